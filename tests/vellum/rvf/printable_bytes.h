@@ -1,0 +1,26 @@
+// Bytes written with non-printing characters as \xNN, for readable test failure messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vellum::testing {
+
+inline std::string Printable(std::string_view bytes)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7f) {
+            out.push_back(c);
+            continue;
+        }
+        out += "\\x";
+        out.push_back(digits[b >> 4]);
+        out.push_back(digits[b & 15]);
+    }
+    return out;
+}
+
+} // namespace vellum::testing
