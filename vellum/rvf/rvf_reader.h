@@ -18,20 +18,20 @@ class Picture;
 namespace vellum {
 
 // What a pass may hand back besides items. Null members are left alone.
-struct TRVFReadTargets {
-    TColor* Color = nullptr;            // in/out background colour
+struct RvfReadTargets {
+    platform::Color* Color = nullptr;            // in/out background colour
     int32_t* BackgroundStyle = nullptr; // the background painter's style (TBackgroundStyle)
     TRVLayoutInfo* Layout = nullptr;
     std::unique_ptr<platform::Picture>* BackgroundPicture = nullptr; // the background painter's
 };
 
-struct TRVFInsertParams {
+struct RvfInsertParams {
     int32_t Index = 0;  // in: where to insert; out: position of the first inserted item
     int32_t ParaNo = -1; // paragraph of the first item in append mode (-1: continue)
     bool ReplaceStyles = false;
     bool Append = false;
     bool Edit = false;
-    TRVFReadTargets Targets;
+    RvfReadTargets Targets;
     int32_t ItemsAdded = 0; // out: items added after the first
     bool Busy = false;      // set while the pass runs
     bool Reformat = false;  // out: the editor must reformat more than the inserted items
@@ -39,11 +39,11 @@ struct TRVFInsertParams {
 
 // Reads the whole file into DATA (cleared first). False when the file cannot be read or the
 // data is not a complete RVF document.
-bool ReadRvfFile(TCustomRVData& data, const std::string& fileName, const TRVFReadTargets& targets = {});
+bool ReadRvfFile(TCustomRVData& data, const std::string& fileName, const RvfReadTargets& targets = {});
 // Clears DATA and reads from the stream's position to its end, styles replaceable.
-bool ReadRvfStream(TCustomRVData& data, TRVMemoryStream& stream, const TRVFReadTargets& targets = {});
+bool ReadRvfStream(TCustomRVData& data, TRVMemoryStream& stream, const RvfReadTargets& targets = {});
 // The reading pass proper: inserts the records from the stream's position to its end.
-bool InsertRvf(TCustomRVData& data, TRVMemoryStream& stream, TRVFInsertParams& params);
+bool InsertRvf(TCustomRVData& data, TRVMemoryStream& stream, RvfInsertParams& params);
 // Reads a 4-byte length and that many bytes as a nested document (table cells).
 bool ReadRvfSized(TCustomRVData& data, TRVMemoryStream& stream);
 
