@@ -2,7 +2,7 @@
 // the focus rule and painting (the notice without a style sheet, an item that fails to paint).
 #include "tests/vellum/control/vellum_test_util.h"
 
-#include "vellum/document/break_item_info.h"
+#include "tests/vellum/control/failing_item.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/vellum_error.h"
 
@@ -276,24 +276,11 @@ TEST(VellumPaint, NoticeWithoutAStyleSheet)
               "textW 0,26 \"to VellumEdit1.Style\" font=MS Sans Serif/-11 color=sys8 back=none\n");
 }
 
-// A horizontal line that fails to paint.
-class FailingLineItem : public TRVBreakItemInfo {
-public:
-    using TRVBreakItemInfo::TRVBreakItemInfo;
-    void PaintFullWidth(int, int, int, const TRVDrawLineInfo&, const platform::Rect&, TRVStyle&, ItemDrawState,
-                        platform::Canvas&) override
-    {
-        throw EVellumError("line failed");
-    }
-};
-
 TEST(VellumPaint, AnItemThatFailsLeavesWhatWasDrawnAndTheMessage)
 {
     ControlOnWindow view;
     ASSERT_TRUE(view.control.LoadRvfFile(view.files.Write("doc.rvf", RvfParagraphs(2, "before"))));
-    auto failing = std::make_unique<FailingLineItem>(&view.control.RVData());
-    failing->StyleNo = rvsBreak;
-    view.control.RVData().InsertItemAt(2, std::move(failing));
+    AppendFailingLine(view.control.RVData());
     view.control.FormatDocument();
     const std::string painted = view.PaintAll();
     EXPECT_EQ(view.control.RVData().LastPaintError(), "line failed");
