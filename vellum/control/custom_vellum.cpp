@@ -256,6 +256,9 @@ void TCustomVellum::ClientResized()
         return;
     }
     RunFormat(true);
+    // The pass scrolled without moving pixels; what shows is drawn anew.
+    if (Window())
+        Window()->Invalidate();
 }
 
 void TCustomVellum::SetVerticalUnit(int pixels)

@@ -192,6 +192,44 @@ TEST(VellumBridge, AnswersFromTheControl)
     EXPECT_EQ(selects, 1);
 }
 
+TEST(VellumResize, RelaysOutAndKeepsTheTopLine)
+{
+    ControlOnWindow view;
+    ASSERT_TRUE(view.Open(RvfParagraphs(100, std::string(60, 'w'))));
+    // 60 characters of 6 pixels: one line at 400 pixels, two at 300.
+    ASSERT_EQ(view.control.RVData().DrawItems().Count(), 100);
+    view.control.VertScrollTo(40, false);
+    // Lines of 16 pixels from 5: the line showing at 400 is item 24's.
+    const int32_t itemAt = 24;
+    ASSERT_EQ(view.ScrollPixels(), 400);
+    view.window.ClearLog();
+    view.window.SetWindowSize({300, 300});
+    EXPECT_EQ(view.control.RVData().DrawItems().Count(), 200);
+    EXPECT_EQ(view.window.Log().back(), "invalidate");
+    // The item of the line above the top one is as far above the top as before.
+    const auto& items = view.control.RVData().DrawItems();
+    const int32_t above = view.control.RVData().ItemAt(itemAt - 1)->FirstDrawItemNo;
+    EXPECT_GT(items[above].Top, view.ScrollPixels() - 2 * 16 - view.control.VerticalUnit());
+    EXPECT_LE(items[above].Top, view.ScrollPixels());
+    // Only the height changes: nothing is laid out again.
+    view.window.SetWindowSize({300, 200});
+    EXPECT_EQ(view.control.RVData().DrawItems().Count(), 200);
+}
+
+TEST(VellumStyleSheet, DestroyedSheetIsForgotten)
+{
+    ControlOnWindow view;
+    auto sheet = std::make_unique<TRVStyle>();
+    view.control.SetStyle(sheet.get());
+    ASSERT_EQ(view.control.RVData().GetRVStyle(), sheet.get());
+    sheet.reset();
+    EXPECT_EQ(view.control.Style(), nullptr);
+    EXPECT_EQ(view.control.RVData().GetRVStyle(), nullptr);
+    // Without a sheet the view lays nothing out and paints the notice.
+    view.control.FormatDocument();
+    EXPECT_NE(view.PaintAll().find("Style is not defined"), std::string::npos);
+}
+
 TEST(VellumDefaults, PublishedProperties)
 {
     TVellumEdit edit;
