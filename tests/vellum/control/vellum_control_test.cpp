@@ -150,14 +150,16 @@ TEST(VellumBridge, ScrollPositionWithVerticalAlignment)
 
 TEST(VellumBridge, VerticalUnitFollowsTheDocumentHeight)
 {
-    // 25,000 lines of 16 pixels: 400,010 pixels, more than 32,000 units of 10.
+    // 100-point text: lines of 166 pixels (an em of 133 and its descent of 33); 2,410 of them
+    // and the margins make 400,070 pixels, more than 32,000 units of 10.
     ControlOnWindow view;
-    ASSERT_TRUE(view.Open(RvfParagraphs(25000, "x")));
+    view.style.TextStyles()[0].Size = 100;
+    ASSERT_TRUE(view.Open(RvfParagraphs(2410, "x")));
     const int32_t height = view.control.RVData().DocumentHeight();
-    ASSERT_EQ(height, 400010);
+    ASSERT_EQ(height, 400070);
     EXPECT_EQ(view.control.VerticalUnit(), 13);
     EXPECT_LE(height / view.control.VerticalUnit(), kMaxVerticalUnits);
-    EXPECT_EQ(view.control.DocHeightUnits(), (height + 12) / 13);
+    EXPECT_EQ(view.control.DocHeightUnits(), 30775); // 400,070 / 13 rounded up
     // A unit that would not fit the document is refused.
     view.control.SetVerticalUnit(10);
     EXPECT_EQ(view.control.VerticalUnit(), 13);
