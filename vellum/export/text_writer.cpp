@@ -104,7 +104,8 @@ public:
     }
 
     // A selection that begins inside a list paragraph carries the paragraph's marker first,
-    // unless the range writes that marker itself.
+    // unless the range covers that marker: then the range decides, so that Select All gives the
+    // marker once in full mode and, like every other marker, not at all in text-only mode.
     void WriteMarkerFirst(ItemPosition start, ItemPosition end)
     {
         const int32_t first = ParagraphStart(start.itemNo);
@@ -112,7 +113,7 @@ public:
         if (marker.StyleNo != rvsListMarker)
             return;
         const bool covered = start.itemNo == first && start.offset <= 0 && (end.itemNo > first || end.offset >= 1);
-        if (covered && PassesFilter(marker))
+        if (covered)
             return;
         WriteNonText(marker, first, true);
     }
