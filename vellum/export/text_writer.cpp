@@ -100,6 +100,7 @@ public:
             return;
         if (spans)
             spans->reserve(static_cast<size_t>(count));
+        m_out.reserve(m_out.size() + ExpectedSize());
         WriteRange({0, FirstOffset(*m_data.ItemAt(0))}, {count - 1, LastOffset(*m_data.ItemAt(count - 1))}, spans);
     }
 
@@ -130,6 +131,25 @@ public:
     }
 
 private:
+    // About what the whole document gives: its text in the output's unit size and a line
+    // break per item, so that the output grows without copying itself over and over.
+    size_t ExpectedSize() const
+    {
+        const size_t lineBreak = m_options.unicode ? kLineBreak16.size() : kLineBreak8.size();
+        size_t bytes = 0;
+        const int32_t count = m_data.CountItems();
+        for (int32_t itemNo = 0; itemNo < count; ++itemNo) {
+            const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
+            const size_t size = item.Text.size();
+            if (item.UnicodeText() == m_options.unicode)
+                bytes += size;
+            else
+                bytes += m_options.unicode ? size * 2 : size / 2;
+            bytes += lineBreak;
+        }
+        return bytes;
+    }
+
     int32_t ParagraphStart(int32_t itemNo) const
     {
         while (itemNo > 0 && !m_data.StartsParagraphAt(itemNo))
@@ -255,7 +275,7 @@ bool WriteText(const TCustomRVData& rvData, const std::string& path, TRVMemorySt
     } catch (...) {
         ok = false;
     }
-    stream.Write(out);
+    stream.Write(std::move(out));
     return ok;
 }
 
@@ -277,7 +297,7 @@ TRVRawByteString GetSelectionText(const TCustomRVFormattedData& rvData, bool uni
 
 std::string Utf16TextToUtf8(std::string_view utf16Bytes)
 {
-    return platform::Utf16ToUtf8(BytesToUtf16(utf16Bytes));
+    return platform::Utf16LEBytesToUtf8(utf16Bytes);
 }
 
 } // namespace vellum
