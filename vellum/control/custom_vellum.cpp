@@ -39,7 +39,8 @@ const std::string kDefaultVellumDelimiters(kDelimiterBytes, sizeof kDelimiterByt
 
 TCustomVellum::TCustomVellum() : TCustomVellum(MakeViewerData) {}
 
-TCustomVellum::TCustomVellum(const DataFactory& makeData) : FRVData(makeData(*this))
+TCustomVellum::TCustomVellum(const DataFactory& makeData)
+    : FRVData(makeData(*this)), FTextAccess(std::make_unique<TextAccess>(*FRVData))
 {
     SetBorderStyle(ScrollerBorder::Single);
     PointDocumentAtControl();
@@ -140,6 +141,7 @@ void TCustomVellum::ClearDocument()
     ClearTemporal();
     FRVData->Clear();
     FDocProperties.clear();
+    FTextAccess->DocumentChanged();
 }
 
 bool TCustomVellum::LoadRvfFile(const std::string& path)
@@ -184,6 +186,7 @@ bool TCustomVellum::LoadRvfFile(const std::string& path)
     FBackground.TakeReadResult(std::move(backRecord));
     ScrollByRepaint = FBackground.ScrollsByRepaint();
     FColor = color;
+    FTextAccess->DocumentChanged();
     return ok;
 }
 

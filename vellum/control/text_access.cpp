@@ -21,16 +21,30 @@ int32_t Utf16Count(const TCustomRVItemInfo& item)
 
 } // namespace
 
-void TextAccess::DocumentChanged()
+void TextAccess::Drop()
 {
     m_built = false;
     m_text.clear();
     m_spans.clear();
 }
 
+void TextAccess::DocumentChanged()
+{
+    const std::u16string oldText = std::move(m_text);
+    Drop();
+    if (m_listener)
+        m_listener->TextReplaced(oldText);
+}
+
+void TextAccess::SelectionChanged()
+{
+    if (m_listener)
+        m_listener->SelectionMoved();
+}
+
 void TextAccess::Build()
 {
-    DocumentChanged();
+    Drop();
     m_built = true;
     try {
         const TRVRawByteString bytes = WriteDocumentText(m_data, m_options, &m_spans);

@@ -25,13 +25,26 @@ struct TextSelection {
     bool Exists() const { return start >= 0 && start < end; }
 };
 
+// What the window adapter hears of (assistive tools are told of both).
+class TextAccessListener {
+public:
+    virtual ~TextAccessListener() = default;
+    // The document was replaced or emptied; OLDTEXT is the text as it was last read (empty when
+    // nobody read it).
+    virtual void TextReplaced(std::u16string_view oldText) = 0;
+    virtual void SelectionMoved() = 0;
+};
+
 class TextAccess {
 public:
     // DATA must outlive this object.
     explicit TextAccess(TCustomRVFormattedData& data) : m_data(data) {}
 
-    // The control calls this whenever the items change (clearing, loading, new text).
+    // The control calls these whenever the items change (clearing, loading, new text) and
+    // whenever the selection changes; the listener hears of both.
     void DocumentChanged();
+    void SelectionChanged();
+    void SetListener(TextAccessListener* listener) { m_listener = listener; }
 
     std::u16string_view Text();
     int32_t Length() { return static_cast<int32_t>(Text().size()); }
@@ -51,6 +64,7 @@ public:
     ItemPosition ItemAtPosition(int32_t pos);
 
 private:
+    void Drop();
     void Build();
     int32_t Clamp(int32_t pos);
     // Code units of the item's text before OFFSET.
@@ -62,6 +76,7 @@ private:
     std::u16string m_text;
     std::vector<TextItemSpan> m_spans; // in code units, not bytes
     TextWriteOptions m_options;
+    TextAccessListener* m_listener = nullptr;
 };
 
 } // namespace vellum

@@ -275,7 +275,7 @@ bool WriteText(const TCustomRVData& rvData, const std::string& path, TRVMemorySt
     } catch (...) {
         ok = false;
     }
-    stream.Write(std::move(out));
+    stream.WriteOwned(std::move(out));
     return ok;
 }
 

@@ -11,7 +11,7 @@ void TRVMemoryStream::Write(std::string_view bytes)
     FPos += bytes.size();
 }
 
-void TRVMemoryStream::Write(std::string&& bytes)
+void TRVMemoryStream::WriteOwned(std::string&& bytes)
 {
     if (!FBytes.empty()) {
         Write(std::string_view(bytes));
