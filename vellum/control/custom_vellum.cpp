@@ -30,7 +30,8 @@ std::unique_ptr<TVellumRVData> MakeViewerData(TCustomVellum& control)
 
 TCustomVellum::TCustomVellum() : TCustomVellum(MakeViewerData) {}
 
-TCustomVellum::TCustomVellum(const DataFactory& makeData) : FRVData(makeData(*this))
+TCustomVellum::TCustomVellum(const DataFactory& makeData)
+    : FRVData(makeData(*this)), FTextAccess(std::make_unique<TextAccess>(*FRVData))
 {
     SetBorderStyle(ScrollerBorder::Single);
     PointDocumentAtControl();
@@ -131,6 +132,7 @@ void TCustomVellum::ClearDocument()
     ClearTemporal();
     FRVData->Clear();
     FDocProperties.clear();
+    FTextAccess->DocumentChanged();
 }
 
 bool TCustomVellum::LoadRvfFile(const std::string& path)
@@ -175,6 +177,7 @@ bool TCustomVellum::LoadRvfFile(const std::string& path)
     FBackground.TakeReadResult(std::move(backRecord));
     ScrollByRepaint = FBackground.ScrollsByRepaint();
     FColor = color;
+    FTextAccess->DocumentChanged();
     return ok;
 }
 

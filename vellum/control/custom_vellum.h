@@ -15,6 +15,7 @@
 #include "vellum/control/rv_background.h"
 #include "vellum/control/rv_control_data.h"
 #include "vellum/control/rv_scroller.h"
+#include "vellum/control/text_access.h"
 #include "vellum/control/vellum_events.h"
 #include "vellum/layout/layout_settings.h"
 #include "vellum/rvf/rv_doc_parameters.h"
@@ -64,6 +65,9 @@ public:
     // Made on first use.
     virtual TRVDocParameters& DocParameters();
     virtual RtfReadSettings& RTFReadProperties();
+
+    // The document's text as assistive tools read it (the text messages).
+    TextAccess& GetTextAccess() { return *FTextAccess; }
 
     // ---- Operations the application calls.
     // Empties the document; scroll positions, Color, background and style sheet stay.
@@ -176,6 +180,7 @@ private:
     void PointDocumentAtControl();
 
     std::unique_ptr<TVellumRVData> FRVData;
+    std::unique_ptr<TextAccess> FTextAccess;
     TRVStyle* FStyle = nullptr;
     platform::Color FColor = clNone;
     VerticalAlign FVAlign = VerticalAlign::Top;

@@ -15,6 +15,8 @@ public:
     // What a record without its three numbers gives: one pixel, single line, colour none.
     void SetRecordDefaults();
 
+    TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
+                                const std::string& path) const override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
 };

@@ -11,6 +11,16 @@ void TRVMemoryStream::Write(std::string_view bytes)
     FPos += bytes.size();
 }
 
+void TRVMemoryStream::WriteOwned(std::string&& bytes)
+{
+    if (!FBytes.empty()) {
+        Write(std::string_view(bytes));
+        return;
+    }
+    FBytes = std::move(bytes);
+    FPos = FBytes.size();
+}
+
 std::string_view TRVMemoryStream::Read(size_t n)
 {
     std::string_view result = Remainder().substr(0, n);

@@ -24,6 +24,9 @@ public:
 
     // Writes at the position, overwriting and growing as needed.
     void Write(std::string_view bytes);
+    // The same; an empty stream takes BYTES over without copying them (writers hand over
+    // megabytes at once).
+    void WriteOwned(std::string&& bytes);
     // Up to N bytes from the position; fewer at the end.
     std::string_view Read(size_t n);
     void Clear();
