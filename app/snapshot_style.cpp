@@ -40,6 +40,7 @@ void SetupSnapshotStyle(TRVStyle& style)
 SnapshotDocument::SnapshotDocument()
 {
     SetupSnapshotStyle(Style);
+    Style.Name = "RVStyle1";
     DocumentSettings& settings = Data.Settings();
     settings.Style = &Style;
     settings.RVFOptions = kSnapshotRvfOptions;

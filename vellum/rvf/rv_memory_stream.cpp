@@ -6,6 +6,12 @@ namespace vellum {
 
 void TRVMemoryStream::Write(std::string_view bytes)
 {
+    // Writers append: that is the path that must be fast.
+    if (FPos == FBytes.size()) {
+        FBytes.append(bytes);
+        FPos = FBytes.size();
+        return;
+    }
     size_t overlap = std::min(bytes.size(), FBytes.size() - FPos);
     FBytes.replace(FPos, overlap, bytes);
     FPos += bytes.size();
@@ -16,6 +22,20 @@ std::string_view TRVMemoryStream::Read(size_t n)
     std::string_view result = Remainder().substr(0, n);
     FPos += result.size();
     return result;
+}
+
+void TRVMemoryStream::Truncate(size_t size)
+{
+    if (size < FBytes.size())
+        FBytes.resize(size);
+    FPos = std::min(FPos, FBytes.size());
+}
+
+std::string TRVMemoryStream::TakeBytes()
+{
+    std::string bytes = std::move(FBytes);
+    Clear();
+    return bytes;
 }
 
 void TRVMemoryStream::Clear()

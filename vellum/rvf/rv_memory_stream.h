@@ -27,6 +27,12 @@ public:
     // Up to N bytes from the position; fewer at the end.
     std::string_view Read(size_t n);
     void Clear();
+    // Room for CAPACITY bytes in all, so that writing up to there never moves the bytes.
+    void Reserve(size_t capacity) { FBytes.reserve(capacity); }
+    // Drops the bytes from SIZE on; the position stays within the bytes.
+    void Truncate(size_t size);
+    // Hands the bytes over and leaves the stream empty.
+    std::string TakeBytes();
 
 private:
     std::string FBytes;
