@@ -4,14 +4,8 @@
 
 namespace vellum {
 
-void TRVMemoryStream::Write(std::string_view bytes)
+void TRVMemoryStream::Overwrite(std::string_view bytes)
 {
-    // Writers append: that is the path that must be fast.
-    if (FPos == FBytes.size()) {
-        FBytes.append(bytes);
-        FPos = FBytes.size();
-        return;
-    }
     size_t overlap = std::min(bytes.size(), FBytes.size() - FPos);
     FBytes.replace(FPos, overlap, bytes);
     FPos += bytes.size();

@@ -22,8 +22,22 @@ public:
     // The bytes from the position to the end, without moving.
     std::string_view Remainder() const { return std::string_view(FBytes).substr(FPos); }
 
-    // Writes at the position, overwriting and growing as needed.
-    void Write(std::string_view bytes);
+    // Writes at the position, overwriting and growing as needed. Writers append: that path is
+    // inline and must stay fast.
+    void Write(std::string_view bytes)
+    {
+        if (FPos != FBytes.size())
+            return Overwrite(bytes);
+        FBytes.append(bytes.data(), bytes.size());
+        FPos = FBytes.size();
+    }
+    void WriteByte(char byte)
+    {
+        if (FPos != FBytes.size())
+            return Overwrite(std::string_view(&byte, 1));
+        FBytes.push_back(byte);
+        ++FPos;
+    }
     // Up to N bytes from the position; fewer at the end.
     std::string_view Read(size_t n);
     void Clear();
@@ -35,6 +49,8 @@ public:
     std::string TakeBytes();
 
 private:
+    void Overwrite(std::string_view bytes);
+
     std::string FBytes;
     size_t FPos = 0;
 };

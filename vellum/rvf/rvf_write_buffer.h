@@ -21,7 +21,7 @@ public:
     void Reserve(size_t bytes) { m_stream.Reserve(m_stream.Position() + bytes); }
 
     void Bytes(std::string_view bytes) { m_stream.Write(bytes); }
-    void Char(char c) { m_stream.Write(std::string_view(&c, 1)); }
+    void Char(char c) { m_stream.WriteByte(c); }
     void Int(int64_t value);
     void Space() { Char(' '); }
     void LineEnd() { Bytes("\r\n"); }

@@ -33,16 +33,18 @@ int32_t BeforeOffset(const TCustomRVItemInfo& item)
 }
 
 // Room for the records of RANGE: the texts (twice over for hex) and a header's worth per item.
+// Erring high costs little: the pages of a large block that are never written are never made
+// resident, while growing the block past a low guess would copy everything once more.
 size_t EstimateSize(const TCustomRVData& data, const RvfItemRange& range, bool binary)
 {
-    size_t bytes = 1024;
+    constexpr size_t kHeaderAndLineEnd = 32;
+    size_t bytes = 64 * 1024; // version, style tables, properties
     for (int32_t i = range.StartItemNo; i <= range.EndItemNo; ++i) {
         const TCustomRVItemInfo& item = *data.ItemAt(i);
         const bool hex = item.StyleNo < 0 ? !binary : item.UnicodeText() && !binary;
-        bytes += item.Text.size() * (hex ? 2 : 1) + 4;
+        bytes += item.Text.size() * (hex ? 2 : 1) + kHeaderAndLineEnd;
     }
-    // Headers: a few per paragraph at most, and records of many lines share one.
-    return bytes + static_cast<size_t>(range.EndItemNo - range.StartItemNo + 1) * 4;
+    return bytes;
 }
 
 class DocumentRecords {
