@@ -51,6 +51,9 @@ bool RvfRangeWriter::Run()
 {
     const int32_t first = m_range.StartItemNo;
     const int32_t last = m_range.EndItemNo;
+    // An item of another folder may hold the selection as a block of its own parts (table cells).
+    if (std::optional<bool> written = WriteSelectedParts(); written)
+        return *written;
     // A range inside one text item is that item's part alone.
     if (first == last && IsText(first) &&
         (m_range.StartOffset > 1 || m_range.EndOffset <= CharCount(*m_data.ItemAt(first)))) {
@@ -66,6 +69,17 @@ bool RvfRangeWriter::Run()
     EndRecordIfAny();
     WriteEndCheckpoint();
     return true;
+}
+
+std::optional<bool> RvfRangeWriter::WriteSelectedParts()
+{
+    if (m_out.Mode() != RvfWriteMode::Selection || m_range.StartItemNo != m_range.EndItemNo)
+        return std::nullopt;
+    const TCustomRVItemInfo& item = *m_data.ItemAt(m_range.StartItemNo);
+    const RvfForeignItemWriter* foreign = item.StyleNo < 0 ? FindRvfItemWriter(item.StyleNo) : nullptr;
+    if (!foreign || !foreign->WriteSelectedParts)
+        return std::nullopt;
+    return foreign->WriteSelectedParts(item, m_out);
 }
 
 bool RvfRangeWriter::WriteItem(int32_t itemNo)

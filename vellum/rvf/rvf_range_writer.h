@@ -7,6 +7,7 @@
 #include "vellum/rvf/rvf_record_out.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vellum {
@@ -36,6 +37,7 @@ private:
         const std::string* Hint = nullptr;
     };
 
+    std::optional<bool> WriteSelectedParts();
     bool WriteItem(int32_t itemNo);
     bool WriteFirstItem(int32_t itemNo, bool& done);
     bool WriteLastItem(int32_t itemNo, bool& done);

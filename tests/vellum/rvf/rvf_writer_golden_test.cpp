@@ -8,6 +8,7 @@
 #include "vellum/document/graphic_item_info.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/document/tab_item_info.h"
+#include "vellum/rvf/rvf_item_writer.h"
 #include "vellum/rvf/rvf_layout_records.h"
 #include "vellum/rvf/rvf_style_records.h"
 #include "vellum/style/rv_style.h"
@@ -306,6 +307,41 @@ TEST(RvfWriterGolden, SizedAndClipboardForms)
     EXPECT_TRUE(WriteRvfClipboardBlock(w.data, RvfItemRange{0, 2, 0, 4}, block));
     const std::string part = "-8 1 3\r\n0 1 -1 1 0 0\r\nbc\r\n";
     EXPECT_BYTES(Le32(part.size()) + part, block);
+}
+
+// An item kind that this folder does not know, as tables are.
+class ForeignItem : public TRVNonTextItemInfo {
+public:
+    ForeignItem(TCustomRVData* rvData, int32_t kind) : TRVNonTextItemInfo(rvData) { StyleNo = kind; }
+    std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override
+    {
+        return std::make_unique<ForeignItem>(rvData, StyleNo);
+    }
+};
+
+TEST(RvfWriterGolden, ItemKindsOfOtherFoldersBringTheirOwnWriters)
+{
+    constexpr int32_t kKind = -61;
+    RvfForeignItemWriter writer;
+    writer.WriteRecord = [](const TCustomRVItemInfo&, const RvfItemPlacement& placement, RvfRecordOut& out) {
+        out.Out().Bytes("-61 0 " + std::to_string(placement.ParaNo) + " 0 0 0\r\n");
+        return true;
+    };
+    writer.WriteSelectedParts = [](const TCustomRVItemInfo&, RvfRecordOut& out) -> std::optional<bool> {
+        out.Out().Bytes("cells\r\n");
+        return true;
+    };
+    RegisterRvfItemWriter(kKind, writer);
+    WriterDoc w;
+    w.Text("a");
+    w.Add(std::make_unique<ForeignItem>(&w.data, kKind), 0);
+    w.Text("b");
+    EXPECT_BYTES("-8 1 3\r\n0 1 0 0 0 0\r\na\r\n-61 0 0 0 0 0\r\n0 1 0 0 0 0\r\nb\r\n", w.Write());
+    EXPECT_BYTES("-8 1 3\r\ncells\r\n", w.WriteRange(1, 0, 1, 1));
+    // A kind nobody writes fails the call; what came before it stays.
+    w.Add(std::make_unique<ForeignItem>(&w.data, -62), 0);
+    EXPECT_BYTES("-8 1 3\r\n0 1 0 0 0 0\r\na\r\n-61 0 0 0 0 0\r\n0 1 0 0 0 0\r\nb\r\n", w.Write());
+    EXPECT_FALSE(w.ok);
 }
 
 } // namespace
