@@ -35,12 +35,12 @@ void SetupSnapshotStyle(TRVStyle& style)
     centered.StyleName = u"Centered";
     centered.Alignment = rvaCenter;
     style.ListStyles().Clear();
+    style.Name = "RVStyle1";
 }
 
 SnapshotDocument::SnapshotDocument()
 {
     SetupSnapshotStyle(Style);
-    Style.Name = "RVStyle1";
     DocumentSettings& settings = Data.Settings();
     settings.Style = &Style;
     settings.RVFOptions = kSnapshotRvfOptions;

@@ -1,13 +1,20 @@
 // wenlocke-cli rvf: a snapshot written back whole, as a selection of everything or of a range,
 // to stdout or a file; bad ranges and arguments are usage errors.
+#include "app/snapshot_style.h"
+#include "platform/testing/fake_window.h"
+#include "platform/testing/recording_canvas.h"
 #include "tests/tools/cli_run.h"
 #include "tests/vellum/rvf/printable_bytes.h"
+#include "vellum/control/vellum_edit.h"
+#include "vellum/rvf/rvf_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -85,6 +92,47 @@ TEST(CliRvf, UsageErrors)
         EXPECT_EQ(2, run.exitCode) << args;
         EXPECT_NE(std::string::npos, run.err.find("usage")) << args;
     }
+}
+
+// What the view copies after Select All is what the command writes for --select-all.
+TEST(CliRvf, SelectAllInTheViewWritesWhatTheCommandWrites)
+{
+    const auto sample = std::filesystem::path(WENLOCKE_SOURCE_DIR) / "sample" / "data3" / "1001";
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(sample))
+        paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    // Three snapshots keep the test quick; the round trip covers every one.
+    paths.resize(std::min<size_t>(paths.size(), 3));
+    int files = 0;
+    for (const std::filesystem::path& path : paths) {
+        SCOPED_TRACE(path.string());
+        platform::FakeWindow window({400, 300}, 16);
+        platform::RecordingCanvas canvas;
+        vellum::TRVStyle style;
+        wenlocke::SetupSnapshotStyle(style);
+        vellum::TVellumEdit control;
+        control.SetCanvas(&canvas);
+        control.SetStyle(&style);
+        control.SetReadOnly(true);
+        control.SetRVFOptions(wenlocke::kSnapshotRvfOptions);
+        control.CreateWnd(window);
+        ASSERT_TRUE(control.LoadRvfFile(path.string()));
+        control.FormatDocument();
+        control.SelectAll();
+        const vellum::ItemSelectionBounds bounds = control.RVData().GetSelectionInItems(true);
+        const vellum::RvfItemRange range{bounds.start.itemNo, bounds.start.offset, bounds.end.itemNo,
+                                         bounds.end.offset};
+        vellum::TRVMemoryStream stream;
+        EXPECT_TRUE(vellum::WriteRvf(control.RVData(), stream, &range));
+        const auto run = RunCli("rvf " + Quoted(path) + " --select-all");
+        EXPECT_EQ(0, run.exitCode) << run.err;
+        EXPECT_TRUE(run.out == stream.Bytes()) << Printable(run.out.substr(0, 300)) << "\n"
+                                               << Printable(stream.Bytes().substr(0, 300));
+        control.DestroyWnd();
+        ++files;
+    }
+    EXPECT_GE(files, 3);
 }
 
 } // namespace
