@@ -36,7 +36,7 @@ bool IsValidRange(const TCustomRVData& data, const RvfItemRange& range);
 
 // What the viewer writes besides items. Null members write nothing.
 struct RvfWriteSources {
-    platform::Color Color = 0x1FFFFFFF;           // the background colour
+    platform::Color Color = clNone;               // the background colour
     const int32_t* BackgroundStyle = nullptr;     // TBackgroundStyle: with it a background record
     const platform::Picture* BackgroundPicture = nullptr;
     TRVLayoutInfo* Layout = nullptr;              // written (and in part mode filled) when given

@@ -295,6 +295,31 @@ TEST(RvfWriterGolden, NestedModeWritesTheNumbersShown)
     EXPECT_FALSE(marker.ResetNumbering);
 }
 
+TEST(RvfWriterGolden, BackgroundRecordsOfDocumentsOnly)
+{
+    WriterDoc w(Opt({rvfoSaveBack}));
+    w.Text("x");
+    const int32_t tiled = 2;
+    const auto bmp = Bmp();
+    RvfWriteSources sources;
+    sources.Color = 0xFF;
+    sources.BackgroundStyle = &tiled;
+    sources.BackgroundPicture = bmp.get();
+    TRVMemoryStream withPicture;
+    EXPECT_TRUE(WriteRvf(w.data, withPicture, nullptr, sources));
+    EXPECT_BYTES("-8 1 3\r\n-7 2 0 0 0 0 2 255\r\nTBitmap\r\n" + Hex(SmallBmp()) + "\r\n0 1 0 0 0 0\r\nx\r\n",
+                 withPicture.Bytes());
+    sources.BackgroundPicture = nullptr;
+    TRVMemoryStream colourOnly;
+    EXPECT_TRUE(WriteRvf(w.data, colourOnly, nullptr, sources));
+    EXPECT_BYTES("-8 1 3\r\n-7 0 -1 0 0 0 2 255\r\n0 1 0 0 0 0\r\nx\r\n", colourOnly.Bytes());
+    // A selection carries no background.
+    const RvfItemRange range = WholeDocumentRange(w.data);
+    TRVMemoryStream selection;
+    EXPECT_TRUE(WriteRvf(w.data, selection, &range, sources));
+    EXPECT_BYTES("-8 1 3\r\n0 1 0 0 0 0\r\nx\r\n", selection.Bytes());
+}
+
 TEST(RvfWriterGolden, SizedAndClipboardForms)
 {
     WriterDoc w;
