@@ -30,6 +30,9 @@ void RvfWriteBuffer::Hex(std::string_view bytes)
 
 void RvfWriteBuffer::Escaped(std::string_view text)
 {
+    // A NUL would end the line for the reader and leave the record's later lines unread; a
+    // string ends there, as it would for the code that made it.
+    text = text.substr(0, text.find('\0'));
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n')

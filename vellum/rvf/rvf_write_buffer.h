@@ -27,7 +27,7 @@ public:
     void LineEnd() { Bytes("\r\n"); }
     // Two upper-case hex digits a byte.
     void Hex(std::string_view bytes);
-    // A string field's or string line's content: CR as byte 01, LF as byte 02.
+    // A string field's or string line's content: CR as byte 01, LF as byte 02, cut at a NUL.
     void Escaped(std::string_view text);
     // Escaped and in double quotes, with every double quote doubled.
     void Quoted(std::string_view text);

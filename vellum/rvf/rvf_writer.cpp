@@ -110,7 +110,7 @@ void DocumentRecords::PropertyHeader(int64_t lineCount, int32_t dataMode, int32_
 void DocumentRecords::BodyRecord(int32_t subKind, std::string_view firstLine, std::string_view body)
 {
     PropertyHeader(2, Binary() ? kRvfDataBinary : kRvfDataText, subKind);
-    m_buffer.Bytes(firstLine);
+    m_buffer.Escaped(firstLine);
     m_buffer.LineEnd();
     if (Binary())
         return m_buffer.BinaryBlock(body);

@@ -4,6 +4,7 @@
 #include "tests/vellum/rvf/rvf_random_document.h"
 #include "tests/vellum/rvf/rvf_writer_test_util.h"
 #include "vellum/document/marker_item_info.h"
+#include "vellum/document/seq_item_info.h"
 #include "vellum/document/rv_text_conversion.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,23 @@ TEST(RvfWriterSelection, FirstLineAfterTheMarkerKeepsItsHint)
     w.data.Settings().RVFOptions = 0;
     EXPECT_EQ(Printable("-8 1 3\r\n-11 0 0 0 0 0 0 0 1 0\r\n0 1 -1 1 0 0 \"h\"\r\ncd\r\n0 1 0 4 0 0 \"h\"\r\nef\r\n"),
               Printable(w.WriteRange(2, 1, 3, 3)));
+}
+
+TEST(RvfWriterSelection, StringsEndAtANul)
+{
+    WriterDoc w;
+    auto seq = std::make_unique<TRVSeqItemInfo>(&w.data, "fig\0ure"s, rvseqDecimal, 0, false, 1);
+    seq->SetHint("hi\0nt"s);
+    w.Add(std::move(seq), 0);
+    w.Text("after").SetHint("x\0y"s);
+    bool ok = false;
+    auto back = ReadBack(w.Write(), w, &ok);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(2, back->data.CountItems());
+    EXPECT_EQ("fig", ItemAs<TRVSeqItemInfo>(back->data.ItemAt(0)).CounterName);
+    EXPECT_EQ("hi", back->data.ItemAt(0)->Hint());
+    EXPECT_EQ("after", back->data.TextAt(1));
+    EXPECT_EQ("x", back->data.ItemAt(1)->Hint());
 }
 
 TEST(RvfWriterSelection, NotesNestedBeyondTheReadersLimitFail)
