@@ -162,6 +162,7 @@ TEST(RvfWriterGolden, EveryExtraLineOfAPicture)
 
 TEST(RvfWriterGolden, BulletsHotspotsAndControls)
 {
+    std::vector<ControlAction> actions; // outlives the document, which reports the control's end
     WriterDoc w(Opt({rvfoSaveControlsBody}));
     auto bullet = std::make_unique<TRVBulletItemInfo>(&w.data);
     bullet->ImageNo = 2;
@@ -179,8 +180,9 @@ TEST(RvfWriterGolden, BulletsHotspotsAndControls)
     control->resizable = true;
     control->SetVisible(false);
     w.Add(std::move(control)).Text = "ctl";
-    std::vector<ControlAction> actions;
     w.data.Settings().OnControlAction = [&](ControlAction action, int32_t itemNo, RvHostedControl*) {
+        if (action != rvcaBeforeRVFSave && action != rvcaAfterRVFSave)
+            return;
         EXPECT_EQ(2, itemNo);
         actions.push_back(action);
     };
