@@ -15,6 +15,8 @@ public:
     // What a record without its three numbers gives: one pixel, single line, colour none.
     void SetRecordDefaults();
 
+    void PaintFullWidth(int left, int right, int y, const TRVDrawLineInfo& drawItem, const platform::Rect& clip,
+                        TRVStyle& style, ItemDrawState state, platform::Canvas& canvas) override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
 };
