@@ -129,6 +129,7 @@ void PictureCache::Clear()
     m_entries.clear();
     m_index.clear();
     m_bytes = 0;
+    m_counters = {};
 }
 
 } // namespace platform

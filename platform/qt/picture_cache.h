@@ -43,6 +43,7 @@ public:
     int64_t ByteLimit() const { return m_limit; }
     // Drops entries until the new bound holds.
     void SetByteLimit(int64_t bytes);
+    // Drops every entry and zeroes the counters.
     void Clear();
 
 private:
