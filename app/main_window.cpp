@@ -2,7 +2,7 @@
 
 #include "app/form_layout.h"
 #include "app/form_texts.h"
-#include "app/placeholder_view.h"
+#include "app/vellum_snapshot_view.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -121,7 +121,7 @@ TForm1::~TForm1() = default;
 void TForm1::CreateControls()
 {
     const SnapshotViewFactory makeView =
-        m_environment.makeView ? m_environment.makeView : SnapshotViewFactory(MakePlaceholderView);
+        m_environment.makeView ? m_environment.makeView : SnapshotViewFactory(MakeVellumSnapshotView);
     m_view = makeView(this);
     VellumEdit1 = m_view.get();
     VellumEdit1->Widget()->setGeometry(256, 56, 0, 0);

@@ -33,7 +33,7 @@ struct FormEnvironment {
     std::optional<QRect> workArea;
     // Where notices and errors go (not owned); null means modal Qt message boxes.
     MessageSink* messages = nullptr;
-    // Makes the widget in VellumEdit1's place; null means PlaceholderView.
+    // Makes the widget in VellumEdit1's place; null means the viewer control (VellumSnapshotView).
     SnapshotViewFactory makeView;
 };
 

@@ -1,5 +1,5 @@
-// What the main window needs from the widget in VellumEdit1's place. The viewer control
-// implements it; until then PlaceholderView stands in, so the window works without it.
+// What the main window needs from the widget in VellumEdit1's place: the viewer control
+// (VellumSnapshotView) implements it, and window tests may pass a double of their own.
 #pragma once
 
 #include <functional>

@@ -33,6 +33,7 @@ const std::vector<FaceSubstitution>& FaceSubstitutions()
         {u"微软雅黑", kSansCjk},
         {u"Microsoft YaHei", kSansCjk},
         {u"Arial", {u"Liberation Sans"}},
+        {u"MS Sans Serif", {u"Liberation Sans"}},
         {u"Tahoma", {u"Liberation Sans", u"DejaVu Sans"}},
         {u"Times New Roman", {u"Liberation Serif"}},
         {u"Courier New", {u"Liberation Mono"}},

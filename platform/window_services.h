@@ -94,6 +94,9 @@ public:
     // --- System settings. Lines per wheel notch: kWheelScrollPage for a page per notch;
     // nullopt when the setting cannot be read.
     virtual std::optional<int> WheelScrollLines() const = 0;
+
+    // --- Sounds: the platform's default beep (a refused edit).
+    virtual void Beep() = 0;
 };
 
 } // namespace platform

@@ -30,14 +30,16 @@ def gbk(text):
 # --- RVF writing ---------------------------------------------------------------------------
 
 class Para:
-    """One paragraph: runs of (text style, text), a paragraph style and an optional checkpoint."""
+    """One paragraph: runs of (text style, text), a paragraph style, an optional checkpoint and
+    whether a page break comes before it."""
 
-    def __init__(self, runs, para_style=LEFT, checkpoint=None):
+    def __init__(self, runs, para_style=LEFT, checkpoint=None, page_break=False):
         if isinstance(runs, str):
             runs = [(NORMAL, runs)]
         self.runs = runs
         self.para_style = para_style
         self.checkpoint = checkpoint
+        self.page_break = page_break
 
 
 def P(text, style=NORMAL, para=LEFT, checkpoint=None):
@@ -48,8 +50,8 @@ def title(text, checkpoint=None):
     return Para([(HEADING, text)], CENTERED, checkpoint)
 
 
-def head(text, checkpoint=None):
-    return Para([(SUBHEADING, text)], LEFT, checkpoint)
+def head(text, checkpoint=None, page_break=False):
+    return Para([(SUBHEADING, text)], LEFT, checkpoint, page_break)
 
 
 def header(style, lines, para, options):
@@ -60,17 +62,48 @@ def checkpoint_record(name):
     return gbk("-2 1 0 0 0 0 0 0") + CRLF + gbk(name) + CRLF
 
 
-def rvf(paragraphs):
-    """A whole document. Neighbouring one-run paragraphs of the same styles share one record,
-    as the editor writes them."""
+# The style tables a snapshot may carry, as the editor's property writer stores them (made once
+# from the engine's own writer): text styles in 宋体 and 黑体 at 12 to 16 points in dark grey,
+# dark blue, olive and purple, links in orange; paragraphs with a first-line indent of 24 pixels
+# and 6 pixels after, and the centred one with 10 after.
+OWN_TEXT_STYLES = bytes.fromhex(
+    "0E01095374796C654E616D65060B4E6F726D616C207465787408466F6E744E616D6512020000008B5B534F0453697A65"
+    "020C05436F6C6F7204333333000001095374796C654E616D65060748656164696E6708466F6E744E616D651202000000"
+    "D19E534F0453697A650210055374796C650B066673426F6C640005436F6C6F72048B3A1F000001095374796C654E616D"
+    "65060A53756268656164696E6708466F6E744E616D651202000000D19E534F0453697A65020D055374796C650B066673"
+    "426F6C640005436F6C6F7204005A6B000001095374796C654E616D6506084B6579776F72647308466F6E744E616D6512"
+    "020000008B5B534F0453697A65020C055374796C650B0866734974616C69630005436F6C6F720708636C507572706C65"
+    "0001095374796C654E616D6506064A756D70203108466F6E744E616D6512020000008B5B534F0453697A65020C055374"
+    "796C650B0B6673556E6465726C696E650005436F6C6F72040060C000044A756D70090001095374796C654E616D650606"
+    "4A756D70203208466F6E744E616D6512020000008B5B534F0453697A65020C055374796C650B0B6673556E6465726C69"
+    "6E650005436F6C6F72040060C000044A756D70090000")
+OWN_PARA_STYLES = bytes.fromhex(
+    "0E01095374796C654E616D65060F506172616772617068205374796C650B4669727374496E64656E7402180A53706163"
+    "654166746572020604546162730E000001095374796C654E616D65060843656E74657265640A53706163654166746572"
+    "020A09416C69676E6D656E74070972766143656E74657204546162730E000000")
+
+
+def style_table_records():
+    return (gbk("-9 2 0 0 0 0 1") + CRLF + b"RVStyle1" + CRLF + OWN_TEXT_STYLES.hex().upper().encode() + CRLF +
+            gbk("-9 2 0 0 0 0 2") + CRLF + b"RVStyle1" + CRLF + OWN_PARA_STYLES.hex().upper().encode() + CRLF)
+
+
+PAGE_BREAK = 2  # the item flag: a page break before the paragraph
+
+
+def rvf(paragraphs, own_styles=False):
+    """A whole document, with the style tables above when OWN_STYLES. Neighbouring one-run
+    paragraphs of the same styles share one record, as the editor writes them."""
     out = [gbk("-8 1 3") + CRLF]
-    pending = None  # (style, para, [lines]) of the record being collected
+    if own_styles:
+        out.append(style_table_records())
+    pending = None  # (style, para, [lines], options) of the record being collected
 
     def flush():
         nonlocal pending
         if pending:
-            style, para, lines = pending
-            out.append(header(style, len(lines), para, 0))
+            style, para, lines, options = pending
+            out.append(header(style, len(lines), para, options))
             out.extend(gbk(line) + CRLF for line in lines)
             pending = None
 
@@ -78,7 +111,7 @@ def rvf(paragraphs):
         for c in "\r\n":
             assert all(c not in text for _, text in p.runs)
         first_style, first_text = p.runs[0]
-        joinable = (len(p.runs) == 1 and p.checkpoint is None and pending
+        joinable = (len(p.runs) == 1 and p.checkpoint is None and not p.page_break and pending
                     and pending[0] == first_style and pending[1] == p.para_style)
         if joinable:
             pending[2].append(first_text)
@@ -86,7 +119,7 @@ def rvf(paragraphs):
         flush()
         if p.checkpoint:
             out.append(checkpoint_record(p.checkpoint))
-        pending = (first_style, p.para_style, [first_text])
+        pending = (first_style, p.para_style, [first_text], PAGE_BREAK if p.page_break else 0)
         if len(p.runs) > 1:
             flush()
             for style, text in p.runs[1:]:
@@ -215,18 +248,35 @@ def shopping_doc(items, stamp):
     paras += [Para([(NORMAL, "● "), (NORMAL, item)]) if i % 3 == 2 else P("● " + item)
               for i, item in enumerate(items)]
     paras.append(P(""))
+    paras.append(head("备注"))
+    paras += [P(note) for note in SHOPPING_NOTES]
+    paras.append(P(""))
     paras.append(Para([(NORMAL, "附近超市："), (LINK1, "华联超市"), (NORMAL, " 或 "), (LINK2, "家乐福")]))
     return paras
 
 
+# Long paragraphs without spaces, which the view breaks between ideographs.
+SHOPPING_NOTES = [
+    "周末家里要来客人，妈妈说想吃红烧肉和清蒸鱼，所以周六上午要早一点去菜市场买新鲜的五花肉和鲈鱼，"
+    "顺便看看有没有便宜的时令蔬菜，比如春笋、荠菜和豌豆苗；回来的路上再去药店给爸爸买降压药，"
+    "记得带上医保卡和上次的处方单。",
+    "超市会员卡的积分快要过期了，结账的时候记得先用积分抵扣，再用优惠券；如果买满两百元可以免费停车两小时，"
+    "所以尽量一次买齐，不要分两次跑。Don't forget the reusable bags in the car trunk.",
+]
+
+
 DIARY_DAYS = [
-    ("2024年3月10日 星期日 晴", ["早上去公园跑步，空气很好。", "下午整理书架，找到一本大学时的笔记本。",
+    ("2024年3月10日 星期日 晴", ["早上去公园跑步，空气很好。公园里的玉兰花已经开了，白色和紫色的花挂满枝头，"
+                              "很多老人在树下打太极拳，还有人拿着相机在拍照；我沿着湖边跑了三圈，"
+                              "大概五公里，出了一身汗，感觉整个人都轻松了许多。", "下午整理书架，找到一本大学时的笔记本。",
                               "晚上和妈妈通电话，她说下周要来看我们。"]),
     ("2024年3月11日 星期一 多云", ["周一总是很忙。上午开了两个会，下午写周报。",
                                "Learned a new keyboard shortcut today: Ctrl+Shift+T reopens a closed tab."]),
     ("2024年3月12日 星期二 小雨", ["下雨天，地铁特别挤。", "午饭吃了楼下的牛肉面，味道一般。",
                                "晚上看了一部老电影《城南旧事》，很感动。"]),
-    ("2024年3月13日 星期三 阴", ["今天把拖了很久的报销单交了。", "给小花（猫）买了新的猫抓板，她很喜欢。"]),
+    ("2024年3月13日 星期三 阴", ["今天把拖了很久的报销单交了。财务说发票的抬头写错了一张，"
+                              "需要重新开；跑了两趟才弄好，下次一定要先核对清楚再提交，免得浪费时间。",
+                              "给小花（猫）买了新的猫抓板，她很喜欢。"]),
     ("2024年3月14日 星期四 晴", ["项目评审通过了！大家都很高兴，晚上一起去吃了火锅。",
                                "Note to self: sleep earlier, the review week was exhausting."]),
     ("2024年3月15日 星期五 晴", ["请了半天假去医院复查，一切正常。", "下午在咖啡馆读完了《活着》。"]),
@@ -309,6 +359,9 @@ CASES = ["保存间隔为 1 分钟", "保存间隔为 60 分钟", "最多保存 
 
 PLAN_STAMPS = ["20240308090011", "20240308113042", "20240309150506", "20240311161730",
                "20240312173355", "20240313180840", "20240314094512", "20240316110003"]
+# The last plan, with every round of tests the team ran: about 1 MB, a long document to scroll.
+BIG_PLAN_STAMP = "20240318083000"
+BIG_PLAN_ROUNDS = 800
 
 
 def schedule_lines(weeks):
@@ -331,15 +384,18 @@ def case_lines(rounds):
     return lines
 
 
-def plan_doc(step):
+def plan_doc(step, case_rounds=None):
+    """The plan at STEP; the appendix, which starts on a new page, holds CASE_ROUNDS rounds of
+    test cases (step + 3 unless given)."""
     paras = [title("历史保存系统项目计划书"), P("版本 0.%d" % (step + 1), KEYWORDS, CENTERED)]
     sections = PLAN_SECTIONS[:3 + step]
     for n, (name, lines) in enumerate(sections):
-        paras.append(head(name, checkpoint="section%d" % (n + 1)))
+        appendix = name.startswith("八")
+        paras.append(head(name, checkpoint="section%d" % (n + 1), page_break=appendix))
         if lines is None and name.startswith("五"):
             lines = schedule_lines(4 + 6 * step)
         if lines is None:
-            lines = case_lines(step + 3)
+            lines = case_lines(case_rounds or step + 3)
         paras += [P(line) for line in lines]
         paras.append(P(""))
     paras.append(Para([(NORMAL, "联系人："), (LINK1, "wangqiang@example.com")]))
@@ -347,6 +403,9 @@ def plan_doc(step):
 
 
 READING_STAMPS = ["20240309210015", "20240310213306", "20240314220148", "20240316203519"]
+# The editor saved the third reading snapshot with its own style tables (OWN_TEXT_STYLES); the
+# fourth carries none and is shown with the styles the third brought.
+READING_OWN_STYLES = "20240314220148"
 READING_NOTES = [
     ("《活着》 余华", ["“人是为活着本身而活着，而不是为了活着之外的任何事物所活着。”",
                     "福贵的一生很苦，但作者写得很平静。"]),
@@ -384,17 +443,19 @@ NOTEBOOKS = [
 
 
 def snapshots():
+    """(notebook, stamp, paragraphs, carries its own style tables) of every snapshot."""
     for stamp, items in SHOPPING:
-        yield "1001", stamp, shopping_doc(items, stamp)
+        yield "1001", stamp, shopping_doc(items, stamp), False
     for n, stamp in enumerate(DIARY_STAMPS):
-        yield "1002", stamp, diary_doc(1 + n * len(DIARY_DAYS) // len(DIARY_STAMPS), n % 3 == 1)
-    yield "1002", PHOTO_STAMP, diary_doc(len(DIARY_DAYS), False)
+        yield "1002", stamp, diary_doc(1 + n * len(DIARY_DAYS) // len(DIARY_STAMPS), n % 3 == 1), False
+    yield "1002", PHOTO_STAMP, diary_doc(len(DIARY_DAYS), False), False
     for n, stamp in enumerate(MEETING_STAMPS):
-        yield "2001", stamp, meeting_doc(n)
+        yield "2001", stamp, meeting_doc(n), False
     for n, stamp in enumerate(PLAN_STAMPS):
-        yield "2002", stamp, plan_doc(min(n, 5) if n < 7 else 6)
+        yield "2002", stamp, plan_doc(min(n, 5) if n < 7 else 6), False
+    yield "2002", BIG_PLAN_STAMP, plan_doc(6, BIG_PLAN_ROUNDS), False
     for n, stamp in enumerate(READING_STAMPS):
-        yield "读书", stamp, reading_doc(n + 1)
+        yield "读书", stamp, reading_doc(n + 1), stamp == READING_OWN_STYLES
 
 
 def write(path, data):
@@ -413,8 +474,8 @@ def main():
     data3 = os.path.join(HERE, "data3")
     shutil.rmtree(data3, ignore_errors=True)
     count = 0
-    for notebook, stamp, paras in snapshots():
-        document = rvf(paras)
+    for notebook, stamp, paras, own_styles in snapshots():
+        document = rvf(paras, own_styles)
         if stamp == PHOTO_STAMP:
             document = with_photo_page(document)
         write(os.path.join(data3, notebook, stamp + ".txt"), document)

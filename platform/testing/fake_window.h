@@ -12,6 +12,7 @@
 //   repaint
 //   suspend | resume             (child alignment)
 //   wheellines
+//   beep
 //
 // Client size: the window's size less BARTHICKNESS for each bar that shows. A change of the
 // client size calls OnClientResize (tests use it to call back into the control, as a real
@@ -82,6 +83,7 @@ public:
     void SuspendChildAlignment() override;
     void ResumeChildAlignment() override;
     std::optional<int> WheelScrollLines() const override;
+    void Beep() override { m_log.push_back("beep"); }
 
 private:
     Bar& BarOf(ScrollBarKind kind);

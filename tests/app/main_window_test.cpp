@@ -3,9 +3,9 @@
 #include "app/main_window.h"
 
 #include "app/form_texts.h"
-#include "app/placeholder_view.h"
 #include "app/startup.h"
 #include "platform/codepage.h"
+#include "recording_view.h"
 #include "window_test_util.h"
 
 #include <QApplication>
@@ -91,14 +91,15 @@ protected:
         environment.dataArgument = std::move(argument);
         environment.workArea = workArea;
         environment.messages = &m_sink;
+        environment.makeView = testing::RecordingViewFactory();
         m_form = std::make_unique<TForm1>(std::move(environment));
         return *m_form;
     }
     TForm1& OpenData() { return Open(m_dir.string()); }
 
-    const PlaceholderView& View() const
+    const testing::RecordingView& View() const
     {
-        return dynamic_cast<const PlaceholderView&>(*m_form->VellumEdit1);
+        return dynamic_cast<const testing::RecordingView&>(*m_form->VellumEdit1);
     }
     std::string NotebookDir() const { return (m_dir / "data3" / "nb7").string(); }
 
@@ -253,6 +254,9 @@ TEST_F(MainWindowTest, VanishedSnapshotEmptiesViewAndStillNamesRow)
     form.ListBox3->setCurrentRow(0);
     EXPECT_EQ(form.Label3->text(), QString::fromUtf8("现在打开的文档是：") + kRow1);
     EXPECT_TRUE(View().LoadedPath().empty());
+    // The view was emptied and repainted, and nothing was loaded.
+    EXPECT_EQ(View().calls, (std::vector<std::string>{"clear", "refresh", "load " + NotebookDir() +
+                             "/20120101000000.txt", "format", "clear", "refresh"}));
     EXPECT_TRUE(m_sink.errors.empty());
 }
 

@@ -1,11 +1,16 @@
-// The window on a copy of the bundled sample data folder, clicked through as a user would.
+// The window on a copy of the bundled sample data folder, clicked through as a user would, with
+// the real snapshot view: what a chosen snapshot shows, scrolling, resizing and the style sheet.
 #include "app/main_window.h"
 
-#include "app/placeholder_view.h"
 #include "app/startup.h"
+#include "app/vellum_snapshot_view.h"
+#include "platform/codepage.h"
+#include "tests/vellum/control/failing_item.h"
+#include "vellum/control/qt/vellum_widget.h"
 #include "window_test_util.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,12 +50,38 @@ protected:
         environment.workArea = QRect(0, 0, 1280, 1040);
         environment.messages = &m_sink;
         m_form = std::make_unique<TForm1>(std::move(environment));
+        m_form->show();
     }
     void TearDown() override
     {
         m_form.reset();
         fs::remove_all(m_dir);
     }
+
+    VellumSnapshotView& View() const { return dynamic_cast<VellumSnapshotView&>(*m_form->VellumEdit1); }
+    vellum::TVellumEdit& Edit() const { return View().Edit(); }
+    vellum::TVellumRVData& Data() const { return Edit().RVData(); }
+    void Choose(int group, int notebook, int snapshot)
+    {
+        m_form->listbox1->setCurrentRow(group);
+        m_form->ListBox2->setCurrentRow(notebook);
+        m_form->ListBox3->setCurrentRow(snapshot);
+    }
+    // The item of the first line the view shows, in part or whole.
+    int32_t TopItemNo() const
+    {
+        const int32_t y = Data().GetVScrollPos();
+        int32_t drawItemNo = Data().DrawItemAtY(y, vellum::DrawItemSearch::AtOrBelow);
+        if (drawItemNo > 0 && Data().DrawItems()[drawItemNo].Top > y)
+            --drawItemNo;
+        return Data().DrawItems()[drawItemNo].ItemNo;
+    }
+    std::string ItemText(int32_t itemNo) const
+    {
+        return platform::CodePageToUtf8(Data().SingleByteTextAt(itemNo), platform::kCodePageGbk);
+    }
+    // The last position the vertical bar allows.
+    int LastVertPos() const { return Edit().VertMax() - (Edit().VertPage() - 1); }
 
     fs::path m_dir;
     RecordingSink m_sink;
@@ -75,8 +106,10 @@ TEST_F(SampleWindowTest, ClickThroughEveryGroup)
         for (int row = 1; row < form.ListBox3->count(); ++row)
             EXPECT_LT(form.ListBox3->item(row - 1)->text(), form.ListBox3->item(row)->text());
         form.ListBox3->setCurrentRow(0);
-        const auto& view = dynamic_cast<const PlaceholderView&>(*form.VellumEdit1);
-        EXPECT_TRUE(fs::exists(view.LoadedPath())) << view.LoadedPath();
+        // The snapshot is read and laid out: its title is the first item.
+        ASSERT_GT(Data().CountItems(), 1) << group;
+        EXPECT_GT(Data().DrawItems().Count(), 0) << group;
+        EXPECT_EQ(Data().ItemAt(0)->ParaNo, 1) << group; // centred
         EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + form.ListBox3->item(0)->text());
     }
     // The study group's notebook is named by a Chinese id; its folder is found all the same.
@@ -94,8 +127,106 @@ TEST_F(SampleWindowTest, FirstSnapshotOfShoppingList)
     ASSERT_EQ(form.ListBox3->count(), 8);
     EXPECT_EQ(form.ListBox3->item(0)->text(), U("2024年03月11日 08点15分02秒 保存的"));
     form.ListBox3->setCurrentRow(7);
-    const auto& view = dynamic_cast<const PlaceholderView&>(*form.VellumEdit1);
-    EXPECT_EQ(view.LoadedPath(), (m_dir / "data3" / "1001" / "20240316095844.txt").string());
+    EXPECT_EQ(ItemText(0), "购物清单");
+    EXPECT_EQ(ItemText(Data().CountItems() - 1), "家乐福");
+    // The long notes wrap: a paragraph of one item takes several lines.
+    int32_t wrapped = 0;
+    for (int32_t i = 0; i < Data().DrawItems().Count(); ++i)
+        wrapped += Data().DrawItems()[i].IsFirstOfLine() && i > 0 && Data().DrawItems()[i - 1].ItemNo == Data().DrawItems()[i].ItemNo;
+    EXPECT_GE(wrapped, 2);
+}
+
+TEST_F(SampleWindowTest, VanishedSnapshotLeavesTheViewEmpty)
+{
+    Choose(0, 0, 0);
+    ASSERT_GT(Data().CountItems(), 0);
+    fs::remove(m_dir / "data3" / "1001" / "20240311084007.txt");
+    m_form->ListBox3->setCurrentRow(1);
+    EXPECT_EQ(Data().CountItems(), 0);
+    EXPECT_EQ(Data().DrawItems().Count(), 0);
+    EXPECT_EQ(m_form->Label3->text(), U("现在打开的文档是：") + m_form->ListBox3->item(1)->text());
+}
+
+TEST_F(SampleWindowTest, ShorterSnapshotOpensAtTheNearestPosition)
+{
+    // The big plan, scrolled to its end, then the plan before it.
+    Choose(1, 1, 8);
+    ASSERT_GT(Data().CountItems(), 10000);
+    Edit().VScrollInput(vellum::ScrollRequest::Bottom);
+    const int farDown = Edit().VertPos();
+    m_form->ListBox3->setCurrentRow(7);
+    ASSERT_LT(Data().CountItems(), 1000);
+    EXPECT_GT(LastVertPos(), 0);
+    EXPECT_LT(LastVertPos(), farDown);
+    EXPECT_EQ(Edit().VertPos(), LastVertPos());
+    // Higher up than the next one's end, the position stays as it was.
+    Edit().VertScrollTo(3, true);
+    m_form->ListBox3->setCurrentRow(6);
+    EXPECT_EQ(Edit().VertPos(), 3);
+}
+
+TEST_F(SampleWindowTest, StyleTablesStayForTheNextSnapshot)
+{
+    EXPECT_EQ(View().RVStyle1().TextStyles()[1].FontName, u"Arial");
+    Choose(2, 0, 2); // the reading notes saved with their own style tables
+    EXPECT_EQ(View().RVStyle1().TextStyles()[1].FontName, u"黑体");
+    EXPECT_EQ(View().RVStyle1().ParaStyles()[0].FirstIndent, 24);
+    for (int row : {3, 0}) {
+        m_form->ListBox3->setCurrentRow(row);
+        EXPECT_EQ(View().RVStyle1().TextStyles()[1].FontName, u"黑体") << row;
+        EXPECT_EQ(View().RVStyle1().TextStyles()[1].Size, 16) << row;
+    }
+}
+
+TEST_F(SampleWindowTest, ResizingKeepsTheFirstVisibleLine)
+{
+    Choose(1, 1, 8);
+    Edit().VertScrollTo(Edit().DocHeightUnits() / 2, true);
+    const int32_t top = TopItemNo();
+    ASSERT_GT(top, 1000);
+    // The item of the line above the top one keeps its distance from the top of the view, to
+    // within the vertical unit the position is kept in.
+    auto distance = [&](int32_t itemNo) {
+        return Data().GetVScrollPos() - Data().DrawItems()[Data().ItemAt(itemNo)->FirstDrawItemNo].Top;
+    };
+    QWidget* widget = View().Widget();
+    const struct {
+        int width;
+        bool rewraps;
+    } cases[] = {{700, false}, {900, false}, {300, true}};
+    for (const auto& c : cases) {
+        const int32_t topBefore = TopItemNo();
+        const int32_t above = topBefore - 1;
+        const int32_t before = distance(above);
+        widget->resize(c.width, widget->height() - 50);
+        ASSERT_EQ(Edit().ClientSize().cx, View().View().Viewport()->width());
+        EXPECT_LE(distance(above), before) << c.width;
+        EXPECT_GT(distance(above), before - Edit().VerticalUnit()) << c.width;
+        // Lines that keep their height keep the very first visible line.
+        if (!c.rewraps)
+            EXPECT_EQ(TopItemNo(), topBefore) << c.width;
+    }
+}
+
+TEST_F(SampleWindowTest, PaintingErrorShowsItsMessageOverWhatWasDrawn)
+{
+    Choose(0, 0, 0);
+    vellum::testing::AppendFailingLine(Data());
+    Edit().FormatDocument();
+    const QImage image = View().View().Viewport()->grab().toImage();
+    EXPECT_EQ(Data().LastPaintError(), vellum::testing::kFailingItemMessage);
+    // Red text at the top-left corner, and the document's own text below it.
+    auto count = [&image](QRect area, auto match) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += match(image.pixelColor(x, y));
+        return n;
+    };
+    const auto red = [](QColor c) { return c.red() > 180 && c.green() < 80 && c.blue() < 80; };
+    const auto dark = [](QColor c) { return c.lightness() < 100; };
+    EXPECT_GT(count(QRect(0, 0, 120, 16), red), 20);
+    EXPECT_GT(count(QRect(0, 60, image.width(), 200), dark), 100);
 }
 
 TEST_F(SampleWindowTest, ConfirmRewritesTheCopiedSettings)

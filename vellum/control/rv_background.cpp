@@ -127,35 +127,41 @@ bool TRVBackground::PictureCoversArea() const
 
 void TRVBackground::Paint(platform::Canvas& canvas, const platform::Rect& area,
                           platform::Color color, platform::Size client,
-                          platform::Point docOrigin) const
+                          platform::Point docOrigin, platform::Point canvasAt) const
 {
     if (area.IsEmpty())
         return;
+    const platform::Rect local{area.left - canvasAt.x, area.top - canvasAt.y,
+                               area.right - canvasAt.x, area.bottom - canvasAt.y};
     if (color != clNone && !PictureCoversArea())
-        canvas.FillRect(area, color);
-    if (HasPicture())
-        PaintPicture(canvas, area, client, docOrigin);
+        canvas.FillRect(local, color);
+    if (!HasPicture())
+        return;
+    const platform::Rect clientRect{-canvasAt.x, -canvasAt.y, client.cx - canvasAt.x,
+                                    client.cy - canvasAt.y};
+    PaintPicture(canvas, local, clientRect, docOrigin);
 }
 
 void TRVBackground::PaintPicture(platform::Canvas& canvas, const platform::Rect& area,
-                                 platform::Size client, platform::Point docOrigin) const
+                                 const platform::Rect& client, platform::Point docOrigin) const
 {
     const int pw = FPicture->Width();
     const int ph = FPicture->Height();
+    const platform::Point corner{client.left, client.top};
     switch (BackStyle) {
     case bsNoBitmap: return;
-    case bsStretched: PlacePicture(canvas, area, {0, 0, client.cx, client.cy}); return;
-    case bsTiled: canvas.TilePicture(*FPicture, area, {0, 0}); return;
+    case bsStretched: PlacePicture(canvas, area, client); return;
+    case bsTiled: canvas.TilePicture(*FPicture, area, corner); return;
     case bsTiledAndScrolled:
-        canvas.TilePicture(*FPicture, area, {-docOrigin.x, -docOrigin.y});
+        canvas.TilePicture(*FPicture, area, {corner.x - docOrigin.x, corner.y - docOrigin.y});
         return;
     case bsCentered:
     case bsTopLeft:
     case bsTopRight:
     case bsBottomLeft:
     case bsBottomRight: {
-        const platform::Point at = PlacedCorner(BackStyle, client, pw, ph);
-        PlacePicture(canvas, area, {at.x, at.y, at.x + pw, at.y + ph});
+        const platform::Point at = PlacedCorner(BackStyle, {client.Width(), client.Height()}, pw, ph);
+        PlacePicture(canvas, area, {corner.x + at.x, corner.y + at.y, corner.x + at.x + pw, corner.y + at.y + ph});
         return;
     }
     }

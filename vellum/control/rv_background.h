@@ -6,6 +6,7 @@
 // of zero width or height, is the empty picture.
 #pragma once
 
+#include "platform/canvas.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/style/style_types.h"
 
@@ -13,13 +14,6 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform {
-class Canvas;
-class Picture;
-struct Rect;
-struct Size;
-struct Point;
-} // namespace platform
 
 namespace vellum {
 
@@ -70,15 +64,19 @@ public:
     bool NeedsColorUnderPicture() const;
 
     // Paints AREA (client coordinates) of a view CLIENT pixels large whose top-left document
-    // point is DOCORIGIN: the colour (unless clNone), then the picture by BackStyle.
+    // point is DOCORIGIN: the colour (unless clNone), then the picture by BackStyle. CANVASAT is
+    // the client point at the canvas's (0, 0): an off-screen buffer of the area passes the
+    // area's top-left corner.
     void Paint(platform::Canvas& canvas, const platform::Rect& area, platform::Color color,
-               platform::Size client, platform::Point docOrigin) const;
+               platform::Size client, platform::Point docOrigin,
+               platform::Point canvasAt = {}) const;
 
 private:
     bool PictureIsOpaque() const;
     bool PictureCoversArea() const;
+    // AREA, the client and the origin already moved into canvas coordinates.
     void PaintPicture(platform::Canvas& canvas, const platform::Rect& area,
-                      platform::Size client, platform::Point docOrigin) const;
+                      const platform::Rect& client, platform::Point docOrigin) const;
     void PlacePicture(platform::Canvas& canvas, const platform::Rect& area,
                       const platform::Rect& placed) const;
 

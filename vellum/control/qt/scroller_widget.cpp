@@ -2,6 +2,7 @@
 
 #include "platform/qt/qt_canvas.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -288,6 +289,11 @@ void ScrollerWidget::ForEachChild(const std::function<void(platform::ChildWindow
 std::optional<int> ScrollerWidget::WheelScrollLines() const
 {
     return QGuiApplication::styleHints()->wheelScrollLines();
+}
+
+void ScrollerWidget::Beep()
+{
+    QApplication::beep();
 }
 
 // ---- Qt events --------------------------------------------------------------------------------

@@ -44,6 +44,7 @@ public:
     void SuspendChildAlignment() override {}
     void ResumeChildAlignment() override {}
     std::optional<int> WheelScrollLines() const override;
+    void Beep() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,74 @@
+#include "app/vellum_snapshot_view.h"
+
+#include "app/snapshot_style.h"
+
+namespace wenlocke {
+
+using namespace vellum;
+
+namespace {
+
+// The size of a new control, before the window lays it out.
+constexpr int kInitialWidth = 100;
+constexpr int kInitialHeight = 40;
+
+// What the window sets on VellumEdit1; everything else keeps the control's defaults.
+void ConfigureView(TVellumEdit& edit, TRVStyle& style)
+{
+    edit.Name = "VellumEdit1";
+    edit.SetReadOnly(true);
+    edit.SetStyle(&style);
+    edit.SetDoInPaletteMode(rvpaCreateCopies);
+    edit.RTFReadProperties().TextStyleMode = rvrsAddIfNeeded;
+    edit.RTFReadProperties().ParaStyleMode = rvrsAddIfNeeded;
+    edit.SetRVFOptions(kSnapshotRvfOptions);
+}
+
+} // namespace
+
+VellumSnapshotView::VellumSnapshotView(QWidget* parent)
+    : m_style(std::make_unique<TRVStyle>()), m_edit(std::make_unique<TVellumEdit>())
+{
+    SetupSnapshotStyle(*m_style);
+    ConfigureView(*m_edit, *m_style);
+    m_widget = new VellumWidget(*m_edit, parent);
+    m_widget->resize(kInitialWidth, kInitialHeight);
+    m_edit->Loaded();
+}
+
+VellumSnapshotView::~VellumSnapshotView()
+{
+    delete m_widget.data();
+}
+
+QWidget* VellumSnapshotView::Widget()
+{
+    return m_widget.data();
+}
+
+void VellumSnapshotView::ClearDocument()
+{
+    m_edit->ClearDocument();
+}
+
+void VellumSnapshotView::RefreshEditors()
+{
+    m_edit->RefreshEditors();
+}
+
+bool VellumSnapshotView::LoadRvfFile(const std::string& path)
+{
+    return m_edit->LoadRvfFile(path);
+}
+
+void VellumSnapshotView::FormatDocument()
+{
+    m_edit->FormatDocument();
+}
+
+std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent)
+{
+    return std::make_unique<VellumSnapshotView>(parent);
+}
+
+} // namespace wenlocke

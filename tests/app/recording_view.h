@@ -1,0 +1,46 @@
+// A stand-in for the snapshot view that records what the window asks of it, so that the
+// window's opening steps can be checked on files that are not documents.
+#pragma once
+
+#include "app/snapshot_view.h"
+
+#include <QFrame>
+
+#include <string>
+#include <vector>
+
+namespace wenlocke::testing {
+
+class RecordingView : public QFrame, public SnapshotView {
+public:
+    explicit RecordingView(QWidget* parent) : QFrame(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+    QWidget* Widget() override { return this; }
+    void ClearDocument() override
+    {
+        calls.push_back("clear");
+        m_loadedPath.clear();
+    }
+    void RefreshEditors() override { calls.push_back("refresh"); }
+    bool LoadRvfFile(const std::string& path) override
+    {
+        calls.push_back("load " + path);
+        m_loadedPath = path;
+        return true;
+    }
+    void FormatDocument() override { calls.push_back("format"); }
+
+    // The file of the last LoadRvfFile since the last ClearDocument; empty when none.
+    const std::string& LoadedPath() const { return m_loadedPath; }
+    std::vector<std::string> calls;
+
+private:
+    std::string m_loadedPath;
+};
+
+inline SnapshotViewFactory RecordingViewFactory()
+{
+    return [](QWidget* parent) { return std::make_unique<RecordingView>(parent); };
+}
+
+} // namespace wenlocke::testing

@@ -1,0 +1,299 @@
+#include "vellum/control/custom_vellum.h"
+
+#include "platform/files.h"
+#include "vellum/layout/document_numbering.h"
+#include "vellum/rvf/rvf_reader.h"
+
+#include <utility>
+
+namespace vellum {
+namespace {
+
+// Space . ; , : ( ) { } " / \ < > ! ? [ ] and the typographic quotes, dashes and signs of
+// code page 1252 that end words too.
+constexpr char kDelimiterBytes[] = {
+    '\x20', '\x2E', '\x3B', '\x2C', '\x3A', '\x28', '\x29', '\x7B', '\x7D', '\x22',
+    '\x2F', '\x5C', '\x3C', '\x3E', '\x21', '\x3F', '\x5B', '\x5D', '\x91', '\x92',
+    '\x93', '\x94', '\x2D', '\x2B', '\x2A', '\x3D', '\xA0', '\x84'};
+
+// Clears a flag when a scope ends, also by an exception.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+std::unique_ptr<TVellumRVData> MakeViewerData(TCustomVellum& control)
+{
+    return std::make_unique<TVellumRVData>(control);
+}
+
+} // namespace
+
+const std::string kDefaultVellumDelimiters(kDelimiterBytes, sizeof kDelimiterBytes);
+
+TCustomVellum::TCustomVellum() : TCustomVellum(MakeViewerData) {}
+
+TCustomVellum::TCustomVellum(const DataFactory& makeData) : FRVData(makeData(*this))
+{
+    SetBorderStyle(ScrollerBorder::Single);
+    PointDocumentAtControl();
+}
+
+TCustomVellum::~TCustomVellum()
+{
+    if (FStyle)
+        FStyle->RemoveClient(this);
+    // The items go while the objects the settings point at still exist.
+    FRVData->ClearFormatting();
+    FRVData->Clear();
+}
+
+void TCustomVellum::PointDocumentAtControl()
+{
+    DocumentSettings& settings = Settings();
+    settings.Style = FStyle;
+    settings.DocProperties = &FDocProperties;
+    settings.DoInPaletteMode = &DoInPaletteMode();
+    settings.BiDiMode = BiDiMode();
+    if (FDocParameters)
+        settings.DocParameters = FDocParameters.get();
+}
+
+TRVDocParameters& TCustomVellum::DocParameters()
+{
+    if (!FDocParameters) {
+        FDocParameters = std::make_unique<TRVDocParameters>();
+        Settings().DocParameters = FDocParameters.get();
+    }
+    return *FDocParameters;
+}
+
+RtfReadSettings& TCustomVellum::RTFReadProperties()
+{
+    if (!FRTFReadProperties)
+        FRTFReadProperties = std::make_unique<RtfReadSettings>();
+    return *FRTFReadProperties;
+}
+
+// ---- Style sheet and colour -------------------------------------------------------------------
+
+void TCustomVellum::SetStyle(TRVStyle* style)
+{
+    if (style == FStyle)
+        return;
+    if (FStyle)
+        FStyle->RemoveClient(this);
+    FStyle = style;
+    if (FStyle)
+        FStyle->AddClient(this);
+    Settings().Style = FStyle;
+    FRVData->DropHitTestFonts();
+    if (Window())
+        Window()->Invalidate();
+}
+
+void TCustomVellum::StyleSheetDestroyed(TRVStyle& sheet)
+{
+    if (&sheet != FStyle)
+        return;
+    FStyle = nullptr;
+    Settings().Style = nullptr;
+    FRVData->DropHitTestFonts();
+}
+
+void TCustomVellum::SetColor(platform::Color color)
+{
+    FColor = color;
+    if (Window())
+        Window()->Invalidate();
+}
+
+platform::Color TCustomVellum::EffectiveColor() const
+{
+    if (FColor != clNone)
+        return FColor;
+    return FStyle ? FStyle->Color : clWindow;
+}
+
+void TCustomVellum::SetBiDiMode(TRVBiDiMode value)
+{
+    TRVScroller::SetBiDiMode(value);
+    Settings().BiDiMode = value;
+}
+
+// ---- Document operations ----------------------------------------------------------------------
+
+void TCustomVellum::ClearTemporal()
+{
+    // The selection auto-scroll timer belongs to the mouse handling, which stops it itself.
+    FRVData->ClearFormatting();
+}
+
+void TCustomVellum::ClearDocument()
+{
+    ClearTemporal();
+    FRVData->Clear();
+    FDocProperties.clear();
+}
+
+bool TCustomVellum::LoadRvfFile(const std::string& path)
+{
+    // 1. to 3. The colour, layout and background the reader may change, and the file; one
+    // that cannot be read leaves the document, its layout included, as it was.
+    platform::Color color = FColor;
+    TRVLayoutInfo layout;
+    BackgroundReadResult backRecord;
+    RvfReadTargets targets;
+    targets.Color = &color;
+    targets.Layout = &layout;
+    backRecord.Attach(targets);
+    // Bullets, hotspots and image-list levels ask the application, only when it listens.
+    if (OnRVFImageListNeeded)
+        targets.ImageListNeeded = [this](int32_t tag) {
+            RvImageList* list = nullptr;
+            OnRVFImageListNeeded(*this, tag, list);
+            return list;
+        };
+    TRVMemoryStream stream;
+    try {
+        stream = TRVMemoryStream(platform::ReadWholeFile(path));
+    } catch (...) {
+        return false;
+    }
+    DocParameters();
+    PointDocumentAtControl();
+    ClearTemporal();
+    FDocProperties.clear();
+    // 4. What was read before a failure stays.
+    bool ok = false;
+    try {
+        ok = ReadRvfStream(*FRVData, stream, targets);
+        NumberDocument(*FRVData);
+    } catch (...) {
+        ok = false;
+    }
+    // 5. and 6. What the reader handed back.
+    if (layout.Loaded && !layout.Nested) {
+        FLayout.LeftMargin = layout.LeftMargin;
+        FLayout.RightMargin = layout.RightMargin;
+        FLayout.TopMargin = layout.TopMargin;
+        FLayout.BottomMargin = layout.BottomMargin;
+        FLayout.MinTextWidth = layout.MinTextWidth;
+        FLayout.MaxTextWidth = layout.MaxTextWidth;
+        SetBiDiMode(TRVBiDiMode(layout.BiDiMode <= rvbdRightToLeft ? layout.BiDiMode : 0));
+    }
+    FBackground.TakeReadResult(std::move(backRecord));
+    ScrollByRepaint = FBackground.ScrollsByRepaint();
+    FColor = color;
+    return ok;
+}
+
+void TCustomVellum::RunFormat(bool onlyResized)
+{
+    if (!HandleAllocated() || FFormatting)
+        return;
+    FlagScope formatting(FFormatting);
+    FRVData->Format(onlyResized, !onlyResized, false, !onlyResized, false, FCanvas, 0, false);
+}
+
+void TCustomVellum::FormatDocument()
+{
+    BeforeFormat();
+    RunFormat(false);
+    AfterFormat();
+    if (HasOption(Options(), rvoFormatInvalidate) && Window())
+        Window()->Invalidate();
+}
+
+void TCustomVellum::RefreshEditors()
+{
+    // No cell editors or inserted controls live in this program's views: repainting the
+    // control itself repaints everything it shows.
+    if (Window())
+        Window()->RepaintNow();
+}
+
+void TCustomVellum::SelectAll()
+{
+    FRVData->SelectAll();
+}
+
+void TCustomVellum::Deselect()
+{
+    FRVData->Deselect(nullptr, true);
+}
+
+// ---- The window -------------------------------------------------------------------------------
+
+void TCustomVellum::Loaded()
+{
+    RebuildPalette();
+    FormatDocument();
+}
+
+void TCustomVellum::ResetPositions()
+{
+    if (FRVData->CountItems() == 0)
+        TRVScroller::ResetPositions();
+}
+
+void TCustomVellum::SetInitialRanges()
+{
+    if (FRVData->CountItems() == 0 || !FStyle || !FCanvas) {
+        TRVScroller::SetInitialRanges();
+        return;
+    }
+    RunFormat(true);
+}
+
+void TCustomVellum::ClientResized()
+{
+    // A bar that comes or goes inside a pass resizes the client area; the pass itself lays out
+    // again for the new size.
+    if (FFormatting)
+        return;
+    if (FRVData->CountItems() == 0 || !FStyle || !FCanvas) {
+        TRVScroller::ClientResized();
+        return;
+    }
+    RunFormat(true);
+    // The pass scrolled without moving pixels; what shows is drawn anew.
+    if (Window())
+        Window()->Invalidate();
+}
+
+void TCustomVellum::SetVerticalUnit(int pixels)
+{
+    if (VerticalUnitFits(pixels, FRVData->DocumentHeight(), VScrollVisible()))
+        TRVScroller::SetVerticalUnit(pixels);
+}
+
+void TCustomVellum::FocusChanged(bool focused)
+{
+    FFocused = focused;
+    if (!FStyle || !Window())
+        return;
+    // Only the selection looks different without the focus.
+    if (FStyle->SelColor != FStyle->InactiveSelColor ||
+        FStyle->SelTextColor != FStyle->InactiveSelTextColor)
+        Window()->Invalidate();
+}
+
+void TCustomVellum::Paint(platform::Canvas& canvas, const platform::Rect& area)
+{
+    if (!FStyle) {
+        PaintStyleNotice(canvas);
+        return;
+    }
+    FRVData->PaintBuffered(canvas, area);
+    if (OnPaint)
+        OnPaint(*this, canvas, false);
+}
+
+} // namespace vellum

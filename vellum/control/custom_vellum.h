@@ -1,0 +1,194 @@
+// The viewer control: a scrolling window that owns one rich-text document, lays it out for its
+// width, paints it and scrolls it. It refers to a style sheet without owning it (and forgets it
+// when the sheet is destroyed), owns its document, background, document property list and,
+// made on first use, its page parameters and RTF reading settings.
+//
+// What the application calls: ClearDocument, LoadRvfFile, FormatDocument, RefreshEditors,
+// SelectAll and Deselect. The window adapter (vellum/control/qt/, or a test's fake window)
+// gives the control a window with CreateWnd, a canvas to lay out on with SetCanvas, and forwards
+// size changes (ClientResized), painting (Paint), focus (FocusChanged) and input.
+//
+// The options words live in the root document's DocumentSettings; the control's accessors
+// read and write them there, so that the document and the control never disagree.
+#pragma once
+
+#include "vellum/control/rv_background.h"
+#include "vellum/control/rv_control_data.h"
+#include "vellum/control/rv_scroller.h"
+#include "vellum/control/vellum_events.h"
+#include "vellum/layout/layout_settings.h"
+#include "vellum/rvf/rv_doc_parameters.h"
+#include "vellum/style/rv_style.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vellum {
+
+// Where a document shorter than the client area is placed.
+enum class VerticalAlign : uint8_t { Top, Center, Bottom };
+
+// When animated pictures start.
+enum AnimationStart : uint8_t { rvaniDisabled, rvaniManualStart, rvaniOnFormat };
+
+// How RTF reading brings styles into the style sheet.
+enum RtfStyleMode : uint8_t { rvrsUseSpecified, rvrsUseClosest, rvrsAddIfNeeded };
+
+// The RTF reading settings of a control (this program never reads RTF; the window sets them).
+struct RtfReadSettings {
+    RtfStyleMode TextStyleMode = rvrsUseClosest;
+    RtfStyleMode ParaStyleMode = rvrsUseClosest;
+};
+
+// Mouse and key input as the window adapter forwards it.
+enum class MouseButton : uint8_t { Left, Right, Middle };
+struct MouseInput {
+    MouseButton button = MouseButton::Left;
+    platform::Point at; // client coordinates
+    bool shift = false;
+    bool ctrl = false;
+};
+
+// The 28 word delimiters of a new control.
+extern const std::string kDefaultVellumDelimiters;
+
+class TCustomVellum : public TRVScroller, public StyleClient, public VellumEvents {
+public:
+    TCustomVellum();
+    ~TCustomVellum() override;
+
+    // ---- The document.
+    TVellumRVData& RVData() const { return *FRVData; }
+    std::vector<std::string>& DocProperties() { return FDocProperties; }
+    TRVBackground& Background() { return FBackground; }
+    const TRVBackground& Background() const { return FBackground; }
+    // Made on first use.
+    virtual TRVDocParameters& DocParameters();
+    virtual RtfReadSettings& RTFReadProperties();
+
+    // ---- Operations the application calls.
+    // Empties the document; scroll positions, Color, background and style sheet stay.
+    virtual void ClearDocument();
+    // Replaces the document with the RVF file at PATH (UTF-8). Never raises: false when the file
+    // cannot be opened (the document stays as it was) or is not read to its end (what was read
+    // stays). Nothing is laid out: FormatDocument follows.
+    bool LoadRvfFile(const std::string& path);
+    // Lays the whole document out for the current width, keeps the scroll positions within the
+    // new ranges and repaints.
+    virtual void FormatDocument();
+    // Repaints at once.
+    void RefreshEditors();
+    void SelectAll();
+    void Deselect();
+
+    // ---- Published properties.
+    TRVStyle* Style() const { return FStyle; }
+    virtual void SetStyle(TRVStyle* style);
+    platform::Color Color() const { return FColor; }
+    void SetColor(platform::Color color);
+    // Color unless clNone; then the style sheet's; without one the system window colour.
+    platform::Color EffectiveColor() const;
+    int32_t LeftMargin() const { return FLayout.LeftMargin; }
+    int32_t RightMargin() const { return FLayout.RightMargin; }
+    int32_t TopMargin() const { return FLayout.TopMargin; }
+    int32_t BottomMargin() const { return FLayout.BottomMargin; }
+    int32_t MinTextWidth() const { return FLayout.MinTextWidth; }
+    int32_t MaxTextWidth() const { return FLayout.MaxTextWidth; }
+    bool WordWrap() const { return FLayout.WordWrap; }
+    void SetLeftMargin(int32_t value) { FLayout.LeftMargin = value; }
+    void SetRightMargin(int32_t value) { FLayout.RightMargin = value; }
+    void SetTopMargin(int32_t value) { FLayout.TopMargin = value; }
+    void SetBottomMargin(int32_t value) { FLayout.BottomMargin = value; }
+    void SetMinTextWidth(int32_t value) { FLayout.MinTextWidth = value; }
+    void SetMaxTextWidth(int32_t value) { FLayout.MaxTextWidth = value; }
+    void SetWordWrap(bool value) { FLayout.WordWrap = value; }
+    const LayoutSettings& Layout() const { return FLayout; }
+    VerticalAlign VAlign() const { return FVAlign; }
+    void SetVAlign(VerticalAlign value) { FVAlign = value; }
+    TRVOptions Options() const { return Settings().Options; }
+    void SetOptions(TRVOptions value) { Settings().Options = value; }
+    TRVFOptions RVFOptions() const { return Settings().RVFOptions; }
+    void SetRVFOptions(TRVFOptions value) { Settings().RVFOptions = value; }
+    TRVRTFOptions RTFOptions() const { return Settings().RTFOptions; }
+    void SetRTFOptions(TRVRTFOptions value) { Settings().RTFOptions = value; }
+    TRVFReaderStyleMode RVFTextStylesReadMode() const { return Settings().RVFTextStylesReadMode; }
+    void SetRVFTextStylesReadMode(TRVFReaderStyleMode value) { Settings().RVFTextStylesReadMode = value; }
+    TRVFReaderStyleMode RVFParaStylesReadMode() const { return Settings().RVFParaStylesReadMode; }
+    void SetRVFParaStylesReadMode(TRVFReaderStyleMode value) { Settings().RVFParaStylesReadMode = value; }
+    std::string Delimiters = kDefaultVellumDelimiters;
+    AnimationStart AnimationMode = rvaniManualStart;
+    CursorId Cursor = crDefault;
+    // The control's name, as the no-style-sheet notice shows it.
+    std::string Name;
+
+    // ---- The window.
+    // The canvas layout measures on (not owned; it must outlive the control or be replaced).
+    void SetCanvas(platform::Canvas* canvas) { FCanvas = canvas; }
+    platform::Canvas* Canvas() const { return FCanvas; }
+    bool Focused() const { return FFocused; }
+    // The window received or lost the focus.
+    virtual void FocusChanged(bool focused);
+    // The window finished loading from the form: the document is laid out once.
+    void Loaded();
+    // The client area changed size: the document is laid out again, the top item kept on top.
+    void ClientResized() override;
+    void Paint(platform::Canvas& canvas, const platform::Rect& area) override;
+    // The viewer refuses a unit the document would not fit in (VerticalUnitFits).
+    void SetVerticalUnit(int pixels) override;
+    // The documents read in the control's direction too.
+    void SetBiDiMode(TRVBiDiMode value) override;
+
+    // ---- Input the window forwards; mouse selection and the keyboard come with their own
+    // handlers.
+    virtual void MouseDown(const MouseInput& input) {}
+    virtual void MouseMove(const MouseInput& input) {}
+    virtual void MouseUp(const MouseInput& input) {}
+    virtual void DoubleClick(const MouseInput& input) {}
+    virtual void MouseLeave() {}
+    virtual void ContextMenu(platform::Point at) {}
+
+    // ---- StyleClient.
+    void StyleSheetDestroyed(TRVStyle& sheet) override;
+
+protected:
+    using DataFactory = std::function<std::unique_ptr<TVellumRVData>(TCustomVellum&)>;
+    // A control whose document is made by MAKEDATA (the editor's is a TRVEditRVData).
+    explicit TCustomVellum(const DataFactory& makeData);
+
+    // The first step of ClearDocument: stops the selection timer and drops the draw items.
+    virtual void ClearTemporal();
+    // Keeps the positions when the document is not empty.
+    void ResetPositions() override;
+    // Lays a non-empty document out instead of setting the scroller's initial ranges.
+    void SetInitialRanges() override;
+    // The editor's hooks around a full layout.
+    virtual void BeforeFormat() {}
+    virtual void AfterFormat() {}
+
+    DocumentSettings& Settings() { return FRVData->Settings(); }
+    const DocumentSettings& Settings() const { return FRVData->Settings(); }
+    LayoutSettings FLayout;
+
+private:
+    friend class TVellumRVData;
+    // Runs a layout pass; scrolls inside it do not redraw (the whole view is repainted after).
+    void RunFormat(bool onlyResized);
+    void PaintStyleNotice(platform::Canvas& canvas);
+    void PointDocumentAtControl();
+
+    std::unique_ptr<TVellumRVData> FRVData;
+    TRVStyle* FStyle = nullptr;
+    platform::Color FColor = clNone;
+    VerticalAlign FVAlign = VerticalAlign::Top;
+    TRVBackground FBackground;
+    std::vector<std::string> FDocProperties;
+    std::unique_ptr<TRVDocParameters> FDocParameters;
+    std::unique_ptr<RtfReadSettings> FRTFReadProperties;
+    platform::Canvas* FCanvas = nullptr;
+    bool FFocused = false;
+    bool FFormatting = false; // a layout pass of the control runs
+};
+
+} // namespace vellum

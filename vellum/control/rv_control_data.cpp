@@ -1,0 +1,185 @@
+#include "vellum/control/rv_control_data.h"
+
+#include "platform/utf8.h"
+#include "vellum/control/custom_vellum.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace vellum {
+namespace {
+
+constexpr platform::Color kErrorTextColor = 0x0000FF; // red
+constexpr platform::Color kErrorBackColor = 0xFFFFFF;
+
+int32_t CeilDiv(int64_t value, int64_t divisor)
+{
+    if (divisor <= 0)
+        return int32_t(std::clamp<int64_t>(value, 0, INT32_MAX));
+    const int64_t units = value <= 0 ? 0 : (value + divisor - 1) / divisor;
+    return int32_t(std::min<int64_t>(units, INT32_MAX));
+}
+
+} // namespace
+
+// ---- TRVControlData ---------------------------------------------------------------------------
+
+PaintReport TRVControlData::PaintBuffered(platform::Canvas& canvas, const platform::Rect& clip)
+{
+    if (InFormatting() || clip.IsEmpty())
+        return {};
+    m_lastPaintError.clear();
+    // One buffer the size of the area, no clip pushed: the buffer's own edges cut what lies
+    // outside, and clipped text output is many times slower than unclipped.
+    std::unique_ptr<platform::Canvas> buffer = canvas.CreateBuffer(clip.Width(), clip.Height());
+    const platform::Size client{GetClientWidth(), GetClientHeight()};
+    const platform::Point docOrigin{GetHScrollPos(), GetVScrollPos()};
+    if (const TRVBackground* background = GetBackground())
+        background->Paint(*buffer, clip, GetColor(), client, docOrigin, {clip.left, clip.top});
+    else if (GetColor() != clNone)
+        buffer->FillRect({0, 0, clip.Width(), clip.Height()}, GetColor());
+    PaintArgs args;
+    args.canvas = buffer.get();
+    args.clip = clip;
+    args.controlFocused = ControlFocused();
+    PaintReport report;
+    try {
+        report = PaintDocument(*this, args);
+    } catch (const std::exception& error) {
+        m_lastPaintError = error.what();
+    } catch (...) {
+        m_lastPaintError = "unknown error";
+    }
+    canvas.CopyBuffer(*buffer, clip.left, clip.top);
+    if (!m_lastPaintError.empty())
+        ShowPaintError(canvas);
+    return report;
+}
+
+void TRVControlData::ShowPaintError(platform::Canvas& canvas) const
+{
+    platform::FontSpec font;
+    font.face = u"Arial";
+    font.pointSize = 10;
+    canvas.SetFont(font);
+    canvas.SetTextColor(kErrorTextColor);
+    canvas.SetTextBackground(kErrorBackColor);
+    canvas.TextOutW(0, 0, platform::Utf8ToUtf16("Error:" + m_lastPaintError));
+    canvas.SetTextBackground(platform::kColorNone);
+}
+
+// ---- TVellumRVData ----------------------------------------------------------------------------
+
+TVellumRVData::TVellumRVData(TCustomVellum& control) : FControl(control) {}
+
+platform::Canvas* TVellumRVData::GetReferenceCanvas() const
+{
+    return FControl.Canvas();
+}
+
+const LayoutSettings& TVellumRVData::GetLayoutSettings() const
+{
+    return FControl.Layout();
+}
+
+int32_t TVellumRVData::GetClientWidth() const
+{
+    return FControl.ClientSize().cx;
+}
+
+int32_t TVellumRVData::GetClientHeight() const
+{
+    return FControl.ClientSize().cy;
+}
+
+void TVellumRVData::SetDocumentAreaSize(int32_t width, int32_t height, bool updateH)
+{
+    FControl.UpdateScrollRanges(width, CeilDiv(height, FControl.VerticalUnit()), true, updateH);
+}
+
+int32_t TVellumRVData::GetVScrollPos() const
+{
+    const int64_t pixels = int64_t(FControl.VertPos()) * FControl.VerticalUnit() - GetVAlignOffset();
+    return int32_t(std::clamp<int64_t>(pixels, INT32_MIN, INT32_MAX));
+}
+
+void TVellumRVData::ScrollToY(int32_t y)
+{
+    const int unit = std::max(FControl.VerticalUnit(), 1);
+    FControl.VertScrollTo(y / unit, !FControl.FFormatting);
+}
+
+void TVellumRVData::AdjustVScrollUnit()
+{
+    FControl.ChooseVerticalUnit(DocumentHeight());
+}
+
+int32_t TVellumRVData::GetHScrollPos() const
+{
+    return FControl.HorzPos();
+}
+
+void TVellumRVData::ScrollToX(int32_t x)
+{
+    FControl.HorzScrollTo(x);
+}
+
+int32_t TVellumRVData::GetVerticalUnit() const
+{
+    return FControl.VerticalUnit();
+}
+
+std::string_view TVellumRVData::GetDelimiters() const
+{
+    return FControl.Delimiters;
+}
+
+void TVellumRVData::SelectionChanged()
+{
+    if (FControl.OnSelect)
+        FControl.OnSelect(FControl);
+}
+
+void TVellumRVData::Invalidate()
+{
+    if (FControl.Window())
+        FControl.Window()->Invalidate();
+}
+
+platform::Color TVellumRVData::GetColor() const
+{
+    return FControl.EffectiveColor();
+}
+
+const TRVBackground* TVellumRVData::GetBackground() const
+{
+    return &FControl.Background();
+}
+
+bool TVellumRVData::ControlFocused() const
+{
+    return FControl.Focused();
+}
+
+int32_t TVellumRVData::GetVAlignOffset() const
+{
+    const int64_t free = int64_t(GetClientHeight()) - DocumentHeight();
+    switch (FControl.VAlign()) {
+    case VerticalAlign::Top: return 0;
+    case VerticalAlign::Center: return int32_t(std::max<int64_t>(free / 2, 0));
+    case VerticalAlign::Bottom: return int32_t(std::max<int64_t>(free, 0));
+    }
+    return 0;
+}
+
+std::vector<std::string>& TVellumRVData::GetDocProperties() const
+{
+    return FControl.DocProperties();
+}
+
+const VellumEvents& TVellumRVData::Events() const
+{
+    return FControl;
+}
+
+} // namespace vellum

@@ -1,0 +1,101 @@
+// The document of a viewer control and its bridge to the window.
+//
+// TRVControlData is a formatted document shown in a window: it paints itself double-buffered
+// (one off-screen buffer the size of the area being painted, the background, the draw items,
+// one copy to the window) and asks its window for colour and background.
+// TVellumRVData answers every question the document side asks from its TCustomVellum: client
+// size, margins and limits, scroll positions, the surface size, the vertical unit, colours,
+// canvas, delimiters, document properties and events. It owns nothing of the control.
+// TRVEditRVData is the editor's document; it adds the read-only mode.
+#pragma once
+
+#include "vellum/layout/custom_rv_formatted_data.h"
+#include "vellum/layout/paint_document.h"
+
+#include <string>
+#include <vector>
+
+namespace vellum {
+
+class TCustomVellum;
+class TRVBackground;
+struct VellumEvents;
+
+class TRVControlData : public TCustomRVFormattedData {
+public:
+    // What painting needs besides the draw items.
+    virtual platform::Color GetColor() const = 0;
+    virtual const TRVBackground* GetBackground() const = 0;
+    // The window's focus and hover state for the painter.
+    virtual bool ControlFocused() const { return false; }
+
+    // Paints CLIP (client coordinates) of the document onto CANVAS, the window's canvas, through
+    // one off-screen buffer of CLIP's size: the background, the draw items, one copy. An error
+    // raised while drawing leaves what was drawn before it; after the copy, "Error:" and the
+    // message are written at the client's top-left corner. Nothing happens while the document
+    // is being laid out. Returns what the painter did (empty after an error).
+    PaintReport PaintBuffered(platform::Canvas& canvas, const platform::Rect& clip);
+
+    // The message of the last error painting caught; empty when the last paint went through.
+    const std::string& LastPaintError() const { return m_lastPaintError; }
+
+private:
+    void ShowPaintError(platform::Canvas& canvas) const;
+
+    std::string m_lastPaintError;
+};
+
+class TVellumRVData : public TRVControlData {
+public:
+    explicit TVellumRVData(TCustomVellum& control);
+
+    // The control itself (parent of inserted controls, target of invalidation).
+    TCustomVellum& GetParentControl() const { return FControl; }
+
+    // ---- TCustomRVFormattedData: what a pass and the selection ask of the control.
+    platform::Canvas* GetReferenceCanvas() const override;
+    const LayoutSettings& GetLayoutSettings() const override;
+    int32_t GetClientWidth() const override;
+    int32_t GetClientHeight() const override;
+    // The width, the height rounded up to whole vertical units, and UPDATEH go to the scroller.
+    void SetDocumentAreaSize(int32_t width, int32_t height, bool updateH) override;
+    // VertPos x VerticalUnit minus the vertical alignment offset.
+    int32_t GetVScrollPos() const override;
+    void ScrollToY(int32_t y) override;
+    void AdjustVScrollUnit() override;
+    int32_t GetHScrollPos() const override;
+    void ScrollToX(int32_t x) override;
+    int32_t GetVerticalUnit() const override;
+    std::string_view GetDelimiters() const override;
+    void SelectionChanged() override;
+    void Invalidate() override;
+
+    // ---- TRVControlData.
+    platform::Color GetColor() const override;
+    const TRVBackground* GetBackground() const override;
+    bool ControlFocused() const override;
+
+    // ---- The rest of the bridge.
+    // Where a document shorter than the client area starts: 0 for the top; for the centre half
+    // of the free height, for the bottom all of it; never below 0.
+    int32_t GetVAlignOffset() const;
+    platform::Canvas* GetCanvas() const { return GetReferenceCanvas(); }
+    std::vector<std::string>& GetDocProperties() const;
+    const VellumEvents& Events() const;
+
+private:
+    TCustomVellum& FControl;
+};
+
+class TRVEditRVData : public TVellumRVData {
+public:
+    using TVellumRVData::TVellumRVData;
+
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value) { FReadOnly = value; }
+
+private:
+    bool FReadOnly = false;
+};
+
+} // namespace vellum
