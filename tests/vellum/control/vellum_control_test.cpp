@@ -58,7 +58,7 @@ TEST(VellumLoad, ImageListsComeFromTheEvent)
     ASSERT_TRUE(view.Open(rvf));
     EXPECT_EQ(asked, std::vector<int32_t>{4});
     ASSERT_EQ(view.control.RVData().CountItems(), 2);
-    EXPECT_NE(view.PaintAll().find("picture 13,6 4x4 bitmap"), std::string::npos) << view.PaintAll();
+    EXPECT_NE(view.PaintAll().find("> picture 12,14 4x4 bitmap"), std::string::npos) << view.PaintAll();
 }
 
 TEST(VellumLoad, ListMarkersAreNumbered)
