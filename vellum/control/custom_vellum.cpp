@@ -146,6 +146,13 @@ bool TCustomVellum::LoadRvfFile(const std::string& path)
     targets.Color = &color;
     targets.Layout = &layout;
     backRecord.Attach(targets);
+    // Bullets, hotspots and image-list levels ask the application, only when it listens.
+    if (OnRVFImageListNeeded)
+        targets.ImageListNeeded = [this](int32_t tag) {
+            RvImageList* list = nullptr;
+            OnRVFImageListNeeded(*this, tag, list);
+            return list;
+        };
     TRVMemoryStream stream;
     try {
         stream = TRVMemoryStream(platform::ReadWholeFile(path));

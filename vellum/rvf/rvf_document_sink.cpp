@@ -132,7 +132,7 @@ bool RvfDocumentSink::PrepareTemplate(RvfHeader& header, RvfFieldCursor& rest)
         return false;
     FTemplate->ParaNo = header.ParaNo;
     if (!header.IsTextKind())
-        return ReadItemHeaderRest(*FTemplate, rest, header, *this);
+        return ReadItemHeaderRest(*FTemplate, rest, header, *this, FItemContext);
     ReserveForLines(header);
     // Text records may end with a quoted hint.
     if (rest.PeekChar() == '"') {

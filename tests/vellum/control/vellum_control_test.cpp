@@ -4,6 +4,7 @@
 
 #include "tests/vellum/control/failing_item.h"
 #include "vellum/document/marker_item_info.h"
+#include "vellum/style/picture_image_list.h"
 #include "vellum/vellum_error.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,30 @@ TEST(VellumLoad, CutShortFileShowsWhatWasRead)
     ASSERT_EQ(view.control.RVData().CountItems(), 2);
     EXPECT_EQ(view.control.RVData().DrawItems().Count(), 2);
     EXPECT_NE(view.PaintAll().find("\"abc\""), std::string::npos);
+}
+
+// Bullets ask the application for their image list only when it listens; without an answer
+// they are dropped, as they are in the snapshot window, which assigns no handler.
+TEST(VellumLoad, ImageListsComeFromTheEvent)
+{
+    const std::string rvf = "-8 1 3\r\n0 1 0 0 0 0\r\nb\r\n-6 1 -1 0 0 0 4 1\r\nb\r\n";
+    ControlOnWindow view;
+    ASSERT_TRUE(view.Open(rvf));
+    EXPECT_EQ(view.control.RVData().CountItems(), 1);
+
+    auto image = std::make_shared<platform::Picture>(platform::PictureFormat::Bitmap, 4, 4,
+                                                     std::vector<uint32_t>(16, 0xFF000000u), "");
+    PictureImageList images({image, image});
+    std::vector<int32_t> asked;
+    view.control.OnRVFImageListNeeded = [&](TCustomVellum& sender, int32_t tag, RvImageList*& list) {
+        EXPECT_EQ(&sender, &view.control);
+        asked.push_back(tag);
+        list = &images;
+    };
+    ASSERT_TRUE(view.Open(rvf));
+    EXPECT_EQ(asked, std::vector<int32_t>{4});
+    ASSERT_EQ(view.control.RVData().CountItems(), 2);
+    EXPECT_NE(view.PaintAll().find("> picture 12,14 4x4 bitmap"), std::string::npos) << view.PaintAll();
 }
 
 TEST(VellumLoad, ListMarkersAreNumbered)
