@@ -5,6 +5,7 @@
 #include "app/form_texts.h"
 #include "app/startup.h"
 #include "platform/codepage.h"
+#include "tests/platform/temp_folder.h"
 #include "recording_view.h"
 #include "window_test_util.h"
 
@@ -17,8 +18,6 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 static void PrintTo(const QString& text, std::ostream* out)
 {
@@ -70,8 +69,7 @@ protected:
     void SetUp() override
     {
         EnsureApplication();
-        m_dir = fs::temp_directory_path() / ("wenlocke_window_" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
+        m_dir = m_folder.Path();
         WriteFile(m_dir / "groups.txt", Gbk("g1,家庭\r\ng2,工作\r\n"));
         WriteFile(m_dir / "items.txt", Gbk("g1,nb7,购物清单\ng2,nb8,会议\ng1,nb9,日记\n"));
         WriteFile(m_dir / "lishi.ini", "[load]\r\nmeige_time=7\r\nzuiduo_file=20\r\n");
@@ -82,7 +80,6 @@ protected:
     void TearDown() override
     {
         m_form.reset();
-        fs::remove_all(m_dir);
     }
 
     TForm1& Open(std::string argument, QRect workArea = kWorkArea)
@@ -111,6 +108,7 @@ protected:
         m_form->ListBox3->setCurrentRow(row);
     }
 
+    platform::testing::TempFolder m_folder;
     fs::path m_dir;
     RecordingSink m_sink;
     std::unique_ptr<TForm1> m_form;

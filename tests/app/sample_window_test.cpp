@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/vellum_snapshot_view.h"
 #include "platform/codepage.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/vellum/control/failing_item.h"
 #include "vellum/control/qt/vellum_widget.h"
 #include "window_test_util.h"
@@ -20,8 +21,6 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,8 +44,7 @@ protected:
         testing::EnsureApplication();
         const fs::path sample = fs::path(WENLOCKE_BIN_DIR) / "sample";
         ASSERT_TRUE(fs::exists(sample / "groups.txt")) << "build the sample_data target first";
-        m_dir = fs::temp_directory_path() / ("wenlocke_sample_" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
+        m_dir = m_folder.Path();
         fs::copy(sample, m_dir, fs::copy_options::recursive);
         FormEnvironment environment;
         environment.dataArgument = m_dir.string();
@@ -58,7 +56,6 @@ protected:
     void TearDown() override
     {
         m_form.reset();
-        fs::remove_all(m_dir);
     }
 
     VellumSnapshotView& View() const { return dynamic_cast<VellumSnapshotView&>(*m_form->VellumEdit1); }
@@ -86,6 +83,7 @@ protected:
     // The last position the vertical bar allows.
     int LastVertPos() const { return Edit().VertMax() - (Edit().VertPage() - 1); }
 
+    platform::testing::TempFolder m_folder;
     fs::path m_dir;
     RecordingSink m_sink;
     std::unique_ptr<TForm1> m_form;
@@ -227,8 +225,9 @@ TEST_F(SampleWindowTest, ResizingKeepsTheFirstVisibleLine)
         EXPECT_LE(distance(above), before) << c.width;
         EXPECT_GT(distance(above), before - Edit().VerticalUnit()) << c.width;
         // Lines that keep their height keep the very first visible line.
-        if (!c.rewraps)
+        if (!c.rewraps) {
             EXPECT_EQ(TopItemNo(), topBefore) << c.width;
+        }
     }
 }
 
