@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/testing/recording_canvas.h"
+#include "tests/golden_file.h"
 #include "vellum/document/break_item_info.h"
 #include "vellum/document/custom_item_info.h"
 #include "vellum/document/graphic_item_info.h"
@@ -18,10 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace vellum::testing {
@@ -158,20 +156,10 @@ inline void Select(FixedClientData& data, int32_t start, int32_t startOffs, int3
     data.SetSelection({start, startOffs}, {end, endOffs});
 }
 
-// Compares ACTUAL with tests/golden/paint/expected/NAME.txt; with WENLOCKE_REBASELINE set the
-// file is written instead (scripts/rebaseline).
+// Compares ACTUAL with tests/golden/paint/expected/NAME.txt (scripts/rebaseline writes it).
 inline void ExpectGolden(const std::string& name, const std::string& actual)
 {
-    const std::string path = std::string(WENLOCKE_SOURCE_DIR) + "/tests/golden/paint/expected/" + name + ".txt";
-    if (std::getenv("WENLOCKE_REBASELINE")) {
-        std::ofstream(path, std::ios::binary) << actual;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden file " << path << " (run scripts/rebaseline)";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(expected.str(), actual) << "golden " << name;
+    wenlocke::testing::ExpectGoldenFile("paint/expected/" + name + ".txt", actual);
 }
 
 } // namespace vellum::testing
