@@ -70,23 +70,25 @@ std::optional<uint32_t> ReadSequence(std::string_view in, size_t i, size_t& leng
     return cp;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp)
+// Writes CP at OUT and returns the position after it.
+char* PutUtf8(char* out, uint32_t cp)
 {
     if (cp < 0x80) {
-        out.push_back(char(cp));
+        *out++ = char(cp);
     } else if (cp < 0x800) {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
+        *out++ = char(0xC0 | (cp >> 6));
+        *out++ = char(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
+        *out++ = char(0xE0 | (cp >> 12));
+        *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = char(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(char(0xF0 | (cp >> 18)));
-        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
+        *out++ = char(0xF0 | (cp >> 18));
+        *out++ = char(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = char(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
 bool IsHighSurrogate(char16_t c)
@@ -126,26 +128,60 @@ size_t Utf8CharLength(std::string_view utf8, size_t pos)
     return length;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text, bool* lossy)
+namespace {
+
+// UTF-8 of the COUNT code units that UNITAT gives. The length is counted first so that the
+// result is made once at its size: whole documents pass here, and every fresh page of a
+// buffer costs a page fault.
+template <typename UnitAt>
+std::string EncodeUtf8(size_t count, UnitAt unitAt, bool* lossy)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            AppendUtf8(out, 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+    auto pairAt = [&](size_t i) {
+        return IsHighSurrogate(unitAt(i)) && i + 1 < count && IsLowSurrogate(unitAt(i + 1));
+    };
+    size_t length = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const char16_t c = unitAt(i);
+        if (pairAt(i)) {
+            length += 4;
             ++i;
-            continue;
+        } else {
+            length += c < 0x80 ? 1 : c < 0x800 ? 2 : 3; // a lone surrogate becomes U+FFFD: 3
         }
-        if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            AppendUtf8(out, kReplacement);
+    }
+    std::string out(length, '\0');
+    char* put = out.data();
+    for (size_t i = 0; i < count; ++i) {
+        const char16_t c = unitAt(i);
+        if (c < 0x80) {
+            *put++ = char(c);
+        } else if (pairAt(i)) {
+            put = PutUtf8(put, 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
+            ++i;
+        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+            put = PutUtf8(put, kReplacement);
             if (lossy)
                 *lossy = true;
-            continue;
+        } else {
+            put = PutUtf8(put, c);
         }
-        AppendUtf8(out, c);
     }
     return out;
+}
+
+} // namespace
+
+std::string Utf16ToUtf8(std::u16string_view text, bool* lossy)
+{
+    return EncodeUtf8(text.size(), [text](size_t i) { return text[i]; }, lossy);
+}
+
+std::string Utf16LEBytesToUtf8(std::string_view bytes, bool* lossy)
+{
+    const auto unitAt = [bytes](size_t i) {
+        return char16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
+    };
+    return EncodeUtf8(bytes.size() / 2, unitAt, lossy);
 }
 
 std::string ToUtf8(std::u16string_view text)

@@ -15,5 +15,7 @@ size_t Utf8CharLength(std::string_view utf8, size_t pos);
 
 // Sets *lossy (when given) if TEXT held a lone surrogate.
 std::string Utf16ToUtf8(std::u16string_view text, bool* lossy = nullptr);
+// The same from UTF-16LE bytes (an odd last byte is ignored), without a copy of the units.
+std::string Utf16LEBytesToUtf8(std::string_view bytes, bool* lossy = nullptr);
 
 } // namespace platform

@@ -9,13 +9,6 @@
 namespace vellum {
 namespace {
 
-// Space . ; , : ( ) { } " / \ < > ! ? [ ] and the typographic quotes, dashes and signs of
-// code page 1252 that end words too.
-constexpr char kDelimiterBytes[] = {
-    '\x20', '\x2E', '\x3B', '\x2C', '\x3A', '\x28', '\x29', '\x7B', '\x7D', '\x22',
-    '\x2F', '\x5C', '\x3C', '\x3E', '\x21', '\x3F', '\x5B', '\x5D', '\x91', '\x92',
-    '\x93', '\x94', '\x2D', '\x2B', '\x2A', '\x3D', '\xA0', '\x84'};
-
 // Clears a flag when a scope ends, also by an exception.
 class FlagScope {
 public:
@@ -35,11 +28,10 @@ std::unique_ptr<TVellumRVData> MakeViewerData(TCustomVellum& control)
 
 } // namespace
 
-const std::string kDefaultVellumDelimiters(kDelimiterBytes, sizeof kDelimiterBytes);
-
 TCustomVellum::TCustomVellum() : TCustomVellum(MakeViewerData) {}
 
-TCustomVellum::TCustomVellum(const DataFactory& makeData) : FRVData(makeData(*this))
+TCustomVellum::TCustomVellum(const DataFactory& makeData)
+    : FRVData(makeData(*this)), FTextAccess(std::make_unique<TextAccess>(*FRVData))
 {
     SetBorderStyle(ScrollerBorder::Single);
     PointDocumentAtControl();
@@ -140,6 +132,7 @@ void TCustomVellum::ClearDocument()
     ClearTemporal();
     FRVData->Clear();
     FDocProperties.clear();
+    FTextAccess->DocumentChanged();
 }
 
 bool TCustomVellum::LoadRvfFile(const std::string& path)
@@ -191,6 +184,7 @@ bool TCustomVellum::LoadRvfFile(const std::string& path)
     FBackground.TakeReadResult(std::move(backRecord));
     ScrollByRepaint = FBackground.ScrollsByRepaint();
     FColor = color;
+    FTextAccess->DocumentChanged();
     return ok;
 }
 

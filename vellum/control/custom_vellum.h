@@ -15,6 +15,7 @@
 #include "vellum/control/rv_background.h"
 #include "vellum/control/rv_control_data.h"
 #include "vellum/control/rv_scroller.h"
+#include "vellum/control/text_access.h"
 #include "vellum/control/vellum_events.h"
 #include "vellum/layout/layout_settings.h"
 #include "vellum/rvf/rv_doc_parameters.h"
@@ -51,9 +52,6 @@ struct MouseInput {
     bool ctrl = false;
 };
 
-// The 28 word delimiters of a new control.
-extern const std::string kDefaultVellumDelimiters;
-
 class TCustomVellum : public TRVScroller, public StyleClient, public VellumEvents {
 public:
     TCustomVellum();
@@ -67,6 +65,9 @@ public:
     // Made on first use.
     virtual TRVDocParameters& DocParameters();
     virtual RtfReadSettings& RTFReadProperties();
+
+    // The document's text as assistive tools read it (the text messages).
+    TextAccess& GetTextAccess() { return *FTextAccess; }
 
     // ---- Operations the application calls.
     // Empties the document; scroll positions, Color, background and style sheet stay.
@@ -117,7 +118,7 @@ public:
     void SetRVFTextStylesReadMode(TRVFReaderStyleMode value) { Settings().RVFTextStylesReadMode = value; }
     TRVFReaderStyleMode RVFParaStylesReadMode() const { return Settings().RVFParaStylesReadMode; }
     void SetRVFParaStylesReadMode(TRVFReaderStyleMode value) { Settings().RVFParaStylesReadMode = value; }
-    std::string Delimiters = kDefaultVellumDelimiters;
+    std::string Delimiters{kDefaultDelimiters};
     AnimationStart AnimationMode = rvaniManualStart;
     CursorId Cursor = crDefault;
     // The control's name, as the no-style-sheet notice shows it.
@@ -179,6 +180,7 @@ private:
     void PointDocumentAtControl();
 
     std::unique_ptr<TVellumRVData> FRVData;
+    std::unique_ptr<TextAccess> FTextAccess;
     TRVStyle* FStyle = nullptr;
     platform::Color FColor = clNone;
     VerticalAlign FVAlign = VerticalAlign::Top;

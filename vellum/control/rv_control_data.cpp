@@ -136,6 +136,7 @@ std::string_view TVellumRVData::GetDelimiters() const
 
 void TVellumRVData::SelectionChanged()
 {
+    FControl.GetTextAccess().SelectionChanged();
     if (FControl.OnSelect)
         FControl.OnSelect(FControl);
 }

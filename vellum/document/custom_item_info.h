@@ -200,6 +200,23 @@ public:
     virtual bool StoreExtraStr(int prop, const std::string& value);
     virtual bool FetchExtraStr(int prop, std::string& value) const;
 
+    // --- Plain-text export (item_as_text.cpp) ------------------------------------------------
+    // The item's text when an export covers the whole item. LINEWIDTH characters stand for a
+    // horizontal line. UNICODE asks for UTF-16LE; it is asked only of kinds that answer
+    // rvbpGivesUnicodeText, and every other answer is 8-bit text in the document's default code
+    // page. PATH is the folder of the export, handed on to the hooks. Empty by default.
+    virtual TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode,
+                                        bool textOnly, const std::string& path) const;
+    // Kinds that keep a selection of their own (tables): the document inside that holds the
+    // active selection, and the text of the selected cells as the plain-text writer writes them
+    // (false when no cells are selected). None and false for every other kind.
+    virtual const TCustomRVData* ActiveSubDocument() const { return nullptr; }
+    virtual bool SelectedCellsAsText(int32_t lineWidth, bool textOnly, bool unicode,
+                                     TRVRawByteString& text) const
+    {
+        return false;
+    }
+
     // Documents owned by the item (note texts, table cells). Releasing hands a document to the
     // caller so that deep nesting can be freed and copied without recursion.
     virtual int32_t NestedDocumentCount() const { return 0; }

@@ -44,6 +44,8 @@ public:
     void BeforeLoading(TCustomRVData& rvData) override { FRVData = &rvData; }
     void AfterInsertion(TCustomRVData& rvData, int32_t itemNo) override;
     void AfterLoading() override { MarkCaptionNotMeasured(); }
+    TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
+                                const std::string& path) const override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vellum/document/document_types.h"
+#include "vellum/document/save_events.h"
 #include "vellum/rv_types.h"
 #include "vellum/style/style_types.h"
 
@@ -54,6 +55,9 @@ struct DocumentSettings {
     ItemActionEvent OnItemAction;
     ControlActionEvent OnControlAction;
     AddStyleEvent OnAddStyle;
+    // Raised by the writers (plain text, RTF) only when assigned.
+    SaveItemToFileEvent OnSaveItemToFile;
+    SaveComponentToFileEvent OnSaveComponentToFile;
     // Style number maps of the reading pass that is running (index: number in the file, value:
     // number in the style sheet); absent when the pass replaced the tables or read none.
     std::unique_ptr<TRVIntegerList> TextStyleMap;

@@ -2,11 +2,22 @@
 
 #include "vellum/vellum_error.h"
 
+#include <bit>
+#include <cstring>
+
 namespace vellum {
 
+// On a little-endian machine the code units are already in their byte form: documents hold
+// millions of them, so they are copied as one block.
 TRVRawByteString Utf16ToBytes(std::u16string_view text)
 {
     TRVRawByteString bytes;
+    if constexpr (std::endian::native == std::endian::little) {
+        bytes.resize(text.size() * 2);
+        if (!text.empty())
+            std::memcpy(bytes.data(), text.data(), bytes.size());
+        return bytes;
+    }
     bytes.reserve(text.size() * 2);
     for (char16_t unit : text) {
         bytes += static_cast<char>(unit & 0xFF);
@@ -18,6 +29,12 @@ TRVRawByteString Utf16ToBytes(std::u16string_view text)
 std::u16string BytesToUtf16(std::string_view bytes)
 {
     std::u16string text;
+    if constexpr (std::endian::native == std::endian::little) {
+        text.resize(bytes.size() / 2);
+        if (!text.empty())
+            std::memcpy(text.data(), bytes.data(), text.size() * 2);
+        return text;
+    }
     text.reserve(bytes.size() / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         auto low = static_cast<uint8_t>(bytes[i]);

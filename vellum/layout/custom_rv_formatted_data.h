@@ -151,6 +151,10 @@ public:
     // is measured on the reference canvas, one piece per call.
     DrawPosition HitTest(int32_t x, int32_t y, bool strict);
     int32_t DrawItemAtY(int32_t y, DrawItemSearch mode) const;
+    // Where piece offset OFFSET of draw item DRAWITEMNO lies across (document coordinates),
+    // measured as hit testing measures: the left edge for offset 0 or 1, the right edge after
+    // the last character or the item.
+    int32_t OffsetToX(int32_t drawItemNo, int32_t offset);
     LineRange LineOfDrawItem(int32_t drawItemNo) const;
     // The word holding OFFSET of draw item DRAWITEMNO, by GetDelimiters.
     WordRange WordAt(int32_t drawItemNo, int32_t offset) const;

@@ -164,6 +164,24 @@ int32_t TCustomRVFormattedData::HitLine(int32_t y) const
     return line.first;
 }
 
+int32_t TCustomRVFormattedData::OffsetToX(int32_t drawItemNo, int32_t offset)
+{
+    if (!ValidDrawItem(drawItemNo))
+        return 0;
+    const TRVDrawLineInfo& piece = FDrawItems[drawItemNo];
+    if (ItemAt(piece.ItemNo)->StyleNo < 0)
+        return offset <= 0 ? piece.Left : piece.Right();
+    if (offset <= 1)
+        return piece.Left;
+    if (offset > piece.TextLength)
+        return piece.Right();
+    const PieceEdges edges = MeasurePiece(drawItemNo);
+    int32_t x = piece.Left;
+    for (size_t i = 0; i < edges.boundary.size() && edges.boundary[i] <= offset - 1; ++i)
+        x = edges.x[i];
+    return x;
+}
+
 DrawPosition TCustomRVFormattedData::HitTest(int32_t x, int32_t y, bool strict)
 {
     if (FDrawItems.Empty() || !GetRVStyle())

@@ -232,7 +232,7 @@ TEST(VellumResize, RelaysOutAndKeepsTheTopLine)
     view.window.ClearLog();
     view.window.SetWindowSize({300, 300});
     EXPECT_EQ(view.control.RVData().DrawItems().Count(), 200);
-    EXPECT_EQ(view.window.Log().back(), "invalidate");
+    EXPECT_EQ(view.window.Log().back(), "invalidate") << view.window.Dump();
     // The item of the line above the top one is as far above the top as before.
     const auto& items = view.control.RVData().DrawItems();
     const int32_t above = view.control.RVData().ItemAt(itemAt - 1)->FirstDrawItemNo;

@@ -1,6 +1,7 @@
 #include "vellum/control/qt/vellum_widget.h"
 
 #include "platform/qt/qt_canvas.h"
+#include "vellum/control/qt/vellum_accessible.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -34,6 +35,7 @@ VellumWidget::VellumWidget(TCustomVellum& control, QWidget* parent)
     : ScrollerWidget(control, parent), m_control(control),
       m_measure(std::make_unique<platform::QtImageCanvas>(1, 1, logicalDpiX(), logicalDpiY()))
 {
+    InstallVellumAccessibleFactory();
     // Painting covers the whole area from an off-screen buffer: nothing is erased before it.
     Viewport()->setAutoFillBackground(false);
     Viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

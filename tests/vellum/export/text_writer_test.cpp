@@ -1,0 +1,126 @@
+// The writer's steps over small documents: ranges, line breaks, what each kind of item gives
+// in both modes, signatures, and the conversions between 8-bit and UTF-16 text.
+#include "tests/vellum/export/export_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vellum::testing {
+namespace {
+
+std::string RepeatHex(const std::string& unit, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += unit;
+    return out;
+}
+
+struct EdgeCase {
+    const char* name;
+    std::function<void(ExportDoc&)> build; // selects, when the case is a selection
+    bool selectionOnly;
+    bool textOnly;
+    std::string hex8;  // expected 8-bit output
+    std::string hex16; // expected UTF-16 output
+};
+
+const EdgeCase kEdgeCases[] = {
+    {"two paragraphs all selected",
+     [](ExportDoc& d) { d.Text(u"ab").Text(u"cd").Format().Select({0, 1}, {1, 3}); }, true, true,
+     "61620D0A6364", "610062000D000A0063006400"},
+    {"part of one item", [](ExportDoc& d) { d.Text(u"abcdef").Format().Select({0, 2}, {0, 4}); }, true, true,
+     "6263", "62006300"},
+    {"selection made backwards", [](ExportDoc& d) { d.Text(u"abcdef").Format().Select({0, 4}, {0, 2}); }, true,
+     true, "6263", "62006300"},
+    {"line break inside a paragraph", [](ExportDoc& d) { d.Text(u"ab").NewLine(u"cd"); }, false, true,
+     "61620D0A6364", "610062000D000A0063006400"},
+    {"continued item gives no break", [](ExportDoc& d) { d.Text(u"ab").Text(u"cd", false); }, false, true,
+     "61626364", "6100620063006400"},
+    {"only a picture, text only",
+     [](ExportDoc& d) { d.Text(u"ab").Picture().Text(u"cd", false).Format().Select({1, 0}, {1, 1}); }, true, true,
+     "", ""},
+    {"line between paragraphs, text only", [](ExportDoc& d) { d.Text(u"ab").Line().Text(u"cd"); }, false, true,
+     "61620D0A0D0A6364", "610062000D000A000D000A0063006400"},
+    {"line between paragraphs, full", [](ExportDoc& d) { d.Text(u"a").Line().Text(u"b"); }, false, false,
+     "610D0A" + RepeatHex("2D", 80) + "0D0A62", "61000D000A00" + RepeatHex("2D00", 80) + "0D000A006200"},
+    {"tab and label are text", [](ExportDoc& d) { d.Text(u"a").Tab().Label("12"); }, false, true, "61093132",
+     "6100090031003200"},
+    {"picture and control only in full mode", [](ExportDoc& d) { d.Text(u"a").Picture().Control(); }, false,
+     true, "61", "6100"},
+    {"picture half covered gives nothing",
+     [](ExportDoc& d) { d.Text(u"a").Picture().Text(u"b", false).Format().Select({1, 1}, {2, 2}); }, true, false,
+     "62", "6200"},
+    {"8-bit GB 2312 item", [](ExportDoc& d) { d.Bytes("\xD6\xD0", kGb2312); }, false, true, "D6D0", "2D4E"},
+    {"empty document", [](ExportDoc&) {}, false, true, "", ""},
+    {"no selection", [](ExportDoc& d) { d.Text(u"ab").Format(); }, true, true, "", ""},
+    {"unformatted document has no selection", [](ExportDoc& d) { d.Text(u"ab"); }, true, true, "", ""},
+};
+
+class WriterEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(WriterEdge, BothModes)
+{
+    const EdgeCase& c = GetParam();
+    ExportDoc doc;
+    c.build(doc);
+    const Written ansi = Write(doc.data(), c.selectionOnly, c.textOnly, false);
+    const Written wide = Write(doc.data(), c.selectionOnly, c.textOnly, true);
+    EXPECT_TRUE(ansi.ok && wide.ok);
+    EXPECT_EQ(Hex(ansi.bytes), c.hex8);
+    EXPECT_EQ(Hex(wide.bytes), c.hex16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriterEdge, ::testing::ValuesIn(kEdgeCases), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
+
+TEST(Writer, SignatureOnlyWhenAskedAndNeverOnTheClipboard)
+{
+    ExportDoc doc;
+    doc.Text(u"ab").Format();
+    EXPECT_EQ(Hex(Write(doc.data(), false, true, true, true).bytes), "FFFE61006200");
+    EXPECT_EQ(Hex(Write(doc.data(), false, true, false, true).bytes), "6162"); // 8-bit has none
+    doc.data().SelectAll();
+    EXPECT_EQ(Hex(Write(doc.data(), true, true, true, true).bytes), "FFFE61006200");
+    EXPECT_EQ(Hex(GetSelectionText(doc.data(), true)), "61006200");
+    ExportDoc empty;
+    EXPECT_EQ(Write(empty.data(), false, true, true, true).bytes, "");
+}
+
+TEST(Writer, LineWidthAndKinds)
+{
+    for (const auto& [kind, width, expected] : {std::tuple{uint8_t(0), 3, "---"}, {uint8_t(1), 2, "--"},
+                                                {uint8_t(2), 3, "==="}, {uint8_t(4), 1, "="},
+                                                {uint8_t(0), 0, "-"}, {uint8_t(3), -5, "="}}) {
+        ExportDoc doc;
+        doc.Line(kind);
+        EXPECT_EQ(Write(doc.data(), false, false, false, false, width).bytes, expected) << int(kind) << " " << width;
+    }
+}
+
+TEST(Writer, StreamWritesAtItsPosition)
+{
+    ExportDoc doc;
+    doc.Text(u"ab");
+    TRVMemoryStream stream(std::string("xyz"));
+    stream.Seek(1);
+    ASSERT_TRUE(WriteText(doc.data(), "", stream, 80, false, true, false, false));
+    EXPECT_EQ(stream.Bytes(), "xab");
+}
+
+TEST(Writer, Utf8HelperDecodesTheUtf16Write)
+{
+    ExportDoc doc;
+    doc.Text(u"中文").Bytes("\xD6\xD0", kGb2312).Text(u"\U0001F600");
+    const std::string utf16 = Write(doc.data(), false, true, true).bytes;
+    EXPECT_EQ(Utf16TextToUtf8(utf16), "中文\r\n中\r\n\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf16TextToUtf8(Utf16LE(u"a\xD800")), "a\xEF\xBF\xBD"); // a lone surrogate
+}
+
+} // namespace
+} // namespace vellum::testing

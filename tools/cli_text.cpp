@@ -1,0 +1,104 @@
+// wenlocke-cli text FILE [--utf16|--ansi] [-o OUT]: reads FILE as the snapshot view does and
+// writes the whole document as plain text, text only, a horizontal line as 80 characters: UTF-8
+// by default, UTF-16LE with the signature FF FE, or the 8-bit text of every item in its style's
+// code page. Line breaks are CR LF, as Copy puts them on the clipboard.
+#include "app/snapshot_style.h"
+#include "platform/files.h"
+#include "tools/cli_command.h"
+#include "vellum/export/text_writer.h"
+#include "vellum/layout/document_numbering.h"
+#include "vellum/rvf/rv_memory_stream.h"
+#include "vellum/rvf/rvf_reader.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace wenlocke::cli {
+namespace {
+
+enum class TextForm { Utf8, Utf16, Ansi };
+
+struct TextArgs {
+    std::string file;
+    std::string out; // empty: standard output
+    TextForm form = TextForm::Utf8;
+};
+
+std::optional<TextArgs> ParseArgs(const std::vector<std::string>& args)
+{
+    TextArgs parsed;
+    bool formGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if ((arg == "--utf16" || arg == "--ansi") && !formGiven) {
+            parsed.form = arg == "--utf16" ? TextForm::Utf16 : TextForm::Ansi;
+            formGiven = true;
+        } else if (arg == "-o" && i + 1 < args.size() && parsed.out.empty()) {
+            parsed.out = args[++i];
+        } else if (parsed.file.empty() && !arg.empty() && arg[0] != '-') {
+            parsed.file = arg;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (parsed.file.empty() || (!parsed.out.empty() && parsed.out[0] == '-'))
+        return std::nullopt;
+    return parsed;
+}
+
+bool WriteOut(const std::string& path, const std::string& bytes)
+{
+    FILE* file = path.empty() ? stdout : std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = path.empty() ? std::fflush(file) == 0 : std::fclose(file) == 0;
+    return written && closed;
+}
+
+// The text in the asked form; false when the writer stopped on an error.
+bool DocumentText(const vellum::TCustomRVData& data, TextForm form, std::string& text)
+{
+    vellum::TRVMemoryStream stream;
+    const bool unicode = form != TextForm::Ansi;
+    const bool ok = vellum::WriteText(data, std::string(), stream, 80, false, true, unicode, form == TextForm::Utf16);
+    text = form == TextForm::Utf8 ? vellum::Utf16TextToUtf8(stream.Bytes()) : stream.Bytes();
+    return ok;
+}
+
+int RunText(const std::vector<std::string>& args)
+{
+    const auto parsed = ParseArgs(args);
+    if (!parsed) {
+        std::fprintf(stderr, "usage: wenlocke-cli text FILE [--utf16|--ansi] [-o OUT]\n");
+        return kExitUsage;
+    }
+    vellum::TRVMemoryStream input;
+    try {
+        input = vellum::TRVMemoryStream(platform::ReadWholeFile(parsed->file));
+    } catch (const platform::FileError& error) {
+        std::fprintf(stderr, "wenlocke-cli text: %s\n", error.what());
+        return kExitFailure;
+    }
+    SnapshotDocument doc;
+    const bool read = vellum::ReadRvfStream(doc.Data, input);
+    vellum::NumberDocument(doc.Data);
+    std::string text;
+    const bool written = DocumentText(doc.Data, parsed->form, text);
+    if (!WriteOut(parsed->out, text)) {
+        std::fprintf(stderr, "wenlocke-cli text: cannot write \"%s\"\n", parsed->out.empty() ? "-" : parsed->out.c_str());
+        return kExitFailure;
+    }
+    if (!read)
+        std::fprintf(stderr, "wenlocke-cli text: \"%s\" is not a complete RVF document; the text read before the error was written\n",
+                     parsed->file.c_str());
+    if (!written)
+        std::fprintf(stderr, "wenlocke-cli text: an error stopped the writer; the text before it was written\n");
+    return read && written ? kExitOk : kExitFailure;
+}
+
+const bool registered = RegisterCommand({"text", "text FILE [--utf16|--ansi] [-o OUT]", RunText});
+
+} // namespace
+} // namespace wenlocke::cli
