@@ -9,6 +9,7 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -72,18 +73,18 @@ using FormatArgs = std::array<std::string, kMaxListFormatArgs>;
 // the markers before it; the results are those of walking back over the earlier markers.
 class NumberingWalk {
 public:
-    NumberingWalk(TRVMarkerList& list, const TRVStyle* style) : m_list(list), m_style(style) {}
+    explicit NumberingWalk(const TRVStyle* style) : m_style(style) {}
 
-    // Takes the marker at INDEX as it is (one before the range being numbered).
-    void Note(int32_t index);
-    // Counter and text of the marker at INDEX, then Note.
-    void Number(int32_t index);
-    // Text of the marker at INDEX from the markers noted so far.
-    void Text(int32_t index);
+    // Takes MARKER as it is (one before the range being numbered).
+    void Note(const TRVMarkerItemInfo& marker);
+    // Counter and text of MARKER, then Note.
+    void Number(TRVMarkerItemInfo& marker);
+    // Text of MARKER from the markers noted so far.
+    void Text(TRVMarkerItemInfo& marker);
 
 private:
     struct Seen {
-        int32_t pos = -1;
+        int64_t pos = -1;
         int32_t counter = 0;
     };
     struct ListState {
@@ -96,15 +97,15 @@ private:
     std::string NumberedText(const TRVMarkerItemInfo& marker, const TRVListLevel& level);
     void FillHigherLevels(const TRVMarkerItemInfo& marker, FormatArgs& args, bool legal);
 
-    TRVMarkerList& m_list;
     const TRVStyle* m_style;
+    int64_t m_seen = 0; // markers noted so far: the position of the next one
     std::unordered_map<int32_t, ListState> m_lists;
     std::unique_ptr<FormatArgs> m_args;
 };
 
-void NumberingWalk::Note(int32_t index)
+void NumberingWalk::Note(const TRVMarkerItemInfo& marker)
 {
-    const TRVMarkerItemInfo& marker = *m_list[index];
+    const int64_t index = m_seen++;
     ListState& state = StateOf(marker.ListNo);
     state.byLevel[marker.Level] = {index, marker.Counter};
     const int32_t drawn = ClampedLevel(m_style, marker);
@@ -122,9 +123,9 @@ int32_t NumberingWalk::CounterFor(const TRVMarkerItemInfo& marker, const TRVList
 {
     const ListState& state = StateOf(marker.ListNo);
     const auto same = state.byLevel.find(marker.Level);
-    const int32_t samePos = same != state.byLevel.end() ? same->second.pos : -1;
+    const int64_t samePos = same != state.byLevel.end() ? same->second.pos : -1;
     if (level.Options.Contains(rvloLevelReset)) {
-        int32_t higherPos = -1;
+        int64_t higherPos = -1;
         for (auto it = state.byLevel.begin(); it != state.byLevel.end() && it->first < marker.Level; ++it)
             higherPos = std::max(higherPos, it->second.pos);
         if (higherPos > samePos)
@@ -153,7 +154,7 @@ void NumberingWalk::FillHigherLevels(const TRVMarkerItemInfo& marker, FormatArgs
     const std::vector<Seen>& seen = StateOf(marker.ListNo).byDrawnLevel;
     int32_t below = ClampedLevel(m_style, marker);
     std::vector<int32_t> taken;
-    int32_t latest = -1;
+    int64_t latest = -1;
     for (int32_t levelNo = 0; levelNo < std::min<int32_t>(below, int32_t(seen.size())); ++levelNo) {
         if (seen[size_t(levelNo)].pos > latest) {
             latest = seen[size_t(levelNo)].pos;
@@ -186,9 +187,8 @@ std::string NumberingWalk::NumberedText(const TRVMarkerItemInfo& marker, const T
     return text;
 }
 
-void NumberingWalk::Text(int32_t index)
+void NumberingWalk::Text(TRVMarkerItemInfo& marker)
 {
-    TRVMarkerItemInfo& marker = *m_list[index];
     const TRVListLevel* level = MarkerLevel(m_style, marker);
     if (!level)
         marker.MarkerText.clear();
@@ -200,9 +200,8 @@ void NumberingWalk::Text(int32_t index)
         marker.MarkerText = NumberedText(marker, *level);
 }
 
-void NumberingWalk::Number(int32_t index)
+void NumberingWalk::Number(TRVMarkerItemInfo& marker)
 {
-    TRVMarkerItemInfo& marker = *m_list[index];
     const TRVListLevel* level = MarkerLevel(m_style, marker);
     if (marker.ResetNumbering)
         marker.Counter = marker.StartFrom;
@@ -210,8 +209,27 @@ void NumberingWalk::Number(int32_t index)
         marker.Counter = 0;
     else
         marker.Counter = CounterFor(marker, *level);
-    Text(index);
-    Note(index);
+    Text(marker);
+    Note(marker);
+}
+
+// Numbering continues from the documents that contain LIST: their markers before it are taken
+// first, outermost first. LISTNO limits them to one list style (-1: all). A chain that comes
+// back to a list already on it ends there.
+void NoteContainingLists(NumberingWalk& walk, const TRVMarkerList& list, int32_t listNo)
+{
+    std::vector<std::pair<const TRVMarkerList*, int32_t>> chain; // a list and how many of it count
+    std::set<const TRVMarkerList*> visited{&list};
+    int32_t before = list.ParentPosition;
+    for (const TRVMarkerList* parent = list.ParentList; parent && visited.insert(parent).second;
+         parent = parent->ParentList) {
+        chain.emplace_back(parent, before < 0 ? parent->Count() : std::min(before, parent->Count()));
+        before = parent->ParentPosition;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (int32_t i = 0; i < it->second; ++i)
+            if (listNo < 0 || (*it->first)[i]->ListNo == listNo)
+                walk.Note(*(*it->first)[i]);
 }
 
 } // namespace
@@ -283,35 +301,38 @@ void MakeMarkerText(TRVMarkerList& list, int32_t index, const TRVStyle* style)
 {
     if (index < 0 || index >= list.Count())
         return;
-    NumberingWalk walk(list, style);
+    NumberingWalk walk(style);
     const int32_t listNo = list[index]->ListNo;
+    NoteContainingLists(walk, list, listNo);
     for (int32_t i = 0; i < index; ++i)
         if (list[i]->ListNo == listNo)
-            walk.Note(i);
-    walk.Text(index);
+            walk.Note(*list[i]);
+    walk.Text(*list[index]);
 }
 
 void RecalcCounters(TRVMarkerList& list, int32_t startIndex, const TRVStyle* style)
 {
     if (startIndex < 0 || startIndex >= list.Count())
         return;
-    NumberingWalk walk(list, style);
+    NumberingWalk walk(style);
     const int32_t listNo = list[startIndex]->ListNo;
+    NoteContainingLists(walk, list, listNo);
     for (int32_t i = 0; i < list.Count(); ++i) {
         if (list[i]->ListNo != listNo)
             continue;
         if (i < startIndex)
-            walk.Note(i);
+            walk.Note(*list[i]);
         else
-            walk.Number(i);
+            walk.Number(*list[i]);
     }
 }
 
 void RecalcAllCounters(TRVMarkerList& list, const TRVStyle* style)
 {
-    NumberingWalk walk(list, style);
+    NumberingWalk walk(style);
+    NoteContainingLists(walk, list, -1);
     for (int32_t i = 0; i < list.Count(); ++i)
-        walk.Number(i);
+        walk.Number(*list[i]);
 }
 
 } // namespace vellum

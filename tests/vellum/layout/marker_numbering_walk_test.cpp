@@ -150,6 +150,49 @@ TEST(MarkerNumberingWalk, CountersSaturate)
     EXPECT_EQ(items[1]->MarkerText, "2147483647");
 }
 
+// A table cell's list links to the list of the document around it: numbering goes on from the
+// markers before the cell, through every containing document, and a link back to a list on
+// the chain ends it.
+TEST(MarkerNumberingWalk, ContinuesFromContainingDocuments)
+{
+    TRVStyle style;
+    style.ListStyles().Clear();
+    TRVListInfo& info = style.ListStyles().Add();
+    for (const char* format : {"%0:s.", "%0:s.%1:s"}) {
+        TRVListLevel& level = info.Levels.Add();
+        level.ListType = rvlstDecimal;
+        level.FormatString = format;
+    }
+    std::vector<std::unique_ptr<TRVMarkerItemInfo>> items;
+    auto add = [&items](TRVMarkerList& list, int32_t level) {
+        items.push_back(std::make_unique<TRVMarkerItemInfo>(nullptr, 0, level, 1, false));
+        list.InsertAt(list.Count(), items.back().get());
+        return items.back().get();
+    };
+    TRVMarkerList outer, cell, inner;
+    add(outer, 0);
+    add(outer, 0);
+    add(outer, 0); // after the table: not before the cell
+    cell.ParentList = &outer;
+    cell.ParentPosition = 2;
+    TRVMarkerItemInfo* sub = add(cell, 1);
+    inner.ParentList = &cell;
+    TRVMarkerItemInfo* deep = add(inner, 1);
+    TRVMarkerItemInfo* top = add(inner, 0);
+    RecalcAllCounters(outer, &style);
+    RecalcAllCounters(cell, &style);
+    RecalcAllCounters(inner, &style);
+    EXPECT_EQ(sub->MarkerText, "2.1");
+    EXPECT_EQ(deep->MarkerText, "2.2");
+    EXPECT_EQ(top->MarkerText, "3.");
+    // Renumbering from inside the nested list, and a cycle in the links.
+    RecalcCounters(inner, 1, &style);
+    EXPECT_EQ(top->MarkerText, "3.");
+    outer.ParentList = &inner;
+    RecalcAllCounters(inner, &style);
+    EXPECT_EQ(deep->MarkerText, "2.2");
+}
+
 // 20,000 level-5 markers with no marker of a higher level: each walk back used to run to the
 // start of the list; now the whole numbering is one pass.
 TEST(MarkerNumberingWalk, DeepLevelsWithoutParentsStayLinear)
