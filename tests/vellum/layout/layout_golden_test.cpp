@@ -344,6 +344,16 @@ const GoldenCase kCases[] = {
          AddListLevel(d, rvlstImageList, "").LeftIndent = 30; // no image list: no space
          ListParagraph(d, u"none");
      }},
+    // Indents a file may claim: the text start is taken in 64 bits and saturates at the
+    // coordinate limit instead of wrapping to a negative width.
+    {"marker_huge_indents", 200,
+     [](LayoutDoc& d) {
+         TRVListLevel& level = AddListLevel(d, rvlstDecimal, "%0:s.");
+         level.LeftIndent = INT32_MAX;
+         level.FirstIndent = INT32_MAX;
+         level.MarkerIndent = INT32_MIN;
+         ListParagraph(d, u"text");
+     }},
     // A 9-point "1." shares the baseline of 20-point text after it.
     {"marker_baseline_with_big_text", 200,
      [](LayoutDoc& d) {

@@ -7,6 +7,7 @@
 #include "vellum/layout/document_numbering.h"
 #include "vellum/style/picture_image_list.h"
 
+#include <climits>
 #include <functional>
 
 namespace vellum::testing {
@@ -77,6 +78,7 @@ const std::vector<MarkerCase> kEveryType = {
     {rvlstImageList, ""},                                // image 1
     {rvlstImageListCounter, "", {}, u"Arial", 2},        // image 1 + 2 - 1 = 2
     {rvlstImageListCounter, "", {}, u"Arial", 3},        // image 3: outside the list, nothing
+    {rvlstImageListCounter, "", {}, u"Arial", INT32_MAX}, // the sum taken in 64 bits: nothing
 };
 
 std::string EveryListType()
