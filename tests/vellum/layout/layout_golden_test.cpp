@@ -354,6 +354,14 @@ const GoldenCase kCases[] = {
          level.MarkerIndent = INT32_MIN;
          ListParagraph(d, u"text");
      }},
+    // With the text styles' PixelsPerInch set to 144, the 9-point marker font has an em of 18
+    // (characters 9 wide), as the text styles' own fonts are.
+    {"marker_style_pixels_per_inch", 200,
+     [](LayoutDoc& d) {
+         d.Style().TextStyles().PixelsPerInch = 144;
+         AddListLevel(d, rvlstDecimal, "%0:s.").LeftIndent = 10;
+         ListParagraph(d, u"text");
+     }},
     // A 9-point "1." shares the baseline of 20-point text after it.
     {"marker_baseline_with_big_text", 200,
      [](LayoutDoc& d) {
