@@ -168,15 +168,12 @@ void ApplyMarkerFont(platform::Canvas& canvas, const TRVListLevel& level, const 
     canvas.SetReadingOrder(platform::ReadingOrder::LeftToRight);
 }
 
-MarkerMeasure MeasureMarker(TRVMarkerItemInfo& marker, platform::Canvas& canvas, const MarkerMeasureArgs& args)
+MarkerMeasure MeasureMarker(const TRVMarkerItemInfo& marker, platform::Canvas& canvas, const MarkerMeasureArgs& args)
 {
     const TRVListLevel* level = MarkerLevel(args.style, marker);
     MarkerMeasure measure;
-    if (!level) {
-        if (!args.forMinimumWidth)
-            marker.CachedWidth = marker.CachedHeight = marker.CachedDescent = marker.CachedLeftOffset = 0;
+    if (!level)
         return measure;
-    }
     const ContentSize content = Content(marker, *level, canvas, args);
     // 2. The parts before and after the marker position.
     int64_t before = 0;
@@ -197,12 +194,6 @@ MarkerMeasure MeasureMarker(TRVMarkerItemInfo& marker, platform::Canvas& canvas,
     measure.height = SaturateCoordinate(content.height);
     measure.descent = SaturateCoordinate(content.descent);
     measure.leftOffset = SaturateCoordinate(args.rightToLeft ? before : -before);
-    if (args.forMinimumWidth)
-        return measure;
-    marker.CachedWidth = measure.width;
-    marker.CachedHeight = measure.height;
-    marker.CachedDescent = measure.descent;
-    marker.CachedLeftOffset = measure.leftOffset;
     return measure;
 }
 
@@ -211,6 +202,7 @@ ItemLayoutSize TRVMarkerItemInfo::MeasureForLayout(const ItemLayoutContext& cont
     ItemLayoutSize size;
     size.sizedByItem = true;
     size.belowBaseline = 0;
+    CachedWidth = CachedHeight = CachedDescent = CachedLeftOffset = 0;
     if (!context.styleCanvas)
         return size;
     MarkerMeasureArgs args;
@@ -219,6 +211,10 @@ ItemLayoutSize TRVMarkerItemInfo::MeasureForLayout(const ItemLayoutContext& cont
     args.useStylePixelsPerInch = context.useStylePixelsPerInch;
     args.rightToLeft = context.rightToLeft;
     const MarkerMeasure measure = MeasureMarker(*this, *context.styleCanvas, args);
+    CachedWidth = measure.width;
+    CachedHeight = measure.height;
+    CachedDescent = measure.descent;
+    CachedLeftOffset = measure.leftOffset;
     size.width = measure.width;
     size.height = measure.height;
     size.belowBaseline = measure.descent;

@@ -51,7 +51,7 @@ struct MarkerMeasure {
 };
 
 // Measures MARKER on CANVAS (whose font is left as it was). A marker without list or level
-// measures 0 in everything. Unless for the minimum width, the Cached* fields are updated.
-MarkerMeasure MeasureMarker(TRVMarkerItemInfo& marker, platform::Canvas& canvas, const MarkerMeasureArgs& args);
+// measures 0 in everything. The layout hook (MeasureForLayout) keeps the result in Cached*.
+MarkerMeasure MeasureMarker(const TRVMarkerItemInfo& marker, platform::Canvas& canvas, const MarkerMeasureArgs& args);
 
 } // namespace vellum

@@ -39,7 +39,7 @@ int64_t FullTextWidth(const TCustomRVFormattedData& data, const TCustomRVItemInf
 int64_t MarkerMinWidth(const TCustomRVFormattedData& data, const TCustomRVItemInfo& item,
                        const ResolutionPair& rp, TRVFontInfoCache& cache)
 {
-    auto& marker = static_cast<TRVMarkerItemInfo&>(const_cast<TCustomRVItemInfo&>(item));
+    const auto& marker = static_cast<const TRVMarkerItemInfo&>(item);
     MarkerMeasureArgs args;
     args.style = data.GetRVStyle();
     args.resolution = &rp;
