@@ -91,6 +91,24 @@ char16_t SymbolByteToUnicode(std::u16string_view face, uint8_t byte)
     return char16_t(byte);
 }
 
+char16_t SymbolCharToUnicode(std::u16string_view face, char16_t c)
+{
+    if ((c >= 0xF020 && c <= 0xF0FF) || (c >= 0x20 && c <= 0xFF))
+        return SymbolByteToUnicode(face, uint8_t(c & 0xFF));
+    return c;
+}
+
+std::u16string_view SymbolTextToUnicode(std::u16string_view face, std::u16string_view text,
+                                        std::u16string& buffer)
+{
+    if (!IsSymbolFace(face))
+        return text;
+    buffer.assign(text);
+    for (char16_t& c : buffer)
+        c = SymbolCharToUnicode(face, c);
+    return buffer;
+}
+
 int FontHeightRequest(const FontSpec& font, int ppiY)
 {
     if (font.height != 0)

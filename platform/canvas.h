@@ -123,7 +123,8 @@ enum class ReadingOrder { LeftToRight, RightToLeft };
 // Abstract canvas. Text given as bytes is 8-bit text in the code page of the selected font's
 // charset (CodePageOfCharset); fonts named "Symbol" or "Wingdings" read their bytes as the
 // Unicode characters those fonts show (bullets, arrows, Greek), which any installed face can
-// draw; other fonts of the symbol charset read bytes as Latin-1.
+// draw, and UTF-16 text in them likewise (SymbolCharToUnicode); other fonts of the symbol
+// charset read bytes as Latin-1.
 //
 // Text positions are per code unit (a byte of 8-bit text, a UTF-16 code unit): all code units
 // of one character share the position of that character's right edge, and fit counts never
@@ -251,6 +252,13 @@ bool IsSymbolFace(std::u16string_view face);
 
 // The character a symbol-font byte shows; bytes without a known symbol keep their own value.
 char16_t SymbolByteToUnicode(std::u16string_view face, uint8_t byte);
+// UTF-16 text in a symbol face: U+F020-U+F0FF (where symbol fonts keep their glyphs) and
+// U+0020-U+00FF show what the byte of the same low value shows; other characters are
+// themselves. Both canvases measure and draw UTF-16 text in those faces so.
+char16_t SymbolCharToUnicode(std::u16string_view face, char16_t c);
+// TEXT with SymbolCharToUnicode applied when FACE is a symbol face; TEXT itself otherwise.
+std::u16string_view SymbolTextToUnicode(std::u16string_view face, std::u16string_view text,
+                                        std::u16string& buffer);
 
 // The font's height request in pixels on a device of PPIY pixels per inch: HEIGHT when it is
 // non-zero, else minus MulDiv(pointSize, ppiY, 72). Negative: em height; positive: cell height.

@@ -42,6 +42,15 @@ class Para:
         self.page_break = page_break
 
 
+class ListPara(Para):
+    """A list paragraph: a marker of list LIST_NO at LEVEL (restarting at START when RESET),
+    then the runs."""
+
+    def __init__(self, list_no, level, runs, start=1, reset=False):
+        super().__init__(runs)
+        self.marker = (list_no, level, start, 1 if reset else 0)
+
+
 def P(text, style=NORMAL, para=LEFT, checkpoint=None):
     return Para([(style, text)], para, checkpoint)
 
@@ -91,12 +100,15 @@ def style_table_records():
 PAGE_BREAK = 2  # the item flag: a page break before the paragraph
 
 
-def rvf(paragraphs, own_styles=False):
-    """A whole document, with the style tables above when OWN_STYLES. Neighbouring one-run
+def rvf(paragraphs, own_styles=False, list_styles=None):
+    """A whole document, with the style tables above when OWN_STYLES and the list style table
+    LIST_STYLES (bytes of a property stream collection) when given. Neighbouring one-run
     paragraphs of the same styles share one record, as the editor writes them."""
     out = [gbk("-8 1 3") + CRLF]
     if own_styles:
         out.append(style_table_records())
+    if list_styles:
+        out.append(gbk("-9 2 0 0 0 0 4") + CRLF + b"RVStyle1" + CRLF + list_styles.hex().upper().encode() + CRLF)
     pending = None  # (style, para, [lines], options) of the record being collected
 
     def flush():
@@ -110,6 +122,12 @@ def rvf(paragraphs, own_styles=False):
     for p in paragraphs:
         for c in "\r\n":
             assert all(c not in text for _, text in p.runs)
+        if isinstance(p, ListPara):
+            # A list marker begins the paragraph; its runs continue it.
+            flush()
+            out.append(gbk("-11 0 %d 0 0 0 %d %d %d %d" % ((p.para_style,) + p.marker)) + CRLF)
+            out.extend(header(style, 1, -1, 1) + gbk(text) + CRLF for style, text in p.runs)
+            continue
         first_style, first_text = p.runs[0]
         joinable = (len(p.runs) == 1 and p.checkpoint is None and not p.page_break and pending
                     and pending[0] == first_style and pending[1] == p.para_style)
@@ -159,6 +177,67 @@ def para_style_table():
               prop_string("StyleName", "Contents") + prop_name("Tabs") + tab]
     body = b"\x0e" + b"".join(b"\x01" + style + b"\0" for style in styles) + b"\0"
     return gbk("-9 2 0 0 0 0 2") + CRLF + b"RVStyle1" + CRLF + body.hex().upper().encode() + CRLF
+
+
+# --- List styles (the meeting's lists) -----------------------------------------------------
+
+def prop_int(name, value):
+    if -128 <= value <= 127:
+        return prop_name(name) + b"\x02" + value.to_bytes(1, "little", signed=True)
+    if -32768 <= value <= 32767:
+        return prop_name(name) + b"\x03" + value.to_bytes(2, "little", signed=True)
+    return prop_name(name) + b"\x04" + value.to_bytes(4, "little", signed=True)
+
+
+def collection(items):
+    return b"\x0e" + b"".join(b"\x01" + item + b"\0" for item in items) + b"\0"
+
+
+SONG, ARIAL, SYMBOL, WINGDINGS = "宋体", "Arial", "Symbol", "Wingdings"
+
+
+def list_level(list_type, text=None, wide=None, marker=0, left=24, first=0, face=ARIAL, charset=None,
+               height=-16, color="clNavy"):
+    """One level: its type, its 8-bit format string TEXT (code page 936, or bytes as they are)
+    or its UTF-16 bullet WIDE, its indents, and its marker font (12 points unless HEIGHT says otherwise)."""
+    entries = prop_ident("ListType", list_type) if list_type != "rvlstBullet" else b""
+    entries += prop_int("LeftIndent", left) + prop_int("FirstIndent", first) + prop_int("MarkerIndent", marker)
+    if charset:
+        entries += prop_ident("Font.Charset", charset)
+    entries += prop_ident("Font.Color", color) + prop_int("Font.Height", height)
+    entries += prop_wide("Font.Name", face) if any(ord(c) > 127 for c in face) else prop_string("Font.Name", face)
+    if wide is not None:
+        entries += prop_string("FormatStringWCode", "".join("%04X" % ord(c) for c in wide))
+    if text is not None:
+        data = text if isinstance(text, bytes) else gbk(text)
+        entries += prop_string("FormatStringCode", data.hex().upper())
+    return entries
+
+
+def list_style(name, levels):
+    return prop_string("StyleName", name) + prop_name("Levels") + collection(levels)
+
+
+# 0: an outline numbered 1., 1.1, a), i.; 1: articles 第1条 in a GB2312 font; 2: bullets from
+# the Symbol and Wingdings fonts and a Unicode square.
+MEETING_LISTS = collection([
+    list_style("Outline", [
+        list_level("rvlstDecimal", "%0:s.", marker=0, left=24, face=SONG, charset="GB2312_CHARSET"),
+        list_level("rvlstDecimal", "%0:s.%1:s", marker=24, left=56, face=SONG, charset="GB2312_CHARSET"),
+        list_level("rvlstLowerAlpha", "%2:s)", marker=56, left=80),
+        list_level("rvlstLowerRoman", "%3:s.", marker=80, left=108),
+    ]),
+    list_style("Articles", [
+        list_level("rvlstDecimal", "第%0:s条", marker=0, left=56, face=SONG, charset="GB2312_CHARSET",
+                   color="clMaroon"),
+    ]),
+    list_style("Bullets", [
+        list_level("rvlstBullet", b"\xb7", marker=8, left=24, face=SYMBOL),      # •
+        list_level("rvlstBullet", b"\xfc", marker=32, left=48, face=WINGDINGS),  # ✔
+        list_level("rvlstBullet", b"\xd8", marker=56, left=72, face=WINGDINGS),  # ➢
+        list_level("rvlstUnicodeBullet", wide="\u25a0", marker=80, left=96),
+    ]),
+])
 
 
 def photo_pixel(x, y):
@@ -327,6 +406,43 @@ def meeting_doc(step):
     return paras
 
 
+# The release meeting: nested numbered lists, articles, bullets, a restart, long items that wrap.
+LIST_MEETING_STAMP = "20240315093000"
+OUTLINE, ARTICLES, BULLETS = 0, 1, 2
+
+
+def meeting_lists_doc():
+    L = ListPara
+    return [
+        title("会议记录"),
+        head("3月15日 发布准备会", checkpoint="meeting-0315"),
+        Para([(KEYWORDS, "参会人："), (NORMAL, "王强、李娜、张伟、Tom Chen")]),
+        L(OUTLINE, 0, "发布前检查：所有模块的测试用例必须全部通过，性能测试的数据要补充到评审纪要里，"
+                      "并且由测试负责人确认签字。"),
+        L(OUTLINE, 1, "保存模块：定时保存和备份清理。"),
+        L(OUTLINE, 1, "查看工具：列表、富文本显示和复制。"),
+        L(OUTLINE, 2, "列表编号要与编辑器显示的一致，包括多级编号和项目符号。"),
+        L(OUTLINE, 2, "长的列表项换行以后，第二行要和正文对齐，而不是和编号对齐。"),
+        L(OUTLINE, 3, "Roman numbers for the fourth level."),
+        L(OUTLINE, 3, "And a second one."),
+        L(OUTLINE, 0, "发布时间：3月18日上午。"),
+        L(OUTLINE, 1, "Tom 负责发布说明 (release notes)。"),
+        head("发布规定"),
+        L(ARTICLES, 0, "每次发布前必须冻结代码一天。"),
+        L(ARTICLES, 0, "发布当天不允许修改配置文件，如有紧急问题，由项目经理决定是否推迟发布。"),
+        L(ARTICLES, 0, "发布以后一周内，每天检查一次用户反馈。"),
+        head("补充规定（重新编号）"),
+        L(ARTICLES, 0, "补充规定从第1条重新开始编号。", start=1, reset=True),
+        L(ARTICLES, 0, "补充规定的第二条。"),
+        head("注意事项"),
+        L(BULLETS, 0, "Symbol 字体的圆点。"),
+        L(BULLETS, 1, "Wingdings 字体的对勾：已经完成的事项。"),
+        L(BULLETS, 2, "Wingdings 字体的箭头：下一步要做的事项，这一项比较长，需要换行显示。"),
+        L(BULLETS, 3, "Unicode 方块。"),
+        L(BULLETS, 0, "回到第一级。"),
+    ]
+
+
 PLAN_SECTIONS = [
     ("一、项目背景", ["公司现有的记事本产品已运行五年，用户数超过两百万。",
                   "用户反馈最多的问题是：误删内容后无法找回。",
@@ -451,6 +567,7 @@ def snapshots():
     yield "1002", PHOTO_STAMP, diary_doc(len(DIARY_DAYS), False), False
     for n, stamp in enumerate(MEETING_STAMPS):
         yield "2001", stamp, meeting_doc(n), False
+    yield "2001", LIST_MEETING_STAMP, meeting_lists_doc(), False
     for n, stamp in enumerate(PLAN_STAMPS):
         yield "2002", stamp, plan_doc(min(n, 5) if n < 7 else 6), False
     yield "2002", BIG_PLAN_STAMP, plan_doc(6, BIG_PLAN_ROUNDS), False
@@ -475,7 +592,7 @@ def main():
     shutil.rmtree(data3, ignore_errors=True)
     count = 0
     for notebook, stamp, paras, own_styles in snapshots():
-        document = rvf(paras, own_styles)
+        document = rvf(paras, own_styles, MEETING_LISTS if stamp == LIST_MEETING_STAMP else None)
         if stamp == PHOTO_STAMP:
             document = with_photo_page(document)
         write(os.path.join(data3, notebook, stamp + ".txt"), document)

@@ -204,6 +204,8 @@ int QtCanvas::FitText(std::string_view bytes, int maxExtent, std::span<int> posi
 int QtCanvas::FitTextW(std::u16string_view text, int maxExtent, std::span<int> positions,
                        Size* extent)
 {
+    std::u16string symbols;
+    text = SymbolTextToUnicode(m_spec.face, text, symbols);
     if (!positions.empty() && positions.size() != text.size())
         return 0;
     QtFont& font = CurrentFont();
@@ -228,6 +230,8 @@ bool QtCanvas::CaretPositions(std::string_view bytes, std::span<int> carets)
 
 bool QtCanvas::CaretPositionsW(std::u16string_view text, std::span<int> carets)
 {
+    std::u16string symbols;
+    text = SymbolTextToUnicode(m_spec.face, text, symbols);
     if (carets.size() != text.size() + 1)
         return false;
     QtFont& font = CurrentFont();
@@ -290,7 +294,8 @@ void QtCanvas::TextOut(int x, int y, std::string_view bytes, std::span<const int
 
 void QtCanvas::TextOutW(int x, int y, std::u16string_view text, std::span<const int> advances)
 {
-    DrawRun(x, y, Layout(text, advances));
+    std::u16string symbols;
+    DrawRun(x, y, Layout(SymbolTextToUnicode(m_spec.face, text, symbols), advances));
 }
 
 void QtCanvas::DrawRun(int x, int y, const std::vector<RunChar>& run)

@@ -169,6 +169,8 @@ int RecordingCanvas::FitText(std::string_view bytes, int maxExtent, std::span<in
 int RecordingCanvas::FitTextW(std::u16string_view text, int maxExtent, std::span<int> positions,
                               Size* extent)
 {
+    std::u16string symbols;
+    text = SymbolTextToUnicode(m_font.face, text, symbols);
     CountMeasuring(text.size());
     if (!positions.empty() && positions.size() != text.size())
         return 0;
@@ -193,6 +195,8 @@ bool RecordingCanvas::CaretPositions(std::string_view bytes, std::span<int> care
 
 bool RecordingCanvas::CaretPositionsW(std::u16string_view text, std::span<int> carets)
 {
+    std::u16string symbols;
+    text = SymbolTextToUnicode(m_font.face, text, symbols);
     CountMeasuring(text.size());
     if (carets.size() != text.size() + 1)
         return false;
@@ -283,7 +287,8 @@ void RecordingCanvas::TextOut(int x, int y, std::string_view bytes, std::span<co
 void RecordingCanvas::TextOutW(int x, int y, std::u16string_view text,
                                std::span<const int> advances)
 {
-    RecordText("textW", x, y, std::u16string(text), advances);
+    std::u16string symbols;
+    RecordText("textW", x, y, std::u16string(SymbolTextToUnicode(m_font.face, text, symbols)), advances);
 }
 
 void RecordingCanvas::FillRect(const Rect& rect, Color color)

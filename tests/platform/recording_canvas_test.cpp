@@ -166,6 +166,23 @@ TEST(RecordingCanvas, SymbolFacesShowTheirSymbols)
     EXPECT_EQ(canvas.Log()[1], "textA 0,0 \"●▪\" font=wingdings/-16 cs=2 color=sys8 back=none");
 }
 
+// UTF-16 text in a symbol face: the private-use copies U+F020-U+F0FF and the Latin-1 range show
+// the symbols of the bytes of the same low value; other characters, and other faces, stay.
+TEST(RecordingCanvas, SymbolFacesShowTheirSymbolsInUtf16)
+{
+    RecordingCanvas canvas;
+    canvas.SetFont(Font(-16, u"Symbol", 2));
+    canvas.TextOutW(0, 0, u"\uF0B7\u00B7a\u4E00\uF100");
+    canvas.SetFont(Font(-16, u"Wingdings", 1));
+    canvas.TextOutW(0, 0, u"\uF0FC\uF0D8");
+    canvas.SetFont(Font(-16, u"Arial", 1));
+    canvas.TextOutW(0, 0, u"\uF0B7");
+    ASSERT_EQ(canvas.Log().size(), 3u);
+    EXPECT_EQ(canvas.Log()[0], "textW 0,0 \"••α一\uF100\" font=Symbol/-16 cs=2 color=sys8 back=none");
+    EXPECT_EQ(canvas.Log()[1], "textW 0,0 \"✔➢\" font=Wingdings/-16 color=sys8 back=none");
+    EXPECT_EQ(canvas.Log()[2], "textW 0,0 \"\uF0B7\" font=Arial/-16 color=sys8 back=none");
+}
+
 TEST(RecordingCanvas, ClipStackNarrowsAndRestores)
 {
     RecordingCanvas canvas(200, 100);

@@ -46,12 +46,12 @@ const RenderCase kCases[] = {
 
 class RenderGolden : public ::testing::TestWithParam<RenderCase> {};
 
-TEST_P(RenderGolden, MatchesDump)
+// Runs `render ... --calls` as COMMAND gives it and compares with render_NAME.txt.
+void ExpectRenderGolden(const std::string& name, const std::string& command)
 {
-    const RenderCase& c = GetParam();
-    const auto run = RunCli("render '" + kGolden + "inputs/" + c.input + ".rvf' --calls " + c.options);
+    const auto run = RunCli(command);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string path = kGolden + "expected/render_" + c.name + ".txt";
+    const std::string path = kGolden + "expected/render_" + name + ".txt";
     if (std::getenv("WENLOCKE_REBASELINE")) {
         std::ofstream(path, std::ios::binary) << run.out;
         return;
@@ -61,6 +61,21 @@ TEST_P(RenderGolden, MatchesDump)
     std::stringstream expected;
     expected << in.rdbuf();
     EXPECT_EQ(expected.str(), run.out);
+}
+
+TEST_P(RenderGolden, MatchesDump)
+{
+    const RenderCase& c = GetParam();
+    ExpectRenderGolden(c.name, "render '" + kGolden + "inputs/" + c.input + ".rvf' --calls " + c.options);
+}
+
+// The sample's meeting with lists: numbered levels, articles, symbol-font bullets; selected
+// everything, the markers stay unselected.
+TEST(RenderGoldenSample, MeetingWithLists)
+{
+    const std::string file = std::string(WENLOCKE_SOURCE_DIR) + "/sample/data3/2001/20240315093000.txt";
+    ExpectRenderGolden("sample_meeting_lists", "render '" + file + "' --calls --width 500");
+    ExpectRenderGolden("sample_meeting_lists_selected", "render '" + file + "' --calls --width 500 --select-all");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderGolden, ::testing::ValuesIn(kCases),

@@ -32,7 +32,11 @@ struct ItemLayoutContext {
     int32_t availableWidth = 0; // device pixels the item may take
     const ResolutionPair* resolution = nullptr;
     // The canvas with the item's drawing text style selected; none when it has no such style.
+    // Items that select fonts of their own (list markers) measure on it and restore its font.
     platform::Canvas* styleCanvas = nullptr;
+    const TRVStyle* style = nullptr;
+    bool rightToLeft = false; // the item's paragraph reads right to left
+    bool useStylePixelsPerInch = true;
 };
 
 // The answer of MeasureForLayout. Unless SIZEDBYITEM is set the formatter takes the item's

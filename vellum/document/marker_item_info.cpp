@@ -1,6 +1,5 @@
 #include "vellum/document/marker_item_info.h"
 
-#include "platform/canvas.h"
 #include "vellum/document/numbering_lists.h"
 
 namespace vellum {
@@ -70,21 +69,5 @@ bool TRVMarkerItemInfo::FetchExtraInt(int prop, int32_t& value) const
     return true;
 }
 
-
-ItemLayoutSize TRVMarkerItemInfo::MeasureForLayout(const ItemLayoutContext& context)
-{
-    ItemLayoutSize size;
-    size.sizedByItem = true;
-    if (!context.styleCanvas)
-        return size;
-    const platform::FontMetrics metrics = context.styleCanvas->GetFontMetrics();
-    CachedWidth = MarkerText.empty() ? 0 : context.styleCanvas->TextExtent(MarkerText).cx;
-    CachedHeight = metrics.height;
-    CachedDescent = metrics.descent;
-    size.width = CachedWidth;
-    size.height = CachedHeight;
-    size.belowBaseline = CachedDescent;
-    return size;
-}
 
 } // namespace vellum

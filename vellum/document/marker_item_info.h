@@ -26,10 +26,13 @@ public:
     int32_t CachedHeight = 0;
     int32_t CachedDescent = 0;
     int32_t CachedLeftOffset = 0;
-    // Layout hooks: the marker text measured on the context's canvas.
+    // Layout hooks (vellum/layout/marker_measure.cpp, marker_paint.cpp): the marker measures
+    // and draws in its level's font, picture or image.
     int32_t ContentWidth() const override { return CachedWidth; }
     int32_t ContentHeight() const override { return CachedHeight; }
     ItemLayoutSize MeasureForLayout(const ItemLayoutContext& context) override;
+    void Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
+               platform::Canvas& canvas) override;
 
     bool BoolQuery(int code) const override;
     bool BoolQueryStyled(int code, const TRVStyle* style) const override;

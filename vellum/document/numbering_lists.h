@@ -58,10 +58,12 @@ private:
 };
 
 // A nested document's marker list links to the list of the document that contains it, so that
-// numbering continues from outside into table cells.
+// numbering continues from outside into table cells. PARENTPOSITION is how many markers of
+// PARENTLIST come before the nested document (-1: all of them).
 class TRVMarkerList : public NumberingList<TRVMarkerItemInfo> {
 public:
     TRVMarkerList* ParentList = nullptr;
+    int32_t ParentPosition = -1;
 };
 
 using SeqList = NumberingList<TRVSeqItemInfo>;

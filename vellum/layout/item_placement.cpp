@@ -7,6 +7,7 @@
 #include "vellum/document/custom_item_info.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/font_info_cache.h"
+#include "vellum/layout/paragraph_layout.h"
 #include "vellum/layout/paragraph_steps.h"
 #include "vellum/style/rv_style.h"
 
@@ -18,15 +19,12 @@ bool IsLineRelative(uint8_t placement)
     return placement >= 2 && placement <= 4;
 }
 
-// The text style an item draws with, the paragraph's default for rvsDefStyle. List markers
-// measure in text style 0 until their levels' fonts are applied.
+// The text style an item draws with, the paragraph's default for rvsDefStyle.
 int32_t ItemTextStyle(const TCustomRVItemInfo& item, const TParaInfo& para)
 {
     int32_t styleNo = item.DrawingTextStyle();
     if (styleNo == rvsDefStyle)
         styleNo = para.DefStyleNo >= 0 ? para.DefStyleNo : 0;
-    if (styleNo < 0 && item.StyleNo == rvsListMarker)
-        styleNo = 0;
     return styleNo;
 }
 
@@ -45,7 +43,11 @@ void LineFormatter::PlaceRectItem(int32_t itemNo)
         0, SaturateCoordinate(int64_t(m_data.TextWidth()) -
                               ToDeviceX(rp, int64_t(para.LeftIndent) + para.RightIndent + para.FirstIndent)));
     context.resolution = &rp;
-    context.styleCanvas = entry ? entry->Canvas : nullptr;
+    // List markers select their level's font on the pass's canvas and put its font back.
+    context.styleCanvas = entry ? entry->Canvas : item.StyleNo == rvsListMarker ? m_state.FontCache->FormatCanvas : nullptr;
+    context.style = m_data.GetRVStyle();
+    context.rightToLeft = ParagraphDirection(m_data, para) == rvbdRightToLeft;
+    context.useStylePixelsPerInch = m_data.UseStylePixelsPerInch();
     const ItemLayoutSize size = item.MeasureForLayout(context);
     int32_t width = size.width, height = size.height, below = size.belowBaseline;
     if (!size.sizedByItem) {

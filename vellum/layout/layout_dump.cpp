@@ -4,6 +4,8 @@
 
 #include "platform/codepage.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
+#include "vellum/layout/marker_measure.h"
+#include "vellum/layout/marker_numbering.h"
 
 namespace vellum {
 namespace {
@@ -51,6 +53,13 @@ std::u16string PieceText(const TCustomRVFormattedData& data, const TRVDrawLineIn
     return platform::ToUtf16(bytes, data.CodePageOfStyle(data.EffectiveStyleNo(item)));
 }
 
+void AppendMarker(std::string& out, const TCustomRVFormattedData& data, const TRVMarkerItemInfo& marker)
+{
+    out += " counter=" + std::to_string(marker.Counter) + " offset=" + std::to_string(marker.CachedLeftOffset) + ' ';
+    const TRVListLevel* level = MarkerLevel(data.GetRVStyle(), marker);
+    AppendEscaped(out, level ? MarkerTextAsUtf16(marker, *level) : std::u16string());
+}
+
 void AppendDrawItem(std::string& out, const TCustomRVFormattedData& data, int32_t index, int32_t baseline)
 {
     const TRVDrawLineInfo& piece = data.DrawItems()[index];
@@ -72,6 +81,8 @@ void AppendDrawItem(std::string& out, const TCustomRVFormattedData& data, int32_
         out += ' ';
         AppendEscaped(out, PieceText(data, piece));
     }
+    if (const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&item))
+        AppendMarker(out, data, *marker);
     out += '\n';
 }
 

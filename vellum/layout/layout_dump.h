@@ -4,6 +4,7 @@
 //   document client=C width=W text-width=T height=H
 //   dN item=I text=S+L left=X top=Y width=W height=H baseline=B[ line][ gaps=G,A,B] "text"
 //   dN item=I kind=K left=X top=Y width=W height=H baseline=B[ line][ gaps=G,A,B]
+//   dN item=I kind=-11 ... [ gaps=G,A,B] counter=N offset=O "text"
 //
 // One "d" line per draw item in order. text=S+L: the 1-based first character and the
 // character count of a text piece; kind=K: the item's style number for other items. baseline
@@ -11,7 +12,8 @@
 // GapBefore, GapAbove and GapBelow when any is non-zero. The text is the piece's stored
 // characters as UTF-8 in double quotes: '"' and '\' escaped with '\', control characters and
 // invisible format characters (soft hyphen, zero-width spaces and joiners, byte order mark) as
-// \u{XXXX}.
+// \u{XXXX}. List markers add their counter, their extra left offset and the text they show
+// (empty for pictures and images, and for a marker whose list or level is gone).
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
 
 namespace vellum {
 namespace {
@@ -53,82 +59,177 @@ bool IsLetterOrRoman(TRVListType type)
            type == rvlstUpperRoman;
 }
 
-// The counter a marker takes from the markers before it in the list.
-int32_t CounterFromEarlier(const TRVMarkerList& list, int32_t index, const TRVListLevel& level)
+int32_t PlusOne(int32_t value)
 {
-    const TRVMarkerItemInfo& marker = *list[index];
-    int32_t counter = level.StartFrom;
-    for (int32_t i = index - 1; i >= 0; --i) {
-        const TRVMarkerItemInfo& earlier = *list[i];
-        if (earlier.ListNo != marker.ListNo)
-            continue;
-        if (earlier.Level == marker.Level)
-            return earlier.Counter + 1;
-        if (earlier.Level > marker.Level) {
-            counter = level.StartFrom + 1;
-            continue;
-        }
-        if (level.Options.Contains(rvloLevelReset))
-            return level.StartFrom;
-    }
-    return counter;
+    // Counters saturate: a marker restarting at the largest number keeps it for the next one.
+    return value == INT32_MAX ? INT32_MAX : value + 1;
 }
 
-void RecalcCounter(TRVMarkerList& list, int32_t index, const TRVStyle* style)
+using FormatArgs = std::array<std::string, kMaxListFormatArgs>;
+
+// One pass over a marker list in order. For every list style it remembers the last marker seen
+// of every stored level (what counters continue from) and of every level as drawn (what the
+// numbers of higher levels show), so that each marker costs time in the levels used, not in
+// the markers before it; the results are those of walking back over the earlier markers.
+class NumberingWalk {
+public:
+    explicit NumberingWalk(const TRVStyle* style) : m_style(style) {}
+
+    // Takes MARKER as it is (one before the range being numbered).
+    void Note(const TRVMarkerItemInfo& marker);
+    // Counter and text of MARKER, then Note.
+    void Number(TRVMarkerItemInfo& marker);
+    // Text of MARKER from the markers noted so far.
+    void Text(TRVMarkerItemInfo& marker);
+
+private:
+    struct Seen {
+        int64_t pos = -1;
+        int32_t counter = 0;
+    };
+    struct ListState {
+        std::map<int32_t, Seen> byLevel;
+        std::vector<Seen> byDrawnLevel;
+    };
+
+    ListState& StateOf(int32_t listNo) { return m_lists[listNo]; }
+    int32_t CounterFor(const TRVMarkerItemInfo& marker, const TRVListLevel& level);
+    std::string NumberedText(const TRVMarkerItemInfo& marker, const TRVListLevel& level);
+    void FillHigherLevels(const TRVMarkerItemInfo& marker, FormatArgs& args, bool legal);
+
+    const TRVStyle* m_style;
+    int64_t m_seen = 0; // markers noted so far: the position of the next one
+    std::unordered_map<int32_t, ListState> m_lists;
+    std::unique_ptr<FormatArgs> m_args;
+};
+
+void NumberingWalk::Note(const TRVMarkerItemInfo& marker)
 {
-    TRVMarkerItemInfo& marker = *list[index];
-    const TRVListLevel* level = MarkerLevel(style, marker);
+    const int64_t index = m_seen++;
+    ListState& state = StateOf(marker.ListNo);
+    state.byLevel[marker.Level] = {index, marker.Counter};
+    const int32_t drawn = ClampedLevel(m_style, marker);
+    if (drawn < 0)
+        return;
+    if (size_t(drawn) >= state.byDrawnLevel.size())
+        state.byDrawnLevel.resize(size_t(drawn) + 1);
+    state.byDrawnLevel[size_t(drawn)] = {index, marker.Counter};
+}
+
+// The walk back: a marker of the same level continues; one of a higher level (smaller Level)
+// restarts under rvloLevelReset and is passed over otherwise; one of a lower level makes the
+// count start one later.
+int32_t NumberingWalk::CounterFor(const TRVMarkerItemInfo& marker, const TRVListLevel& level)
+{
+    const ListState& state = StateOf(marker.ListNo);
+    const auto same = state.byLevel.find(marker.Level);
+    const int64_t samePos = same != state.byLevel.end() ? same->second.pos : -1;
+    if (level.Options.Contains(rvloLevelReset)) {
+        int64_t higherPos = -1;
+        for (auto it = state.byLevel.begin(); it != state.byLevel.end() && it->first < marker.Level; ++it)
+            higherPos = std::max(higherPos, it->second.pos);
+        if (higherPos > samePos)
+            return level.StartFrom;
+    }
+    if (samePos >= 0)
+        return PlusOne(same->second.counter);
+    const bool lowerSeen = !state.byLevel.empty() && state.byLevel.rbegin()->first > marker.Level;
+    return lowerSeen ? PlusOne(level.StartFrom) : level.StartFrom;
+}
+
+// The entries of the levels above the marker's come from the nearest earlier marker of a
+// smaller level, then the nearest before that of a still smaller level, and so on; levels
+// skipped between them count from their StartFrom.
+void NumberingWalk::FillHigherLevels(const TRVMarkerItemInfo& marker, FormatArgs& args, bool legal)
+{
+    auto put = [&](int32_t levelNo, int32_t value) {
+        TRVListType type = LevelOfList(m_style, marker.ListNo, levelNo).ListType;
+        if (legal && IsLetterOrRoman(type))
+            type = rvlstDecimal;
+        args[static_cast<size_t>(levelNo)] = ListNumberText(value, type);
+    };
+    // The walk back takes the most recent marker among the levels above, then the most recent
+    // above that one's level, and so on: exactly the levels whose last marker is more recent
+    // than the last marker of every level above them.
+    const std::vector<Seen>& seen = StateOf(marker.ListNo).byDrawnLevel;
+    int32_t below = ClampedLevel(m_style, marker);
+    std::vector<int32_t> taken;
+    int64_t latest = -1;
+    for (int32_t levelNo = 0; levelNo < std::min<int32_t>(below, int32_t(seen.size())); ++levelNo) {
+        if (seen[size_t(levelNo)].pos > latest) {
+            latest = seen[size_t(levelNo)].pos;
+            taken.push_back(levelNo);
+        }
+    }
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        put(*it, seen[size_t(*it)].counter);
+        for (int32_t between = *it + 1; between < below; ++between)
+            put(between, LevelOfList(m_style, marker.ListNo, between).StartFrom);
+        below = *it;
+    }
+}
+
+std::string NumberingWalk::NumberedText(const TRVMarkerItemInfo& marker, const TRVListLevel& level)
+{
+    const int32_t levelNo = ClampedLevel(m_style, marker);
+    // Format strings address levels 0 to 255 only; deeper levels have no argument of their own.
+    if (levelNo >= static_cast<int32_t>(kMaxListFormatArgs))
+        return level.FormatString;
+    // One set of arguments serves the whole pass; only the entries written are emptied again.
+    if (!m_args)
+        m_args = std::make_unique<FormatArgs>();
+    FormatArgs& args = *m_args;
+    args[static_cast<size_t>(levelNo)] = ListNumberText(marker.Counter, level.ListType);
+    FillHigherLevels(marker, args, level.Options.Contains(rvloLegalStyleNumbering));
+    std::string text = FormatListString(level.FormatString, args).value_or(level.FormatString);
+    for (int32_t no = 0; no <= levelNo; ++no)
+        args[static_cast<size_t>(no)].clear();
+    return text;
+}
+
+void NumberingWalk::Text(TRVMarkerItemInfo& marker)
+{
+    const TRVListLevel* level = MarkerLevel(m_style, marker);
+    if (!level)
+        marker.MarkerText.clear();
+    else if (level->ListType == rvlstBullet)
+        marker.MarkerText = FormatListString(level->FormatString, {}).value_or(level->FormatString);
+    else if (!IsTextNumberedListType(level->ListType))
+        marker.MarkerText.clear();
+    else
+        marker.MarkerText = NumberedText(marker, *level);
+}
+
+void NumberingWalk::Number(TRVMarkerItemInfo& marker)
+{
+    const TRVListLevel* level = MarkerLevel(m_style, marker);
     if (marker.ResetNumbering)
         marker.Counter = marker.StartFrom;
     else if (!level)
         marker.Counter = 0;
     else
-        marker.Counter = CounterFromEarlier(list, index, *level);
-    MakeMarkerText(list, index, style);
+        marker.Counter = CounterFor(marker, *level);
+    Text(marker);
+    Note(marker);
 }
 
-using FormatArgs = std::array<std::string, kMaxListFormatArgs>;
-
-// Fills the entries of the levels above the marker's from the nearest earlier markers of
-// smaller levels; levels skipped between them count from their StartFrom.
-void FillHigherLevels(const TRVMarkerList& list, int32_t index, const TRVStyle* style,
-                      FormatArgs& args, bool legal)
+// Numbering continues from the documents that contain LIST: their markers before it are taken
+// first, outermost first. LISTNO limits them to one list style (-1: all). A chain that comes
+// back to a list already on it ends there.
+void NoteContainingLists(NumberingWalk& walk, const TRVMarkerList& list, int32_t listNo)
 {
-    const TRVMarkerItemInfo& marker = *list[index];
-    int32_t below = ClampedLevel(style, marker);
-    auto put = [&](int32_t levelNo, int32_t value) {
-        TRVListType type = LevelOfList(style, marker.ListNo, levelNo).ListType;
-        if (legal && IsLetterOrRoman(type))
-            type = rvlstDecimal;
-        args[static_cast<size_t>(levelNo)] = ListNumberText(value, type);
-    };
-    for (int32_t i = index - 1; i >= 0 && below > 0; --i) {
-        const TRVMarkerItemInfo& earlier = *list[i];
-        if (earlier.ListNo != marker.ListNo)
-            continue;
-        int32_t levelNo = ClampedLevel(style, earlier);
-        if (levelNo < 0 || levelNo >= below)
-            continue;
-        put(levelNo, earlier.Counter);
-        for (int32_t between = levelNo + 1; between < below; ++between)
-            put(between, LevelOfList(style, marker.ListNo, between).StartFrom);
-        below = levelNo;
+    std::vector<std::pair<const TRVMarkerList*, int32_t>> chain; // a list and how many of it count
+    std::set<const TRVMarkerList*> visited{&list};
+    int32_t before = list.ParentPosition;
+    for (const TRVMarkerList* parent = list.ParentList; parent && visited.insert(parent).second;
+         parent = parent->ParentList) {
+        chain.emplace_back(parent, before < 0 ? parent->Count() : std::min(before, parent->Count()));
+        before = parent->ParentPosition;
     }
-}
-
-std::string NumberedMarkerText(const TRVMarkerList& list, int32_t index, const TRVStyle* style,
-                               const TRVListLevel& level)
-{
-    const TRVMarkerItemInfo& marker = *list[index];
-    int32_t levelNo = ClampedLevel(style, marker);
-    // Format strings address levels 0 to 255 only; deeper levels have no argument of their own.
-    if (levelNo >= static_cast<int32_t>(kMaxListFormatArgs))
-        return level.FormatString;
-    auto args = std::make_unique<FormatArgs>();
-    (*args)[static_cast<size_t>(levelNo)] = ListNumberText(marker.Counter, level.ListType);
-    FillHigherLevels(list, index, style, *args,
-                     level.Options.Contains(rvloLegalStyleNumbering));
-    return FormatListString(level.FormatString, *args).value_or(level.FormatString);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (int32_t i = 0; i < it->second; ++i)
+            if (listNo < 0 || (*it->first)[i]->ListNo == listNo)
+                walk.Note(*(*it->first)[i]);
 }
 
 } // namespace
@@ -198,37 +299,40 @@ std::string ListNumberText(int32_t value, TRVListType type)
 
 void MakeMarkerText(TRVMarkerList& list, int32_t index, const TRVStyle* style)
 {
-    TRVMarkerItemInfo& marker = *list[index];
-    const TRVListLevel* level = MarkerLevel(style, marker);
-    if (!level) {
-        marker.MarkerText.clear();
+    if (index < 0 || index >= list.Count())
         return;
-    }
-    if (level->ListType == rvlstBullet) {
-        marker.MarkerText = FormatListString(level->FormatString, {}).value_or(level->FormatString);
-        return;
-    }
-    if (!IsTextNumberedListType(level->ListType)) {
-        marker.MarkerText.clear();
-        return;
-    }
-    marker.MarkerText = NumberedMarkerText(list, index, style, *level);
+    NumberingWalk walk(style);
+    const int32_t listNo = list[index]->ListNo;
+    NoteContainingLists(walk, list, listNo);
+    for (int32_t i = 0; i < index; ++i)
+        if (list[i]->ListNo == listNo)
+            walk.Note(*list[i]);
+    walk.Text(*list[index]);
 }
 
 void RecalcCounters(TRVMarkerList& list, int32_t startIndex, const TRVStyle* style)
 {
     if (startIndex < 0 || startIndex >= list.Count())
         return;
+    NumberingWalk walk(style);
     const int32_t listNo = list[startIndex]->ListNo;
-    for (int32_t i = startIndex; i < list.Count(); ++i)
-        if (list[i]->ListNo == listNo)
-            RecalcCounter(list, i, style);
+    NoteContainingLists(walk, list, listNo);
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        if (list[i]->ListNo != listNo)
+            continue;
+        if (i < startIndex)
+            walk.Note(*list[i]);
+        else
+            walk.Number(*list[i]);
+    }
 }
 
 void RecalcAllCounters(TRVMarkerList& list, const TRVStyle* style)
 {
+    NumberingWalk walk(style);
+    NoteContainingLists(walk, list, -1);
     for (int32_t i = 0; i < list.Count(); ++i)
-        RecalcCounter(list, i, style);
+        walk.Number(*list[i]);
 }
 
 } // namespace vellum

@@ -54,9 +54,14 @@ void ShiftRightToLeftFirstLine(const TCustomRVFormattedData& data, LineSpan line
 {
     const TRVDrawLineInfo& first = line[line.first];
     const TCustomRVItemInfo& item = *data.ItemAt(first.ItemNo);
-    if (!StartsParagraph(item) || item.FirstDrawItemNo != line.first || item.StyleNo == rvsListMarker)
+    if (!StartsParagraph(item) || item.FirstDrawItemNo != line.first)
         return;
-    const int32_t shift = ToDeviceX(rp, para.FirstIndent);
+    // A list paragraph's marker line moves by the marker's own offset instead, the other way:
+    // the part of the mirrored marker before its position reaches into the right indent, as
+    // it reaches into the left one from left to right, and the text ends at the level's text
+    // start counted from the right.
+    const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&item);
+    const int32_t shift = marker ? -marker->CachedLeftOffset : ToDeviceX(rp, para.FirstIndent);
     if (shift == 0)
         return;
     for (int32_t i = line.first; i < line.end; ++i)

@@ -7,6 +7,7 @@
 #include "tests/vellum/layout/paragraph_fixture.h"
 #include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
+#include "vellum/style/picture_image_list.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,44 @@ void LineAlignedPictures(LayoutDoc& d, int32_t para)
     }
 }
 
+// A list style of one level of TYPE showing FORMAT in a 9-point marker font (on the recording
+// canvas an em of 12: characters 6 wide, ascent 12, descent 3), with no first indent.
+TRVListLevel& AddListLevel(LayoutDoc& d, TRVListType type, const std::string& format)
+{
+    TRVListLevel& level = d.Style().ListStyles().Add().Levels.Add();
+    level.ListType = type;
+    level.FormatString = format;
+    level.FirstIndent = 0;
+    level.Font().SetSize(9);
+    return level;
+}
+
+int32_t LastList(LayoutDoc& d)
+{
+    return d.Style().ListStyles().Count() - 1;
+}
+
+// A marker of the last list style's level 0 beginning a paragraph of TEXT.
+void ListParagraph(LayoutDoc& d, std::u16string_view text, int32_t paraNo = kParaPlain)
+{
+    AddListMarker(d, LastList(d), 0, paraNo);
+    d.More(text);
+}
+
+std::shared_ptr<platform::Picture> SolidBitmap(int width, int height)
+{
+    return std::make_shared<platform::Picture>(platform::PictureFormat::Bitmap, width, height,
+                                               std::vector<uint32_t>(size_t(width) * height, 0xFF336699u),
+                                               std::string());
+}
+
+// An image list of three 14 x 14 images, shared by the cases that use one.
+PictureImageList& ThreeImages()
+{
+    static PictureImageList images({SolidBitmap(14, 14), SolidBitmap(14, 14), SolidBitmap(14, 14)});
+    return images;
+}
+
 struct GoldenCase {
     const char* name;
     int32_t clientWidth;
@@ -102,7 +141,11 @@ const GoldenCase kCases[] = {
     {"word_moves_to_next_item_line", 100,
      [](LayoutDoc& d) { d.Text(u"hello ").More(u"wonderful", kBig); }},
     // Text after a list marker stays on the marker's line.
-    {"text_after_marker", 40, [](LayoutDoc& d) { d.Marker("1.").More(u"abcdefghij"); }},
+    {"text_after_marker", 40,
+     [](LayoutDoc& d) {
+         AddListLevel(d, rvlstDecimal, "%0:s.");
+         ListParagraph(d, u"abcdefghij");
+     }},
     {"empty_item", 200, [](LayoutDoc& d) { d.Text(u"above").Text(u"").Text(u"below"); }},
     {"max_length_5", 400,
      [](LayoutDoc& d) {
@@ -227,6 +270,124 @@ const GoldenCase kCases[] = {
                                  p.LineSpacingType = rvlsLineHeightExact;
                                  p.LineSpacing = 20;
                              }));
+     }},
+    // Markers: a 12-pixel "1." with LeftIndent 24 starts its text at 24 (29 with the margin);
+    // a 30-pixel one pushes it to 30; a marker whose list is gone takes no space.
+    {"marker_12_text_at_24", 200,
+     [](LayoutDoc& d) {
+         AddListLevel(d, rvlstDecimal, "%0:s.").LeftIndent = 24;
+         ListParagraph(d, u"text");
+     }},
+    {"marker_30_pushes_text", 200,
+     [](LayoutDoc& d) {
+         AddListLevel(d, rvlstBullet, "abcde").LeftIndent = 24;
+         ListParagraph(d, u"text");
+     }},
+    {"marker_missing_list", 200,
+     [](LayoutDoc& d) {
+         AddListMarker(d, 9, 0, kParaPlain);
+         d.More(u"text");
+     }},
+    // Marker position 40, text start A = 10 after it: right alignment puts "1." before the
+    // position, centring half of it; right to left the marker is mirrored.
+    {"marker_align_right", 200,
+     [](LayoutDoc& d) {
+         TRVListLevel& level = AddListLevel(d, rvlstDecimal, "%0:s.");
+         level.MarkerIndent = level.LeftIndent = 40;
+         level.FirstIndent = 10;
+         level.MarkerAlignment = rvmaRight;
+         ListParagraph(d, u"text");
+     }},
+    {"marker_align_center", 200,
+     [](LayoutDoc& d) {
+         TRVListLevel& level = AddListLevel(d, rvlstDecimal, "%0:s.");
+         level.MarkerIndent = level.LeftIndent = 40;
+         level.FirstIndent = 10;
+         level.MarkerAlignment = rvmaCenter;
+         ListParagraph(d, u"text");
+     }},
+    {"marker_right_to_left", 200,
+     [](LayoutDoc& d) {
+         TRVListLevel& level = AddListLevel(d, rvlstDecimal, "%0:s.");
+         level.MarkerIndent = 10;
+         level.LeftIndent = 30;
+         level.MarkerAlignment = rvmaRight;
+         const int32_t para = AddParaStyle(d, [](TParaInfo& p) {
+             p.BiDiMode = rvbdRightToLeft;
+             p.Alignment = rvaRight;
+         });
+         ListParagraph(d, u"text", para);
+         ListParagraph(d, u"more", para);
+     }},
+    // The narrowest document counts only the part after the marker position: 30 + 30 + 20,
+    // not the 30 pixels the right-aligned marker reaches before it.
+    {"marker_min_width", 10,
+     [](LayoutDoc& d) {
+         TRVListLevel& level = AddListLevel(d, rvlstBullet, "abcde");
+         level.MarkerIndent = 30;
+         level.LeftIndent = 40;
+         level.FirstIndent = 20;
+         level.MarkerAlignment = rvmaRight;
+         ListParagraph(d, u"ab cd");
+     }},
+    // Picture and image-list markers take their content's size and sit on the baseline; the
+    // counter picks the image of a counter level.
+    {"marker_picture_and_images", 200,
+     [](LayoutDoc& d) {
+         AddListLevel(d, rvlstPicture, "").SetPicture(SolidBitmap(16, 20).get());
+         ListParagraph(d, u"picture");
+         AddListLevel(d, rvlstImageListCounter, "").ImageList = &ThreeImages();
+         ListParagraph(d, u"first");
+         ListParagraph(d, u"second");
+         AddListLevel(d, rvlstImageList, "").ImageList = &ThreeImages();
+         ListParagraph(d, u"image");
+         AddListLevel(d, rvlstImageList, "").LeftIndent = 30; // no image list: no space
+         ListParagraph(d, u"none");
+     }},
+    // Indents a file may claim: the text start is taken in 64 bits and saturates at the
+    // coordinate limit instead of wrapping to a negative width.
+    {"marker_huge_indents", 200,
+     [](LayoutDoc& d) {
+         TRVListLevel& level = AddListLevel(d, rvlstDecimal, "%0:s.");
+         level.LeftIndent = INT32_MAX;
+         level.FirstIndent = INT32_MAX;
+         level.MarkerIndent = INT32_MIN;
+         ListParagraph(d, u"text");
+     }},
+    // With the text styles' PixelsPerInch set to 144, the 9-point marker font has an em of 18
+    // (characters 9 wide), as the text styles' own fonts are.
+    {"marker_style_pixels_per_inch", 200,
+     [](LayoutDoc& d) {
+         d.Style().TextStyles().PixelsPerInch = 144;
+         AddListLevel(d, rvlstDecimal, "%0:s.").LeftIndent = 10;
+         ListParagraph(d, u"text");
+     }},
+    // A 9-point "1." shares the baseline of 20-point text after it.
+    {"marker_baseline_with_big_text", 200,
+     [](LayoutDoc& d) {
+         AddListLevel(d, rvlstDecimal, "%0:s.").LeftIndent = 20;
+         AddListMarker(d, LastList(d), 0, kParaPlain);
+         d.More(u"Big", kBig);
+     }},
+    // Numbered levels, restarts and wrapped items: later lines start at the level's indent.
+    {"marker_numbered_levels_wrap", 120,
+     [](LayoutDoc& d) {
+         TRVListInfo& list = d.Style().ListStyles().Add();
+         const char* formats[] = {"%0:s.", "%0:s.%1:s", "%2:s)"};
+         const TRVListType types[] = {rvlstDecimal, rvlstDecimal, rvlstLowerRoman};
+         for (int l = 0; l < 3; ++l) {
+             TRVListLevel& level = list.Levels.Add();
+             level.ListType = types[l];
+             level.FormatString = formats[l];
+             level.MarkerIndent = 20 * l;
+             level.LeftIndent = 20 * l + 24;
+             level.FirstIndent = 0;
+         }
+         const int32_t listNo = LastList(d);
+         for (int32_t level : {0, 1, 1, 2, 2, 2, 0, 1}) {
+             AddListMarker(d, listNo, level, kParaPlain);
+             d.More(u"item text long enough to wrap");
+         }
      }},
     // A list level's indents: the marker's line at its marker indent 10, later lines at 30.
     {"list_indents", 100,

@@ -14,6 +14,7 @@
 #include "vellum/document/custom_item_info.h"
 #include "vellum/document/graphic_item_info.h"
 #include "vellum/document/marker_item_info.h"
+#include "vellum/layout/document_numbering.h"
 #include "vellum/layout/fixed_client_data.h"
 #include "vellum/layout/layout_dump.h"
 #include "vellum/style/rv_style.h"
@@ -129,6 +130,7 @@ public:
     // Formats for a client area CLIENTWIDTH wide and returns the dump.
     std::string Format(int32_t clientWidth, int32_t clientHeight = 100000)
     {
+        NumberDocument(data);
         data.SetClientSize(clientWidth, clientHeight);
         data.Format(false, true, false, true, false, nullptr, 0, false);
         return LayoutDump(data);

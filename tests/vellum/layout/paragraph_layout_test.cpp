@@ -363,9 +363,10 @@ struct ListCase {
 
 class ListIndentTest : public ::testing::TestWithParam<ListCase> {};
 
-// A list of two levels (marker indents 10 and 20, left indents 30 and 60); the paragraph has
-// its own left indent 15 and right indent 7, on 200-pixel lines. The marker measures 0 wide;
-// "aaaa bbbb cccc dddd" (152 wide) stays on its line.
+// A list of two levels (marker indents 10 and 20, left indents 30 and 40); the paragraph has
+// its own left indent 15 and right indent 7, on 200-pixel lines. The marker (the default
+// bullet, 5 wide) reaches to the level's left indent, 20 pixels; "aaaa bbbb cccc dddd" (152
+// wide) stays on its line.
 TEST_P(ListIndentTest, LevelIndentsLines)
 {
     const ListCase& c = GetParam();
@@ -374,7 +375,7 @@ TEST_P(ListIndentTest, LevelIndentsLines)
     for (int i = 0; i < 2; ++i) {
         TRVListLevel& level = list.Levels.Add();
         level.MarkerIndent = 10 * (i + 1);
-        level.LeftIndent = 30 * (i + 1);
+        level.LeftIndent = 30 + 10 * i;
         level.FirstIndent = 0;
     }
     f.Para(1).LeftIndent = 15;
@@ -395,15 +396,16 @@ INSTANTIATE_TEST_SUITE_P(
     Paragraphs, ListIndentTest,
     ::testing::Values(ListCase{"level0", 0, 0, rvbdUnspecified, rvaLeft, 15, 35},
                       // Right alignment shows the paragraph's right indent: lines end at 198.
-                      ListCase{"level0Right", 0, 0, rvbdUnspecified, rvaRight, 46, 86},
+                      ListCase{"level0Right", 0, 0, rvbdUnspecified, rvaRight, 26, 86},
                       // A level beyond the last uses the last.
-                      ListCase{"levelBeyond", 0, 5, rvbdUnspecified, rvaLeft, 25, 65},
+                      ListCase{"levelBeyond", 0, 5, rvbdUnspecified, rvaLeft, 25, 45},
                       // A marker without a usable level leaves the paragraph's own indents.
                       ListCase{"noList", -1, 0, rvbdUnspecified, rvaLeft, 20, 20},
                       ListCase{"listOutOfRange", 7, 0, rvbdUnspecified, rvaLeft, 20, 20},
                       // Right to left: the level's indents apply on the right (lines end at 195
-                      // and 175) and the marker reads first, at the right end of its line.
-                      ListCase{"rightToLeft", 0, 0, rvbdRightToLeft, rvaRight, 195, 63}),
+                      // and 175) and the marker reads first: its box ends at the right end of
+                      // its line.
+                      ListCase{"rightToLeft", 0, 0, rvbdRightToLeft, rvaRight, 175, 63}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Reading direction ----------------------------------------------------------------------------
