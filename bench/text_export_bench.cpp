@@ -97,6 +97,41 @@ void BM_WriteTextUtf8(benchmark::State& state)
 }
 BENCHMARK(BM_WriteTextUtf8)->Unit(benchmark::kMillisecond);
 
+// The conversion alone, on the UTF-16 text of W1: what the UTF-8 path adds to the write. Beside it
+// Qt's own conversion of the same text.
+const std::string& W1Utf16Text()
+{
+    static const std::string text = [] {
+        TRVMemoryStream stream;
+        WriteText(W1Document().doc->Data, "", stream, 80, false, true, true, false);
+        return stream.Bytes();
+    }();
+    return text;
+}
+
+void BM_Utf16ToUtf8Only(benchmark::State& state)
+{
+    const std::string& utf16 = W1Utf16Text();
+    for (auto _ : state) {
+        const std::string utf8 = Utf16TextToUtf8(utf16);
+        benchmark::DoNotOptimize(utf8.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(utf16.size()));
+}
+BENCHMARK(BM_Utf16ToUtf8Only)->Unit(benchmark::kMillisecond);
+
+void BM_QStringToUtf8(benchmark::State& state)
+{
+    const std::string& utf16 = W1Utf16Text();
+    const QString text(reinterpret_cast<const QChar*>(utf16.data()), qsizetype(utf16.size() / 2));
+    for (auto _ : state) {
+        const QByteArray utf8 = text.toUtf8();
+        benchmark::DoNotOptimize(utf8.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(utf16.size()));
+}
+BENCHMARK(BM_QStringToUtf8)->Unit(benchmark::kMillisecond);
+
 // The peer: the same runs in a QTextDocument, its whole text as a QString.
 void BM_QTextDocumentToPlainText(benchmark::State& state)
 {

@@ -2,7 +2,9 @@
 
 #include "platform/codepage.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace platform {
@@ -130,41 +132,77 @@ size_t Utf8CharLength(std::string_view utf8, size_t pos)
 
 namespace {
 
-// UTF-8 of the COUNT code units that UNITAT gives. The length is counted first so that the
-// result is made once at its size: whole documents pass here, and every fresh page of a
-// buffer costs a page fault.
-template <typename UnitAt>
-std::string EncodeUtf8(size_t count, UnitAt unitAt, bool* lossy)
+// Code unit I of little-endian UTF-16 at BYTES. Both forms below are little-endian in memory
+// on the machines we build for, so one encoder serves them.
+static_assert(std::endian::native == std::endian::little, "UTF-16 buffers are read as little-endian");
+
+char16_t UnitAt(const char* bytes, size_t i)
 {
-    auto pairAt = [&](size_t i) {
-        return IsHighSurrogate(unitAt(i)) && i + 1 < count && IsLowSurrogate(unitAt(i + 1));
-    };
+    char16_t c;
+    std::memcpy(&c, bytes + 2 * i, 2);
+    return c;
+}
+
+bool IsSurrogate(char16_t c)
+{
+    return (c & 0xF800) == 0xD800;
+}
+
+bool PairAt(const char* bytes, size_t count, size_t i)
+{
+    return IsHighSurrogate(UnitAt(bytes, i)) && i + 1 < count && IsLowSurrogate(UnitAt(bytes, i + 1));
+}
+
+// UTF-8 length of COUNT code units; a lone surrogate becomes U+FFFD (3 bytes).
+size_t Utf8Length(const char* bytes, size_t count)
+{
     size_t length = 0;
     for (size_t i = 0; i < count; ++i) {
-        const char16_t c = unitAt(i);
-        if (pairAt(i)) {
+        const char16_t c = UnitAt(bytes, i);
+        if (!IsSurrogate(c)) {
+            length += 1 + (c >= 0x80) + (c >= 0x800);
+        } else if (PairAt(bytes, count, i)) {
             length += 4;
             ++i;
         } else {
-            length += c < 0x80 ? 1 : c < 0x800 ? 2 : 3; // a lone surrogate becomes U+FFFD: 3
+            length += 3;
         }
     }
-    std::string out(length, '\0');
+    return length;
+}
+
+// UTF-8 of COUNT code units. The length is counted first so that the result is made once at
+// its size: whole documents pass here (the clipboard's text), and every fresh page of a buffer
+// costs a page fault. Runs of four ASCII units are copied in one step.
+std::string EncodeUtf8(const char* bytes, size_t count, bool* lossy)
+{
+    constexpr uint64_t kNonAsciiBits = 0xFF80FF80FF80FF80ull;
+    std::string out(Utf8Length(bytes, count), '\0');
     char* put = out.data();
-    for (size_t i = 0; i < count; ++i) {
-        const char16_t c = unitAt(i);
-        if (c < 0x80) {
-            *put++ = char(c);
-        } else if (pairAt(i)) {
-            put = PutUtf8(put, 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
+    size_t i = 0;
+    while (i < count) {
+        uint64_t four;
+        if (i + 4 <= count && (std::memcpy(&four, bytes + 2 * i, 8), (four & kNonAsciiBits) == 0)) {
+            put[0] = char(four);
+            put[1] = char(four >> 16);
+            put[2] = char(four >> 32);
+            put[3] = char(four >> 48);
+            put += 4;
+            i += 4;
+            continue;
+        }
+        const char16_t c = UnitAt(bytes, i);
+        if (!IsSurrogate(c)) {
+            put = PutUtf8(put, c);
+        } else if (PairAt(bytes, count, i)) {
+            put = PutUtf8(put, 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (UnitAt(bytes, i + 1) - 0xDC00));
             ++i;
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+        } else {
             put = PutUtf8(put, kReplacement);
             if (lossy)
                 *lossy = true;
-        } else {
-            put = PutUtf8(put, c);
         }
+        ++i;
     }
     return out;
 }
@@ -173,15 +211,12 @@ std::string EncodeUtf8(size_t count, UnitAt unitAt, bool* lossy)
 
 std::string Utf16ToUtf8(std::u16string_view text, bool* lossy)
 {
-    return EncodeUtf8(text.size(), [text](size_t i) { return text[i]; }, lossy);
+    return EncodeUtf8(reinterpret_cast<const char*>(text.data()), text.size(), lossy);
 }
 
 std::string Utf16LEBytesToUtf8(std::string_view bytes, bool* lossy)
 {
-    const auto unitAt = [bytes](size_t i) {
-        return char16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
-    };
-    return EncodeUtf8(bytes.size() / 2, unitAt, lossy);
+    return EncodeUtf8(bytes.data(), bytes.size() / 2, lossy);
 }
 
 std::string ToUtf8(std::u16string_view text)
