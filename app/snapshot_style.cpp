@@ -35,6 +35,7 @@ void SetupSnapshotStyle(TRVStyle& style)
     centered.StyleName = u"Centered";
     centered.Alignment = rvaCenter;
     style.ListStyles().Clear();
+    style.Name = "RVStyle1";
 }
 
 SnapshotDocument::SnapshotDocument()

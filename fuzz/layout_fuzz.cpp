@@ -1,7 +1,10 @@
-// Reads arbitrary bytes as an RVF document, as the snapshot view does, and formats it on the
-// recording canvas at widths from 1 to 2000 pixels: no crash, every line advances and every
-// text piece lies inside its item.
+// Reads arbitrary bytes as an RVF document, as the snapshot view does (with an image list for
+// every tag, so that bullets and hotspots stay), and formats it on the recording canvas at widths
+// from 1 to 2000 pixels: no crash, every line advances and every text piece lies inside its item.
+// Every layout is also painted, plainly and all selected with special characters shown.
 #include "fuzz/snapshot_input.h"
+#include "vellum/layout/paint_document.h"
+#include "vellum/style/picture_image_list.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -49,17 +52,49 @@ void CheckLayout(const TCustomRVFormattedData& data)
 const int32_t kWidths[] = {1, 2, 5, 9, 14, 20, 27, 35, 50, 64, 80, 100, 128, 160, 200,
                            256, 400, 640, 1000, 2000};
 
+// Three 4 x 4 images, the last one half transparent.
+vellum::PictureImageList& Images()
+{
+    static auto* list = new vellum::PictureImageList({
+        std::make_shared<platform::Picture>(platform::PictureFormat::Bitmap, 4, 4, std::vector<uint32_t>(16, 0xFF0000FFu), ""),
+        std::make_shared<platform::Picture>(platform::PictureFormat::Bitmap, 4, 4, std::vector<uint32_t>(16, 0xFF00FF00u), ""),
+        std::make_shared<platform::Picture>(platform::PictureFormat::Bitmap, 4, 4, std::vector<uint32_t>(16, 0x80FF0000u), ""),
+    });
+    return *list;
+}
+
+void Paint(TCustomRVFormattedData& data, int32_t width)
+{
+    platform::RecordingCanvas canvas(width, 400, 96, 96);
+    PaintArgs args;
+    args.canvas = &canvas;
+    args.clip = {0, 0, width, 400};
+    args.currentItemNo = data.CountItems() / 2;
+    PaintDocument(data, args);
+    canvas.ClearLog();
+    args.controlFocused = true;
+    args.hoveredJumpId = 0;
+    PaintDocument(data, args);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     wenlocke::SnapshotDocument doc;
     platform::RecordingCanvas canvas(1, 1, 96, 96);
-    wenlocke::ReadSnapshotInput(data, size, doc, canvas);
+    RvfReadTargets targets;
+    targets.ImageListNeeded = [](int32_t) -> RvImageList* { return &Images(); };
+    wenlocke::ReadSnapshotInput(data, size, doc, canvas, targets);
     for (int32_t width : kWidths) {
         doc.Data.SetClientSize(width, 400);
         doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
         CheckLayout(doc.Data);
+        Paint(doc.Data, width);
     }
+    // Everything selected, with special characters shown.
+    doc.Data.Settings().Options |= OptionBit<TRVOptions>(rvoShowSpecialCharacters);
+    doc.Data.SelectAll();
+    Paint(doc.Data, 400);
     return 0;
 }

@@ -1,9 +1,12 @@
 // Reads arbitrary bytes as an RVF document, as the snapshot view does and once more with string
-// tags and style conversion, and checks that the document it leaves is consistent.
+// tags and style conversion, and checks that the document it leaves is consistent. Whatever was
+// read (a failed pass too) is then written back, whole and over a range taken from the input,
+// and each output must read to its end; the whole one must give the same items again.
 #include "app/snapshot_style.h"
 #include "vellum/document/graphic_item_info.h"
 #include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
+#include "vellum/rvf/rvf_writer.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,19 +45,77 @@ void CheckDocument(const wenlocke::SnapshotDocument& doc)
     Require(checkpoints == data.CheckpointCount);
 }
 
+void Configure(wenlocke::SnapshotDocument& doc, bool variant)
+{
+    if (!variant)
+        return;
+    doc.Data.Settings().Options |= OptionBit<TRVOptions>(rvoTagsArePChars);
+    doc.Data.Settings().RVFOptions |= OptionBit<TRVFOptions>(rvfoConvUnknownStylesToZero) |
+                                      OptionBit<TRVFOptions>(rvfoIgnoreUnknownPicFmt);
+}
+
+// Reads BYTES as the view does; markers, sequences and notes are numbered as before showing them.
+bool Read(const std::string& bytes, wenlocke::SnapshotDocument& doc)
+{
+    TRVMemoryStream stream(bytes);
+    const bool ok = ReadRvfStream(doc.Data, stream);
+    NumberDocument(doc.Data);
+    return ok;
+}
+
+// A valid range of DATA chosen by the input's first bytes, or none.
+bool RangeFromInput(const TCustomRVData& data, const std::string& bytes, RvfItemRange& range)
+{
+    const int32_t count = data.CountItems();
+    if (count == 0 || bytes.size() < 4)
+        return false;
+    auto at = [&](size_t i) { return static_cast<int32_t>(static_cast<uint8_t>(bytes[i])); };
+    range.StartItemNo = at(0) % count;
+    range.EndItemNo = range.StartItemNo + at(1) % (count - range.StartItemNo);
+    auto offset = [&](int32_t itemNo, int32_t pick) {
+        const TCustomRVItemInfo& item = *data.ItemAt(itemNo);
+        if (item.StyleNo < 0)
+            return pick % 2;
+        const int32_t chars = static_cast<int32_t>(item.UnicodeText() ? item.Text.size() / 2 : item.Text.size());
+        return 1 + pick % (chars + 1);
+    };
+    range.StartOffset = offset(range.StartItemNo, at(2));
+    range.EndOffset = offset(range.EndItemNo, at(3));
+    return IsValidRange(data, range);
+}
+
+// Writes DOC (over RANGE when given), reads the output back and hands over the document read.
+void WriteAndReadBack(const wenlocke::SnapshotDocument& doc, const RvfItemRange* range, bool variant,
+                      wenlocke::SnapshotDocument& back)
+{
+    TRVMemoryStream written;
+    Require(WriteRvf(doc.Data, written, range));
+    Configure(back, variant);
+    Require(Read(written.Bytes(), back));
+    CheckDocument(back);
+}
+
+void ExpectSameItems(const TCustomRVData& a, const TCustomRVData& b)
+{
+    Require(a.CountItems() == b.CountItems());
+    for (int32_t i = 0; i < a.CountItems(); ++i)
+        Require(a.ItemAt(i)->StyleNo == b.ItemAt(i)->StyleNo);
+}
+
 void ReadOnce(const std::string& bytes, bool variant)
 {
     wenlocke::SnapshotDocument doc;
-    if (variant) {
-        doc.Data.Settings().Options |= OptionBit<TRVOptions>(rvoTagsArePChars);
-        doc.Data.Settings().RVFOptions |= OptionBit<TRVFOptions>(rvfoConvUnknownStylesToZero) |
-                                          OptionBit<TRVFOptions>(rvfoIgnoreUnknownPicFmt);
-    }
-    TRVMemoryStream stream(bytes);
-    ReadRvfStream(doc.Data, stream);
-    // Markers, sequences and notes are numbered as the view does before it shows them.
-    NumberDocument(doc.Data);
+    Configure(doc, variant);
+    Read(bytes, doc);
     CheckDocument(doc);
+    wenlocke::SnapshotDocument whole;
+    WriteAndReadBack(doc, nullptr, variant, whole);
+    ExpectSameItems(doc.Data, whole.Data);
+    RvfItemRange range;
+    if (!RangeFromInput(doc.Data, bytes, range))
+        return;
+    wenlocke::SnapshotDocument part;
+    WriteAndReadBack(doc, &range, variant, part);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Fuzz input read as the snapshot view reads a file: arbitrary bytes as an RVF document with
-// its list markers numbered, ready to be formatted on the recording canvas CANVAS.
+// its list markers numbered, ready to be formatted on the recording canvas CANVAS. TARGETS may
+// answer the reader's requests (image lists).
 #pragma once
 
 #include "app/snapshot_style.h"
@@ -13,10 +14,10 @@
 namespace wenlocke {
 
 inline void ReadSnapshotInput(const uint8_t* data, size_t size, SnapshotDocument& doc,
-                              platform::RecordingCanvas& canvas)
+                              platform::RecordingCanvas& canvas, const vellum::RvfReadTargets& targets = {})
 {
     vellum::TRVMemoryStream stream(std::string(reinterpret_cast<const char*>(data), size));
-    vellum::ReadRvfStream(doc.Data, stream);
+    vellum::ReadRvfStream(doc.Data, stream, targets);
     vellum::NumberDocument(doc.Data);
     doc.Data.SetCanvas(&canvas);
 }

@@ -10,8 +10,11 @@ per run of text. Text styles 0..5 and paragraph styles 0/1 match the viewer's bu
 sheet (0 normal, 1 heading, 2 subheading, 3 keywords, 4/5 links; paragraph 1 centred).
 """
 
+import math
 import os
 import shutil
+
+from sample_pictures import bmp, jpeg
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CRLF = b"\r\n"
@@ -126,6 +129,105 @@ def rvf(paragraphs, own_styles=False):
     return b"".join(out)
 
 
+# --- Items that are not text (the diary's photo page) --------------------------------------
+
+TAB_PARA = 2  # the snapshot's own paragraph style with a tab stop at 240 and a dotted leader
+
+
+def prop_name(name):
+    return bytes((len(name),)) + name.encode("ascii")
+
+
+def prop_string(name, value):
+    return prop_name(name) + b"\x06" + bytes((len(value),)) + value.encode("ascii")
+
+
+def prop_wide(name, value):
+    data = value.encode("utf-16-le")
+    return prop_name(name) + b"\x12" + (len(data) // 2).to_bytes(4, "little") + data
+
+
+def prop_ident(name, value):
+    return prop_name(name) + b"\x07" + bytes((len(value),)) + value.encode("ascii")
+
+
+def para_style_table():
+    """The window's two paragraph styles and one with a tab, as a property stream collection."""
+    tab = b"\x0e\x01" + prop_name("Position") + b"\x04" + (240).to_bytes(4, "little") + prop_wide("Leader", ".") + b"\0\0"
+    styles = [prop_string("StyleName", "Paragraph Style"),
+              prop_string("StyleName", "Centered") + prop_ident("Alignment", "rvaCenter"),
+              prop_string("StyleName", "Contents") + prop_name("Tabs") + tab]
+    body = b"\x0e" + b"".join(b"\x01" + style + b"\0" for style in styles) + b"\0"
+    return gbk("-9 2 0 0 0 0 2") + CRLF + b"RVStyle1" + CRLF + body.hex().upper().encode() + CRLF
+
+
+def photo_pixel(x, y):
+    # A lake below a sky, a hill between, and a sun.
+    if (x - 120) ** 2 + (y - 28) ** 2 < 150:
+        return (250, 220, 90)
+    hill = 70 + int(12 * math.sin(x / 17.0))
+    if y < hill:
+        return (120 + y, 170 + y // 2, 235)
+    if y < hill + 18:
+        return (60, 120 + (x * 7) % 30, 60)
+    return (40, 90 + int(20 * math.sin((x + y) / 6.0)), 140 + y // 4)
+
+
+def sticker_pixel(x, y):
+    # A red heart on white; white is the bottom-left colour and drawn transparent.
+    u, v = (x - 7.5) / 6.0, (7.5 - y) / 6.0
+    return (220, 40, 60) if (u * u + v * v - 1) ** 3 - u * u * v * v * v < 0 else (255, 255, 255)
+
+
+def picture_record(klass, body, extras):
+    lines = [b"photo", klass] + [gbk(e) for e in extras] + [body.hex().upper().encode()]
+    return header(-3, len(lines), -1, 1) + CRLF.join(lines) + CRLF
+
+
+def text_record(text, style=NORMAL, para=LEFT):
+    return header(style, 1, para, 0) + gbk(text) + CRLF
+
+
+def run_record(text, style=NORMAL):
+    return header(style, 1, -1, 1) + gbk(text) + CRLF
+
+
+def line_record(color, kind, thickness):
+    return gbk("-1 0 0 0 0 0 %d %d %d" % (color, kind, thickness)) + CRLF
+
+
+def photo_page():
+    """The records of the photo page, appended to the diary's text."""
+    out = [text_record("三月十七日 春游相册", SUBHEADING)]
+    out.append(text_record("湖边的照片："))
+    out.append(picture_record(b"TJPEGImage", jpeg(160, 120, photo_pixel), []))
+    out.append(text_record("贴纸（白色透明，拉宽）："))
+    out.append(picture_record(b"TBitmap", bmp(16, 16, sticker_pixel),
+                              ["width=48", "height=32", "transparent=1", "tmode=0"]))
+    out.append(text_record("五种分隔线："))
+    for kind, thickness in ((0, 1), (1, 4), (2, 3), (3, 4), (4, 2)):
+        out.append(line_record(0x13458B, kind, thickness))  # saddle brown as 0x00BBGGRR
+    out.append(text_record("照片", NORMAL, TAB_PARA))
+    out.append(header(-12, 0, -1, 1))
+    out.append(run_record("第 1 页"))
+    sequence = ["图", "0", "0", "1", "0", "0", "0", "no-protect", "seq", "%s"]
+    out.append(text_record("图 "))
+    out.append(header(-202, 10, -1, 1) + CRLF.join(gbk(l) for l in sequence) + CRLF)
+    out.append(run_record("：西湖边的早晨"))
+    note = gbk("-8 1 3") + CRLF + text_record("那天的天气很好。")
+    footnote = [gbk(l) for l in ("0", "0", "0", "no-protect", "0", "1", "fn")] + [note.hex().upper().encode()]
+    out.append(text_record("我们坐船游湖"))
+    out.append(header(-203, 8, -1, 1) + CRLF.join(footnote) + CRLF)
+    out.append(run_record("，然后去吃了午饭。"))
+    return b"".join(out)
+
+
+def with_photo_page(document):
+    """DOCUMENT with the paragraph style table after its version record and the page at its end."""
+    version, rest = document.split(CRLF, 1)
+    return version + CRLF + para_style_table() + rest + photo_page()
+
+
 # --- The notebooks -------------------------------------------------------------------------
 
 SHOPPING = [
@@ -183,6 +285,7 @@ DIARY_DAYS = [
 DIARY_STAMPS = ["20240310220512", "20240311223040", "20240312221501", "20240312230010",
                 "20240313214433", "20240314231257", "20240315093018", "20240315212700",
                 "20240316100221", "20240316184409"]
+PHOTO_STAMP = "20240317201530"  # a last diary snapshot: every day, then the photo page
 
 
 def diary_doc(day_count, partial):
@@ -345,6 +448,7 @@ def snapshots():
         yield "1001", stamp, shopping_doc(items, stamp), False
     for n, stamp in enumerate(DIARY_STAMPS):
         yield "1002", stamp, diary_doc(1 + n * len(DIARY_DAYS) // len(DIARY_STAMPS), n % 3 == 1), False
+    yield "1002", PHOTO_STAMP, diary_doc(len(DIARY_DAYS), False), False
     for n, stamp in enumerate(MEETING_STAMPS):
         yield "2001", stamp, meeting_doc(n), False
     for n, stamp in enumerate(PLAN_STAMPS):
@@ -371,7 +475,10 @@ def main():
     shutil.rmtree(data3, ignore_errors=True)
     count = 0
     for notebook, stamp, paras, own_styles in snapshots():
-        write(os.path.join(data3, notebook, stamp + ".txt"), rvf(paras, own_styles))
+        document = rvf(paras, own_styles)
+        if stamp == PHOTO_STAMP:
+            document = with_photo_page(document)
+        write(os.path.join(data3, notebook, stamp + ".txt"), document)
         count += 1
     print("wrote %d snapshots" % count)
 

@@ -1,10 +1,11 @@
-// wenlocke-cli layout FILE --width N [--test-metrics] [--summary]: reads FILE as the snapshot
-// view does, formats it for a client area N pixels wide and prints the layout dump (or only
+// wenlocke-cli layout FILE --width N [--test-metrics] [--summary] [--image-list TAG=FILE.bmp]...:
+// reads FILE as the snapshot view does (image lists answered by the strips given), formats it for a client area N pixels wide and prints the layout dump (or only
 // the document line with counts and the time of the formatting pass).
 #include "app/snapshot_style.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"
 #include "tools/cli_command.h"
+#include "tools/cli_image_lists.h"
 #include "tools/cli_qt_app.h"
 #include "vellum/layout/document_numbering.h"
 #include "vellum/layout/layout_dump.h"
@@ -22,11 +23,14 @@
 namespace wenlocke::cli {
 namespace {
 
+constexpr const char* kUsage = "layout FILE --width N [--test-metrics] [--summary] [--image-list TAG=FILE.bmp]";
+
 struct LayoutArgs {
     std::string file;
     int width = 0;
     bool testMetrics = false;
     bool summary = false;
+    CliImageLists imageLists;
 };
 
 std::optional<int> ParseWidth(const std::string& text)
@@ -51,6 +55,9 @@ std::optional<LayoutArgs> ParseArgs(const std::vector<std::string>& args)
             parsed.testMetrics = true;
         } else if (args[i] == "--summary") {
             parsed.summary = true;
+        } else if (args[i] == "--image-list" && i + 1 < args.size()) {
+            if (!parsed.imageLists.Add(args[++i]))
+                return std::nullopt;
         } else if (parsed.file.empty() && args[i].rfind("--", 0) != 0) {
             parsed.file = args[i];
         } else {
@@ -64,9 +71,9 @@ std::optional<LayoutArgs> ParseArgs(const std::vector<std::string>& args)
 
 int RunLayout(const std::vector<std::string>& args)
 {
-    const auto parsed = ParseArgs(args);
+    auto parsed = ParseArgs(args);
     if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli layout FILE --width N [--test-metrics] [--summary]\n");
+        std::fprintf(stderr, "usage: wenlocke-cli %s\n", kUsage);
         return kExitUsage;
     }
     std::unique_ptr<QGuiApplication> app;
@@ -78,7 +85,9 @@ int RunLayout(const std::vector<std::string>& args)
         canvas = std::make_unique<platform::QtImageCanvas>(1, 1, 96, 96);
     }
     SnapshotDocument doc;
-    ReadRvfFile(doc.Data, parsed->file);
+    vellum::RvfReadTargets targets;
+    parsed->imageLists.Attach(targets);
+    ReadRvfFile(doc.Data, parsed->file, targets);
     NumberDocument(doc.Data);
     doc.Data.SetCanvas(canvas.get());
     doc.Data.SetClientSize(parsed->width, 1000000);
@@ -92,7 +101,7 @@ int RunLayout(const std::vector<std::string>& args)
 }
 
 const bool registered =
-    RegisterCommand({"layout", "layout FILE --width N [--test-metrics] [--summary]", RunLayout});
+    RegisterCommand({"layout", kUsage, RunLayout});
 
 } // namespace
 } // namespace wenlocke::cli

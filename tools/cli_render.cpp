@@ -1,9 +1,13 @@
-// wenlocke-cli render FILE --width N -o OUT.png [--height H] [--top Y] [--select-all] [--special]:
-// reads and formats FILE as `layout` does and writes what a view of that client size, scrolled
-// to Y, shows: the background in the view's colour and the painted document.
+// wenlocke-cli render FILE --width N (-o OUT.png | --calls) [--height H] [--top Y] [--select-all]
+// [--special] [--image-list TAG=FILE.bmp]...: reads and formats FILE as `layout` does and writes
+// what a view of that client size, scrolled to Y, shows: the background in the view's colour and
+// the painted document. --calls measures and paints on the recording canvas (its fixed test
+// metrics) and prints its draw calls instead of writing a picture.
 #include "app/snapshot_style.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/testing/recording_canvas.h"
 #include "tools/cli_command.h"
+#include "tools/cli_image_lists.h"
 #include "tools/cli_qt_app.h"
 #include "vellum/control/rv_background.h"
 #include "vellum/layout/document_numbering.h"
@@ -27,7 +31,8 @@ using namespace vellum;
 
 // Qt images and the views that show them stay below this height.
 constexpr int kMaxHeight = 16384;
-constexpr const char* kUsage = "render FILE --width N -o OUT.png [--height H] [--top Y] [--select-all] [--special]";
+constexpr const char* kUsage = "render FILE --width N (-o OUT.png | --calls) [--height H] [--top Y] [--select-all] "
+                               "[--special] [--image-list TAG=FILE.bmp]";
 
 struct RenderArgs {
     std::string file;
@@ -37,6 +42,8 @@ struct RenderArgs {
     int top = 0;
     bool selectAll = false;
     bool special = false;
+    bool calls = false;
+    CliImageLists imageLists;
 };
 
 std::optional<int> ParseNumber(const std::string& text, long low, long high)
@@ -79,6 +86,10 @@ std::optional<RenderArgs> ParseArgs(const std::vector<std::string>& args)
             parsed.selectAll = true;
         else if (a == "--special")
             parsed.special = true;
+        else if (a == "--calls")
+            parsed.calls = true;
+        else if (a == "--image-list" && i + 1 < args.size())
+            ok = parsed.imageLists.Add(args[++i]);
         else if (parsed.file.empty() && a.rfind("-", 0) != 0)
             parsed.file = a;
         else
@@ -86,7 +97,7 @@ std::optional<RenderArgs> ParseArgs(const std::vector<std::string>& args)
         if (!ok)
             return std::nullopt;
     }
-    if (parsed.file.empty() || parsed.out.empty() || parsed.width == 0)
+    if (parsed.file.empty() || parsed.out.empty() == !parsed.calls || parsed.width == 0)
         return std::nullopt;
     return parsed;
 }
@@ -102,46 +113,67 @@ int ViewHeight(const RenderArgs& parsed, const FixedClientData& data)
     return int(std::min<int64_t>(rest, kMaxHeight));
 }
 
-int RunRender(const std::vector<std::string>& args)
+// Reads, formats and paints the document onto what MAKECANVAS makes for the view's size;
+// REFERENCE measures.
+template <class MakeCanvas>
+auto RenderOnto(RenderArgs& parsed, platform::Canvas& reference, MakeCanvas makeCanvas)
 {
-    const auto parsed = ParseArgs(args);
-    if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli %s\n", kUsage);
-        return kExitUsage;
-    }
-    const auto app = EnsureApplication();
-    platform::QtImageCanvas reference(1, 1, 96, 96);
     SnapshotDocument doc;
     platform::Color color = clNone;
     BackgroundReadResult backRecord;
     RvfReadTargets targets;
     targets.Color = &color;
     backRecord.Attach(targets);
-    if (!ReadRvfFile(doc.Data, parsed->file, targets))
-        std::fprintf(stderr, "render: %s was not read to its end\n", parsed->file.c_str());
-    if (parsed->special)
+    parsed.imageLists.Attach(targets);
+    if (!ReadRvfFile(doc.Data, parsed.file, targets))
+        std::fprintf(stderr, "render: %s was not read to its end\n", parsed.file.c_str());
+    if (parsed.special)
         doc.Data.Settings().Options |= OptionBit<TRVOptions>(rvoShowSpecialCharacters);
     NumberDocument(doc.Data);
     doc.Data.SetCanvas(&reference);
-    doc.Data.SetClientSize(parsed->width, parsed->height.value_or(kMaxHeight));
+    doc.Data.SetClientSize(parsed.width, parsed.height.value_or(kMaxHeight));
     doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
 
-    const int height = ViewHeight(*parsed, doc.Data);
-    platform::QtImageCanvas canvas(parsed->width, height, 96, 96);
+    const int height = ViewHeight(parsed, doc.Data);
+    auto canvas = makeCanvas(parsed.width, height);
     TRVBackground background;
     background.TakeReadResult(std::move(backRecord));
-    const platform::Rect area{0, 0, parsed->width, height};
-    background.Paint(canvas, area, color != clNone ? color : doc.Style.Color, {parsed->width, height},
-                     {0, parsed->top});
+    const platform::Rect area{0, 0, parsed.width, height};
+    background.Paint(*canvas, area, color != clNone ? color : doc.Style.Color, {parsed.width, height},
+                     {0, parsed.top});
     PaintArgs paint;
-    paint.canvas = &canvas;
+    paint.canvas = canvas.get();
     paint.clip = area;
     paint.controlFocused = true;
-    doc.Data.ScrollToY(parsed->top);
-    if (parsed->selectAll)
+    doc.Data.ScrollToY(parsed.top);
+    if (parsed.selectAll)
         doc.Data.SelectAll();
     PaintDocument(doc.Data, paint);
-    if (!canvas.Image().save(QString::fromStdString(parsed->out), "PNG")) {
+    return canvas;
+}
+
+int RunRender(const std::vector<std::string>& args)
+{
+    auto parsed = ParseArgs(args);
+    if (!parsed) {
+        std::fprintf(stderr, "usage: wenlocke-cli %s\n", kUsage);
+        return kExitUsage;
+    }
+    if (parsed->calls) {
+        platform::RecordingCanvas reference(1, 1, 96, 96);
+        const auto canvas = RenderOnto(*parsed, reference, [](int width, int height) {
+            return std::make_unique<platform::RecordingCanvas>(width, height, 96, 96);
+        });
+        const std::string dump = canvas->Dump();
+        std::fwrite(dump.data(), 1, dump.size(), stdout);
+        return kExitOk;
+    }
+    const auto app = EnsureApplication();
+    platform::QtImageCanvas reference(1, 1, 96, 96);
+    const auto canvas = RenderOnto(*parsed, reference, [](int width, int height) {
+        return std::make_unique<platform::QtImageCanvas>(width, height, 96, 96);
+    });
+    if (!canvas->Image().save(QString::fromStdString(parsed->out), "PNG")) {
         std::fprintf(stderr, "render: cannot write %s\n", parsed->out.c_str());
         return kExitFailure;
     }

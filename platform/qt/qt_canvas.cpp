@@ -1,5 +1,7 @@
 #include "platform/qt/qt_canvas.h"
 
+#include "platform/qt/picture_cache.h"
+
 #include "platform/qt/byte_chars.h"
 #include "platform/text_walk.h"
 
@@ -117,29 +119,14 @@ std::vector<QRect> FocusPixels(const Rect& r)
     return rects;
 }
 
-// The picture's pixels as an image; metafiles and malformed pictures give a null image.
-QImage PictureImage(const Picture& picture, Color blend)
+// The part of an image drawn into DEST that lands inside VISIBLE, as a source rectangle in
+// the image's pixels (fractions where the picture is stretched).
+QRectF SourcePart(const QImage& image, const Rect& dest, const Rect& visible)
 {
-    const auto& pixels = picture.Pixels();
-    const int64_t count = int64_t(picture.Width()) * picture.Height();
-    if (picture.IsMetafile() || count <= 0 || int64_t(pixels.size()) != count)
-        return {};
-    QImage image(reinterpret_cast<const uchar*>(pixels.data()), picture.Width(), picture.Height(),
-                 qsizetype(picture.Width()) * 4, QImage::Format_ARGB32);
-    if (IsNoneColor(blend))
-        return image;
-    QImage mixed = image.copy();
-    const uint32_t with = ColorToArgb(blend);
-    for (int y = 0; y < mixed.height(); ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(mixed.scanLine(y));
-        for (int x = 0; x < mixed.width(); ++x) {
-            const uint32_t p = line[x];
-            const uint32_t rb = (((p & 0xFF00FFu) + (with & 0xFF00FFu)) >> 1) & 0xFF00FFu;
-            const uint32_t g = (((p & 0xFF00u) + (with & 0xFF00u)) >> 1) & 0xFF00u;
-            line[x] = (p & 0xFF000000u) | rb | g;
-        }
-    }
-    return mixed;
+    const double sx = double(image.width()) / (double(dest.right) - dest.left);
+    const double sy = double(image.height()) / (double(dest.bottom) - dest.top);
+    return {(visible.left - double(dest.left)) * sx, (visible.top - double(dest.top)) * sy, visible.Width() * sx,
+            visible.Height() * sy};
 }
 
 } // namespace
@@ -537,21 +524,43 @@ void QtCanvas::StretchPicture(const Picture& picture, const Rect& rect, Color bl
 {
     if (rect.IsEmpty())
         return;
-    const QImage image = PictureImage(picture, blend);
-    if (image.isNull()) {
+    if (picture.IsMetafile() || picture.Pixels().empty()) {
         // Metafiles are not rendered: a frame shows where the picture stands.
         FrameRect(rect, kColorBtnShadow);
         return;
     }
+    // Only the visible part is drawn, so a picture far off the surface or stretched to a size
+    // a file claims costs nothing and converts nothing.
+    const Rect visible = IntersectRects(rect, m_clip);
+    if (visible.IsEmpty())
+        return;
+    PictureCache& cache = PictureCache::Shared();
+    const int64_t width = int64_t(rect.right) - rect.left;
+    const int64_t height = int64_t(rect.bottom) - rect.top;
+    QImage image;
+    if (width * height <= PictureCache::kMaxScaledPixels)
+        image = cache.Scaled(picture, int(width), int(height), blend);
     Flush();
-    m_painter->drawImage(ToQRect(rect), image);
+    if (!image.isNull()) {
+        const QRect source(visible.left - rect.left, visible.top - rect.top, visible.Width(), visible.Height());
+        m_painter->drawImage(QPoint(visible.left, visible.top), image, source);
+        return;
+    }
+    // Too large for a scaled copy: the painter scales the visible part on the way.
+    image = cache.Ready(picture, blend);
+    if (image.isNull())
+        return;
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_painter->drawImage(QRectF(ToQRect(visible)), image, SourcePart(image, rect, visible));
+    m_painter->restore();
 }
 
 void QtCanvas::TilePicture(const Picture& picture, const Rect& area, Point origin)
 {
     if (area.IsEmpty() || picture.Width() <= 0 || picture.Height() <= 0)
         return;
-    const QImage image = PictureImage(picture, kColorNone);
+    const QImage image = PictureCache::Shared().Ready(picture, kColorNone);
     if (image.isNull()) {
         // Metafiles are not rendered: the whole area is framed once, as one placeholder.
         FrameRect(area, kColorBtnShadow);
@@ -564,6 +573,7 @@ void QtCanvas::TilePicture(const Picture& picture, const Rect& area, Point origi
         const int64_t offset = (int64_t(start) - from) % step;
         return int(start - (offset < 0 ? offset + step : offset));
     };
+    Flush();
     m_painter->save();
     m_painter->setBrushOrigin(nearCorner(origin.x, area.left, picture.Width()),
                               nearCorner(origin.y, area.top, picture.Height()));

@@ -70,6 +70,12 @@ const char* PictureKind(const Picture& picture)
     return "?";
 }
 
+// Bitmaps and icons with transparent pixels say so.
+const char* AlphaText(const Picture& picture)
+{
+    return picture.Opaque() || picture.IsMetafile() || picture.Pixels().empty() ? "" : " alpha";
+}
+
 std::string BlendText(Color blend)
 {
     return IsNoneColor(blend) ? std::string() : " blend=" + RecordingCanvas::ColorText(blend);
@@ -349,14 +355,14 @@ void RecordingCanvas::DrawPicture(const Picture& picture, int x, int y, Color bl
 {
     m_log.push_back("picture " + Format("%d,%d", x, y) + " " +
                     Format("%dx%d", picture.Width(), picture.Height()) + " " +
-                    PictureKind(picture) + BlendText(blend));
+                    PictureKind(picture) + AlphaText(picture) + BlendText(blend));
 }
 
 void RecordingCanvas::StretchPicture(const Picture& picture, const Rect& rect, Color blend)
 {
     m_log.push_back("stretch " + RectText(rect) + " " +
                     Format("%dx%d", picture.Width(), picture.Height()) + " " +
-                    PictureKind(picture) + BlendText(blend));
+                    PictureKind(picture) + AlphaText(picture) + BlendText(blend));
 }
 
 void RecordingCanvas::TilePicture(const Picture& picture, const Rect& area, Point origin)

@@ -28,7 +28,8 @@
 //   polygon X,Y X,Y ... pen=... brush=C
 //   invert L,T,R,B            focus L,T,R,B
 //   clip push | clip L,T,R,B -> L,T,R,B | clip pop
-//   picture X,Y WxH KIND[ blend=C]    stretch L,T,R,B WxH KIND[ blend=C]
+//   picture X,Y WxH KIND[ alpha][ blend=C]    stretch L,T,R,B WxH KIND[ alpha][ blend=C]
+//                             (alpha: the picture has pixels that are not fully opaque)
 //   tile L,T,R,B WxH KIND origin=X,Y  (one line for all copies; nothing for a zero-size picture)
 //   copy WxH at X,Y           followed by the buffer's own lines, each prefixed with "> "
 #pragma once

@@ -6,42 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include "tests/platform/temp_folder.h"
 
 namespace wenlocke {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string G(std::string_view utf8)
 {
     return platform::Utf8ToCodePage(utf8, platform::kCodePageGbk);
 }
 
-// A fresh folder below the system's temporary folder, removed at the end of the test.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::random_device random;
-        m_path = fs::temp_directory_path() / ("wenlocke-catalog-" + std::to_string(random()));
-        fs::create_directories(m_path);
-    }
-    ~TempFolder() { fs::remove_all(m_path); }
-    std::string Dir() const { return m_path.string() + "/"; }
-    void Write(const std::string& relative, const std::string& bytes) const
-    {
-        fs::path path = m_path / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    void MakeFolder(const std::string& relative) const { fs::create_directories(m_path / relative); }
-
-private:
-    fs::path m_path;
-};
+using platform::testing::TempFolder;
 
 struct ReadResult {
     std::vector<std::string> texts;

@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -163,6 +166,27 @@ TEST_F(SampleWindowTest, ShorterSnapshotOpensAtTheNearestPosition)
     Edit().VertScrollTo(3, true);
     m_form->ListBox3->setCurrentRow(6);
     EXPECT_EQ(Edit().VertPos(), 3);
+}
+
+TEST_F(SampleWindowTest, WheelBarAndKeysScrollTheView)
+{
+    Choose(1, 1, 8);
+    vellum::VellumWidget& widget = View().View();
+    ASSERT_TRUE(widget.VerticalBar()->isVisible());
+    const QPointF at(20, 20);
+    QWheelEvent wheel(at, widget.mapToGlobal(at), QPoint(), QPoint(0, -3 * 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&widget, &wheel);
+    EXPECT_EQ(Edit().VertPos(), 3 * Edit().WheelStep);
+    EXPECT_EQ(widget.VerticalBar()->value(), Edit().VertPos());
+    widget.VerticalBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(Edit().VertPos(), 3 * Edit().WheelStep + Edit().VertPage());
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &end);
+    EXPECT_EQ(Edit().VertPos(), LastVertPos());
+    // The end of the plan shows: its last line is drawn inside the client area.
+    const vellum::TRVDrawLineInfo& last = Data().DrawItems()[Data().DrawItems().Count() - 1];
+    EXPECT_LE(last.Bottom() - Data().GetVScrollPos(), Edit().ClientSize().cy);
 }
 
 TEST_F(SampleWindowTest, StyleTablesStayForTheNextSnapshot)

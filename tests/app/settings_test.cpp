@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/temp_folder.h"
+
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace wenlocke {
 namespace {
@@ -65,18 +66,7 @@ TEST(ParseInteger32, FollowsThePlatformConversion)
 
 class SettingsFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device random;
-        m_path = fs::temp_directory_path() / ("wenlocke-settings-" + std::to_string(random()));
-        fs::create_directories(m_path);
-    }
-    void TearDown() override
-    {
-        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(m_path);
-    }
-    std::string Dir() const { return m_path.string() + "/"; }
+    std::string Dir() const { return m_folder.Dir(); }
     std::string Ini() const { return Dir() + "lishi.ini"; }
     void WriteIni(const std::string& text) const { std::ofstream(Ini(), std::ios::binary) << text; }
     std::string ReadIni() const
@@ -84,7 +74,7 @@ protected:
         return platform::FileExists(Ini()) ? platform::ReadWholeFile(Ini()) : std::string("<none>");
     }
 
-    fs::path m_path;
+    platform::testing::TempFolder m_folder;
 };
 
 TEST_F(SettingsFolder, ReadsValuesAsTextWithDefaults)

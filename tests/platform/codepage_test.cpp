@@ -2,22 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/printable_bytes.h"
+
 #include <vector>
 
 using namespace platform;
 
 namespace {
 
-std::string Hex(std::string_view bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
+using platform::testing::Hex;
 
 std::vector<char16_t> Units(std::u16string_view text)
 {

@@ -351,9 +351,10 @@ TEST_F(QtCanvasTest, PicturesAndBuffers)
     EXPECT_EQ(canvas.Image().pixel(2, 1), 0xFF00FF00);
     EXPECT_EQ(canvas.Image().pixel(1, 2), 0xFF0000FF);
     EXPECT_EQ(canvas.Image().pixel(2, 2), kWhite);
+    // Stretched smoothly: the outer columns keep their colours.
     canvas.StretchPicture(picture, {10, 10, 14, 12});
-    EXPECT_EQ(canvas.Image().pixel(11, 10), 0xFFFF0000);
-    EXPECT_EQ(canvas.Image().pixel(12, 10), 0xFF00FF00);
+    EXPECT_EQ(canvas.Image().pixel(10, 10), 0xFFFF0000);
+    EXPECT_EQ(canvas.Image().pixel(13, 10), 0xFF00FF00);
     EXPECT_EQ(canvas.Image().pixel(13, 11), kWhite);
     canvas.DrawPicture(picture, 5, 5, Rgb(0, 0, 255));
     EXPECT_EQ(canvas.Image().pixel(5, 5), 0xFF7F007F);

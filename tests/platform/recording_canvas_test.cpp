@@ -217,7 +217,7 @@ TEST(RecordingCanvas, RecordsDrawCallsAsText)
     canvas.Polygon(triangle);
     canvas.InvertRect({0, 0, 2, 2});
     canvas.DrawFocusRect({0, 0, 5, 5});
-    const Picture picture(PictureFormat::Bitmap, 2, 3, std::vector<uint32_t>(6), "");
+    const Picture picture(PictureFormat::Bitmap, 2, 3, std::vector<uint32_t>(6) /* all transparent */, "");
     canvas.DrawPicture(picture, 7, 8);
     canvas.StretchPicture(picture, {0, 0, 4, 6}, kColorHighlight);
     EXPECT_EQ(canvas.Dump(),
@@ -232,8 +232,8 @@ TEST(RecordingCanvas, RecordsDrawCallsAsText)
               "polygon 0,0 8,8 0,8 pen=sys16/2 brush=sys5\n"
               "invert 0,0,2,2\n"
               "focus 0,0,5,5\n"
-              "picture 7,8 2x3 bitmap\n"
-              "stretch 0,0,4,6 2x3 bitmap blend=sys13\n");
+              "picture 7,8 2x3 bitmap alpha\n"
+              "stretch 0,0,4,6 2x3 bitmap alpha blend=sys13\n");
 }
 
 TEST(RecordingCanvas, BuffersAreCopiedWithTheirDrawing)

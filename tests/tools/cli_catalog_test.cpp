@@ -4,16 +4,13 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 
+#include "tests/platform/temp_folder.h"
 #include "tests/tools/cli_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using wenlocke::testing::CliRun;
 
 CliRun RunCatalog(const std::string& dataDir)
@@ -45,32 +42,23 @@ TEST(CliCatalog, ListsTheSample)
     };
     for (const char* line : lines)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin:\n" << run.out;
-    EXPECT_EQ(Count(run.out, "保存的\n"), 37u);
+    EXPECT_EQ(Count(run.out, "保存的\n"), 38u);
     // Oldest first within a notebook.
     EXPECT_LT(run.out.find("2024年03月08日 09点00分11秒"), run.out.find("2024年03月16日 11点00分03秒"));
 }
 
 class BrokenFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_path = fs::temp_directory_path() / ("wenlocke-cli-" + std::to_string(std::random_device()()));
-        fs::create_directories(m_path);
-    }
-    void TearDown() override { fs::remove_all(m_path); }
-    void Write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(m_path / name, std::ios::binary) << bytes;
-    }
-    fs::path m_path;
+    void Write(const std::string& name, const std::string& bytes) { m_folder.Write(name, bytes); }
+    platform::testing::TempFolder m_folder;
 };
 
 TEST_F(BrokenFolder, MissingGroupListFails)
 {
-    CliRun run = RunCatalog(m_path.string());
+    CliRun run = RunCatalog(m_folder.Path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("Cannot open file \"" + m_path.string() + "/groups.txt\". "),
+    EXPECT_NE(run.err.find("Cannot open file \"" + m_folder.Path() + "/groups.txt\". "),
               std::string::npos)
         << run.err;
 }
@@ -79,7 +67,7 @@ TEST_F(BrokenFolder, ShortLinesStopReadingButKeepEarlierRows)
 {
     Write("groups.txt", "g1,A\r\ng2,B\r\n\r\ng3,C\r\n");
     Write("items.txt", "g1,n1,N1\r\ng1,n2\r\ng1,n3,N3\r\ng2,n4,N4\r\n");
-    CliRun run = RunCatalog(m_path.string());
+    CliRun run = RunCatalog(m_folder.Path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "A(分组) [g1]\n  N1 [n1]\nB(分组) [g2]\n  N4 [n4]\n");
     EXPECT_NE(run.err.find("List index out of bounds (1)"), std::string::npos) << run.err;

@@ -1,6 +1,7 @@
 // wenlocke-cli dump on a snapshot that holds every kind of item record: it loads whole and each
 // item shows its own fields.
 #include "tests/platform/picture_fixtures.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/tools/cli_run.h"
 #include "tests/vellum/rvf/printable_bytes.h"
 #include "vellum/rvf/rvf_style_records.h"
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -78,10 +78,8 @@ std::string EveryKind()
 
 TEST(CliDumpItems, EveryItemKindShowsItsFields)
 {
-    fs::path path = fs::temp_directory_path() / ("wenlocke-items-" + std::to_string(std::random_device()()));
-    std::ofstream(path, std::ios::binary) << EveryKind();
-    const std::string out = RunDump(path);
-    fs::remove(path);
+    platform::testing::TempFolder folder;
+    const std::string out = RunDump(folder.Write("every-kind.rvf", EveryKind()));
     // Bullets and hotspots have no image list and the control no class: the three are dropped,
     // the control with its warning (bit 1), and reading goes on to the end.
     EXPECT_EQ(out.rfind("{\"ok\": true, \"warnings\": 2, ", 0), 0u) << out;
@@ -110,10 +108,9 @@ TEST(CliDumpItems, EveryItemKindShowsItsFields)
 // text items only, and nothing of the items themselves is printed.
 TEST(CliDumpItems, StatsCountEveryKindWithNestedDocuments)
 {
-    fs::path path = fs::temp_directory_path() / ("wenlocke-stats-" + std::to_string(std::random_device()()));
-    std::ofstream(path, std::ios::binary) << EveryKind();
-    const wenlocke::testing::CliRun run = wenlocke::testing::RunCli("dump --stats '" + path.string() + "'");
-    fs::remove(path);
+    platform::testing::TempFolder folder;
+    const std::string path = folder.Write("every-kind.rvf", EveryKind());
+    const wenlocke::testing::CliRun run = wenlocke::testing::RunCli("dump --stats '" + path + "'");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out,
               "{\"ok\": true, \"warnings\": 2, \"textStyles\": 6, \"paraStyles\": 2, \"listStyles\": 1, "

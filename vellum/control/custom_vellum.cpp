@@ -9,13 +9,6 @@
 namespace vellum {
 namespace {
 
-// Space . ; , : ( ) { } " / \ < > ! ? [ ] and the typographic quotes, dashes and signs of
-// code page 1252 that end words too.
-constexpr char kDelimiterBytes[] = {
-    '\x20', '\x2E', '\x3B', '\x2C', '\x3A', '\x28', '\x29', '\x7B', '\x7D', '\x22',
-    '\x2F', '\x5C', '\x3C', '\x3E', '\x21', '\x3F', '\x5B', '\x5D', '\x91', '\x92',
-    '\x93', '\x94', '\x2D', '\x2B', '\x2A', '\x3D', '\xA0', '\x84'};
-
 // Clears a flag when a scope ends, also by an exception.
 class FlagScope {
 public:
@@ -34,8 +27,6 @@ std::unique_ptr<TVellumRVData> MakeViewerData(TCustomVellum& control)
 }
 
 } // namespace
-
-const std::string kDefaultVellumDelimiters(kDelimiterBytes, sizeof kDelimiterBytes);
 
 TCustomVellum::TCustomVellum() : TCustomVellum(MakeViewerData) {}
 
@@ -155,6 +146,13 @@ bool TCustomVellum::LoadRvfFile(const std::string& path)
     targets.Color = &color;
     targets.Layout = &layout;
     backRecord.Attach(targets);
+    // Bullets, hotspots and image-list levels ask the application, only when it listens.
+    if (OnRVFImageListNeeded)
+        targets.ImageListNeeded = [this](int32_t tag) {
+            RvImageList* list = nullptr;
+            OnRVFImageListNeeded(*this, tag, list);
+            return list;
+        };
     TRVMemoryStream stream;
     try {
         stream = TRVMemoryStream(platform::ReadWholeFile(path));
@@ -259,6 +257,9 @@ void TCustomVellum::ClientResized()
         return;
     }
     RunFormat(true);
+    // The pass scrolled without moving pixels; what shows is drawn anew.
+    if (Window())
+        Window()->Invalidate();
 }
 
 void TCustomVellum::SetVerticalUnit(int pixels)

@@ -52,9 +52,6 @@ struct MouseInput {
     bool ctrl = false;
 };
 
-// The 28 word delimiters of a new control.
-extern const std::string kDefaultVellumDelimiters;
-
 class TCustomVellum : public TRVScroller, public StyleClient, public VellumEvents {
 public:
     TCustomVellum();
@@ -121,7 +118,7 @@ public:
     void SetRVFTextStylesReadMode(TRVFReaderStyleMode value) { Settings().RVFTextStylesReadMode = value; }
     TRVFReaderStyleMode RVFParaStylesReadMode() const { return Settings().RVFParaStylesReadMode; }
     void SetRVFParaStylesReadMode(TRVFReaderStyleMode value) { Settings().RVFParaStylesReadMode = value; }
-    std::string Delimiters = kDefaultVellumDelimiters;
+    std::string Delimiters{kDefaultDelimiters};
     AnimationStart AnimationMode = rvaniManualStart;
     CursorId Cursor = crDefault;
     // The control's name, as the no-style-sheet notice shows it.

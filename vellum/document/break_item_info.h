@@ -18,6 +18,8 @@ public:
     TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
                                 const std::string& path) const override;
     void ItemWriteRtf(RtfItemTarget& target) const override;
+    void PaintFullWidth(int left, int right, int y, const TRVDrawLineInfo& drawItem, const platform::Rect& clip,
+                        TRVStyle& style, ItemDrawState state, platform::Canvas& canvas) override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
 };

@@ -23,6 +23,8 @@ public:
     int32_t ContentHeight() const override;
     int32_t NarrowestWidth(const ResolutionPair& resolution) const override;
 
+    void Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
+               platform::Canvas& canvas) override;
     bool BoolQuery(int code) const override;
     bool BoolQueryStyled(int code, const TRVStyle* style) const override;
     void AssignFrom(const TCustomRVItemInfo& source) override;

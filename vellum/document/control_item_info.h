@@ -25,6 +25,8 @@ public:
     int32_t ContentWidth() const override;
     int32_t ContentHeight() const override;
 
+    void Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
+               platform::Canvas& canvas) override;
     bool BoolQuery(int code) const override;
     bool BoolQueryStyled(int code, const TRVStyle* style) const override;
     TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,

@@ -163,9 +163,8 @@ public:
     // caption do it here.
     virtual ItemLayoutSize MeasureForLayout(const ItemLayoutContext& context);
 
-    // --- Painting hooks (item_paint.cpp). Until a kind paints its own content, a rect item
-    // frames its box and a full-line item frames its line; a decoded picture is stretched into
-    // its box. X and Y are the box's top-left corner on CANVAS.
+    // --- Painting hooks (vellum/layout/*_paint.cpp). X and Y are the box's top-left corner on
+    // CANVAS; kinds that do not draw themselves paint nothing.
     virtual void Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
                        platform::Canvas& canvas);
     // Full-line items paint across LEFT to RIGHT; CLIP is the canvas area being painted.

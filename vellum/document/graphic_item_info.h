@@ -47,8 +47,14 @@ public:
     bool StoreExtraStr(int prop, const std::string& value) override;
     bool FetchExtraStr(int prop, std::string& value) const override;
 
+    // The picture as it is drawn: a transparent bitmap without its transparent colour (made
+    // once and kept until the picture or its settings change), else the picture itself.
+    const platform::Picture* PictureToDraw() const;
+
 private:
     bool HoldsBitmap() const;
+    mutable std::shared_ptr<const platform::Picture> FMaskedPicture;
+    mutable uint64_t FMaskedKey[3] = {0, 0, 0}; // picture serial, mode, colour of FMaskedPicture
     bool HoldsIcon() const;
 };
 

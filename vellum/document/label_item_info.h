@@ -35,6 +35,8 @@ public:
     int32_t ContentHeight() const override { return Height; }
     ItemLayoutSize MeasureForLayout(const ItemLayoutContext& context) override;
 
+    void Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
+               platform::Canvas& canvas) override;
     int32_t DrawingTextStyle() const override { return CaptionStyleNo; }
     void SetDrawingTextStyle(int32_t value) override;
     bool BoolQuery(int code) const override;

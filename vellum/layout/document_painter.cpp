@@ -287,7 +287,9 @@ void DocumentPainter::PaintNonText(int32_t no, TCustomRVItemInfo& item)
     const ItemDrawState state = NonTextState(no, item);
     if (item.FullLine()) {
         const platform::Rect clip{0, 0, m_args.clip.Width(), m_args.clip.Height()};
-        item.PaintFullWidth(CanvasX(0), CanvasX(FullLineWidth()), CanvasY(d.Top), d, clip, m_style, state, m_canvas);
+        // From the draw item's left to the paint width less the right margin.
+        item.PaintFullWidth(CanvasX(d.Left), CanvasX(int64_t(FullLineWidth()) - m_layout.RightMargin), CanvasY(d.Top),
+                            d, clip, m_style, state, m_canvas);
     } else {
         if (state.Contains(idsSelected) && m_bandBottom > m_bandTop && item.StyleNo != rvsListMarker) {
             const platform::Color color = m_args.controlFocused ? m_style.SelColor : m_style.InactiveSelColor;

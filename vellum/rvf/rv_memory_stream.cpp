@@ -4,7 +4,7 @@
 
 namespace vellum {
 
-void TRVMemoryStream::Write(std::string_view bytes)
+void TRVMemoryStream::Overwrite(std::string_view bytes)
 {
     size_t overlap = std::min(bytes.size(), FBytes.size() - FPos);
     FBytes.replace(FPos, overlap, bytes);
@@ -26,6 +26,20 @@ std::string_view TRVMemoryStream::Read(size_t n)
     std::string_view result = Remainder().substr(0, n);
     FPos += result.size();
     return result;
+}
+
+void TRVMemoryStream::Truncate(size_t size)
+{
+    if (size < FBytes.size())
+        FBytes.resize(size);
+    FPos = std::min(FPos, FBytes.size());
+}
+
+std::string TRVMemoryStream::TakeBytes()
+{
+    std::string bytes = std::move(FBytes);
+    Clear();
+    return bytes;
 }
 
 void TRVMemoryStream::Clear()

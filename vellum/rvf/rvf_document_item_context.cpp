@@ -1,6 +1,7 @@
 #include "vellum/rvf/rvf_document_item_context.h"
 
 #include "vellum/document/custom_rv_data.h"
+#include "vellum/rvf/rvf_read_pass.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/style/rv_style.h"
 
@@ -31,6 +32,12 @@ std::shared_ptr<const platform::Picture> RvfDocumentItemContext::InvalidPicture(
     else
         FInvalidPicture = MakeBuiltInInvalidPicture();
     return FInvalidPicture;
+}
+
+RvImageList* RvfDocumentItemContext::ImageListNeeded(int32_t tag)
+{
+    const RvfReadPass* pass = FData.Settings().RVFReadPass;
+    return pass && pass->ImageListNeeded ? pass->ImageListNeeded(tag) : nullptr;
 }
 
 bool RvfDocumentItemContext::ReadNestedDocument(TCustomRVData& doc, std::string_view body)

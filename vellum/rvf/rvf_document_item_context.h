@@ -21,6 +21,7 @@ public:
     bool HasOption(TRVFOption option) const override;
     void Warn(int bit) override;
     std::shared_ptr<const platform::Picture> InvalidPicture() override;
+    RvImageList* ImageListNeeded(int32_t tag) override;
     bool ReadNestedDocument(TCustomRVData& doc, std::string_view body) override;
 
 private:

@@ -132,7 +132,7 @@ bool RvfDocumentSink::PrepareTemplate(RvfHeader& header, RvfFieldCursor& rest)
         return false;
     FTemplate->ParaNo = header.ParaNo;
     if (!header.IsTextKind())
-        return ReadItemHeaderRest(*FTemplate, rest, header, *this);
+        return ReadItemHeaderRest(*FTemplate, rest, header, *this, FItemContext);
     ReserveForLines(header);
     // Text records may end with a quoted hint.
     if (rest.PeekChar() == '"') {
@@ -152,20 +152,28 @@ void RvfDocumentSink::ReserveForLines(const RvfHeader& header)
     FData.Items.ReserveMore(static_cast<int32_t>(std::min<int64_t>(lines, INT32_MAX)));
 }
 
+bool RvfDocumentSink::MapStyleNo(const TRVIntegerList* map, int32_t& styleNo, bool mayConvert,
+                                 bool mapConvertedZero)
+{
+    if (!map)
+        return true;
+    if (styleNo >= 0 && static_cast<size_t>(styleNo) < map->size()) {
+        styleNo = (*map)[static_cast<size_t>(styleNo)];
+        return true;
+    }
+    Warn(kWarnUnknownStyle);
+    if (!mayConvert)
+        return false;
+    styleNo = mapConvertedZero && !map->empty() ? map->front() : 0;
+    return true;
+}
+
 bool RvfDocumentSink::CheckTextStyle(int32_t& styleNo, bool byName)
 {
     const bool convert = HasOption(rvfoConvUnknownStylesToZero);
-    if (!byName && styleNo != rvsDefStyle && FPass.TextStyleMap) {
-        const TRVIntegerList& map = *FPass.TextStyleMap;
-        if (styleNo < 0 || static_cast<size_t>(styleNo) >= map.size()) {
-            Warn(kWarnUnknownStyle);
-            if (!convert)
-                return false;
-            styleNo = 0;
-        } else {
-            styleNo = map[static_cast<size_t>(styleNo)];
-        }
-    }
+    if (!byName && styleNo != rvsDefStyle &&
+        !MapStyleNo(FPass.TextStyleMap.get(), styleNo, convert, /*mapConvertedZero=*/false))
+        return false;
     if (styleNo == rvsDefStyle || !Style() || Style()->TextStyles().IsValidIndex(styleNo))
         return true;
     Warn(kWarnUnknownStyle);
@@ -175,14 +183,10 @@ bool RvfDocumentSink::CheckTextStyle(int32_t& styleNo, bool byName)
 
 bool RvfDocumentSink::CheckParaStyle(int32_t& paraNo, bool byName)
 {
-    if (!byName && FPass.ParaStyleMap) {
-        const TRVIntegerList& map = *FPass.ParaStyleMap;
-        if (static_cast<size_t>(paraNo) >= map.size()) {
-            Warn(kWarnUnknownStyle);
-            return false;
-        }
-        paraNo = map[static_cast<size_t>(paraNo)];
-    }
+    // A paragraph number the style table does not know fails the record whatever the options say.
+    if (!byName && !MapStyleNo(FPass.ParaStyleMap.get(), paraNo, /*mayConvert=*/false,
+                               /*mapConvertedZero=*/false))
+        return false;
     if (!Style() || Style()->ParaStyles().IsValidIndex(paraNo))
         return true;
     Warn(kWarnUnknownStyle);
@@ -335,16 +339,11 @@ bool RvfDocumentSink::CheckDrawingStyle(TCustomRVItemInfo& item, const RvfHeader
     if (styleNo < 0 || header.ItemByName)
         return true;
     const bool convert = HasOption(rvfoConvUnknownStylesToZero);
-    if (styleNo != rvsDefStyle && FPass.TextStyleMap && !FPass.TextStyleMap->empty()) {
-        const TRVIntegerList& map = *FPass.TextStyleMap;
-        if (static_cast<size_t>(styleNo) >= map.size()) {
-            Warn(kWarnUnknownStyle);
-            if (!convert)
-                return false;
-            styleNo = 0;
-        }
-        styleNo = map[static_cast<size_t>(styleNo)];
-    }
+    // An empty map counts as none here, and a converted number goes through the map as well.
+    const TRVIntegerList* map =
+        FPass.TextStyleMap && !FPass.TextStyleMap->empty() ? FPass.TextStyleMap.get() : nullptr;
+    if (styleNo != rvsDefStyle && !MapStyleNo(map, styleNo, convert, /*mapConvertedZero=*/true))
+        return false;
     if (styleNo != rvsDefStyle && Style() && !Style()->TextStyles().IsValidIndex(styleNo)) {
         Warn(kWarnUnknownStyle);
         if (!convert)
@@ -358,15 +357,9 @@ bool RvfDocumentSink::CheckDrawingStyle(TCustomRVItemInfo& item, const RvfHeader
 void RvfDocumentSink::CheckMarkerList(TCustomRVItemInfo& item, bool byName)
 {
     auto& marker = static_cast<TRVMarkerItemInfo&>(item);
-    if (FPass.ListStyleMap && !byName && marker.ListNo >= 0) {
-        const TRVIntegerList& map = *FPass.ListStyleMap;
-        if (static_cast<size_t>(marker.ListNo) < map.size()) {
-            marker.ListNo = map[static_cast<size_t>(marker.ListNo)];
-        } else {
-            Warn(kWarnUnknownStyle);
-            marker.ListNo = 0;
-        }
-    }
+    // An unknown list becomes list 0: a marker never fails its record.
+    if (!byName && marker.ListNo >= 0)
+        MapStyleNo(FPass.ListStyleMap.get(), marker.ListNo, /*mayConvert=*/true, /*mapConvertedZero=*/false);
     int32_t listCount = Style() ? Style()->ListStyles().Count() : 0;
     if (marker.ListNo >= listCount) {
         Warn(kWarnUnknownStyle);

@@ -45,6 +45,10 @@ private:
     // Header
     bool PrepareTemplate(RvfHeader& header, RvfFieldCursor& rest);
     void ReserveForLines(const RvfHeader& header);
+    // Maps STYLENO through a pass's style map (none: unchanged). An unknown number warns, then
+    // fails the record unless MAYCONVERT, in which case it becomes 0, or the map's first entry
+    // when MAPCONVERTEDZERO. Returns false when the record fails.
+    bool MapStyleNo(const TRVIntegerList* map, int32_t& styleNo, bool mayConvert, bool mapConvertedZero);
     bool CheckTextStyle(int32_t& styleNo, bool byName);
     bool CheckParaStyle(int32_t& paraNo, bool byName);
     void ApplyBackgroundHeader(const RvfHeader& header);

@@ -14,11 +14,13 @@
 
 namespace vellum {
 
+class RvImageList;
 class TCustomRVData;
 
 // ReadWarnings bits that item records set.
 constexpr int kRvfWarnUnknownPictureClass = 0;
 constexpr int kRvfWarnNoControl = 1;
+constexpr int kRvfWarnImageIndex = 3;
 constexpr int kRvfWarnBadPicture = 6;
 
 // What earlier lines of the record being read left for later ones.
@@ -37,6 +39,8 @@ public:
     virtual void Warn(int bit) = 0;
     // The picture shown where a stored picture cannot be loaded.
     virtual std::shared_ptr<const platform::Picture> InvalidPicture() = 0;
+    // The image list the application gives for TAG (OnRVFImageListNeeded); null when none.
+    virtual RvImageList* ImageListNeeded(int32_t tag) = 0;
     // Reads BODY, a whole RVF document, into DOC within the current pass, so that it goes
     // through the same style maps. False when the body is not a complete document.
     virtual bool ReadNestedDocument(TCustomRVData& doc, std::string_view body) = 0;

@@ -164,7 +164,20 @@ bool ReadMarkerRest(TRVMarkerItemInfo& item, RvfFieldCursor& rest, RvfHeader& he
     return true;
 }
 
-bool ReadBulletRest(TRVBulletItemInfo& item, RvfFieldCursor& rest)
+// An image number of a supplied list that lies outside it (negative numbers too) sets the
+// warning and becomes 0 under rvfoConvLargeImageIdxToZero; otherwise it fails the record.
+bool CheckImageIndex(int32_t& imageNo, const RvImageList& images, RvfItemContext& context)
+{
+    if (imageNo >= 0 && imageNo < images.Count())
+        return true;
+    context.Warn(kRvfWarnImageIndex);
+    if (!context.HasOption(rvfoConvLargeImageIdxToZero))
+        return false;
+    imageNo = 0;
+    return true;
+}
+
+bool ReadBulletRest(TRVBulletItemInfo& item, RvfFieldCursor& rest, RvfItemContext& context)
 {
     std::optional<int32_t> imageListTag = rest.ReadInteger();
     std::optional<int32_t> imageNo = rest.ReadInteger();
@@ -172,11 +185,19 @@ bool ReadBulletRest(TRVBulletItemInfo& item, RvfFieldCursor& rest)
         return false;
     item.ImageNo = *imageNo;
     auto* hotspot = dynamic_cast<TRVHotspotItemInfo*>(&item);
-    if (!hotspot)
+    if (hotspot) {
+        std::optional<int32_t> hotImageNo = OptionalInteger(rest, *imageNo);
+        if (!hotImageNo)
+            return false;
+        hotspot->HotImageNo = *hotImageNo;
+    }
+    // Without a list the item stays without images and is dropped when it is inserted.
+    item.Images = context.ImageListNeeded(*imageListTag);
+    if (!item.Images)
         return true;
-    std::optional<int32_t> hotImageNo = OptionalInteger(rest, *imageNo);
-    hotspot->HotImageNo = hotImageNo.value_or(0);
-    return hotImageNo.has_value();
+    if (!CheckImageIndex(item.ImageNo, *item.Images, context))
+        return false;
+    return !hotspot || CheckImageIndex(hotspot->HotImageNo, *item.Images, context);
 }
 
 // The platform's string-to-integer conversion with a default: optional sign, decimal digits,
@@ -221,7 +242,7 @@ constexpr ExtraKey kExtraKeys[] = {
 } // namespace
 
 bool ReadItemHeaderRest(TCustomRVItemInfo& item, RvfFieldCursor& rest, RvfHeader& header,
-                        RvfItemStyleNames& names)
+                        RvfItemStyleNames& names, RvfItemContext& context)
 {
     if (auto* lineItem = dynamic_cast<TRVBreakItemInfo*>(&item))
         return ReadBreakRest(*lineItem, rest);
@@ -230,7 +251,7 @@ bool ReadItemHeaderRest(TCustomRVItemInfo& item, RvfFieldCursor& rest, RvfHeader
     if (auto* marker = dynamic_cast<TRVMarkerItemInfo*>(&item))
         return ReadMarkerRest(*marker, rest, header, names);
     if (auto* bullet = dynamic_cast<TRVBulletItemInfo*>(&item))
-        return ReadBulletRest(*bullet, rest);
+        return ReadBulletRest(*bullet, rest, context);
     if (auto* rect = dynamic_cast<TRVRectItemInfo*>(&item))
         return ReadPlacement(*rect, rest);
     return true;

@@ -22,8 +22,9 @@ public:
 };
 
 // Reads what follows the tag on the header line of a non-text item. False fails the header.
+// Bullets and hotspots ask CONTEXT for their image list and check their image numbers in it.
 bool ReadItemHeaderRest(TCustomRVItemInfo& item, RvfFieldCursor& rest, RvfHeader& header,
-                        RvfItemStyleNames& names);
+                        RvfItemStyleNames& names, RvfItemContext& context);
 
 // One data line of a non-text item record. Collects the item's text into ITEMTEXT and may
 // switch MODE so that the next line is read as a binary block; the kind's other fixed lines go

@@ -81,6 +81,7 @@ bool RvfPropertyRecords::ApplyStyleTable(const RvfHeader& header, std::string_vi
     context.TextMap = &FPass.TextStyleMap;
     context.ParaMap = &FPass.ParaStyleMap;
     context.ListMap = &FPass.ListStyleMap;
+    context.ImageListNeeded = FPass.ImageListNeeded;
     if (!ApplyRvfStyleTable(header.SubKind, RvfBodyBytes(line, header.DataMode), context))
         return false;
     if (Replacing() && context.Style)

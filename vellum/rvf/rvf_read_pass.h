@@ -4,9 +4,12 @@
 
 #include "vellum/rv_types.h"
 
+#include <functional>
 #include <memory>
 
 namespace vellum {
+
+class RvImageList;
 
 // Nested documents deeper than this fail the record that holds them: real documents nest a few
 // levels, and a crafted one must not exhaust the stack.
@@ -19,6 +22,9 @@ struct RvfReadPass {
     std::unique_ptr<TRVIntegerList> ParaStyleMap;
     std::unique_ptr<TRVIntegerList> ListStyleMap;
     int Depth = 0;
+    // Answers the requests for image lists by tag (bullets, hotspots, image-list levels); the
+    // outermost pass takes it from its read targets. Null or no answer: no list.
+    std::function<RvImageList*(int32_t tag)> ImageListNeeded;
 };
 
 } // namespace vellum

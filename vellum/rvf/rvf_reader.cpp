@@ -81,6 +81,8 @@ bool InsertRvf(TCustomRVData& data, TRVMemoryStream& stream, RvfInsertParams& pa
     bool ok = false;
     try {
         PassScope scope(data.Settings());
+        if (scope.Outermost())
+            scope.Pass().ImageListNeeded = params.Targets.ImageListNeeded;
         ok = !scope.TooDeep() && RunPass(data, stream, params, scope);
     } catch (...) {
         ok = false;

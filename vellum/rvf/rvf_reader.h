@@ -8,6 +8,7 @@
 #include "vellum/style/style_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,12 +18,17 @@ class Picture;
 
 namespace vellum {
 
+class RvImageList;
+
 // What a pass may hand back besides items. Null members are left alone.
 struct RvfReadTargets {
     platform::Color* Color = nullptr;            // in/out background colour
     int32_t* BackgroundStyle = nullptr; // the background painter's style (TBackgroundStyle)
     TRVLayoutInfo* Layout = nullptr;
     std::unique_ptr<platform::Picture>* BackgroundPicture = nullptr; // the background painter's
+    // The viewer's OnRVFImageListNeeded: the image list of a tag, or null. Nested reads (cells,
+    // note texts) ask through the outermost pass's.
+    std::function<RvImageList*(int32_t tag)> ImageListNeeded;
 };
 
 struct RvfInsertParams {

@@ -131,16 +131,48 @@ private:
     mutable std::unique_ptr<TCustomRVInfo> FInvalidItem;
 };
 
-// A table typed by its style class.
+// A table typed by its style class. A style sheet made for a subclass of that class gives
+// the table a function creating it.
 template <typename Info>
 class InfosOf : public TCustomRVInfos {
 public:
-    using TCustomRVInfos::TCustomRVInfos;
+    using ItemClass = std::unique_ptr<Info> (*)();
+
+    explicit InfosOf(TRVStyle* owner, ItemClass itemClass = nullptr)
+        : TCustomRVInfos(owner), FItemClass(itemClass)
+    {
+    }
+
     Info& Add() { return static_cast<Info&>(AddInfo()); }
     Info& operator[](int styleNo) { return static_cast<Info&>(InfoAt(styleNo)); }
     const Info& operator[](int styleNo) const { return static_cast<const Info&>(InfoAt(styleNo)); }
     Info& Items(int styleNo) { return (*this)[styleNo]; }
     const Info& Items(int styleNo) const { return (*this)[styleNo]; }
+
+protected:
+    std::unique_ptr<TCustomRVInfo> CreateItem() const override
+    {
+        if (FItemClass)
+            return FItemClass();
+        return std::make_unique<Info>();
+    }
+
+    // The first style, BASESTYLENO first and then from 0 upward, that PATTERN equals outside the
+    // IGNORED properties; -1 when none does.
+    template <typename Pattern, typename Properties>
+    int FindEqualExcept(int baseStyleNo, const Pattern& pattern, const Properties& ignored) const
+    {
+        if (IsValidIndex(baseStyleNo) && pattern.EqualExcept((*this)[baseStyleNo], ignored))
+            return baseStyleNo;
+        for (int i = 0; i < Count(); ++i) {
+            if (i != baseStyleNo && pattern.EqualExcept((*this)[i], ignored))
+                return i;
+        }
+        return -1;
+    }
+
+private:
+    ItemClass FItemClass;
 };
 
 } // namespace vellum

@@ -77,6 +77,12 @@ constexpr FontField kFontFields[] = {
     fields::Value<C, &C::HoverUnderlineColor>(rvfiHoverUnderlineColor),
 };
 
+// The text style's own numbered properties, beside those of every font style.
+constexpr fields::Row<TFontInfo, TRVFontInfoProperty> kTextStyleFields[] = {
+    fields::Value<TFontInfo, &TFontInfo::Unicode>(rvfiUnicode),
+    fields::Reference<TFontInfo, &TFontInfo::NextStyleNo>(rvfiNextStyleNo),
+};
+
 } // namespace
 
 std::span<const std::string_view> FontInfoPropertyNames()
@@ -88,34 +94,9 @@ std::span<const std::string_view> FontInfoPropertyNames()
 
 void TCustomRVFontInfo::Assign(const TCustomRVInfo& source)
 {
-    const auto* src = dynamic_cast<const TCustomRVFontInfo*>(&source);
-    if (!src) {
-        TCustomRVInfo::Assign(source);
-        return;
-    }
     TCustomRVInfo::Assign(source);
-    Charset = src->Charset;
-    FontName = src->FontName;
-    Size = src->Size;
-    Style = src->Style;
-    VShift = src->VShift;
-    Color = src->Color;
-    BackColor = src->BackColor;
-    HoverBackColor = src->HoverBackColor;
-    HoverColor = src->HoverColor;
-    HoverEffects = src->HoverEffects;
-    StyleEx = src->StyleEx;
-    Jump = src->Jump;
-    JumpCursor = src->JumpCursor;
-    CharScale = src->CharScale;
-    CharSpacing = src->CharSpacing;
-    BiDiMode = src->BiDiMode;
-    SubSuperScriptType = src->SubSuperScriptType;
-    Protection = src->Protection;
-    Options = src->Options;
-    UnderlineType = src->UnderlineType;
-    UnderlineColor = src->UnderlineColor;
-    HoverUnderlineColor = src->HoverUnderlineColor;
+    if (const auto* src = dynamic_cast<const TCustomRVFontInfo*>(&source))
+        fields::CopyAll<C, TRVFontInfoProperty>(kFontFields, *this, *src);
 }
 
 void TCustomRVFontInfo::AssignFromFont(const Font& font)
@@ -141,47 +122,24 @@ void TCustomRVFontInfo::AssignProperties(const TCustomRVFontInfo& src, TRVFontIn
     fields::CopySome<C, TRVFontInfoProperty>(kFontFields, *this, src, props);
 }
 
-bool TCustomRVFontInfo::EqualVisual(const TCustomRVFontInfo& o) const
-{
-    return Size == o.Size && Charset == o.Charset && Style == o.Style && StyleEx == o.StyleEx &&
-           VShift == o.VShift && Color == o.Color && BackColor == o.BackColor &&
-           SameFaceName(FontName, o.FontName);
-}
-
-bool TCustomRVFontInfo::EqualLinkProperties(const TCustomRVFontInfo& o) const
-{
-    if (Jump != o.Jump)
-        return false;
-    if (!Jump)
-        return true;
-    return HoverColor == o.HoverColor && HoverEffects == o.HoverEffects &&
-           HoverBackColor == o.HoverBackColor && HoverUnderlineColor == o.HoverUnderlineColor &&
-           JumpCursor == o.JumpCursor;
-}
-
 bool TCustomRVFontInfo::EqualTo(const TCustomRVInfo& other, bool ignoreReferences) const
 {
     const auto* o = dynamic_cast<const TCustomRVFontInfo*>(&other);
     if (!o)
         return false;
-    return EqualVisual(*o) && EqualLinkProperties(*o) && Protection == o->Protection &&
-           Options == o->Options && CharScale == o->CharScale && CharSpacing == o->CharSpacing &&
-           BiDiMode == o->BiDiMode && SubSuperScriptType == o->SubSuperScriptType &&
-           UnderlineType == o->UnderlineType && UnderlineColor == o->UnderlineColor;
+    // The base style is a relation, not a look; the hover underline colour counts only for links.
+    TRVFontInfoProperties ignored{rvfiBaseStyleNo};
+    if (!Jump)
+        ignored.Include(rvfiHoverUnderlineColor);
+    return TCustomRVFontInfo::EqualExcept(*o, ignored);
 }
 
 bool TCustomRVFontInfo::EqualExcept(const TCustomRVFontInfo& other, TRVFontInfoProperties ignored) const
 {
-    for (const FontField& field : kFontFields) {
-        if (ignored.Contains(field.id))
-            continue;
-        // Hover properties matter only for links; the hover underline colour always does.
-        if (IsHoverProperty(field.id) && !Jump)
-            continue;
-        if (!field.equal(*this, other))
-            return false;
-    }
-    return true;
+    // Hover properties matter only for links; the hover underline colour always does.
+    return fields::EqualRows<C, TRVFontInfoProperty>(kFontFields, *this, other, [&](const FontField& field) {
+        return ignored.Contains(field.id) || (IsHoverProperty(field.id) && !Jump);
+    });
 }
 
 int64_t TCustomRVFontInfo::FlagSimilarity(const TCustomRVFontInfo& o) const
@@ -283,12 +241,18 @@ DefinedRead TCustomRVFontInfo::ReadDefinedProperty(std::string_view name, const 
 
 // ---- TFontInfo ----
 
+template <typename Skip>
+bool TFontInfo::EqualOwn(const TFontInfo& other, Skip skip) const
+{
+    return fields::EqualRows<TFontInfo, TRVFontInfoProperty>(kTextStyleFields, *this, other, skip) &&
+           StyleTemplateId == other.StyleTemplateId && ModifiedProperties == other.ModifiedProperties;
+}
+
 void TFontInfo::Assign(const TCustomRVInfo& source)
 {
     TCustomRVFontInfo::Assign(source);
     if (const auto* src = dynamic_cast<const TFontInfo*>(&source)) {
-        NextStyleNo = src->NextStyleNo;
-        Unicode = src->Unicode;
+        fields::CopyAll<TFontInfo, TRVFontInfoProperty>(kTextStyleFields, *this, *src);
         ModifiedProperties = src->ModifiedProperties;
     }
 }
@@ -298,10 +262,7 @@ bool TFontInfo::EqualTo(const TCustomRVInfo& other, bool ignoreReferences) const
     if (!TCustomRVFontInfo::EqualTo(other, ignoreReferences))
         return false;
     const auto* o = dynamic_cast<const TFontInfo*>(&other);
-    if (!o)
-        return true;
-    return Unicode == o->Unicode && ModifiedProperties == o->ModifiedProperties &&
-           StyleTemplateId == o->StyleTemplateId && (ignoreReferences || NextStyleNo == o->NextStyleNo);
+    return !o || EqualOwn(*o, [&](const auto& field) { return ignoreReferences && field.reference; });
 }
 
 bool TFontInfo::EqualExcept(const TCustomRVFontInfo& other, TRVFontInfoProperties ignored) const
@@ -309,13 +270,7 @@ bool TFontInfo::EqualExcept(const TCustomRVFontInfo& other, TRVFontInfoPropertie
     if (!TCustomRVFontInfo::EqualExcept(other, ignored))
         return false;
     const auto* o = dynamic_cast<const TFontInfo*>(&other);
-    if (!o)
-        return true;
-    if (!ignored.Contains(rvfiUnicode) && Unicode != o->Unicode)
-        return false;
-    if (!ignored.Contains(rvfiNextStyleNo) && NextStyleNo != o->NextStyleNo)
-        return false;
-    return StyleTemplateId == o->StyleTemplateId && ModifiedProperties == o->ModifiedProperties;
+    return !o || EqualOwn(*o, [&](const auto& field) { return ignored.Contains(field.id); });
 }
 
 bool TFontInfo::EqualMapped(const TCustomRVInfo& other, const TRVIntegerList& mapping) const
@@ -346,13 +301,6 @@ std::span<const PropertyInfo> TFontInfo::Properties() const
 
 // ---- TFontInfos ----
 
-std::unique_ptr<TCustomRVInfo> TFontInfos::CreateItem() const
-{
-    if (FItemClass)
-        return FItemClass();
-    return std::make_unique<TFontInfo>();
-}
-
 void TFontInfos::MarkAsFallback(TCustomRVInfo& fallback) const
 {
     auto& font = static_cast<TFontInfo&>(fallback);
@@ -382,17 +330,9 @@ int TFontInfos::FindMapTarget(const TCustomRVInfo& source) const
     return -1;
 }
 
-int TFontInfos::FindMatching(int baseStyleNo, const TCustomRVFontInfo& pattern,
-                             TRVFontInfoProperties relevant) const
+int TFontInfos::FindMatching(int baseStyleNo, const TCustomRVFontInfo& pattern, TRVFontInfoProperties relevant) const
 {
-    TRVFontInfoProperties ignored = RVAllFontInfoProperties - relevant;
-    if (IsValidIndex(baseStyleNo) && pattern.EqualExcept((*this)[baseStyleNo], ignored))
-        return baseStyleNo;
-    for (int i = 0; i < Count(); ++i) {
-        if (i != baseStyleNo && pattern.EqualExcept((*this)[i], ignored))
-            return i;
-    }
-    return -1;
+    return FindEqualExcept(baseStyleNo, pattern, RVAllFontInfoProperties - relevant);
 }
 
 int TFontInfos::FindWithCharset(int baseStyleNo, FontCharset charset) const

@@ -159,8 +159,6 @@ protected:
     static std::span<const PropertyInfo> FontProperties();
 
 private:
-    bool EqualVisual(const TCustomRVFontInfo& other) const;
-    bool EqualLinkProperties(const TCustomRVFontInfo& other) const;
     int64_t LinkSimilarity(const TCustomRVFontInfo& other) const;
     int64_t FlagSimilarity(const TCustomRVFontInfo& other) const;
     int StylePixelsPerInch(bool useStylePixelsPerInch) const;
@@ -183,14 +181,19 @@ public:
     bool EqualMapped(const TCustomRVInfo& other, const TRVIntegerList& mapping) const override;
     void RemapReferences(const TRVIntegerList& mapping, const TRVIntegerList* textMapping) override;
     std::span<const PropertyInfo> Properties() const override;
+
+private:
+    // Compares the text style's own values, leaving out the properties SKIP names.
+    template <typename Skip>
+    bool EqualOwn(const TFontInfo& other, Skip skip) const;
 };
 
-using FontInfoClass = std::unique_ptr<TFontInfo> (*)();
+using FontInfoClass = InfosOf<TFontInfo>::ItemClass;
 
 class TFontInfos : public InfosOf<TFontInfo> {
 public:
     explicit TFontInfos(TRVStyle* owner, FontInfoClass itemClass = nullptr)
-        : InfosOf<TFontInfo>(owner), FItemClass(itemClass)
+        : InfosOf<TFontInfo>(owner, itemClass)
     {
     }
 
@@ -204,12 +207,8 @@ public:
     int FindWithCharset(int baseStyleNo, FontCharset charset) const;
 
 protected:
-    std::unique_ptr<TCustomRVInfo> CreateItem() const override;
     void MarkAsFallback(TCustomRVInfo& fallback) const override;
     int FindMapTarget(const TCustomRVInfo& source) const override;
-
-private:
-    FontInfoClass FItemClass;
 };
 
 } // namespace vellum

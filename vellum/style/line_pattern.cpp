@@ -128,6 +128,35 @@ std::vector<LineSegment> UnderlineSegments(TRVUnderlineType type, int ppi, int64
     return out;
 }
 
+std::vector<LineSegment> RepeatedSegments(int64_t period, int64_t pieceLength, int64_t length,
+                                          int64_t visibleFrom, int64_t visibleTo, bool wholeOnly)
+{
+    std::vector<LineSegment> out;
+    if (period <= 0 || pieceLength <= 0 || length <= 0)
+        return out;
+    const int64_t from = std::clamp<int64_t>(visibleFrom, 0, length);
+    const int64_t to = std::min(visibleTo, length);
+    // The copy that holds the first visible pixel may have started up to a piece earlier.
+    const int64_t reach = std::max<int64_t>(0, from - pieceLength + 1);
+    for (int64_t start = (reach + period - 1) / period * period; start < to; start += period) {
+        if (wholeOnly && start + pieceLength > length)
+            break;
+        AddPiece(out, start, pieceLength, length, visibleFrom, visibleTo);
+    }
+    return out;
+}
+
+UnderlinePlace PlaceUnderline(platform::Canvas& canvas, const TFontInfo& style, int top, int height)
+{
+    platform::OutlineMetrics outline;
+    if (canvas.GetOutlineMetrics(outline)) {
+        const int t = outline.underscoreSize;
+        return {t, top + canvas.GetFontMetrics().ascent - outline.underscorePosition + t / 2};
+    }
+    const int t = style.Size < 23 ? 1 : (style.Size - 23) / 15 + 2;
+    return {t, top + height - t / 2};
+}
+
 void DrawSolidLine(platform::Canvas& canvas, int left, int right, int y, int thickness, platform::Color color)
 {
     if (thickness <= 0 || color == clNone || right <= left)

@@ -31,6 +31,22 @@ bool IsThickUnderline(TRVUnderlineType type);
 std::vector<LineSegment> UnderlineSegments(TRVUnderlineType type, int ppi, int64_t length,
                                            int64_t visibleFrom = 0, int64_t visibleTo = INT64_MAX);
 
+// Copies of a piece PIECELENGTH long every PERIOD pixels from the line's start, cut at LENGTH,
+// listing only those that reach into [VISIBLEFROM, VISIBLETO) but keeping the phase from the
+// start (the dots and dashes of horizontal lines, tab leaders). A period of 0 or less gives
+// nothing. With WHOLEONLY a copy that the line's end would cut is left out.
+std::vector<LineSegment> RepeatedSegments(int64_t period, int64_t pieceLength, int64_t length,
+                                          int64_t visibleFrom, int64_t visibleTo, bool wholeOnly = false);
+
+// Thickness and centre line of an underline of text style STYLE in the canvas's font, for text
+// whose cell starts at TOP and is HEIGHT high: from the font's outline metrics when it has
+// them, else from the style's point size. The thickness is also that of the overline.
+struct UnderlinePlace {
+    int thickness = 1;
+    int centre = 0;
+};
+UnderlinePlace PlaceUnderline(platform::Canvas& canvas, const TFontInfo& style, int top, int height);
+
 // Draws TYPE's line from LEFT to RIGHT centred on Y, THICKNESS pixels thick (before the thick
 // types double it), in COLOR, with the pattern scaled to the canvas's font resolution. Nothing
 // is drawn for a thickness of 0 or less or for clNone.

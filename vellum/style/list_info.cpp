@@ -153,13 +153,6 @@ void TRVListInfos::RemoveImageList(const RvImageList* imageList)
         (*this)[i].RemoveImageList(imageList);
 }
 
-std::unique_ptr<TCustomRVInfo> TRVListInfos::CreateItem() const
-{
-    if (FItemClass)
-        return FItemClass();
-    return std::make_unique<TRVListInfo>();
-}
-
 bool TRVListInfos::ReservesTarget(const TCustomRVInfo& source) const
 {
     return static_cast<const TRVListInfo&>(source).HasNumbering();

@@ -43,12 +43,12 @@ private:
     mutable int32_t FListID = 0;
 };
 
-using ListInfoClass = std::unique_ptr<TRVListInfo> (*)();
+using ListInfoClass = InfosOf<TRVListInfo>::ItemClass;
 
 class TRVListInfos : public InfosOf<TRVListInfo> {
 public:
     explicit TRVListInfos(TRVStyle* owner, ListInfoClass itemClass = nullptr)
-        : InfosOf<TRVListInfo>(owner), FItemClass(itemClass)
+        : InfosOf<TRVListInfo>(owner, itemClass)
     {
     }
 
@@ -63,15 +63,11 @@ public:
     void RemoveImageList(const RvImageList* imageList);
 
 protected:
-    std::unique_ptr<TCustomRVInfo> CreateItem() const override;
     void MarkAsFallback(TCustomRVInfo& fallback) const override {}
     // Two numbered lists of one loaded document never fall together on one existing list.
     bool ReservesTarget(const TCustomRVInfo& source) const override;
     // An appended list keeps the identity it was stored with.
     void AppendedInMerge(const TCustomRVInfo& source, TCustomRVInfo& copy) override;
-
-private:
-    ListInfoClass FItemClass;
 };
 
 } // namespace vellum

@@ -79,17 +79,9 @@ bool SamePicture(const platform::Picture* a, const platform::Picture* b)
 // becomes transparent. The stored bytes stay as they were.
 std::unique_ptr<platform::Picture> MadeTransparent(std::unique_ptr<platform::Picture> picture)
 {
-    const std::vector<uint32_t>& pixels = picture->Pixels();
-    if (picture->Format() != platform::PictureFormat::Bitmap || pixels.empty() || picture->Width() <= 0)
+    if (picture->Format() != platform::PictureFormat::Bitmap || picture->Pixels().empty())
         return picture;
-    uint32_t key = pixels[pixels.size() - static_cast<size_t>(picture->Width())] & 0xFFFFFF;
-    std::vector<uint32_t> clear(pixels);
-    for (uint32_t& pixel : clear) {
-        if ((pixel & 0xFFFFFF) == key)
-            pixel = key;
-    }
-    return std::make_unique<platform::Picture>(picture->Format(), picture->Width(), picture->Height(),
-                                               std::move(clear), picture->Bytes());
+    return platform::WithTransparentColor(*picture, platform::BottomLeftRgb(*picture));
 }
 
 PropertyInfo ImageListProperty()

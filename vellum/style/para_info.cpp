@@ -91,6 +91,12 @@ constexpr ParaField kParaFields[] = {
     fields::Value<C, &C::BiDiMode>(rvpiBiDiMode),
 };
 
+// The paragraph style's own numbered properties, beside those of every paragraph style.
+constexpr fields::Row<TParaInfo, TRVParaInfoProperty> kParaStyleFields[] = {
+    fields::Reference<TParaInfo, &TParaInfo::NextParaNo>(rvpiNextParaNo),
+    fields::Reference<TParaInfo, &TParaInfo::DefStyleNo>(rvpiDefStyleNo),
+};
+
 } // namespace
 
 std::span<const std::string_view> ParaInfoPropertyNames()
@@ -123,19 +129,8 @@ void TCustomRVParaInfo::Assign(const TCustomRVInfo& source)
     const auto* src = dynamic_cast<const TCustomRVParaInfo*>(&source);
     if (!src)
         return;
-    FirstIndent = src->FirstIndent;
-    LeftIndent = src->LeftIndent;
-    RightIndent = src->RightIndent;
-    Alignment = src->Alignment;
-    SpaceBefore = src->SpaceBefore;
-    SpaceAfter = src->SpaceAfter;
-    LineSpacing = src->LineSpacing;
-    LineSpacingType = src->LineSpacingType;
-    Background.Assign(src->Background);
-    Border.Assign(src->Border);
-    Tabs.Assign(src->Tabs);
-    Options = src->Options;
-    BiDiMode = src->BiDiMode;
+    fields::CopyAll<C, TRVParaInfoProperty>(kParaFields, *this, *src);
+    Options = src->Options; // with the options that have no property of their own
 }
 
 void TCustomRVParaInfo::AssignProperties(const TCustomRVParaInfo& source, ParaInfoProperties props)
@@ -146,22 +141,13 @@ void TCustomRVParaInfo::AssignProperties(const TCustomRVParaInfo& source, ParaIn
 bool TCustomRVParaInfo::EqualTo(const TCustomRVInfo& other, bool ignoreReferences) const
 {
     const auto* o = dynamic_cast<const TCustomRVParaInfo*>(&other);
-    if (!o)
-        return false;
-    return Alignment == o->Alignment && FirstIndent == o->FirstIndent && LeftIndent == o->LeftIndent &&
-           RightIndent == o->RightIndent && SpaceBefore == o->SpaceBefore && SpaceAfter == o->SpaceAfter &&
-           LineSpacing == o->LineSpacing && LineSpacingType == o->LineSpacingType && Options == o->Options &&
-           BiDiMode == o->BiDiMode && Background.IsEqual(o->Background) && Tabs.IsEqual(o->Tabs) &&
-           Border.IsEqual(o->Border);
+    return o && TCustomRVParaInfo::EqualExcept(*o, {}) && Options == o->Options;
 }
 
 bool TCustomRVParaInfo::EqualExcept(const TCustomRVParaInfo& other, ParaInfoProperties ignored) const
 {
-    for (const ParaField& field : kParaFields) {
-        if (!ignored.Contains(field.id) && !field.equal(*this, other))
-            return false;
-    }
-    return true;
+    return fields::EqualRows<C, TRVParaInfoProperty>(
+        kParaFields, *this, other, [&](const ParaField& field) { return ignored.Contains(field.id); });
 }
 
 int64_t TCustomRVParaInfo::IndentSimilarity(const TCustomRVParaInfo& o) const
@@ -293,12 +279,19 @@ std::span<const PropertyInfo> TCustomRVParaInfo::Properties() const
 
 // ---- TParaInfo ----
 
+template <typename Skip>
+bool TParaInfo::EqualOwn(const TParaInfo& other, Skip skip) const
+{
+    return fields::EqualRows<TParaInfo, TRVParaInfoProperty>(kParaStyleFields, *this, other, skip) &&
+           StyleTemplateId == other.StyleTemplateId && ModifiedProperties1 == other.ModifiedProperties1 &&
+           ModifiedProperties2 == other.ModifiedProperties2;
+}
+
 void TParaInfo::Assign(const TCustomRVInfo& source)
 {
     TCustomRVParaInfo::Assign(source);
     if (const auto* src = dynamic_cast<const TParaInfo*>(&source)) {
-        NextParaNo = src->NextParaNo;
-        DefStyleNo = src->DefStyleNo;
+        fields::CopyAll<TParaInfo, TRVParaInfoProperty>(kParaStyleFields, *this, *src);
         ModifiedProperties1 = src->ModifiedProperties1;
         ModifiedProperties2 = src->ModifiedProperties2;
     }
@@ -309,12 +302,7 @@ bool TParaInfo::EqualTo(const TCustomRVInfo& other, bool ignoreReferences) const
     if (!TCustomRVParaInfo::EqualTo(other, ignoreReferences))
         return false;
     const auto* o = dynamic_cast<const TParaInfo*>(&other);
-    if (!o)
-        return true;
-    if (ModifiedProperties1 != o->ModifiedProperties1 || ModifiedProperties2 != o->ModifiedProperties2 ||
-        StyleTemplateId != o->StyleTemplateId)
-        return false;
-    return ignoreReferences || (NextParaNo == o->NextParaNo && DefStyleNo == o->DefStyleNo);
+    return !o || EqualOwn(*o, [&](const auto& field) { return ignoreReferences && field.reference; });
 }
 
 bool TParaInfo::EqualExcept(const TCustomRVParaInfo& other, ParaInfoProperties ignored) const
@@ -322,14 +310,7 @@ bool TParaInfo::EqualExcept(const TCustomRVParaInfo& other, ParaInfoProperties i
     if (!TCustomRVParaInfo::EqualExcept(other, ignored))
         return false;
     const auto* o = dynamic_cast<const TParaInfo*>(&other);
-    if (!o)
-        return true;
-    if (!ignored.Contains(rvpiNextParaNo) && NextParaNo != o->NextParaNo)
-        return false;
-    if (!ignored.Contains(rvpiDefStyleNo) && DefStyleNo != o->DefStyleNo)
-        return false;
-    return StyleTemplateId == o->StyleTemplateId && ModifiedProperties1 == o->ModifiedProperties1 &&
-           ModifiedProperties2 == o->ModifiedProperties2;
+    return !o || EqualOwn(*o, [&](const auto& field) { return ignored.Contains(field.id); });
 }
 
 bool TParaInfo::EqualMapped(const TCustomRVInfo& other, const TRVIntegerList& mapping) const
@@ -362,13 +343,6 @@ std::span<const PropertyInfo> TParaInfo::Properties() const
 
 // ---- TParaInfos ----
 
-std::unique_ptr<TCustomRVInfo> TParaInfos::CreateItem() const
-{
-    if (FItemClass)
-        return FItemClass();
-    return std::make_unique<TParaInfo>();
-}
-
 void TParaInfos::MarkAsFallback(TCustomRVInfo& fallback) const
 {
     auto& para = static_cast<TParaInfo&>(fallback);
@@ -382,17 +356,9 @@ void TParaInfos::MarkAsFallback(TCustomRVInfo& fallback) const
     para.Border.BorderOffsets.SetAll(1);
 }
 
-int TParaInfos::FindMatching(int baseStyleNo, const TCustomRVParaInfo& pattern,
-                             ParaInfoProperties relevant) const
+int TParaInfos::FindMatching(int baseStyleNo, const TCustomRVParaInfo& pattern, ParaInfoProperties relevant) const
 {
-    ParaInfoProperties ignored = RVAllParaInfoProperties - relevant;
-    if (IsValidIndex(baseStyleNo) && pattern.EqualExcept((*this)[baseStyleNo], ignored))
-        return baseStyleNo;
-    for (int i = 0; i < Count(); ++i) {
-        if (i != baseStyleNo && pattern.EqualExcept((*this)[i], ignored))
-            return i;
-    }
-    return -1;
+    return FindEqualExcept(baseStyleNo, pattern, RVAllParaInfoProperties - relevant);
 }
 
 } // namespace vellum

@@ -138,25 +138,26 @@ public:
     bool EqualMapped(const TCustomRVInfo& other, const TRVIntegerList& mapping) const override;
     void RemapReferences(const TRVIntegerList& mapping, const TRVIntegerList* textMapping) override;
     std::span<const PropertyInfo> Properties() const override;
+
+private:
+    // Compares the paragraph style's own values, leaving out the properties SKIP names.
+    template <typename Skip>
+    bool EqualOwn(const TParaInfo& other, Skip skip) const;
 };
 
-using ParaInfoClass = std::unique_ptr<TParaInfo> (*)();
+using ParaInfoClass = InfosOf<TParaInfo>::ItemClass;
 
 class TParaInfos : public InfosOf<TParaInfo> {
 public:
     explicit TParaInfos(TRVStyle* owner, ParaInfoClass itemClass = nullptr)
-        : InfosOf<TParaInfo>(owner), FItemClass(itemClass)
+        : InfosOf<TParaInfo>(owner, itemClass)
     {
     }
 
     int FindMatching(int baseStyleNo, const TCustomRVParaInfo& pattern, ParaInfoProperties relevant) const;
 
 protected:
-    std::unique_ptr<TCustomRVInfo> CreateItem() const override;
     void MarkAsFallback(TCustomRVInfo& fallback) const override;
-
-private:
-    ParaInfoClass FItemClass;
 };
 
 } // namespace vellum

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "vellum/rv_types.h"
@@ -71,6 +72,9 @@ public:
     virtual ~TRVStyle();
     TRVStyle(const TRVStyle&) = delete;
     TRVStyle& operator=(const TRVStyle&) = delete;
+
+    // The component's name; RVF writes it in front of every style table it stores.
+    std::string Name;
 
     // ---- Tables. Numbers outside the text and paragraph tables answer their fallback styles.
     TFontInfos& TextStyles() { return *FTextStyles; }

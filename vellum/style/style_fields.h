@@ -13,6 +13,7 @@ struct Row {
     P id;
     void (*copy)(C& to, const C& from); // null: the property is compared but never copied
     bool (*equal)(const C& a, const C& b);
+    bool reference = false; // a style number: comparisons that ignore references leave it out
 };
 
 // The member at the end of PATH: At<&C::Border, &TRVBorder::Width>(style) is style.Border.Width.
@@ -28,6 +29,15 @@ constexpr Row<C, P> Value(P id)
 {
     return {id, [](C& to, const C& from) { At<Path...>(to) = At<Path...>(from); },
             [](const C& a, const C& b) { return At<Path...>(a) == At<Path...>(b); }};
+}
+
+// A style number: copied and compared as a value, but left out where references are ignored.
+template <typename C, auto... Path, typename P>
+constexpr Row<C, P> Reference(P id)
+{
+    Row<C, P> row = Value<C, Path...>(id);
+    row.reference = true;
+    return row;
 }
 
 // A value that is compared but never copied.
@@ -53,6 +63,27 @@ void CopySome(std::span<const Row<C, P>> rows, C& to, const C& from, const Set& 
         if (row.copy && props.Contains(row.id))
             row.copy(to, from);
     }
+}
+
+// Copies every row that copies.
+template <typename C, typename P>
+void CopyAll(std::span<const Row<C, P>> rows, C& to, const C& from)
+{
+    for (const Row<C, P>& row : rows) {
+        if (row.copy)
+            row.copy(to, from);
+    }
+}
+
+// True when every row that SKIP (called with the row) does not leave out compares equal.
+template <typename C, typename P, typename Skip>
+bool EqualRows(std::span<const Row<C, P>> rows, const C& a, const C& b, Skip skip)
+{
+    for (const Row<C, P>& row : rows) {
+        if (!skip(row) && !row.equal(a, b))
+            return false;
+    }
+    return true;
 }
 
 } // namespace vellum::fields

@@ -45,23 +45,6 @@ UnderlinePlan PlanUnderline(const TFontInfo& style, const platform::Canvas& canv
     return plan;
 }
 
-// Thickness and centre line of the run's underline (and the thickness of its overline).
-struct UnderlinePlace {
-    int thickness = 1;
-    int centre = 0;
-};
-
-UnderlinePlace PlaceUnderline(platform::Canvas& canvas, const TFontInfo& style, const StyleTextPart& part)
-{
-    platform::OutlineMetrics outline;
-    if (canvas.GetOutlineMetrics(outline)) {
-        const int t = outline.underscoreSize;
-        return {t, part.top + canvas.GetFontMetrics().ascent - outline.underscorePosition + t / 2};
-    }
-    const int t = style.Size < 23 ? 1 : (style.Size - 23) / 15 + 2;
-    return {t, part.top + part.height - t / 2};
-}
-
 void OutputText(platform::Canvas& canvas, int x, int y, const StyleTextPart& part,
                 std::span<const int> advances = {})
 {
@@ -181,7 +164,7 @@ void TRVStyle::DrawStyleText(platform::Canvas& canvas, int styleNo, const StyleT
     // 6-7. Underline and overline.
     const bool overline = style.StyleEx.Contains(rvfsOverline);
     if (underline.custom || (fontUnderline && part.gapBefore > 0) || overline) {
-        const UnderlinePlace place = PlaceUnderline(canvas, style, part);
+        const UnderlinePlace place = PlaceUnderline(canvas, style, part.top, part.height);
         if (underline.custom)
             DrawUnderline(canvas, style.UnderlineType, part.left, part.left + part.width, place.centre,
                           place.thickness, underline.color);

@@ -4,6 +4,7 @@
 
 #include "tests/vellum/control/failing_item.h"
 #include "vellum/document/marker_item_info.h"
+#include "vellum/style/picture_image_list.h"
 #include "vellum/vellum_error.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,30 @@ TEST(VellumLoad, CutShortFileShowsWhatWasRead)
     ASSERT_EQ(view.control.RVData().CountItems(), 2);
     EXPECT_EQ(view.control.RVData().DrawItems().Count(), 2);
     EXPECT_NE(view.PaintAll().find("\"abc\""), std::string::npos);
+}
+
+// Bullets ask the application for their image list only when it listens; without an answer
+// they are dropped, as they are in the snapshot window, which assigns no handler.
+TEST(VellumLoad, ImageListsComeFromTheEvent)
+{
+    const std::string rvf = "-8 1 3\r\n0 1 0 0 0 0\r\nb\r\n-6 1 -1 0 0 0 4 1\r\nb\r\n";
+    ControlOnWindow view;
+    ASSERT_TRUE(view.Open(rvf));
+    EXPECT_EQ(view.control.RVData().CountItems(), 1);
+
+    auto image = std::make_shared<platform::Picture>(platform::PictureFormat::Bitmap, 4, 4,
+                                                     std::vector<uint32_t>(16, 0xFF000000u), "");
+    PictureImageList images({image, image});
+    std::vector<int32_t> asked;
+    view.control.OnRVFImageListNeeded = [&](TCustomVellum& sender, int32_t tag, RvImageList*& list) {
+        EXPECT_EQ(&sender, &view.control);
+        asked.push_back(tag);
+        list = &images;
+    };
+    ASSERT_TRUE(view.Open(rvf));
+    EXPECT_EQ(asked, std::vector<int32_t>{4});
+    ASSERT_EQ(view.control.RVData().CountItems(), 2);
+    EXPECT_NE(view.PaintAll().find("> picture 12,14 4x4 bitmap"), std::string::npos) << view.PaintAll();
 }
 
 TEST(VellumLoad, ListMarkersAreNumbered)
@@ -150,14 +175,16 @@ TEST(VellumBridge, ScrollPositionWithVerticalAlignment)
 
 TEST(VellumBridge, VerticalUnitFollowsTheDocumentHeight)
 {
-    // 25,000 lines of 16 pixels: 400,010 pixels, more than 32,000 units of 10.
+    // 100-point text: lines of 166 pixels (an em of 133 and its descent of 33); 2,410 of them
+    // and the margins make 400,070 pixels, more than 32,000 units of 10.
     ControlOnWindow view;
-    ASSERT_TRUE(view.Open(RvfParagraphs(25000, "x")));
+    view.style.TextStyles()[0].Size = 100;
+    ASSERT_TRUE(view.Open(RvfParagraphs(2410, "x")));
     const int32_t height = view.control.RVData().DocumentHeight();
-    ASSERT_EQ(height, 400010);
+    ASSERT_EQ(height, 400070);
     EXPECT_EQ(view.control.VerticalUnit(), 13);
     EXPECT_LE(height / view.control.VerticalUnit(), kMaxVerticalUnits);
-    EXPECT_EQ(view.control.DocHeightUnits(), (height + 12) / 13);
+    EXPECT_EQ(view.control.DocHeightUnits(), 30775); // 400,070 / 13 rounded up
     // A unit that would not fit the document is refused.
     view.control.SetVerticalUnit(10);
     EXPECT_EQ(view.control.VerticalUnit(), 13);
@@ -190,6 +217,44 @@ TEST(VellumBridge, AnswersFromTheControl)
     };
     view.control.SelectAll();
     EXPECT_EQ(selects, 1);
+}
+
+TEST(VellumResize, RelaysOutAndKeepsTheTopLine)
+{
+    ControlOnWindow view;
+    ASSERT_TRUE(view.Open(RvfParagraphs(100, std::string(60, 'w'))));
+    // 60 characters of 6 pixels: one line at 400 pixels, two at 300.
+    ASSERT_EQ(view.control.RVData().DrawItems().Count(), 100);
+    view.control.VertScrollTo(40, false);
+    // Lines of 16 pixels from 5: the line showing at 400 is item 24's.
+    const int32_t itemAt = 24;
+    ASSERT_EQ(view.ScrollPixels(), 400);
+    view.window.ClearLog();
+    view.window.SetWindowSize({300, 300});
+    EXPECT_EQ(view.control.RVData().DrawItems().Count(), 200);
+    EXPECT_EQ(view.window.Log().back(), "invalidate") << view.window.Dump();
+    // The item of the line above the top one is as far above the top as before.
+    const auto& items = view.control.RVData().DrawItems();
+    const int32_t above = view.control.RVData().ItemAt(itemAt - 1)->FirstDrawItemNo;
+    EXPECT_GT(items[above].Top, view.ScrollPixels() - 2 * 16 - view.control.VerticalUnit());
+    EXPECT_LE(items[above].Top, view.ScrollPixels());
+    // Only the height changes: nothing is laid out again.
+    view.window.SetWindowSize({300, 200});
+    EXPECT_EQ(view.control.RVData().DrawItems().Count(), 200);
+}
+
+TEST(VellumStyleSheet, DestroyedSheetIsForgotten)
+{
+    ControlOnWindow view;
+    auto sheet = std::make_unique<TRVStyle>();
+    view.control.SetStyle(sheet.get());
+    ASSERT_EQ(view.control.RVData().GetRVStyle(), sheet.get());
+    sheet.reset();
+    EXPECT_EQ(view.control.Style(), nullptr);
+    EXPECT_EQ(view.control.RVData().GetRVStyle(), nullptr);
+    // Without a sheet the view lays nothing out and paints the notice.
+    view.control.FormatDocument();
+    EXPECT_NE(view.PaintAll().find("Style is not defined"), std::string::npos);
 }
 
 TEST(VellumDefaults, PublishedProperties)

@@ -2,6 +2,7 @@
 // binary form where both exist.
 #include "tests/vellum/rvf/rvf_items_test_util.h"
 #include "vellum/document/break_item_info.h"
+#include "vellum/document/bullet_item_info.h"
 #include "vellum/document/graphic_item_info.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/document/note_item_info.h"
@@ -9,6 +10,7 @@
 #include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_read_pass.h"
 #include "vellum/rvf/rvf_reader.h"
+#include "vellum/style/picture_image_list.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@ std::string Binary(const std::string& bytes)
 struct Reader {
     TRVStyle style;
     TCustomRVData data;
+    RvfReadTargets targets; // what the pass may ask for (image lists)
     bool ok = false;
 
     explicit Reader(TRVFOptions options = kViewerOptions)
@@ -53,7 +56,7 @@ struct Reader {
     bool Read(const std::string& bytes)
     {
         TRVMemoryStream stream(bytes);
-        ok = ReadRvfStream(data, stream);
+        ok = ReadRvfStream(data, stream, targets);
         NumberDocument(data);
         return ok;
     }
@@ -187,6 +190,77 @@ TEST(RvfItemsRecords, ItemsWithoutTheirParts)
     }
     Reader missing;
     EXPECT_FALSE(missing.Read(kVersion + "-6 1 0 0 0 0 0\r\nb\r\n"));
+}
+
+// Three 4 x 4 images answer tag 7; every other tag gets nothing.
+struct ImageListReader : Reader {
+    explicit ImageListReader(TRVFOptions options = kViewerOptions) : Reader(options)
+    {
+        for (int i = 0; i < 3; ++i)
+            pictures.push_back(std::make_shared<platform::Picture>(platform::PictureFormat::Bitmap, 4, 4,
+                                                                   std::vector<uint32_t>(16, 0xFF000000u + i), ""));
+        list = std::make_unique<PictureImageList>(pictures);
+        targets.ImageListNeeded = [this](int32_t tag) -> RvImageList* {
+            asked.push_back(tag);
+            return tag == 7 ? list.get() : nullptr;
+        };
+    }
+    std::vector<std::shared_ptr<const platform::Picture>> pictures;
+    std::unique_ptr<PictureImageList> list;
+    std::vector<int32_t> asked;
+};
+
+TEST(RvfItemsRecords, BulletImageNumbersAgainstTheSuppliedList)
+{
+    const TRVFOptions toZero = kViewerOptions | (1u << rvfoConvLargeImageIdxToZero);
+    const struct {
+        const char* name;
+        std::string record;
+        TRVFOptions options;
+        bool ok;
+        std::string kinds;
+        uint8_t warnings;
+        int32_t imageNo, hotImageNo;
+    } cases[] = {
+        {"inside", "-6 1 0 0 0 0 7 2\r\nb\r\n", kViewerOptions, true, "-6 0", 0, 2, -1},
+        {"index = count fails", "-6 1 0 0 0 0 7 3\r\nb\r\n", kViewerOptions, false, "", 1u << 3, 0, -1},
+        {"index = count becomes 0", "-6 1 0 0 0 0 7 3\r\nb\r\n", toZero, true, "-6 0", 1u << 3, 0, -1},
+        {"negative fails", "-6 1 0 0 0 0 7 -1\r\nb\r\n", kViewerOptions, false, "", 1u << 3, 0, -1},
+        {"negative becomes 0", "-6 1 0 0 0 0 7 -1\r\nb\r\n", toZero, true, "-6 0", 1u << 3, 0, -1},
+        {"hotspot hover image beyond", "-4 1 0 0 0 0 7 1 9\r\nh\r\n", toZero, true, "-4 0", 1u << 3, 1, 0},
+        {"hotspot hover image fails", "-4 1 0 0 0 0 7 1 9\r\nh\r\n", kViewerOptions, false, "", 1u << 3, 0, 0},
+        {"hotspot without hover number", "-4 1 0 0 0 0 7 2\r\nh\r\n", kViewerOptions, true, "-4 0", 0, 2, 2},
+        {"no list: dropped, never checked", "-6 1 0 0 0 0 8 99\r\nb\r\n", kViewerOptions, true, "0", 0, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageListReader reader(c.options);
+        EXPECT_EQ(reader.Read(kVersion + c.record + "0 1 0 0 0 0\r\nx\r\n"), c.ok);
+        EXPECT_EQ(reader.Warnings(), c.warnings);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(reader.Kinds(), c.kinds);
+        if (c.kinds == "0")
+            continue;
+        auto& bullet = reader.Item<TRVBulletItemInfo>(0);
+        EXPECT_EQ(bullet.Images, reader.list.get());
+        EXPECT_EQ(bullet.ImageNo, c.imageNo);
+        if (c.hotImageNo >= 0)
+            EXPECT_EQ(static_cast<TRVHotspotItemInfo&>(bullet).HotImageNo, c.hotImageNo);
+    }
+}
+
+TEST(RvfItemsRecords, NestedNotesAskTheSameList)
+{
+    // A footnote's text holds a bullet: the nested read asks through the outer pass's request.
+    const std::string note = kVersion + "0 1 0 0 0 0\r\nn\r\n-6 1 -1 0 0 0 7 1\r\nb\r\n";
+    ImageListReader reader;
+    ASSERT_TRUE(reader.Read(kVersion + "-203 8 0 0 0 0\r\n0\r\n0\r\n0\r\nno-protect\r\n0\r\n1\r\nfn\r\n" +
+                            Hex(note) + "\r\n"));
+    EXPECT_EQ(reader.asked, std::vector<int32_t>{7});
+    auto& footnote = reader.Item<TRVFootnoteItemInfo>(0);
+    ASSERT_EQ(footnote.NoteDocument->CountItems(), 2);
+    EXPECT_EQ(footnote.NoteDocument->ItemAt(1)->StyleNo, rvsBullet);
 }
 
 TEST(RvfItemsRecords, TabsAndMarkers)

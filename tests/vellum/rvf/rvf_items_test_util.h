@@ -7,6 +7,7 @@
 #include "tests/vellum/rvf/printable_bytes.h"
 #include "vellum/document/custom_rv_data.h"
 #include "vellum/rvf/rvf_item_context.h"
+#include "vellum/style/image_list.h"
 #include "vellum/style/rv_style.h"
 
 #include <fstream>
@@ -24,6 +25,8 @@ public:
     uint8_t warnings = 0;
     std::vector<std::string> nestedBodies;
     bool nestedResult = true;
+    RvImageList* images = nullptr; // what every image list request gets
+    std::vector<int32_t> askedTags;
     std::vector<std::string> styleNames{"Normal text", "Heading", "Caption"};
 
     int32_t TextStyleByName(std::string_view name) override
@@ -36,6 +39,11 @@ public:
     bool HasOption(TRVFOption option) const override { return vellum::HasOption(options, option); }
     void Warn(int bit) override { warnings |= static_cast<uint8_t>(1u << bit); }
     std::shared_ptr<const platform::Picture> InvalidPicture() override { return invalid; }
+    RvImageList* ImageListNeeded(int32_t tag) override
+    {
+        askedTags.push_back(tag);
+        return images;
+    }
     bool ReadNestedDocument(TCustomRVData&, std::string_view body) override
     {
         nestedBodies.emplace_back(body);

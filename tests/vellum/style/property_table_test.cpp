@@ -1,6 +1,8 @@
 // The property tables that the property stream reads and writes.
 #include <gtest/gtest.h>
 
+#include "vellum/propstream/prop_reader.h"
+#include "vellum/propstream/prop_writer.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
@@ -14,26 +16,18 @@ std::vector<std::string> Names(const Persistent& obj)
     return names;
 }
 
-// Names of the properties a writer would store for OBJ (stored and not at their default).
+// Names of the properties the stream writer stores for OBJ, read back from its bytes.
 std::vector<std::string> Written(const Persistent& obj)
 {
+    std::string bytes;
+    PropWriter(bytes).WriteProperties(obj);
+    PropReader reader(bytes);
     std::vector<std::string> names;
-    for (const PropertyInfo& p : obj.Properties()) {
-        if (!p.Stored(obj))
-            continue;
-        if (p.Kind == PropertyKind::Object) {
-            const Persistent* sub = p.GetObject(obj);
-            for (const std::string& inner : sub ? Written(*sub) : std::vector<std::string>{})
-                names.push_back(std::string(p.Name) + "." + inner);
-            continue;
-        }
-        if (p.Kind == PropertyKind::Collection) {
-            if (p.GetCollection(obj)->Count() > 0)
-                names.emplace_back(p.Name);
-            continue;
-        }
-        if (!p.IsDefault(obj))
-            names.emplace_back(p.Name);
+    while (reader.Ok() && reader.Position() < bytes.size()) {
+        std::string name;
+        if (!reader.ReadShortString(name) || !reader.SkipValue())
+            ADD_FAILURE() << "unreadable entry after " << names.size() << " names";
+        names.push_back(name);
     }
     return names;
 }
@@ -57,11 +51,13 @@ TEST(PropertyTables, StreamOrder)
     EXPECT_EQ(Names(TRVTabInfo()), (std::vector<std::string>{"Align", "Position", "Leader"}));
 }
 
+// Collections have no default: they are written even when empty, and a list style's identifier
+// follows its published properties.
 TEST(PropertyTables, NewRecordsWriteOnlyWhatHasNoDefault)
 {
     EXPECT_EQ(Written(TFontInfo()), (std::vector<std::string>{"StyleName", "FontName"}));
-    EXPECT_EQ(Written(TParaInfo()), (std::vector<std::string>{"StyleName"}));
-    EXPECT_EQ(Written(TRVListInfo()), (std::vector<std::string>{"StyleName"}));
+    EXPECT_EQ(Written(TParaInfo()), (std::vector<std::string>{"StyleName", "Tabs"}));
+    EXPECT_EQ(Written(TRVListInfo()), (std::vector<std::string>{"StyleName", "Levels", "LstID"}));
     EXPECT_EQ(Written(TRVTabInfo()), (std::vector<std::string>{"Position"}));
     TRVListLevel level;
     level.Font();

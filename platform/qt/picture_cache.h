@@ -1,0 +1,76 @@
+// Pictures ready for drawing on Qt surfaces, kept between paints: each picture converted once
+// (RGB32 when opaque, premultiplied ARGB32 otherwise) and its scaled and blended copies per
+// display size, scaled once and smoothly. Entries are keyed by the picture's serial number, so
+// a new picture at a freed one's address never shows old pixels, and the cache holds at most a
+// bound of bytes, dropping the least recently used entries first.
+#pragma once
+
+#include "platform/color.h"
+#include "platform/picture.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+
+namespace platform {
+
+class PictureCache {
+public:
+    static constexpr int64_t kDefaultByteLimit = int64_t(64) << 20;
+    // Display sizes above this many pixels get no scaled copy: they are drawn from the
+    // converted picture through the painter's transform.
+    static constexpr int64_t kMaxScaledPixels = int64_t(4096) * 4096;
+
+    explicit PictureCache(int64_t byteLimit = kDefaultByteLimit) : m_limit(byteLimit) {}
+    // The cache every Qt canvas of this process shares.
+    static PictureCache& Shared();
+
+    // PICTURE at its own size, blended 50 % with BLEND unless that is the none colour; a null
+    // image for metafiles and pictures without pixels.
+    QImage Ready(const Picture& picture, Color blend);
+    // The same scaled to WIDTH x HEIGHT; a null image when that size is above kMaxScaledPixels.
+    QImage Scaled(const Picture& picture, int width, int height, Color blend);
+
+    struct Counters {
+        int64_t conversions = 0; // pictures converted (and blended) for the device
+        int64_t scalings = 0;    // scaled copies made
+        int64_t evictions = 0;
+    };
+    const Counters& Stats() const { return m_counters; }
+    int64_t Bytes() const { return m_bytes; }
+    int64_t ByteLimit() const { return m_limit; }
+    // Drops entries until the new bound holds.
+    void SetByteLimit(int64_t bytes);
+    // Drops every entry and zeroes the counters.
+    void Clear();
+
+private:
+    struct Key {
+        uint64_t serial = 0;
+        int width = 0; // 0: the picture's own size
+        int height = 0;
+        Color blend = kColorNone;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Key key;
+        QImage image;
+    };
+
+    const QImage* Find(const Key& key);
+    QImage Keep(const Key& key, QImage image);
+    void EvictTo(int64_t bytes);
+
+    int64_t m_limit;
+    int64_t m_bytes = 0;
+    std::list<Entry> m_entries; // most recently used first
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> m_index;
+    Counters m_counters;
+};
+
+} // namespace platform

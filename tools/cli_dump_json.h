@@ -1,0 +1,14 @@
+// The JSON that `wenlocke-cli dump` prints for a snapshot document: the reader's result and
+// warnings, the style tables, the items with the fields of their kinds, checkpoints, document
+// properties and page parameters. Tests compare documents through it.
+#pragma once
+
+#include "app/snapshot_style.h"
+
+#include <string>
+
+namespace wenlocke::cli {
+
+std::string DumpJson(const SnapshotDocument& doc, bool ok);
+
+} // namespace wenlocke::cli

@@ -1,0 +1,123 @@
+// wenlocke-cli rvf FILE [--select-all | --range SI:SO-EI:EO] [-o OUT]: reads FILE as the snapshot
+// view does and writes it back as RVF: whole, or as a selection of every item or of the given
+// item positions (items from 0; text offsets from 1, other items 0 before and 1 after).
+#include "app/snapshot_style.h"
+#include "tools/cli_command.h"
+#include "vellum/layout/document_numbering.h"
+#include "vellum/rvf/rvf_reader.h"
+#include "vellum/rvf/rvf_writer.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace wenlocke::cli {
+namespace {
+
+using namespace vellum;
+
+constexpr const char* kUsage = "rvf FILE [--select-all | --range SI:SO-EI:EO] [-o OUT]";
+
+struct RvfArgs {
+    std::string file;
+    std::string out;
+    bool selectAll = false;
+    std::optional<std::string> range;
+};
+
+int Usage(const char* why)
+{
+    std::fprintf(stderr, "wenlocke-cli rvf: %s\nusage: wenlocke-cli %s\n", why, kUsage);
+    return kExitUsage;
+}
+
+// One number of a range, with what follows it: SEPARATOR or the end.
+bool ReadNumber(std::string_view& text, char separator, int32_t& value)
+{
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data() || value < 0)
+        return false;
+    text.remove_prefix(static_cast<size_t>(end - text.data()));
+    if (separator == '\0')
+        return text.empty();
+    if (text.empty() || text.front() != separator)
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+std::optional<RvfItemRange> ParseRange(std::string_view text)
+{
+    RvfItemRange range;
+    if (ReadNumber(text, ':', range.StartItemNo) && ReadNumber(text, '-', range.StartOffset) &&
+        ReadNumber(text, ':', range.EndItemNo) && ReadNumber(text, '\0', range.EndOffset))
+        return range;
+    return std::nullopt;
+}
+
+std::optional<RvfArgs> ParseArgs(const std::vector<std::string>& args)
+{
+    RvfArgs parsed;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--select-all" && !parsed.selectAll && !parsed.range)
+            parsed.selectAll = true;
+        else if (arg == "--range" && hasValue && !parsed.selectAll && !parsed.range)
+            parsed.range = args[++i];
+        else if (arg == "-o" && hasValue && parsed.out.empty())
+            parsed.out = args[++i];
+        else if (!arg.starts_with("-") && parsed.file.empty())
+            parsed.file = arg;
+        else
+            return std::nullopt;
+    }
+    if (parsed.file.empty())
+        return std::nullopt;
+    return parsed;
+}
+
+bool Emit(const std::string& bytes, const std::string& outFile)
+{
+    if (outFile.empty())
+        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+int RunRvf(const std::vector<std::string>& args)
+{
+    std::optional<RvfArgs> parsed = ParseArgs(args);
+    if (!parsed)
+        return Usage("bad arguments");
+    std::optional<RvfItemRange> range;
+    if (parsed->range && !(range = ParseRange(*parsed->range)))
+        return Usage("a range is SI:SO-EI:EO");
+    SnapshotDocument doc;
+    const bool readOk = ReadRvfFile(doc.Data, parsed->file);
+    NumberDocument(doc.Data);
+    if (parsed->selectAll)
+        range = WholeDocumentRange(doc.Data);
+    if (parsed->range && !IsValidRange(doc.Data, *range))
+        return Usage("the range lies outside the document or starts after its end");
+    TRVMemoryStream stream;
+    const bool selection = range && range->StartItemNo >= 0;
+    const bool writeOk = WriteRvf(doc.Data, stream, selection ? &*range : nullptr);
+    if (!Emit(stream.Bytes(), parsed->out)) {
+        std::fprintf(stderr, "wenlocke-cli rvf: cannot write %s\n", parsed->out.c_str());
+        return kExitFailure;
+    }
+    if (!readOk)
+        std::fprintf(stderr, "wenlocke-cli rvf: reading stopped before the end of %s\n", parsed->file.c_str());
+    if (!writeOk)
+        std::fprintf(stderr, "wenlocke-cli rvf: writing failed\n");
+    return readOk && writeOk ? kExitOk : kExitFailure;
+}
+
+const bool registered = RegisterCommand({"rvf", kUsage, RunRvf});
+
+} // namespace
+} // namespace wenlocke::cli

@@ -1,0 +1,61 @@
+// Labels and their descendants (sequences, footnotes, endnotes, note references): the caption
+// in its text style, on the field highlight where the style sheet asks for it.
+#include "vellum/document/label_item_info.h"
+
+#include <algorithm>
+
+#include "platform/canvas.h"
+#include "vellum/layout/item_paint_util.h"
+#include "vellum/layout/line_formatter.h"
+#include "vellum/style/rv_style.h"
+
+namespace vellum {
+namespace {
+
+bool FieldHighlighted(const TRVStyle& style, ItemDrawState state)
+{
+    if (state.Contains(idsSelected))
+        return false;
+    return style.FieldHighlightType == rvfhAlways ||
+           (style.FieldHighlightType == rvfhCurrent && state.Contains(idsControlFocused) &&
+            state.Contains(idsCurrent));
+}
+
+} // namespace
+
+void TRVLabelItemInfo::Paint(int x, int y, const TRVDrawLineInfo&, TRVStyle& style, ItemDrawState state,
+                             platform::Canvas& canvas)
+{
+    // 2. Font, then colours.
+    style.ApplyStyle(canvas, CaptionStyleNo, false, std::nullopt, state.Contains(idsStylePixelsPerInch),
+                     rvbdUnspecified);
+    style.ApplyStyleColor(canvas, CaptionStyleNo, rvcmColor, state.Contains(idsPrinting), RunStatesOf(state));
+    // 1. A caption changed since it was last laid out is measured in the font just applied.
+    if (!CaptionMeasured) {
+        const platform::FontMetrics metrics = canvas.GetFontMetrics();
+        Width = std::max(canvas.TextExtent(Caption).cx, MinCaptionWidth);
+        Height = metrics.height;
+        Descent = metrics.descent;
+        CaptionMeasured = true;
+    }
+    const int32_t boxWidth = std::max(Width, MinCaptionWidth);
+    const platform::Rect box{x, y, SaturateCoordinate(int64_t(x) + boxWidth), SaturateCoordinate(int64_t(y) + Height)};
+    // 3-4. The highlight or the run's own background.
+    if (FieldHighlighted(style, state))
+        canvas.SetBrush(style.FieldHighlightColor);
+    if (canvas.Brush() != clNone)
+        canvas.FillRect(box, canvas.Brush());
+    // 5. One line at the top, aligned left, right or centred, not clipped.
+    const int32_t textWidth = canvas.TextExtent(Caption).cx;
+    int64_t left = x;
+    if (CaptionAlign == 1)
+        left = int64_t(box.right) - textWidth;
+    else if (CaptionAlign == 2)
+        left = int64_t(x) + (int64_t(box.Width()) - textWidth) / 2;
+    canvas.SetTextBackground(clNone);
+    canvas.TextOut(SaturateCoordinate(left), y, Caption);
+    // 6. The brush is left clear.
+    canvas.SetBrush(clNone);
+}
+
+} // namespace vellum

@@ -1,0 +1,122 @@
+// Items that show a picture or stand for one: pictures and hot pictures, image-list bullets
+// and hotspots, and the placeholder of a hosted control.
+#include "vellum/document/bullet_item_info.h"
+#include "vellum/document/control_item_info.h"
+#include "vellum/document/graphic_item_info.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/canvas.h"
+#include "vellum/layout/item_paint_util.h"
+#include "vellum/layout/line_formatter.h"
+#include "vellum/style/rv_style.h"
+
+namespace vellum {
+namespace {
+
+// The picture's rectangle at (LEFT, TOP), WIDTH x HEIGHT, clamped to the coordinate limit.
+platform::Rect ContentRect(int64_t left, int64_t top, int64_t width, int64_t height)
+{
+    return {SaturateCoordinate(left), SaturateCoordinate(top), SaturateCoordinate(left + width),
+            SaturateCoordinate(top + height)};
+}
+
+// A metafile draws only inside the rectangle it is drawn into.
+void DrawPictureContent(platform::Canvas& canvas, const platform::Picture& picture, const platform::Rect& rect,
+                        bool stretched)
+{
+    const bool clipped = picture.IsMetafile();
+    if (clipped) {
+        canvas.PushClip();
+        canvas.IntersectClip(rect);
+    }
+    try {
+        if (stretched)
+            canvas.StretchPicture(picture, rect);
+        else
+            canvas.DrawPicture(picture, rect.left, rect.top);
+    } catch (...) {
+        // A picture that fails to draw itself leaves its place empty; the frames still come.
+    }
+    if (clipped)
+        canvas.PopClip();
+}
+
+} // namespace
+
+const platform::Picture* TRVGraphicItemInfo::PictureToDraw() const
+{
+    if (!Picture || !PictureTransparent || Picture->Format() != platform::PictureFormat::Bitmap)
+        return Picture.get();
+    const uint32_t key = PictureTransparentMode == 1
+                             ? platform::ColorToArgb(PictureTransparentColor) & 0xFFFFFFu
+                             : platform::BottomLeftRgb(*Picture);
+    const uint64_t wanted[3] = {Picture->Serial(), uint64_t(PictureTransparentMode == 1), key};
+    if (!FMaskedPicture || !std::equal(std::begin(wanted), std::end(wanted), std::begin(FMaskedKey))) {
+        FMaskedPicture = platform::WithTransparentColor(*Picture, key);
+        std::copy(std::begin(wanted), std::end(wanted), std::begin(FMaskedKey));
+    }
+    return FMaskedPicture.get();
+}
+
+void TRVGraphicItemInfo::Paint(int x, int y, const TRVDrawLineInfo&, TRVStyle& style, ItemDrawState state,
+                               platform::Canvas& canvas)
+{
+    // 1. The display size: each stored dimension above 0 wins over the picture's own.
+    const int64_t displayWidth = width > 0 ? width : Picture ? Picture->Width() : 0;
+    const int64_t displayHeight = height > 0 ? height : Picture ? Picture->Height() : 0;
+    const int64_t space = spacing();
+    // 2-3. The content at the origin inside the spacing.
+    if (const platform::Picture* shown = PictureToDraw())
+        DrawPictureContent(canvas, *shown, ContentRect(x + space, y + space, displayWidth, displayHeight),
+                           width > 0 || height > 0);
+    // 4-5. The frames around the whole box.
+    const ItemBox box{x, y, x + displayWidth + 2 * space, y + displayHeight + 2 * space};
+    FrameSelected(canvas, style, state, box);
+    FrameCurrent(canvas, style, state, box, 1);
+}
+
+void TRVBulletItemInfo::Paint(int x, int y, const TRVDrawLineInfo&, TRVStyle& style, ItemDrawState state,
+                              platform::Canvas& canvas)
+{
+    if (!Images)
+        return;
+    const int64_t space = spacing();
+    // 1-2. The image (a hotspot's hover image under the mouse) through its transparency,
+    // blended with S when selected; there is no selection frame.
+    const int32_t imageNo = ImageIndexToDraw(state.Contains(idsHover));
+    const platform::Picture* image = imageNo >= 0 && imageNo < Images->Count() ? Images->Image(imageNo) : nullptr;
+    if (image) {
+        const platform::Color blend = state.Contains(idsSelected) ? ItemSelectionColor(style, state) : clNone;
+        const platform::Rect rect = ContentRect(x + space, y + space, Images->Width(), Images->Height());
+        if (image->Width() == rect.Width() && image->Height() == rect.Height())
+            canvas.DrawPicture(*image, rect.left, rect.top, blend);
+        else
+            canvas.StretchPicture(*image, rect, blend);
+    }
+    // 3. The current-item frame on the box's edge.
+    FrameCurrent(canvas, style, state,
+                 {x, y, x + Images->Width() + 2 * space, y + int64_t(Images->Height()) + 2 * space}, 0);
+}
+
+void TRVControlItemInfo::Paint(int x, int y, const TRVDrawLineInfo&, TRVStyle& style, ItemDrawState state,
+                               platform::Canvas& canvas)
+{
+    if (!visible())
+        return;
+    const int64_t space = spacing();
+    const int64_t w = ContentWidth();
+    const int64_t h = ContentHeight();
+    // No live control exists: a placeholder of its size takes its place, under the frames.
+    const platform::Rect place = ContentRect(x + space, y + space, w, h);
+    if (!place.IsEmpty()) {
+        canvas.FillRect(place, clBtnFace);
+        canvas.FrameRect(place, clBtnShadow);
+    }
+    const ItemBox box{x, y, x + w + 2 * space, y + h + 2 * space};
+    FrameCurrent(canvas, style, state, box, 1);
+    FrameSelected(canvas, style, state, box);
+}
+
+} // namespace vellum
