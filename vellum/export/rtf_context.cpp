@@ -61,6 +61,18 @@ int32_t RtfWriteContext::ColorIndex(platform::Color color) const
     return found == m_colors.end() ? 0 : int32_t(found - m_colors.begin());
 }
 
+void RtfWriteContext::AddItemColors(const TCustomRVData& data)
+{
+    for (int32_t i = 0; i < data.CountItems(); ++i) {
+        const TCustomRVItemInfo& item = *data.ItemAt(i);
+        if (const auto* line = dynamic_cast<const TRVBreakItemInfo*>(&item))
+            AddColor(line->LineColor);
+        for (int32_t d = 0; d < item.NestedDocumentCount(); ++d)
+            if (const TCustomRVData* nested = item.NestedDocument(d))
+                AddItemColors(*nested);
+    }
+}
+
 void RtfWriteContext::Fill(const TRVStyle& style, const TCustomRVData& data, platform::Color color)
 {
     const TFontInfos& text = style.TextStyles();
@@ -85,9 +97,7 @@ void RtfWriteContext::Fill(const TRVStyle& style, const TCustomRVData& data, pla
         for (int v = 0; v < lists[l].Levels.Count(); ++v)
             if (const TRVMarkerFont* font = lists[l].Levels[v].FontIfCreated())
                 AddColor(font->Color);
-    for (int32_t i = 0; i < data.CountItems(); ++i)
-        if (const auto* line = dynamic_cast<const TRVBreakItemInfo*>(data.ItemAt(i)))
-            AddColor(line->LineColor);
+    AddItemColors(data);
     if (color != clWindow)
         AddColor(color);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "vellum/document/document_types.h"
 
 namespace vellum {
 
@@ -25,6 +26,31 @@ struct RtfItemTarget {
     int32_t level; // nesting level: 0 for the document itself
     int32_t itemNo;
     const TCustomRVData& data;
+};
+
+// Where OnSaveRTFExtra's text goes.
+enum TRVRTFSaveArea {
+    rv_rtfs_TextStyle,
+    rv_rtfs_ParaStyle,
+    rv_rtfs_ListStyle,
+    rv_rtfs_CellProps,
+    rv_rtfs_RowProps,
+    rv_rtfs_Doc,
+};
+
+// The viewer's RTF hooks; each is raised only when assigned.
+struct RtfHooks {
+    // Extra RTF for AREA: OBJECT is the style (or null for the document), INDEX1 its number,
+    // INDEX2 a level index (-1 for the list itself).
+    std::function<std::string(TRVRTFSaveArea area, const void* object, int32_t index1, int32_t index2,
+                              bool inStyleSheet)>
+        OnSaveRTFExtra;
+    // A link's target and field switches (a character 0 separates those before the target from
+    // those after it).
+    std::function<void(const TCustomRVData& data, int32_t itemNo, std::string& target, std::string& switches)>
+        OnWriteHyperlink;
+    // A link's target, asked when OnWriteHyperlink is not assigned.
+    std::function<void(const TCustomRVData& data, int32_t itemNo, std::string& target)> OnURLNeeded;
 };
 
 struct RtfFont {
@@ -52,6 +78,9 @@ public:
     // The font index of text style STYLENO (0 for a number outside the list).
     int32_t StyleFont(int32_t styleNo) const;
 
+    // Adds the colours of DATA's non-text items and of the documents they hold.
+    void AddItemColors(const TCustomRVData& data);
+
     const std::vector<platform::Color>& Colors() const { return m_colors; }
     void AddColor(platform::Color color);
     // Index in the colour table; a colour that is not there gives 0, the automatic colour.
@@ -64,6 +93,15 @@ public:
     std::map<const TRVMarkerItemInfo*, int32_t> RestartOverrides;
 
     int32_t BookmarkCount = 0;
+    int32_t Depth = 0; // documents being written inside other documents' items (notes, cells)
+    RtfHooks Hooks;
+    TRVRTFOptions Options = 0;
+
+    // The extra RTF of AREA, empty without a handler.
+    std::string Extra(TRVRTFSaveArea area, const void* object, int32_t index1, int32_t index2, bool inStyleSheet) const
+    {
+        return Hooks.OnSaveRTFExtra ? Hooks.OnSaveRTFExtra(area, object, index1, index2, inStyleSheet) : std::string();
+    }
 
 private:
     double m_twipsPerPixel;

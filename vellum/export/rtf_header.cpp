@@ -6,10 +6,14 @@
 #include "vellum/export/rtf_context.h"
 #include "vellum/export/rtf_properties.h"
 #include "vellum/export/rtf_text.h"
+#include "vellum/export/rtf_writer.h"
+#include "vellum/rvf/rv_doc_parameters.h"
 #include "vellum/style/list_info.h"
 #include "vellum/style/rv_style.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace vellum {
@@ -133,8 +137,8 @@ void AppendLevelText(std::string& out, const TRVListLevel& level, const TRVStyle
     }
 }
 
-void AppendLevel(std::string& out, const TRVListLevel& level, const TRVStyle& style, RtfWriteContext& context,
-                 bool duplicate)
+void AppendLevel(std::string& out, const TRVListInfo& list, int32_t listNo, int32_t levelNo, const TRVListLevel& level,
+                 const TRVStyle& style, RtfWriteContext& context, bool duplicate)
 {
     const int32_t format = LevelFormat(level.ListType);
     const int32_t justification = level.MarkerAlignment == rvmaCenter ? 1 : level.MarkerAlignment == rvmaRight ? 2 : 0;
@@ -149,6 +153,7 @@ void AppendLevel(std::string& out, const TRVListLevel& level, const TRVStyle& st
     AppendLevelText(out, level, style, duplicate);
     if (const TRVMarkerFont* font = level.FontIfCreated())
         out += RtfMarkerFontProperties(style, *font, context);
+    out += context.Extra(rv_rtfs_ListStyle, &list, listNo, levelNo, true);
     out += "}";
     out += kCrLf;
 }
@@ -162,8 +167,8 @@ int32_t UniqueRandom(RtfWriteContext& context, const std::vector<int32_t>& taken
     }
 }
 
-void AppendList(std::string& out, const TRVListInfo& list, const TRVStyle& style, RtfWriteContext& context,
-                std::vector<int32_t>& templates, bool duplicate)
+void AppendList(std::string& out, const TRVListInfo& list, int32_t listNo, const TRVStyle& style,
+                RtfWriteContext& context, std::vector<int32_t>& templates, bool duplicate)
 {
     const int32_t templateId = UniqueRandom(context, context.ListIds);
     templates.push_back(templateId);
@@ -171,13 +176,14 @@ void AppendList(std::string& out, const TRVListInfo& list, const TRVStyle& style
     out += "{\\list\\listtemplateid" + std::to_string(templateId);
     if (levels <= 1)
         out += "\\listsimple1";
+    out += context.Extra(rv_rtfs_ListStyle, &list, listNo, -1, true);
     out += kCrLf;
     // A style without levels writes one default level, so that its markers still point at one.
     const TRVListLevel defaultLevel;
     const int written = levels <= 1 ? 1 : 9;
     for (int i = 0; i < written; ++i) {
         const TRVListLevel& level = levels == 0 ? defaultLevel : list.Levels[std::min(i, levels - 1)];
-        AppendLevel(out, level, style, context, duplicate);
+        AppendLevel(out, list, listNo, i, level, style, context, duplicate);
     }
     const int32_t id = UniqueRandom(context, templates);
     context.ListIds.push_back(id);
@@ -186,14 +192,8 @@ void AppendList(std::string& out, const TRVListInfo& list, const TRVStyle& style
 }
 
 // One override per list style, and one more for every marker that restarts its numbering.
-void AppendOverrides(std::string& out, const TCustomRVData& data, RtfWriteContext& context)
+void AppendRestartOverrides(std::string& out, const TCustomRVData& data, RtfWriteContext& context, int32_t& next)
 {
-    int32_t next = 1;
-    for (size_t l = 0; l < context.ListIds.size(); ++l) {
-        out += "{\\listoverride\\listid" + std::to_string(context.ListIds[l]) + "\\listoverridecount0\\ls" +
-               std::to_string(next) + "}" + kCrLf;
-        context.ListOverrides.push_back(next++);
-    }
     for (int32_t i = 0; i < data.CountItems(); ++i) {
         const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(data.ItemAt(i));
         if (!marker || !marker->ResetNumbering || marker->ListNo < 0 ||
@@ -210,32 +210,143 @@ void AppendOverrides(std::string& out, const TCustomRVData& data, RtfWriteContex
     }
 }
 
-void AppendListTable(std::string& out, const TRVStyle& style, const TCustomRVData& data, RtfWriteContext& context)
+void AppendOverrides(std::string& out, const RtfHeaderDocuments& documents, RtfWriteContext& context)
+{
+    int32_t next = 1;
+    for (size_t l = 0; l < context.ListIds.size(); ++l) {
+        out += "{\\listoverride\\listid" + std::to_string(context.ListIds[l]) + "\\listoverridecount0\\ls" +
+               std::to_string(next) + "}" + kCrLf;
+        context.ListOverrides.push_back(next++);
+    }
+    for (const TCustomRVData* data : {&documents.data, documents.header, documents.footer})
+        if (data)
+            AppendRestartOverrides(out, *data, context, next);
+}
+
+void AppendListTable(std::string& out, const TRVStyle& style, const RtfHeaderDocuments& documents,
+                     RtfWriteContext& context)
 {
     const TRVListInfos& lists = style.ListStyles();
     if (lists.Count() == 0) {
         out += kCrLf;
         return;
     }
-    const bool duplicate = HasOption(data.Settings().RTFOptions, rvrtfDuplicateUnicode);
+    const bool duplicate = HasOption(context.Options, rvrtfDuplicateUnicode);
     std::vector<int32_t> templates;
     out += "{\\*\\listtable";
     for (int l = 0; l < lists.Count(); ++l)
-        AppendList(out, lists[l], style, context, templates, duplicate);
+        AppendList(out, lists[l], l, style, context, templates, duplicate);
     out += "}";
     out += kCrLf;
     out += "{\\*\\listoverridetable";
     out += kCrLf;
-    AppendOverrides(out, data, context);
+    AppendOverrides(out, documents, context);
     out += "}";
     out += kCrLf;
 }
 
+bool HoldsItem(const TCustomRVData& data, int32_t styleNo)
+{
+    for (int32_t i = 0; i < data.CountItems(); ++i)
+        if (data.ItemAt(i)->StyleNo == styleNo)
+            return true;
+    return false;
+}
+
+void AppendNoteWords(std::string& out, const TCustomRVData& data)
+{
+    if (HoldsItem(data, rvsEndnote))
+        out += "\\fet2{\\*\\aftnsep\\pard\\plain\\chftnsep }{\\*\\aftnsepc\\pard\\plain\\chftnsepc}";
+    if (HoldsItem(data, rvsFootnote))
+        out += "\\fet2{\\*\\ftnsep\\pard\\plain\\chftnsep }{\\*\\ftnsepc\\pard\\plain\\chftnsepc}";
+}
+
+// A page length in the parameters' unit as twips.
+int64_t PageTwips(double value, TRVUnits units, const RtfWriteContext& context)
+{
+    double perUnit = 1440.0;
+    switch (units) {
+    case rvuInches: perUnit = 1440.0; break;
+    case rvuCentimeters: perUnit = 1440.0 / 2.54; break;
+    case rvuMillimeters: perUnit = 144.0 / 2.54; break;
+    case rvuPicas: perUnit = 240.0; break;
+    case rvuPixels: perUnit = context.TwipsPerPixel(); break;
+    case rvuPoints: perUnit = 20.0; break;
+    }
+    return std::llround(std::clamp(value * perUnit, 0.0, double(INT32_MAX)));
+}
+
+void AppendPageWords(std::string& out, const TCustomRVData& data, const RtfWriteContext& context)
+{
+    const TRVDocParameters* page = data.Settings().DocParameters;
+    if (!page) {
+        out += "\\paperw11906\\paperh16838\\margl1800\\margr1800\\margt1440\\margb1440";
+        out += kCrLf;
+        return;
+    }
+    const auto word = [&](const char* name, double value) {
+        out += std::string(name) + std::to_string(PageTwips(value, page->Units, context));
+    };
+    word("\\paperw", page->PageWidth);
+    word("\\paperh", page->PageHeight);
+    word("\\margl", page->LeftMargin);
+    word("\\margr", page->RightMargin);
+    word("\\margt", page->TopMargin);
+    word("\\margb", page->BottomMargin);
+    word("\\headery", page->HeaderY);
+    word("\\footery", page->FooterY);
+    if (page->Orientation == poLandscape)
+        out += "\\landscape";
+    if (page->MirrorMargins)
+        out += "\\margmirror";
+    out += kCrLf;
+}
+
+void AppendStyleName(std::string& out, const std::u16string& name, const TRVStyle& style)
+{
+    const uint32_t codePage = platform::ResolveCodePage(style.DefaultCodePage());
+    AppendRtfEscaped(out, platform::FromUtf16(name, codePage), codePage, false);
+}
+
+void AppendStyleSheet(std::string& out, const TRVStyle& style, RtfWriteContext& context)
+{
+    out += "{\\stylesheet";
+    const TParaInfos& paras = style.ParaStyles();
+    for (int i = 0; i < paras.Count(); ++i) {
+        if (!paras[i].Standard)
+            continue;
+        out += "{\\s" + std::to_string(i) + RtfParagraphProperties(paras[i], i, nullptr, context, -1) + " ";
+        AppendStyleName(out, paras[i].StyleName, style);
+        out += ";}";
+    }
+    const TFontInfos& text = style.TextStyles();
+    for (int i = 0; i < text.Count(); ++i) {
+        if (!text[i].Standard)
+            continue;
+        out += "{\\*\\cs" + std::to_string(int64_t(i) + paras.Count()) + RtfCharacterProperties(style, i, context, true) +
+               " ";
+        AppendStyleName(out, text[i].StyleName, style);
+        out += ";}";
+    }
+    out += "}";
+}
+
+void AppendHeaderFooter(std::string& out, const char* group, const TCustomRVData* part, RtfWriteContext& context)
+{
+    if (!part)
+        return;
+    out += group;
+    AppendRtfDocument(*part, context, 0, std::string(), out);
+    out += "\\par}";
+}
+
 } // namespace
 
-void AppendRtfHeader(std::string& out, const TRVStyle& style, const TCustomRVData& data, RtfWriteContext& context)
+void AppendRtfHeader(std::string& out, const TRVStyle& style, const RtfHeaderDocuments& documents,
+                     RtfWriteContext& context)
 {
-    const bool duplicate = HasOption(data.Settings().RTFOptions, rvrtfDuplicateUnicode);
+    const TCustomRVData& data = documents.data;
+    const bool duplicate = HasOption(context.Options, rvrtfDuplicateUnicode);
     const int base = style.TextStyles().Count() > 0 ? style.TextStyles()[0].Charset : DEFAULT_CHARSET;
     const std::string language = std::to_string(RtfLanguageOfCharset(base));
     out += "{\\rtf1\\ansi\\ansicpg" + std::to_string(AnsiCodePage(style)) + "\\uc" + (duplicate ? "1" : "0") +
@@ -244,10 +355,18 @@ void AppendRtfHeader(std::string& out, const TRVStyle& style, const TCustomRVDat
         out += "\\ltrdoc";
     else if (data.Settings().BiDiMode == rvbdRightToLeft)
         out += "\\rtldoc";
+    AppendNoteWords(out, data);
+    if (HasOption(context.Options, rvrtfSaveDocParameters))
+        AppendPageWords(out, data, context);
     AppendFontTable(out, style, context);
     AppendColorTable(out, context);
-    AppendListTable(out, style, data, context);
-    out += kCrLf; // the document's extra RTF (none) and its line end
+    if (HasOption(context.Options, rvrtfSaveStyleSheet))
+        AppendStyleSheet(out, style, context);
+    AppendListTable(out, style, documents, context);
+    AppendHeaderFooter(out, "{\\header ", documents.header, context);
+    AppendHeaderFooter(out, "{\\footer ", documents.footer, context);
+    out += context.Extra(rv_rtfs_Doc, nullptr, -1, -1, false);
+    out += kCrLf;
 }
 
 } // namespace vellum

@@ -10,6 +10,14 @@ class RtfWriteContext;
 class TCustomRVData;
 class TRVStyle;
 
-void AppendRtfHeader(std::string& out, const TRVStyle& style, const TCustomRVData& data, RtfWriteContext& context);
+// The document being written, and the header and footer written with it (null: none).
+struct RtfHeaderDocuments {
+    const TCustomRVData& data;
+    const TCustomRVData* header = nullptr;
+    const TCustomRVData* footer = nullptr;
+};
+
+void AppendRtfHeader(std::string& out, const TRVStyle& style, const RtfHeaderDocuments& documents,
+                     RtfWriteContext& context);
 
 } // namespace vellum

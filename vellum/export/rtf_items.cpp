@@ -1,13 +1,19 @@
 // The RTF of the item kinds that are not text (ItemWriteRtf of the item classes).
 #include "vellum/document/break_item_info.h"
+#include "vellum/document/bullet_item_info.h"
 #include "vellum/document/control_item_info.h"
+#include "vellum/document/graphic_item_info.h"
+#include "vellum/document/note_item_info.h"
+#include "vellum/document/seq_item_info.h"
 #include "vellum/document/custom_rv_data.h"
 #include "vellum/document/label_item_info.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/document/tab_item_info.h"
 #include "vellum/export/rtf_context.h"
+#include "vellum/export/rtf_picture.h"
 #include "vellum/export/rtf_properties.h"
 #include "vellum/export/rtf_text.h"
+#include "vellum/export/rtf_writer.h"
 #include "vellum/style/list_info.h"
 #include "vellum/style/rv_style.h"
 
@@ -26,6 +32,32 @@ std::string CellWords(int32_t level)
     return "\\itap" + std::to_string(level);
 }
 
+TRVRTFOptions OptionsOf(const RtfItemTarget& target)
+{
+    return target.data.Settings().RTFOptions;
+}
+
+const char* SeqFormatSwitch(TRVSeqType format)
+{
+    switch (format) {
+    case rvseqDecimal: return "";
+    case rvseqLowerAlpha: return " \\\\* alphabetic";
+    case rvseqUpperAlpha: return " \\\\* ALPHABETIC";
+    case rvseqLowerRoman: return " \\\\* roman";
+    case rvseqUpperRoman: return " \\\\* ROMAN";
+    }
+    return "";
+}
+
+// The image of a picture or image-list level, or of a bullet.
+void AppendListImage(std::string& out, const RvImageList* images, int64_t index)
+{
+    if (!images || index < 0 || index >= images->Count())
+        return;
+    if (const platform::Picture* image = images->Image(int(index)))
+        AppendRtfImage(out, *image);
+}
+
 } // namespace
 
 void TRVTabItemInfo::ItemWriteRtf(RtfItemTarget& target) const
@@ -36,6 +68,48 @@ void TRVTabItemInfo::ItemWriteRtf(RtfItemTarget& target) const
 void TRVLabelItemInfo::ItemWriteRtf(RtfItemTarget& target) const
 {
     AppendRtfEscaped(target.out, Caption, target.data.CodePageOfStyle(CaptionStyleNo), true);
+}
+
+// The field instruction keeps the sequence's name and numbering, the result its current text.
+void TRVSeqItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+{
+    const uint32_t codePage = target.data.CodePageOfStyle(CaptionStyleNo);
+    std::string name;
+    AppendRtfEscaped(name, CounterName, codePage, false);
+    std::string restart;
+    if (RestartNumbering)
+        restart = " \\\\r " + std::to_string(RestartValue);
+    target.out += "{\\field{\\*\\fldinst {SEQ " + name + SeqFormatSwitch(GetNumberFormat()) + restart +
+                  " \\\\* MERGEFORMAT }}{\\fldrslt {";
+    AppendRtfEscaped(target.out, Caption, codePage, true);
+    target.out += "}}}";
+}
+
+// The note's text is written into the note group at the level the note stands at.
+void TCustomRVNoteItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+{
+    target.out += "\\chftn{\\footnote";
+    if (StyleNo == rvsEndnote)
+        target.out += "\\ftnalt ";
+    if (NoteDocument)
+        AppendRtfDocument(*NoteDocument, target.context, target.level, target.path, target.out);
+    target.out += "}";
+}
+
+void TRVNoteReferenceItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+{
+    target.out += "\\chftn ";
+}
+
+void TRVGraphicItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+{
+    if (Picture)
+        AppendRtfPicture(target.out, *Picture, {width, height}, target.context, OptionsOf(target));
+}
+
+void TRVBulletItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+{
+    AppendListImage(target.out, Images, ImageNo);
 }
 
 // The line is a paragraph of its own with a bottom border, and it closes that paragraph.
@@ -66,8 +140,18 @@ void TRVMarkerItemInfo::ItemWriteRtf(RtfItemTarget& target) const
     if (!style || Level < 0)
         return;
     const TRVListLevel* level = style->ListStyles().FindLevel(ListNo, Level);
-    if (!level || !IsTextListType(level->ListType))
+    if (!level)
         return;
+    if (level->ListType == rvlstPicture) {
+        if (level->Picture())
+            AppendRtfPicture(target.out, *level->Picture(), {}, target.context, OptionsOf(target));
+        return;
+    }
+    if (level->ListType == rvlstImageList || level->ListType == rvlstImageListCounter) {
+        const int64_t counter = level->ListType == rvlstImageListCounter ? int64_t(Counter) - 1 : 0;
+        AppendListImage(target.out, level->ImageList, int64_t(level->ImageIndex) + counter);
+        return;
+    }
     RtfWriteContext& context = target.context;
     const TRVMarkerFont defaultFont;
     const TRVMarkerFont& font = level->FontIfCreated() ? *level->FontIfCreated() : defaultFont;

@@ -156,7 +156,7 @@ std::string RtfLevelIndents(const TRVListLevel& level, const RtfWriteContext& co
            Word("\\tx", context.Twips(int64_t(level.LeftIndent) + level.FirstIndent));
 }
 
-std::string RtfParagraphProperties(const TCustomRVParaInfo& para, const TRVListLevel* level,
+std::string RtfParagraphProperties(const TCustomRVParaInfo& para, int32_t paraNo, const TRVListLevel* level,
                                    RtfWriteContext& context, int32_t nestingLevel)
 {
     std::string out = LineSpacing(para, context);
@@ -183,10 +183,11 @@ std::string RtfParagraphProperties(const TCustomRVParaInfo& para, const TRVListL
         if (nestingLevel == 1)
             out += "\\intbl";
     }
-    return out;
+    return out + context.Extra(rv_rtfs_ParaStyle, &para, paraNo, -1, nestingLevel < 0);
 }
 
-std::string RtfCharacterProperties(const TRVStyle& style, int32_t styleNo, const RtfWriteContext& context)
+std::string RtfCharacterProperties(const TRVStyle& style, int32_t styleNo, const RtfWriteContext& context,
+                                   bool inStyleSheet)
 {
     const TFontInfo& info = style.TextStyles()[styleNo];
     std::string out = Word("\\f", context.StyleFont(styleNo));
@@ -225,7 +226,7 @@ std::string RtfCharacterProperties(const TRVStyle& style, int32_t styleNo, const
         out += Word("\\chcbpat", context.ColorIndex(info.BackColor));
     if (info.Color != clWindowText)
         out += Word("\\cf", context.ColorIndex(info.Color));
-    return out;
+    return out + context.Extra(rv_rtfs_TextStyle, &info, styleNo, -1, inStyleSheet);
 }
 
 std::string RtfMarkerFontProperties(const TRVStyle& style, const TRVMarkerFont& font, RtfWriteContext& context)

@@ -19,15 +19,17 @@ int32_t RtfLanguageOfCharset(int charset);
 
 // The words of paragraph style PARA: spacing, keeping, indents (from LEVEL when the paragraph
 // begins with a list marker), tabs after the marker's text position, alignment, direction,
-// background, border and, outside the style sheet, the nesting level. No trailing space.
-std::string RtfParagraphProperties(const TCustomRVParaInfo& para, const TRVListLevel* level,
+// background, border and, outside the style sheet (NESTINGLEVEL below 0 inside it), the nesting
+// level; then the extra RTF of PARANO. No trailing space.
+std::string RtfParagraphProperties(const TCustomRVParaInfo& para, int32_t paraNo, const TRVListLevel* level,
                                    RtfWriteContext& context, int32_t nestingLevel);
 // The list level's indents, as the list table and list paragraphs write them.
 std::string RtfLevelIndents(const TRVListLevel& level, const RtfWriteContext& context);
 
 // The words of text style STYLENO (font, flags, script, scaling, spacing, language, size,
-// colours). No trailing space.
-std::string RtfCharacterProperties(const TRVStyle& style, int32_t styleNo, const RtfWriteContext& context);
+// colours), then its extra RTF. No trailing space.
+std::string RtfCharacterProperties(const TRVStyle& style, int32_t styleNo, const RtfWriteContext& context,
+                                   bool inStyleSheet);
 // The words of a list level's font.
 std::string RtfMarkerFontProperties(const TRVStyle& style, const TRVMarkerFont& font, RtfWriteContext& context);
 

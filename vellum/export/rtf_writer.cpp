@@ -11,6 +11,8 @@
 #include "vellum/export/text_writer.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/rvf/rv_memory_stream.h"
+#include "vellum/rvf/rvf_read_pass.h"
+#include "vellum/vellum_error.h"
 #include "vellum/style/list_info.h"
 #include "vellum/style/rv_style.h"
 
@@ -147,7 +149,9 @@ private:
         if (item.ParaNo != m_paraNo || marker != m_marker || m_lineEnded || !m_paragraphWritten) {
             m_out += "\\pard";
             const TParaInfo& para = m_style.ParaStyles()[item.ParaNo];
-            m_out += RtfParagraphProperties(para, MarkerLevel(marker), m_context, m_options.level) + " ";
+            if (HasOption(m_context.Options, rvrtfSaveStyleSheet) && para.Standard)
+                m_out += "\\s" + std::to_string(item.ParaNo);
+            m_out += RtfParagraphProperties(para, item.ParaNo, MarkerLevel(marker), m_context, m_options.level) + " ";
         }
         m_paraNo = item.ParaNo;
         m_marker = marker;
@@ -168,18 +172,53 @@ private:
     }
 
     // 4. A hypertext item opens a field when it has a target or a hint.
-    bool OpenLink(const TCustomRVItemInfo& item)
+    bool OpenLink(const TCustomRVItemInfo& item, int32_t itemNo)
     {
         const bool jump = IsText(item) ? m_style.TextStyles()[m_data.EffectiveStyleNo(item)].Jump
                                        : item.StyleNo == rvsHotPicture || item.StyleNo == rvsHotspot;
-        if (!jump || item.Hint().empty())
+        if (!jump)
             return false;
-        std::string hint = item.Hint();
-        std::replace(hint.begin(), hint.end(), '"', '\'');
+        std::string target;
         std::string switches;
-        AppendRtfEscaped(switches, "\\o \"" + hint + "\"", m_data.CodePageOfStyle(-1), false);
-        m_out += "{\\field{\\*\\fldinst HYPERLINK \"\" " + switches + "}{\\fldrslt ";
+        LinkTarget(itemNo, target, switches);
+        if (!item.Hint().empty()) {
+            std::string hint = item.Hint();
+            std::replace(hint.begin(), hint.end(), '"', '\'');
+            switches = "\\o \"" + hint + "\"" + switches;
+        }
+        if (!target.empty() && target[0] == '#') {
+            target = BookmarkName(target.substr(1));
+            switches = "\\l " + switches;
+        }
+        if (target.empty() && switches.empty())
+            return false;
+        const size_t split = switches.find('\0');
+        const std::string before = switches.substr(0, split);
+        const std::string after = split == std::string::npos ? std::string() : switches.substr(split + 1);
+        std::string doubled;
+        for (char c : target)
+            doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        const uint32_t codePage = m_data.CodePageOfStyle(-1);
+        m_out += "{\\field{\\*\\fldinst HYPERLINK ";
+        AppendRtfEscaped(m_out, before, codePage, false);
+        m_out += "\"";
+        AppendRtfEscaped(m_out, doubled, codePage, false);
+        m_out += "\"";
+        if (!after.empty()) {
+            m_out += " ";
+            AppendRtfEscaped(m_out, after, codePage, false);
+        }
+        m_out += "}{\\fldrslt ";
         return true;
+    }
+
+    void LinkTarget(int32_t itemNo, std::string& target, std::string& switches) const
+    {
+        const RtfHooks& hooks = m_context.Hooks;
+        if (hooks.OnWriteHyperlink)
+            hooks.OnWriteHyperlink(m_data, itemNo, target, switches);
+        else if (hooks.OnURLNeeded)
+            hooks.OnURLNeeded(m_data, itemNo, target);
     }
 
     int32_t TextStyleOf(const TCustomRVItemInfo& item) const
@@ -195,7 +234,11 @@ private:
     {
         if (styleNo == m_textStyle)
             return;
-        m_out += "\\plain " + RtfCharacterProperties(m_style, styleNo, m_context) + " ";
+        m_out += "\\plain ";
+        const TFontInfo& info = m_style.TextStyles()[styleNo];
+        if (HasOption(m_context.Options, rvrtfSaveStyleSheet) && info.Standard)
+            m_out += "\\cs" + std::to_string(int64_t(styleNo) + m_style.ParaStyles().Count());
+        m_out += RtfCharacterProperties(m_style, styleNo, m_context, false) + " ";
         m_textStyle = styleNo;
     }
 
@@ -245,7 +288,7 @@ private:
         WriteBreaks(item, itemNo);
         if (const TRVCPInfo* checkpoint = item.AttachedCheckpoint())
             WriteBookmark(checkpoint->Name);
-        const bool field = OpenLink(item);
+        const bool field = OpenLink(item, itemNo);
         const int32_t styleNo = TextStyleOf(item);
         if (styleNo >= 0) {
             const TextOptions options = m_style.TextStyles()[styleNo].Options;
@@ -327,6 +370,17 @@ const TCustomRVData& SelectionDocument(const TCustomRVData& data)
     return sub ? SelectionDocument(*sub) : data;
 }
 
+void WriteBody(const TCustomRVData& data, const TRVStyle& style, RtfWriteContext& context,
+               const RtfWriteOptions& options, const Range& range, bool top, std::string& out)
+{
+    if (range.Empty(data))
+        return;
+    RtfBodyWriter body(data, style, context, options, out);
+    body.Write(range.start, range.end);
+    if (top && body.NeedsFinalPar(range.end))
+        out += "\\par";
+}
+
 void WriteDocument(const TCustomRVData& data, const TRVStyle& style, const RtfWriteOptions& options,
                    RtfWriteContext* given, std::string& out)
 {
@@ -334,22 +388,50 @@ void WriteDocument(const TCustomRVData& data, const TRVStyle& style, const RtfWr
     std::mt19937 random(options.listIdSeed);
     RtfWriteContext own(options.twipsPerPixel, [&random] { return uint32_t(random()); });
     RtfWriteContext& context = top || !given ? own : *given;
+    if (&context == &own) {
+        own.Hooks = options.hooks;
+        own.Options = data.Settings().RTFOptions;
+    }
     const Range range = RangeOf(data, options.selectionOnly);
     if (top) {
+        RtfHeaderDocuments extra{data, nullptr, nullptr};
+        if (HasOption(context.Options, rvrtfSaveHeaderFooter)) {
+            extra.header = options.header;
+            extra.footer = options.footer;
+        }
         context.Fill(style, data, options.color);
-        AppendRtfHeader(out, style, data, context);
+        for (const TCustomRVData* part : {extra.header, extra.footer})
+            if (part)
+                context.AddItemColors(*part);
+        AppendRtfHeader(out, style, extra, context);
     }
-    if (!range.Empty(data)) {
-        RtfBodyWriter body(data, style, context, options, out);
-        body.Write(range.start, range.end);
-        if (top && body.NeedsFinalPar(range.end))
-            out += "\\par";
-    }
+    WriteBody(data, style, context, options, range, top, out);
     if (top)
         out += "}";
 }
 
 } // namespace
+
+void AppendRtfDocument(const TCustomRVData& data, RtfWriteContext& context, int32_t level, const std::string& path,
+                       std::string& out)
+{
+    const TRVStyle* style = data.GetRVStyle();
+    if (!style)
+        return;
+    // Documents made in code may nest without the reader's bound; the writer keeps the same one.
+    if (context.Depth >= kMaxRvfNesting)
+        throw EVellumError("Documents are nested too deeply");
+    ++context.Depth;
+    struct Leave {
+        int32_t& depth;
+        ~Leave() { --depth; }
+    } leave{context.Depth};
+    RtfWriteOptions options;
+    options.path = path;
+    options.level = level;
+    options.completeDocument = false;
+    WriteBody(data, *style, context, options, RangeOf(data, false), false, out);
+}
 
 bool WriteRtf(const TCustomRVData& data, TRVMemoryStream& stream, const RtfWriteOptions& options,
               RtfWriteContext* context)

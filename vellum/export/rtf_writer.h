@@ -7,12 +7,12 @@
 #include <string>
 
 #include "platform/color.h"
+#include "vellum/export/rtf_context.h"
 
 namespace vellum {
 
 class TCustomRVData;
 class TRVMemoryStream;
-class RtfWriteContext;
 
 struct RtfWriteOptions {
     std::string path;            // handed to the hooks; empty for the clipboard
@@ -22,6 +22,9 @@ struct RtfWriteOptions {
     bool completeDocument = true;       // header, body, final "\par" and "}"; else the body only
     double twipsPerPixel = 15.0;        // 1440 / the screen's vertical pixels per inch
     uint32_t listIdSeed = 1;            // the list identifiers are drawn from this seed
+    RtfHooks hooks;                     // the viewer's hooks, for the context a write makes
+    const TCustomRVData* header = nullptr; // written as \header under rvrtfSaveHeaderFooter
+    const TCustomRVData* footer = nullptr;
 };
 
 // Writes DATA to STREAM at its position. A complete document at level 0 makes its own context;
@@ -30,5 +33,10 @@ struct RtfWriteOptions {
 // what was written before it.
 bool WriteRtf(const TCustomRVData& data, TRVMemoryStream& stream, const RtfWriteOptions& options,
               RtfWriteContext* context = nullptr);
+
+// Appends the body of the whole of DATA at nesting LEVEL into CONTEXT's tables: what notes and
+// table cells write inside their groups.
+void AppendRtfDocument(const TCustomRVData& data, RtfWriteContext& context, int32_t level, const std::string& path,
+                       std::string& out);
 
 } // namespace vellum
