@@ -2,7 +2,11 @@
 
 #include "platform/codepage.h"
 
-#include <cstdio>
+#include <algorithm>
+
+#include <array>
+#include <charconv>
+#include <vector>
 
 namespace vellum {
 namespace {
@@ -49,6 +53,43 @@ std::string_view UnicodeWord(char16_t unit)
     }
 }
 
+// The 8-bit forms of single UTF-16 code units in one code page, converted once each: a
+// conversion per character would cost more than the rest of the writer.
+class UnitBytesCache {
+public:
+    std::string_view Bytes(char16_t unit, uint32_t codePage)
+    {
+        if (codePage != m_codePage) {
+            m_codePage = codePage;
+            m_entries.assign(0x10000, Entry());
+        }
+        Entry& entry = m_entries[unit];
+        if (entry.length == kUnknown) {
+            const std::string bytes = platform::FromUtf16Composed(std::u16string_view(&unit, 1), codePage);
+            entry.length = uint8_t(std::min<size_t>(bytes.size(), entry.bytes.size()));
+            std::copy_n(bytes.begin(), entry.length, entry.bytes.begin());
+        }
+        return std::string_view(entry.bytes.data(), entry.length);
+    }
+
+private:
+    static constexpr uint8_t kUnknown = 0xFF;
+    struct Entry {
+        std::array<char, 7> bytes{};
+        uint8_t length = kUnknown;
+    };
+    uint32_t m_codePage = 0xFFFFFFFFu;
+    std::vector<Entry> m_entries;
+};
+
+void AppendNumber(std::string& out, const char* word, uint32_t value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out += word;
+    out.append(digits, end);
+}
+
 } // namespace
 
 void AppendRtfEscaped(std::string& out, std::string_view bytes, uint32_t codePage, bool specials)
@@ -82,20 +123,22 @@ void AppendRtfUnicode(std::string& out, std::u16string_view text, uint32_t codeP
             out += word;
             continue;
         }
-        std::string bytes;
+        std::string_view bytes;
         if (duplicate) {
-            bytes = platform::FromUtf16Composed(std::u16string_view(&unit, 1), codePage);
+            thread_local UnitBytesCache cache;
+            bytes = cache.Bytes(unit, codePage);
             if (bytes.size() != uc) {
                 uc = bytes.size();
-                out += "\\uc" + std::to_string(uc);
+                AppendNumber(out, "\\uc", uint32_t(uc));
             }
         }
-        out += "\\u" + std::to_string(unsigned(unit)) + " ";
+        AppendNumber(out, "\\u", unit);
+        out += ' ';
         if (duplicate)
             AppendRtfEscaped(out, bytes, codePage, true);
     }
     if (uc != startUc)
-        out += "\\uc" + std::to_string(startUc);
+        AppendNumber(out, "\\uc", uint32_t(startUc));
 }
 
 } // namespace vellum

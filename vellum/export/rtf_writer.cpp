@@ -370,11 +370,26 @@ const TCustomRVData& SelectionDocument(const TCustomRVData& data)
     return sub ? SelectionDocument(*sub) : data;
 }
 
+// An upper estimate of the body's size: escaped 8-bit text takes up to 4 bytes a byte, a UTF-16
+// unit with its fallback about 20. Reserving it once saves the copies of a growing string;
+// pages never written are never touched.
+size_t EstimatedSize(const TCustomRVData& data, const Range& range)
+{
+    size_t size = 0;
+    for (int32_t i = range.start.itemNo; i <= range.end.itemNo; ++i) {
+        const TCustomRVItemInfo& item = *data.ItemAt(i);
+        size += item.Text.size() * (item.UnicodeText() ? 10 : 4) + 48;
+    }
+    return size;
+}
+
 void WriteBody(const TCustomRVData& data, const TRVStyle& style, RtfWriteContext& context,
                const RtfWriteOptions& options, const Range& range, bool top, std::string& out)
 {
     if (range.Empty(data))
         return;
+    if (top)
+        out.reserve(out.size() + EstimatedSize(data, range));
     RtfBodyWriter body(data, style, context, options, out);
     body.Write(range.start, range.end);
     if (top && body.NeedsFinalPar(range.end))
