@@ -1,7 +1,7 @@
 // RTF export of W1 with the viewer's default options into a memory stream: the whole document,
 // the Select All copy (formatted once on the recording canvas, untimed), and the whole document
 // with every run in a Unicode style (the \u path); beside QTextDocument::toHtml of the same
-// runs. Counters give the output sizes; bytes_per_second the RTF written.
+// runs. Counters give the output sizes, the memory one output holds, and bytes_per_second.
 #include "app/snapshot_style.h"
 #include "bench/workloads.h"
 #include "platform/codepage.h"
@@ -83,6 +83,14 @@ void Write(benchmark::State& state, const TCustomRVData& data, bool selectionOnl
 {
     RtfWriteOptions options;
     options.selectionOnly = selectionOnly;
+    // The writer's memory: resident bytes while one output is held (its string only grows, so
+    // this is its peak).
+    const size_t before = wenlocke::bench::ResidentBytes();
+    {
+        TRVMemoryStream held;
+        WriteRtf(data, held, options);
+        state.counters["held_MB"] = double(wenlocke::bench::ResidentBytes() - before) / 1e6;
+    }
     size_t bytes = 0;
     for (auto _ : state) {
         TRVMemoryStream stream;
@@ -119,6 +127,11 @@ void BM_QTextDocumentToHtml(benchmark::State& state)
     wenlocke::bench::EnsureQtApplication();
     QTextDocument doc;
     wenlocke::bench::FillTextDocument(doc, wenlocke::bench::W1());
+    const size_t before = wenlocke::bench::ResidentBytes();
+    {
+        const QString held = doc.toHtml();
+        state.counters["held_MB"] = double(wenlocke::bench::ResidentBytes() - before) / 1e6;
+    }
     size_t bytes = 0;
     for (auto _ : state) {
         const QString html = doc.toHtml();
