@@ -8,6 +8,7 @@
 
 #include "platform/color.h"
 #include "vellum/export/rtf_context.h"
+#include "vellum/style/style_types.h"
 
 namespace vellum {
 
@@ -18,7 +19,7 @@ struct RtfWriteOptions {
     std::string path;            // handed to the hooks; empty for the clipboard
     bool selectionOnly = false;  // the selection of a formatted document, else the whole document
     int32_t level = 0;           // 0: the document itself; 1 inside a top-level table cell
-    platform::Color color = 0x1FFFFFFF; // the viewer's colour (in the colour table unless the window colour)
+    platform::Color color = clWindow;   // the viewer's colour (in the colour table unless the window colour)
     bool completeDocument = true;       // header, body, final "\par" and "}"; else the body only
     double twipsPerPixel = 15.0;        // 1440 / the screen's vertical pixels per inch
     uint32_t listIdSeed = 1;            // the list identifiers are drawn from this seed

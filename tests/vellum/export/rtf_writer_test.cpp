@@ -41,6 +41,11 @@ std::string Body(const std::string& rtf)
     return at == std::string::npos ? rtf : rtf.substr(at + 6);
 }
 
+RtfWriteContext Context()
+{
+    return RtfWriteContext(15.0, [] { return 7u; });
+}
+
 // ---- Whole documents against golden files.
 
 struct GoldenCase {
@@ -152,6 +157,67 @@ TEST(RtfWriter, DeeplyNestedNotesStopWithFalse)
     EXPECT_FALSE(ok);
 }
 
+TEST(RtfWriter, NotesWriteTheirDocument)
+{
+    ExportDoc doc;
+    doc.Text(u"a");
+    auto note = std::make_unique<TRVEndnoteItemInfo>(&doc.data(), kPlain, 1, false);
+    TCustomRVData& text = *note->NoteDocument;
+    auto inner = std::make_unique<TRVTextItemInfo>(&text);
+    inner->StyleNo = kAnsi0;
+    text.InsertItemAt(0, "n", std::move(inner));
+    doc.Add(std::move(note));
+    NumberDocument(doc.data());
+    const std::string rtf = Rtf(doc.data(), false);
+    EXPECT_NE(rtf.find("\\fet2{\\*\\aftnsep\\pard\\plain\\chftnsep }{\\*\\aftnsepc\\pard\\plain\\chftnsepc}"),
+              std::string::npos);
+    EXPECT_NE(Body(rtf).find("a\\chftn{\\footnote\\ftnalt \r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain "
+                             "\\f2\\fs20 n}"),
+              std::string::npos)
+        << Body(rtf);
+}
+
+TEST(RtfWriter, LineInsideCells)
+{
+    ExportDoc doc;
+    doc.Line();
+    RtfWriteContext context = Context();
+    context.Fill(doc.Style(), doc.data(), clWindow);
+    const char* expected[] = {"\\pard\\plain\\fs6\\brdrb\\brdrs\\brdrw15\\brdrcf1\\par\\pard",
+                              "\\pard\\intbl\\itap1\\plain\\fs6\\brdrb\\brdrs\\brdrw15\\brdrcf1\\par\\pard\\intbl\\itap1",
+                              "\\pard\\itap2\\plain\\fs6\\brdrb\\brdrs\\brdrw15\\brdrcf1\\par\\pard\\itap2"};
+    for (int32_t level = 0; level < 3; ++level) {
+        std::string out;
+        const std::string path;
+        RtfItemTarget target{out, path, context, level, 0, doc.data()};
+        doc.data().ItemAt(0)->ItemWriteRtf(target);
+        EXPECT_EQ(out, expected[level]) << level;
+    }
+}
+
+TEST(RtfWriter, HooksAreRaisedWhereAssigned)
+{
+    ExportDoc doc;
+    doc.Text(u"a").Tab().Control();
+    doc.data().Settings().OnSaveItemToFile = [](const std::string&, const TCustomRVData&, int32_t itemNo,
+                                                TRVSaveFormat format, bool, TRVRawByteString& out, bool& doDefault) {
+        if (format == rvsfRTF && itemNo == 1) {
+            out = "{TAB}";
+            doDefault = false;
+        }
+    };
+    doc.data().Settings().OnSaveComponentToFile = [](const std::string&, const RvHostedControl*, TRVSaveFormat format,
+                                                     TRVRawByteString& out) { out = format == rvsfRTF ? "{CTRL}" : ""; };
+    RtfHooks hooks;
+    hooks.OnSaveRTFExtra = [](TRVRTFSaveArea area, const void*, int32_t index1, int32_t, bool inStyleSheet) {
+        return "\\x" + std::to_string(int(area)) + "n" + std::to_string(index1) + (inStyleSheet ? "s" : "");
+    };
+    const std::string rtf = Rtf(doc.data(), false, nullptr, hooks);
+    EXPECT_NE(rtf.find("}\r\n\\x5n-1\r\n"), std::string::npos) << rtf;
+    const std::string body = Body(rtf);
+    EXPECT_NE(body.find("\\itap0\\x1n0 \\plain \\f0\\fs20\\x0n0 a{TAB}{CTRL}"), std::string::npos) << body;
+}
+
 // ---- Text escaping and Unicode.
 
 struct EscapeCase {
@@ -219,11 +285,6 @@ TEST(RtfText, RawUnicodeKeepsAscii)
 }
 
 // ---- Property words.
-
-RtfWriteContext Context()
-{
-    return RtfWriteContext(15.0, [] { return 7u; });
-}
 
 struct ParaCase {
     const char* name;
