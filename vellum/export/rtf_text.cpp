@@ -90,18 +90,28 @@ void AppendNumber(std::string& out, const char* word, uint32_t value)
     out.append(digits, end);
 }
 
+// The bytes of one character: a single byte with the special characters, or every byte of a
+// double-byte character as \'xx.
+void AppendCharacterBytes(std::string& out, std::string_view bytes)
+{
+    if (bytes.size() == 1) {
+        AppendSingleByte(out, uint8_t(bytes[0]), true);
+        return;
+    }
+    for (char byte : bytes)
+        AppendHexByte(out, uint8_t(byte));
+}
+
 } // namespace
 
 void AppendRtfEscaped(std::string& out, std::string_view bytes, uint32_t codePage, bool specials)
 {
     for (size_t pos = 0; pos < bytes.size();) {
         const size_t next = platform::NextCharBoundary(codePage, bytes, pos);
-        if (next - pos == 1) {
+        if (next - pos == 1)
             AppendSingleByte(out, uint8_t(bytes[pos]), specials);
-        } else {
-            for (size_t i = pos; i < next; ++i)
-                AppendHexByte(out, uint8_t(bytes[i]));
-        }
+        else
+            AppendCharacterBytes(out, bytes.substr(pos, next - pos));
         pos = next > pos ? next : pos + 1;
     }
 }
@@ -135,7 +145,7 @@ void AppendRtfUnicode(std::string& out, std::u16string_view text, uint32_t codeP
         AppendNumber(out, "\\u", unit);
         out += ' ';
         if (duplicate)
-            AppendRtfEscaped(out, bytes, codePage, true);
+            AppendCharacterBytes(out, bytes);
     }
     if (uc != startUc)
         AppendNumber(out, "\\uc", uint32_t(startUc));
