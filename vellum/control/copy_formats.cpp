@@ -1,0 +1,110 @@
+#include "vellum/control/copy_formats.h"
+
+#include "platform/picture.h"
+#include "vellum/document/graphic_item_info.h"
+#include "vellum/export/text_writer.h"
+#include "vellum/layout/custom_rv_formatted_data.h"
+
+namespace vellum {
+namespace {
+
+constexpr std::string_view kRvfTypes[] = {"application/x-vellum-rvf"};
+constexpr std::string_view kTextTypes[] = {"text/plain", "text/plain;charset=utf-8"};
+
+std::vector<std::string> TypesOf(CopyFormatId id)
+{
+    std::vector<std::string> types;
+    for (std::string_view type : FindCopyFormat(id)->mimeTypes)
+        types.emplace_back(type);
+    return types;
+}
+
+bool RenderRvf(const CopySource& source, platform::ClipboardContent& content)
+{
+    // In selection mode the writer writes no background record, so the view's colour and
+    // background do not reach the block.
+    std::string block;
+    if (!WriteRvfClipboardBlock(source.data, SelectionRange(source.data), block))
+        return false;
+    content.AddBytes(TypesOf(CopyFormatId::Rvf), std::move(block));
+    return true;
+}
+
+bool RenderText(const CopySource& source, platform::ClipboardContent& content)
+{
+    TRVRawByteString utf16;
+    if (!WriteSelectionText(source.data, true, utf16))
+        return false;
+    content.AddBytes(TypesOf(CopyFormatId::Text), CrLfToLf(Utf16TextToUtf8(utf16)));
+    return true;
+}
+
+// Metafiles have no player here, so only pictures with pixels go out.
+bool RenderPicture(const CopySource& source, platform::ClipboardContent& content)
+{
+    const TRVGraphicItemInfo* item = SelectedPictureItem(source.data);
+    if (!item || !item->Picture || item->Picture->IsMetafile() || item->Picture->Pixels().empty())
+        return false;
+    return content.AddPicture(item->Picture);
+}
+
+constexpr TRVOptions Bit(RvOption option)
+{
+    return OptionBit<TRVOptions>(option);
+}
+
+// FIXME: the "Rich Text Format" row (text/rtf, application/rtf, rvoAutoCopyRTF) joins the table
+// once the RTF writer is in; until then rvoAutoCopyRTF places nothing.
+const CopyFormat kFormats[] = {
+    {CopyFormatId::Rvf, "Vellum Format", kRvfTypes, Bit(rvoAutoCopyRVF), RenderRvf},
+    {CopyFormatId::Text, "Text", kTextTypes, Bit(rvoAutoCopyText) | Bit(rvoAutoCopyUnicodeText), RenderText},
+    {CopyFormatId::Picture, "Picture", {}, Bit(rvoAutoCopyImage), RenderPicture},
+};
+
+} // namespace
+
+std::span<const CopyFormat> CopyFormats()
+{
+    return kFormats;
+}
+
+const CopyFormat* FindCopyFormat(CopyFormatId id)
+{
+    for (const CopyFormat& format : kFormats)
+        if (format.id == id)
+            return &format;
+    return nullptr;
+}
+
+RvfItemRange SelectionRange(const TCustomRVFormattedData& data)
+{
+    if (data.SelectionIsEmpty())
+        return {};
+    const ItemSelectionBounds bounds = data.GetSelectionInItems(true);
+    if (bounds.start.itemNo < 0 || bounds.end.itemNo < 0)
+        return {};
+    return {bounds.start.itemNo, bounds.start.offset, bounds.end.itemNo, bounds.end.offset};
+}
+
+const TRVGraphicItemInfo* SelectedPictureItem(const TCustomRVFormattedData& data)
+{
+    const RvfItemRange range = SelectionRange(data);
+    if (range.StartItemNo < 0 || range.StartItemNo != range.EndItemNo || range.StartOffset != 0 || range.EndOffset != 1)
+        return nullptr;
+    const TCustomRVItemInfo* item = data.ItemAt(range.StartItemNo);
+    if (item->StyleNo != rvsPicture && item->StyleNo != rvsHotPicture)
+        return nullptr;
+    return dynamic_cast<const TRVGraphicItemInfo*>(item);
+}
+
+std::string CrLfToLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n')
+            out.push_back(text[i]);
+    return out;
+}
+
+} // namespace vellum
