@@ -5,6 +5,7 @@
 #include "app/snapshot_style.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
+#include "tools/cli_output.h"
 #include "vellum/export/text_writer.h"
 #include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
@@ -47,16 +48,6 @@ std::optional<TextArgs> ParseArgs(const std::vector<std::string>& args)
     return parsed;
 }
 
-bool WriteOut(const std::string& path, const std::string& bytes)
-{
-    FILE* file = path.empty() ? stdout : std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = path.empty() ? std::fflush(file) == 0 : std::fclose(file) == 0;
-    return written && closed;
-}
-
 // The text in the asked form; false when the writer stopped on an error.
 bool DocumentText(const vellum::TCustomRVData& data, TextForm form, std::string& text)
 {
@@ -86,7 +77,7 @@ int RunText(const std::vector<std::string>& args)
     vellum::NumberDocument(doc.Data);
     std::string text;
     const bool written = DocumentText(doc.Data, parsed->form, text);
-    if (!WriteOut(parsed->out, text)) {
+    if (!WriteOutput(parsed->out, text)) {
         std::fprintf(stderr, "wenlocke-cli text: cannot write \"%s\"\n", parsed->out.empty() ? "-" : parsed->out.c_str());
         return kExitFailure;
     }

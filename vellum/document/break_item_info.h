@@ -17,6 +17,7 @@ public:
 
     TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
                                 const std::string& path) const override;
+    void ItemWriteRtf(RtfItemTarget& target) const override;
     void PaintFullWidth(int left, int right, int y, const TRVDrawLineInfo& drawItem, const platform::Rect& clip,
                         TRVStyle& style, ItemDrawState state, platform::Canvas& canvas) override;
     void AssignFrom(const TCustomRVItemInfo& source) override;

@@ -27,6 +27,7 @@ public:
                platform::Canvas& canvas) override;
     bool BoolQuery(int code) const override;
     bool BoolQueryStyled(int code, const TRVStyle* style) const override;
+    void ItemWriteRtf(RtfItemTarget& target) const override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
     bool StoreExtraInt(int prop, int32_t value) override;

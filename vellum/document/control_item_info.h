@@ -31,6 +31,7 @@ public:
     bool BoolQueryStyled(int code, const TRVStyle* style) const override;
     TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
                                 const std::string& path) const override;
+    void ItemWriteRtf(RtfItemTarget& target) const override;
     // Copies the settings and a duplicate of the control's stored data.
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;

@@ -24,6 +24,7 @@ namespace vellum {
 
 class TCustomRVData;
 class TRVStyle;
+struct RtfItemTarget;
 struct ResolutionPair;
 struct TRVDrawLineInfo;
 
@@ -216,6 +217,9 @@ public:
     {
         return false;
     }
+
+    // --- RTF export (vellum/export/rtf_items.cpp): the item's RTF; nothing by default.
+    virtual void ItemWriteRtf(RtfItemTarget& target) const {}
 
     // Documents owned by the item (note texts, table cells). Releasing hands a document to the
     // caller so that deep nesting can be freed and copied without recursion.

@@ -100,6 +100,12 @@ enum TRVRTFOption : int {
     rvrtfDuplicateUnicode = 1,
     rvrtfSaveEMFAsWMF = 2,
     rvrtfSaveJpegAsJpeg = 3,
+    rvrtfSaveBitmapDefault = 4,
+    rvrtfSaveEMFDefault = 5,
+    rvrtfSavePicturesBinary = 6,
+    rvrtfPNGInsteadOfBitmap = 7,
+    rvrtfSaveDocParameters = 8,
+    rvrtfSaveHeaderFooter = 9,
 };
 using TRVRTFOptions = uint32_t;
 

@@ -46,6 +46,7 @@ public:
     void AfterLoading() override { MarkCaptionNotMeasured(); }
     TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
                                 const std::string& path) const override;
+    void ItemWriteRtf(RtfItemTarget& target) const override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
 

@@ -24,6 +24,7 @@ public:
     bool BoolQueryStyled(int code, const TRVStyle* style) const override { return code == 6; }
     TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
                                 const std::string& path) const override;
+    void ItemWriteRtf(RtfItemTarget& target) const override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
 };

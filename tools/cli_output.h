@@ -1,0 +1,12 @@
+// Where the commands that write documents put their bytes.
+#pragma once
+
+#include <string>
+
+namespace wenlocke::cli {
+
+// BYTES to the file PATH (made or replaced), or to standard output when PATH is empty. False
+// when the file cannot be made or the bytes cannot all be written.
+bool WriteOutput(const std::string& path, const std::string& bytes);
+
+} // namespace wenlocke::cli
