@@ -64,7 +64,7 @@ choose 0 0 0
 copy_with ctrl+a ctrl+c
 clip TARGETS >"$work/targets" || true
 echo "targets: $(tr '\n' ' ' <"$work/targets")"
-for target in application/x-vellum-rvf text/plain UTF8_STRING "text/plain;charset=utf-8"; do
+for target in application/x-vellum-rvf text/plain UTF8_STRING "text/plain;charset=utf-8" text/rtf application/rtf; do
     grep -qxF "$target" "$work/targets" && pass "offers $target" || fail "does not offer $target"
 done
 grep -q '^image/' "$work/targets" && fail "offers an image for text" || pass "no image for text"
@@ -76,6 +76,11 @@ same "text/plain;charset=utf-8 is the same text" "$work/charset" "$work/text.exp
 ./wenlocke-cli rvf "$file" --select-all | sized >"$work/rvf.expected"
 clip application/x-vellum-rvf >"$work/rvf" || true
 same "the engine's block is the length and the selection's RVF" "$work/rvf" "$work/rvf.expected"
+./wenlocke-cli rtf "$file" --select-all >"$work/rtf.expected"
+for target in text/rtf application/rtf; do
+    clip "$target" >"$work/rtf" || true
+    same "$target is the RTF of the snapshot selected whole" "$work/rtf" "$work/rtf.expected"
+done
 
 # 2. The content stays when another window takes the focus.
 xlogo -geometry 120x120+1100+850 &

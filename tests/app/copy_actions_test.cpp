@@ -129,7 +129,8 @@ TEST_F(CopyActionsTest, CtrlAThenCtrlCInTheView)
     EXPECT_TRUE(m_form->rvActionCopy1->isEnabled());
     Key(ViewWidget(), Qt::Key_C);
     const QStringList formats = ClipboardFormats();
-    EXPECT_EQ(formats.mid(0, 3), (QStringList{"application/x-vellum-rvf", "text/plain", "text/plain;charset=utf-8"}));
+    EXPECT_EQ(formats, (QStringList{"application/x-vellum-rvf", "text/plain", "text/plain;charset=utf-8", "text/rtf",
+                                    "application/rtf"}));
     EXPECT_EQ(ClipboardText().toStdString(), ViewText());
     EXPECT_NE(ClipboardText().indexOf(QString::fromUtf8("购物清单")), -1);
     EXPECT_TRUE(m_sink.errors.empty());

@@ -2,6 +2,7 @@
 
 #include "platform/picture.h"
 #include "vellum/document/graphic_item_info.h"
+#include "vellum/export/rtf_writer.h"
 #include "vellum/export/text_writer.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr std::string_view kRvfTypes[] = {"application/x-vellum-rvf"};
 constexpr std::string_view kTextTypes[] = {"text/plain", "text/plain;charset=utf-8"};
+constexpr std::string_view kRtfTypes[] = {"text/rtf", "application/rtf"};
 
 std::vector<std::string> TypesOf(CopyFormatId id)
 {
@@ -48,17 +50,31 @@ bool RenderPicture(const CopySource& source, platform::ClipboardContent& content
     return content.AddPicture(item->Picture);
 }
 
+// The selection as a complete RTF document at level 0, in the view's colour and at the
+// screen's resolution.
+bool RenderRtf(const CopySource& source, platform::ClipboardContent& content)
+{
+    RtfWriteOptions options;
+    options.selectionOnly = true;
+    options.color = source.color;
+    options.twipsPerPixel = 1440.0 / (source.pixelsPerInchY > 0 ? source.pixelsPerInchY : 96);
+    TRVMemoryStream stream;
+    if (!WriteRtf(source.data, stream, options))
+        return false;
+    content.AddBytes(TypesOf(CopyFormatId::Rtf), stream.TakeBytes());
+    return true;
+}
+
 constexpr TRVOptions Bit(RvOption option)
 {
     return OptionBit<TRVOptions>(option);
 }
 
-// FIXME: the "Rich Text Format" row (text/rtf, application/rtf, rvoAutoCopyRTF) joins the table
-// once the RTF writer is in; until then rvoAutoCopyRTF places nothing.
 const CopyFormat kFormats[] = {
     {CopyFormatId::Rvf, "Vellum Format", kRvfTypes, Bit(rvoAutoCopyRVF), RenderRvf},
     {CopyFormatId::Text, "Text", kTextTypes, Bit(rvoAutoCopyText) | Bit(rvoAutoCopyUnicodeText), RenderText},
     {CopyFormatId::Picture, "Picture", {}, Bit(rvoAutoCopyImage), RenderPicture},
+    {CopyFormatId::Rtf, "Rich Text Format", kRtfTypes, Bit(rvoAutoCopyRTF), RenderRtf},
 };
 
 } // namespace

@@ -52,7 +52,7 @@ struct CopyFormat {
 
 // Every format, in the order copying places them.
 std::span<const CopyFormat> CopyFormats();
-// The row of ID; null for a format this build cannot write.
+// The row of ID.
 const CopyFormat* FindCopyFormat(CopyFormatId id);
 
 // The normalised selection in item positions; StartItemNo -1 without a selection.

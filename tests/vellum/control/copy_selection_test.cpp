@@ -5,6 +5,7 @@
 #include "platform/testing/fake_clipboard.h"
 #include "tests/platform/printable_bytes.h"
 #include "vellum/control/copy_formats.h"
+#include "vellum/export/rtf_writer.h"
 #include "vellum/export/text_writer.h"
 #include "vellum/rvf/rvf_writer.h"
 #include "vellum/vellum_error.h"
@@ -93,30 +94,33 @@ TEST_F(CopySelectionTest, FormatsByOptionsSelectionAndHook)
 {
     const TRVOptions defaults = view.control.Options();
     const std::string text = RvfParagraphs(2, "ab");
-    const char* rvfText = "application/x-vellum-rvf\ntext/plain, text/plain;charset=utf-8\n";
+    const char* rvfText = "application/x-vellum-rvf\ntext/plain, text/plain;charset=utf-8\ntext/rtf, application/rtf\n";
     const CopyCase cases[] = {
         {"defaults with text", text, Select::All, defaults, false, true, rvfText},
         {"a part of one item", text, Select::FirstItemPart, defaults, false, true, rvfText},
         {"one bitmap: the picture after the text",
          PictureRvf("TBitmap", Corpus("bmp_1bit")), Select::All, defaults, false, true,
-         "application/x-vellum-rvf\ntext/plain, text/plain;charset=utf-8\npicture 10x2\n"},
+         "application/x-vellum-rvf\ntext/plain, text/plain;charset=utf-8\npicture 10x2\ntext/rtf, application/rtf\n"},
         {"a JPEG", PictureRvf("TJPEGImage", Corpus("jpeg_baseline")), Select::All, defaults, false, true,
-         "application/x-vellum-rvf\ntext/plain, text/plain;charset=utf-8\npicture 9x7\n"},
+         "application/x-vellum-rvf\ntext/plain, text/plain;charset=utf-8\npicture 9x7\ntext/rtf, application/rtf\n"},
         {"a metafile: no picture", PictureRvf("TMetafile", Corpus("wmf_placeable")), Select::All, defaults, false, true,
          rvfText},
         {"the picture of a longer selection is no selected picture", TextPictureRvf(), Select::All, defaults, false,
          true, rvfText},
         {"the picture alone inside a longer document", TextPictureRvf(), Select::PictureOfTextPicture, defaults, false,
-         true, "application/x-vellum-rvf\ntext/plain, text/plain;charset=utf-8\npicture 10x2\n"},
+         true, "application/x-vellum-rvf\ntext/plain, text/plain;charset=utf-8\npicture 10x2\ntext/rtf, application/rtf\n"},
         {"the image option off", PictureRvf("TBitmap", Corpus("bmp_1bit")), Select::All,
          defaults & ~Bit(rvoAutoCopyImage), false, true, rvfText},
         {"rvoAutoCopyUnicodeText alone", text, Select::All, Bit(rvoAutoCopyUnicodeText), false, true,
          "text/plain, text/plain;charset=utf-8\n"},
         {"rvoAutoCopyRVF alone", text, Select::All, Bit(rvoAutoCopyRVF), false, true, "application/x-vellum-rvf\n"},
+        {"rvoAutoCopyRTF alone", text, Select::All, Bit(rvoAutoCopyRTF), false, true, "text/rtf, application/rtf\n"},
+        {"rvoAutoCopyText alone", text, Select::All, Bit(rvoAutoCopyText), false, true,
+         "text/plain, text/plain;charset=utf-8\n"},
         {"all off", text, Select::All, defaults & ~kAllCopyOptions, false, false, nullptr},
         {"all off with OnCopy", text, Select::All, defaults & ~kAllCopyOptions, true, true, "text/x-custom\n"},
         {"OnCopy goes first", text, Select::All, defaults, true, true,
-         "text/x-custom\napplication/x-vellum-rvf\ntext/plain, text/plain;charset=utf-8\n"},
+         "text/x-custom\napplication/x-vellum-rvf\ntext/plain, text/plain;charset=utf-8\ntext/rtf, application/rtf\n"},
         {"no selection", text, Select::None, defaults, false, true, nullptr},
         {"no selection with OnCopy", text, Select::None, defaults, true, true, nullptr},
         {"no selection, all off", text, Select::None, defaults & ~kAllCopyOptions, false, false, nullptr},
@@ -168,6 +172,16 @@ TEST_F(CopySelectionTest, BlocksAreTheWritersOutput)
     EXPECT_EQ(Bytes(content, "text/plain"), "rst\nsecond");
     EXPECT_EQ(Utf16TextToUtf8(GetSelectionText(view.control.RVData(), true)), "rst\r\nsecond");
     EXPECT_EQ(content.Find("text/plain")->bytes, content.Find("text/plain;charset=utf-8")->bytes);
+    // The RTF: the writer's, for the selection, at the screen's resolution; both types one block.
+    TRVMemoryStream rtf;
+    RtfWriteOptions options;
+    options.selectionOnly = true;
+    options.color = view.control.EffectiveColor();
+    options.twipsPerPixel = 1440.0 / view.canvas.PixelsPerInchY();
+    ASSERT_TRUE(WriteRtf(view.control.RVData(), rtf, options));
+    EXPECT_EQ(Bytes(content, "text/rtf"), rtf.Bytes());
+    EXPECT_EQ(content.Find("text/rtf")->bytes, content.Find("application/rtf")->bytes);
+    EXPECT_NE(rtf.Bytes().find("rst"), std::string::npos);
 }
 
 TEST_F(CopySelectionTest, TheBytesAreTakenWhenCopying)
@@ -180,10 +194,11 @@ TEST_F(CopySelectionTest, TheBytesAreTakenWhenCopying)
     EXPECT_EQ(Bytes(*clipboard.Current(), "text/plain"), "kept");
 }
 
-// An item of a kind the RVF writer has no record for, standing for any writer that fails.
+// An item of a kind the RVF writer has no record for and whose RTF fails: writers that fail.
 class UnwritableItem : public TCustomRVItemInfo {
 public:
     explicit UnwritableItem(TCustomRVData* rvData) : TCustomRVItemInfo(rvData) { StyleNo = -77; }
+    void ItemWriteRtf(RtfItemTarget&) const override { throw EVellumError("cannot write RTF"); }
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override
     {
         return std::make_unique<UnwritableItem>(rvData);
@@ -206,7 +221,7 @@ TEST_F(CopySelectionTest, WhenEveryWriterFailsTheClipboardIsEmptied)
     Open(RvfParagraphs(2, "ab"));
     view.control.RVData().InsertItemAt(1, std::make_unique<UnwritableItem>(&view.control.RVData()));
     view.control.FormatDocument();
-    view.control.SetOptions(Bit(rvoAutoCopyRVF));
+    view.control.SetOptions(Bit(rvoAutoCopyRVF) | Bit(rvoAutoCopyRTF));
     view.control.SelectAll();
     ASSERT_TRUE(view.control.CopySelection());
     EXPECT_TRUE(Placed().formats.empty());
