@@ -37,9 +37,7 @@ bool TCustomVellum::CopySelection()
         if (OnCopy)
             OnCopy(*this, content);
         const CopySource source{RVData(), EffectiveColor(), &Background(), FCanvas ? FCanvas->PixelsPerInchY() : 96};
-        for (const CopyFormat& format : CopyFormats())
-            if (Options() & format.copyOptions)
-                format.render(source, content);
+        RenderCopyFormats(source, Options(), content);
     } catch (const std::bad_alloc&) {
         throw EVellumError(messages::kNoMemory);
     }

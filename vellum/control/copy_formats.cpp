@@ -92,6 +92,13 @@ const CopyFormat* FindCopyFormat(CopyFormatId id)
     return nullptr;
 }
 
+void RenderCopyFormats(const CopySource& source, TRVOptions options, platform::ClipboardContent& content)
+{
+    for (const CopyFormat& format : kFormats)
+        if (options & format.copyOptions)
+            format.render(source, content);
+}
+
 RvfItemRange SelectionRange(const TCustomRVFormattedData& data)
 {
     if (data.SelectionIsEmpty())

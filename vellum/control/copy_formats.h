@@ -55,6 +55,10 @@ std::span<const CopyFormat> CopyFormats();
 // The row of ID.
 const CopyFormat* FindCopyFormat(CopyFormatId id);
 
+// Renders every format that OPTIONS choose (a row goes when one of its copyOptions is on) into
+// CONTENT, after what it holds already; a row whose writer fails is left out.
+void RenderCopyFormats(const CopySource& source, TRVOptions options, platform::ClipboardContent& content);
+
 // The normalised selection in item positions; StartItemNo -1 without a selection.
 RvfItemRange SelectionRange(const TCustomRVFormattedData& data);
 // The picture item the selection covers from its start to its end and nothing else; null when
