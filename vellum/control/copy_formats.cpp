@@ -120,14 +120,17 @@ const TRVGraphicItemInfo* SelectedPictureItem(const TCustomRVFormattedData& data
     return dynamic_cast<const TRVGraphicItemInfo*>(item);
 }
 
-std::string CrLfToLf(std::string_view text)
+// In place: the text is the size of a whole document, and a second copy of it costs as much
+// as the conversion.
+std::string CrLfToLf(std::string text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n')
-            out.push_back(text[i]);
-    return out;
+    const size_t size = text.size();
+    size_t out = 0;
+    for (size_t i = 0; i < size; ++i)
+        if (text[i] != '\r' || i + 1 == size || text[i + 1] != '\n')
+            text[out++] = text[i];
+    text.resize(out);
+    return text;
 }
 
 } // namespace vellum

@@ -65,6 +65,6 @@ RvfItemRange SelectionRange(const TCustomRVFormattedData& data);
 // there is none.
 const TRVGraphicItemInfo* SelectedPictureItem(const TCustomRVFormattedData& data);
 // TEXT with every CR LF pair made one LF.
-std::string CrLfToLf(std::string_view text);
+std::string CrLfToLf(std::string text);
 
 } // namespace vellum
