@@ -38,6 +38,8 @@ VellumSnapshotView::VellumSnapshotView(QWidget* parent)
 
 VellumSnapshotView::~VellumSnapshotView()
 {
+    // The window's listeners may be gone already; the document's end must not reach them.
+    m_edit->OnSelect = nullptr;
     delete m_widget.data();
 }
 
