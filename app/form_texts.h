@@ -34,6 +34,12 @@ inline constexpr const char16_t* kEdit1Default = u"3";
 inline constexpr const char16_t* kEdit2Default = u"50";
 // Label3 names the open snapshot with this prefix and the row's text.
 inline constexpr const char16_t* kOpenSnapshotPrefix = u"现在打开的文档是：";
+// The edit actions and the view's context menu, whose entries keep their own captions.
+inline constexpr const char16_t* kActionCopy = u"&Copy";
+inline constexpr const char16_t* kActionSelectAll = u"Select &All";
+inline constexpr const char16_t* kActionCategory = u"RVE Edit";
+inline constexpr const char16_t* kMenuSelectAll = u"全选";
+inline constexpr const char16_t* kMenuCopy = u"复制";
 } // namespace form_text
 
 } // namespace wenlocke

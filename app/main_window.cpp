@@ -124,12 +124,15 @@ void TForm1::CreateControls()
         m_environment.makeView ? m_environment.makeView : SnapshotViewFactory(MakeVellumSnapshotView);
     m_view = makeView(this);
     VellumEdit1 = m_view.get();
+    AttachSnapshotView(*VellumEdit1);
     VellumEdit1->Widget()->setGeometry(256, 56, 0, 0);
     CreateTopControls();
     CreateGroupBox1();
     CreateGroupBox2();
     SetTabOrder();
     ConnectHandlers();
+    CreateActions();
+    CreatePopupMenu();
 }
 
 void TForm1::CreateTopControls()

@@ -4,6 +4,7 @@
 // entry and the tests can reach them as the form's own code does.
 #pragma once
 
+#include "app/edit_actions.h"
 #include "app/message_sink.h"
 #include "app/snapshot_view.h"
 
@@ -19,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 namespace wenlocke {
@@ -75,10 +77,27 @@ public:
     QLineEdit* Edit2 = nullptr;
     QPushButton* Button1 = nullptr;
 
+    // The edit actions, window-wide shortcuts, and the view's context menu, whose entries take
+    // shortcut, state and execution from them.
+    ActionList* ActionList1 = nullptr;
+    TrvActionCopy* rvActionCopy1 = nullptr;
+    TrvActionSelectAll* rvActionSelectAll1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* SelectAll1 = nullptr;
+    QAction* Copy1 = nullptr;
+    // Opens PopupMenu1 at AT (global coordinates) for the view, which gets the focus first.
+    void ShowViewMenu(const QPoint& at);
+
     // The work area the layout was computed from.
     QRect WorkArea() const { return m_workArea; }
 
+protected:
+    // The view's context-menu event, and the copy keys the lists ignore.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void CreateActions();
+    void CreatePopupMenu();
     void CreateControls();
     void CreateTopControls();
     void CreateGroupBox1();

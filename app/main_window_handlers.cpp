@@ -123,6 +123,7 @@ void TForm1::OpenSnapshot(const std::string& rowText)
     // 4. Load and lay out; a partly readable file shows what was read.
     VellumEdit1->LoadRvfFile(path);
     VellumEdit1->FormatDocument();
+    ActionList1->UpdateForFocus();
 }
 
 void TForm1::Button1Click()

@@ -24,7 +24,25 @@ public:
     virtual bool LoadRvfFile(const std::string& path) = 0;
     // Lays the document out and repaints, keeping the scroll position within the new range.
     virtual void FormatDocument() = 0;
+
+    // ---- What the Copy and Select All actions call.
+    // Selects the whole document (nothing for an empty one) and repaints.
+    virtual void SelectAll() = 0;
+    // Something is selected.
+    virtual bool SelectionExists() = 0;
+    // Places the selection on the clipboard in the view's formats; without a selection the
+    // clipboard keeps what it holds. Throws when memory ran out ("No memory").
+    virtual void CopySelection() = 0;
+    // SELECTIONCHANGED runs after every change of the selection; ERROR receives the message of
+    // an error the view's own key handling met (the window shows it in its error box).
+    virtual void SetListeners(std::function<void()> selectionChanged,
+                              std::function<void(const std::string& message)> error) = 0;
 };
+
+// The view whose widget is WIDGET, as the window recorded it; null for any other widget.
+SnapshotView* AttachedSnapshotView(const QWidget* widget);
+// Records VIEW as the view of its widget, so that actions find it from the focused widget.
+void AttachSnapshotView(SnapshotView& view);
 
 // Makes the view as a child of PARENT; the window keeps the returned object alive as long as
 // itself.

@@ -38,6 +38,8 @@ VellumSnapshotView::VellumSnapshotView(QWidget* parent)
 
 VellumSnapshotView::~VellumSnapshotView()
 {
+    // The window's listeners may be gone already; the document's end must not reach them.
+    m_edit->OnSelect = nullptr;
     delete m_widget.data();
 }
 
@@ -64,6 +66,32 @@ bool VellumSnapshotView::LoadRvfFile(const std::string& path)
 void VellumSnapshotView::FormatDocument()
 {
     m_edit->FormatDocument();
+}
+
+void VellumSnapshotView::SelectAll()
+{
+    m_edit->SelectAll();
+}
+
+bool VellumSnapshotView::SelectionExists()
+{
+    return m_edit->RVData().SelectionExists(false, true);
+}
+
+void VellumSnapshotView::CopySelection()
+{
+    m_edit->CopySelection();
+}
+
+// The window's actions follow the selection through the view's selection event.
+void VellumSnapshotView::SetListeners(std::function<void()> selectionChanged,
+                                      std::function<void(const std::string& message)> error)
+{
+    if (selectionChanged)
+        m_edit->OnSelect = [selectionChanged](TCustomVellum&) { selectionChanged(); };
+    else
+        m_edit->OnSelect = nullptr;
+    m_widget->OnError = std::move(error);
 }
 
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent)

@@ -24,6 +24,11 @@ public:
     void RefreshEditors() override;
     bool LoadRvfFile(const std::string& path) override;
     void FormatDocument() override;
+    void SelectAll() override;
+    bool SelectionExists() override;
+    void CopySelection() override;
+    void SetListeners(std::function<void()> selectionChanged,
+                      std::function<void(const std::string& message)> error) override;
 
     vellum::TVellumEdit& Edit() { return *m_edit; }
     vellum::TRVStyle& RVStyle1() { return *m_style; }

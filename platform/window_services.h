@@ -54,7 +54,7 @@ struct WindowStyle {
 };
 
 // Keys the engine handles itself; everything else arrives as Other.
-enum class VirtualKey { Other, PageUp, PageDown, End, Home, Left, Up, Right, Down };
+enum class VirtualKey { Other, PageUp, PageDown, End, Home, Left, Up, Right, Down, Insert, C };
 
 // Lines-per-notch setting that asks for a whole page per wheel notch.
 constexpr int kWheelScrollPage = -1;

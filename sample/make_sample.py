@@ -542,6 +542,38 @@ def reading_doc(count):
     return paras
 
 
+# --- What copying is tried on: a picture alone, and scripts outside code page 936 ----------
+
+CLIPBOARD_PICTURE_STAMP = "20240320090000"
+CLIPBOARD_SCRIPTS_STAMP = "20240320091500"
+
+
+def clipboard_picture_doc():
+    """One picture and nothing else, so that Select All selects exactly the picture."""
+    lines = [b"photo", b"TBitmap", bmp(64, 48, photo_pixel).hex().upper().encode()]
+    return gbk("-8 1 3") + CRLF + header(-3, len(lines), 0, 0) + CRLF.join(lines) + CRLF
+
+
+def text_style_table(styles):
+    body = b"\x0e" + b"".join(b"\x01" + style + b"\0" for style in styles) + b"\0"
+    return gbk("-9 2 0 0 0 0 1") + CRLF + b"RVStyle1" + CRLF + body.hex().upper().encode() + CRLF
+
+
+def clipboard_scripts_doc():
+    """Chinese 8-bit text, Russian 8-bit text in a Cyrillic style (code page 1251), and UTF-16
+    text with Hangul and an emoji, which no 8-bit code page of the document holds."""
+    styles = [prop_string("StyleName", "Normal text") + prop_wide("FontName", "Arial"),
+              prop_string("StyleName", "Cyrillic") + prop_wide("FontName", "Arial") +
+              prop_ident("Charset", "RUSSIAN_CHARSET"),
+              prop_string("StyleName", "Unicode") + prop_wide("FontName", "Arial") + prop_name("Unicode") + b"\x09"]
+    utf16 = "안녕하세요 😀 你好，世界".encode("utf-16-le").hex().upper().encode()
+    return (gbk("-8 1 3") + CRLF + text_style_table(styles) +
+            text_record("多种文字的复制：") +
+            header(1, 1, 0, 0) + "Привет, мир! Съешь ещё этих мягких булок.".encode("cp1251") + CRLF +
+            gbk("2 1 0 8 3 0") + CRLF + utf16 + CRLF +
+            text_record("（以上一行是 UTF-16 文字）"))
+
+
 # --- The catalog ---------------------------------------------------------------------------
 
 GROUPS = [("g1", "家庭", "2019-05-01"), ("g2", "工作", "2019-05-01"), ("g3", "学习", "2020-09-01")]
@@ -555,6 +587,7 @@ NOTEBOOKS = [
     ("g2", "2002", "项目计划书", "2024-03-08"),
     ("g2", "2003", "旧笔记", "2019-06-30"),
     ("g3", "读书", "读书笔记", "2020-09-01"),
+    ("g3", "3001", "复制样例", "2024-03-20"),
 ]
 
 
@@ -596,6 +629,10 @@ def main():
         if stamp == PHOTO_STAMP:
             document = with_photo_page(document)
         write(os.path.join(data3, notebook, stamp + ".txt"), document)
+        count += 1
+    for stamp, document in ((CLIPBOARD_PICTURE_STAMP, clipboard_picture_doc()),
+                            (CLIPBOARD_SCRIPTS_STAMP, clipboard_scripts_doc())):
+        write(os.path.join(data3, "3001", stamp + ".txt"), document)
         count += 1
     print("wrote %d snapshots" % count)
 

@@ -29,10 +29,23 @@ public:
         return true;
     }
     void FormatDocument() override { calls.push_back("format"); }
+    void SelectAll() override
+    {
+        calls.push_back("selectall");
+        selected = true;
+    }
+    bool SelectionExists() override { return selected; }
+    void CopySelection() override { calls.push_back("copy"); }
+    void SetListeners(std::function<void()> selectionChanged, std::function<void(const std::string&)>) override
+    {
+        onSelection = std::move(selectionChanged);
+    }
 
     // The file of the last LoadRvfFile since the last ClearDocument; empty when none.
     const std::string& LoadedPath() const { return m_loadedPath; }
     std::vector<std::string> calls;
+    bool selected = false;
+    std::function<void()> onSelection;
 
 private:
     std::string m_loadedPath;

@@ -4,7 +4,7 @@
 // made on first use, its page parameters and RTF reading settings.
 //
 // What the application calls: ClearDocument, LoadRvfFile, FormatDocument, RefreshEditors,
-// SelectAll and Deselect. The window adapter (vellum/control/qt/, or a test's fake window)
+// SelectAll, Deselect and CopySelection. The window adapter (vellum/control/qt/, or a test's fake window)
 // gives the control a window with CreateWnd, a canvas to lay out on with SetCanvas, and forwards
 // size changes (ClientResized), painting (Paint), focus (FocusChanged) and input.
 //
@@ -19,12 +19,17 @@
 #include "vellum/control/vellum_events.h"
 #include "vellum/layout/layout_settings.h"
 #include "vellum/rvf/rv_doc_parameters.h"
+#include "platform/window_services.h"
 #include "vellum/style/rv_style.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace platform {
+class Clipboard;
+}
 
 namespace vellum {
 
@@ -50,6 +55,12 @@ struct MouseInput {
     platform::Point at; // client coordinates
     bool shift = false;
     bool ctrl = false;
+};
+struct KeyInput {
+    platform::VirtualKey key = platform::VirtualKey::Other;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
 };
 
 class TCustomVellum : public TRVScroller, public StyleClient, public VellumEvents {
@@ -83,6 +94,16 @@ public:
     void RefreshEditors();
     void SelectAll();
     void Deselect();
+    // Places the selection on the clipboard in the formats Options choose (copy_formats.h),
+    // after what an OnCopy handler adds, as one placement. True when a copy option is on or
+    // OnCopy is assigned, whether or not anything was copied. Without a selection the clipboard
+    // keeps what it holds; with one whose writers all fail it is emptied, so that nothing stale
+    // is pasted as if just copied. Running out of memory throws EVellumError "No memory" and
+    // places nothing.
+    bool CopySelection();
+    // Where copies go (not owned; null places nothing). The Qt window sets the system clipboard.
+    void SetClipboard(platform::Clipboard* clipboard) { FClipboard = clipboard; }
+    platform::Clipboard* Clipboard() const { return FClipboard; }
 
     // ---- Published properties.
     TRVStyle* Style() const { return FStyle; }
@@ -149,6 +170,9 @@ public:
     virtual void DoubleClick(const MouseInput& input) {}
     virtual void MouseLeave() {}
     virtual void ContextMenu(platform::Point at) {}
+    // A key with its modifiers; true when the control used it. Ctrl+C and Ctrl+Insert send the
+    // copy message: the selection is copied.
+    virtual bool KeyPressed(const KeyInput& input);
 
     // ---- StyleClient.
     void StyleSheetDestroyed(TRVStyle& sheet) override;
@@ -189,6 +213,7 @@ private:
     std::unique_ptr<TRVDocParameters> FDocParameters;
     std::unique_ptr<RtfReadSettings> FRTFReadProperties;
     platform::Canvas* FCanvas = nullptr;
+    platform::Clipboard* FClipboard = nullptr;
     bool FFocused = false;
     bool FFormatting = false; // a layout pass of the control runs
 };

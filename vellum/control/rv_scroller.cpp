@@ -351,6 +351,8 @@ bool TRVScroller::KeyDown(platform::VirtualKey key)
     case VirtualKey::Down: VScrollInput(ScrollRequest::LineDown); return true;
     case VirtualKey::Left: HScrollInput(ScrollRequest::LineUp); return true;
     case VirtualKey::Right: HScrollInput(ScrollRequest::LineDown); return true;
+    case VirtualKey::Insert:
+    case VirtualKey::C:
     case VirtualKey::Other: return false;
     }
     return false;

@@ -13,6 +13,7 @@
 
 namespace platform {
 class Picture;
+struct ClipboardContent;
 }
 
 namespace vellum {
@@ -43,8 +44,9 @@ struct VellumEvents {
     std::function<void(TCustomVellum& sender)> OnSelect;
     // A hypertext link was chosen (ID: its jump number).
     std::function<void(TCustomVellum& sender, int32_t id)> OnJump;
-    // The selection goes to the clipboard: a handler may add formats of its own.
-    std::function<void(TCustomVellum& sender)> OnCopy;
+    // The selection goes to the clipboard: a handler may add formats of its own to CONTENT,
+    // ahead of the view's.
+    std::function<void(TCustomVellum& sender, platform::ClipboardContent& content)> OnCopy;
     // The hint of the item under the mouse is about to show; a handler may change it.
     std::function<void(TCustomVellum& sender, TCustomRVData* document, int32_t itemNo,
                        std::string& hint)>

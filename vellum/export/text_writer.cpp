@@ -279,20 +279,29 @@ bool WriteText(const TCustomRVData& rvData, const std::string& path, TRVMemorySt
     return ok;
 }
 
-TRVRawByteString GetSelectionText(const TCustomRVFormattedData& rvData, bool unicode)
+bool WriteSelectionText(const TCustomRVFormattedData& rvData, bool unicode, TRVRawByteString& text)
 {
+    text.clear();
     const int32_t partial = rvData.PartialSelectionItemNo();
     if (partial >= 0 && partial < rvData.CountItems()) {
         const auto* sub = dynamic_cast<const TCustomRVFormattedData*>(rvData.ItemAt(partial)->ActiveSubDocument());
         if (sub)
-            return GetSelectionText(*sub, unicode);
+            return WriteSelectionText(*sub, unicode, text);
     } else if (rvData.SelectionIsEmpty()) {
-        return {};
+        return true;
     }
     TRVMemoryStream stream;
-    if (!WriteText(rvData, std::string(), stream, 80, true, true, unicode, false))
+    const bool ok = WriteText(rvData, std::string(), stream, 80, true, true, unicode, false);
+    text = stream.TakeBytes();
+    return ok;
+}
+
+TRVRawByteString GetSelectionText(const TCustomRVFormattedData& rvData, bool unicode)
+{
+    TRVRawByteString text;
+    if (!WriteSelectionText(rvData, unicode, text))
         return {};
-    return stream.Bytes();
+    return text;
 }
 
 std::string Utf16TextToUtf8(std::string_view utf16Bytes)

@@ -43,6 +43,9 @@ bool WriteText(const TCustomRVData& rvData, const std::string& path, TRVMemorySt
 // document inside an item that holds the active selection (a table cell) answers for itself.
 // Empty when there is no selection or writing failed.
 TRVRawByteString GetSelectionText(const TCustomRVFormattedData& rvData, bool unicode);
+// The same, telling a failed write apart: false when writing stopped on an error, and TEXT then
+// holds what was written before it.
+bool WriteSelectionText(const TCustomRVFormattedData& rvData, bool unicode, TRVRawByteString& text);
 
 // The whole document as WriteText writes it without a selection or signature. SPANS, when given,
 // receives one span per item. Errors are thrown, not caught.

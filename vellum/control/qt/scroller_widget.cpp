@@ -39,7 +39,9 @@ private:
     QWidget& m_widget;
 };
 
-platform::VirtualKey KeyOf(int qtKey)
+} // namespace
+
+platform::VirtualKey VirtualKeyOf(int qtKey)
 {
     using platform::VirtualKey;
     switch (qtKey) {
@@ -51,11 +53,12 @@ platform::VirtualKey KeyOf(int qtKey)
     case Qt::Key_Down: return VirtualKey::Down;
     case Qt::Key_Left: return VirtualKey::Left;
     case Qt::Key_Right: return VirtualKey::Right;
+    case Qt::Key_Insert: return VirtualKey::Insert;
+    case Qt::Key_C: return VirtualKey::C;
     default: return VirtualKey::Other;
     }
 }
 
-} // namespace
 
 // The client area: paints through the core, and tells it when its size changes. It fills
 // itself with the window colour first, which also lets Qt move its pixels when scrolling.
@@ -323,7 +326,7 @@ void ScrollerWidget::wheelEvent(QWheelEvent* event)
 
 void ScrollerWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (m_core.KeyDown(KeyOf(event->key())))
+    if (m_core.KeyDown(VirtualKeyOf(event->key())))
         return;
     QFrame::keyPressEvent(event);
 }

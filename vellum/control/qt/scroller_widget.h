@@ -17,6 +17,9 @@ class QScrollBar;
 
 namespace vellum {
 
+// The engine's name of Qt key QTKEY (VirtualKey::Other for keys the engine does not handle).
+platform::VirtualKey VirtualKeyOf(int qtKey);
+
 class ScrollerWidget : public QFrame, public platform::WindowServices {
 public:
     explicit ScrollerWidget(TRVScroller& core, QWidget* parent = nullptr);

@@ -1,9 +1,11 @@
 #include "vellum/control/qt/vellum_widget.h"
 
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_clipboard.h"
 #include "vellum/control/qt/vellum_accessible.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace vellum {
@@ -29,11 +31,22 @@ MouseInput InputOf(const QMouseEvent& event)
     return input;
 }
 
+KeyInput KeyInputOf(const QKeyEvent& event)
+{
+    KeyInput input;
+    input.key = VirtualKeyOf(event.key());
+    input.shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    input.ctrl = event.modifiers().testFlag(Qt::ControlModifier);
+    input.alt = event.modifiers().testFlag(Qt::AltModifier);
+    return input;
+}
+
 } // namespace
 
 VellumWidget::VellumWidget(TCustomVellum& control, QWidget* parent)
     : ScrollerWidget(control, parent), m_control(control),
-      m_measure(std::make_unique<platform::QtImageCanvas>(1, 1, logicalDpiX(), logicalDpiY()))
+      m_measure(std::make_unique<platform::QtImageCanvas>(1, 1, logicalDpiX(), logicalDpiY())),
+      m_clipboard(std::make_unique<platform::QtClipboard>())
 {
     InstallVellumAccessibleFactory();
     // Painting covers the whole area from an off-screen buffer: nothing is erased before it.
@@ -42,11 +55,29 @@ VellumWidget::VellumWidget(TCustomVellum& control, QWidget* parent)
     Viewport()->setMouseTracking(true);
     Viewport()->installEventFilter(this);
     m_control.SetCanvas(m_measure.get());
+    m_control.SetClipboard(m_clipboard.get());
 }
 
 VellumWidget::~VellumWidget()
 {
     m_control.SetCanvas(nullptr);
+    m_control.SetClipboard(nullptr);
+}
+
+// Errors stop at the window: Qt's event delivery must not be left by an exception.
+void VellumWidget::keyPressEvent(QKeyEvent* event)
+{
+    try {
+        if (m_control.KeyPressed(KeyInputOf(*event)))
+            return;
+    } catch (const std::exception& error) {
+        if (OnError)
+            OnError(error.what());
+        else
+            qWarning("%s", error.what());
+        return;
+    }
+    ScrollerWidget::keyPressEvent(event);
 }
 
 void VellumWidget::focusInEvent(QFocusEvent* event)

@@ -1,0 +1,25 @@
+#include "app/snapshot_view.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace wenlocke {
+namespace {
+
+constexpr const char* kViewProperty = "wenlocke_snapshot_view";
+
+} // namespace
+
+SnapshotView* AttachedSnapshotView(const QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    return static_cast<SnapshotView*>(widget->property(kViewProperty).value<void*>());
+}
+
+void AttachSnapshotView(SnapshotView& view)
+{
+    view.Widget()->setProperty(kViewProperty, QVariant::fromValue(static_cast<void*>(&view)));
+}
+
+} // namespace wenlocke

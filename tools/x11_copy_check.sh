@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Copying from the window on a real X server, as a user does it: starts "wenlocke sample",
+# clicks a group, a notebook and a snapshot row and the view, presses Ctrl+A and Ctrl+C (or
+# Ctrl+Insert), and reads the clipboard back with xclip: the targets offered, the text, the
+# engine's block and the picture of a snapshot holding only a picture. It checks that the
+# content stays when another window takes the focus, and that closing the window (with no
+# clipboard manager running) takes the content with it in well under a second.
+#
+# usage: xvfb-run -a -s "-screen 0 1280x1024x24" tools/x11_copy_check.sh BIN_DIR
+set -euo pipefail
+
+bin=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+clip() { timeout 5 xclip -selection clipboard -t "$1" -o; }
+lf() { python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().replace(b"\r\n", b"\n"))'; }
+# The engine's block: a 4-byte little-endian length of the rest, then the rest.
+sized() { python3 -c 'import sys; d = sys.stdin.buffer.read(); sys.stdout.buffer.write(len(d).to_bytes(4, "little") + d)'; }
+same() { # NAME FILE1 FILE2
+    if cmp -s "$2" "$3"; then pass "$1"; else fail "$1 ($(stat -c %s "$2") against $(stat -c %s "$3") bytes)"; fi
+}
+
+# Rows are 12 pixels high below a 2-pixel frame; the lists start at y 56, 152 and 288.
+click_row() { # LISTTOP ROW
+    xdotool mousemove --window "$window" 60 $(($1 + 2 + 12 * $2 + 6)) click 1
+    sleep 0.3
+}
+choose() { # GROUP NOTEBOOK SNAPSHOT
+    click_row 56 "$1"
+    click_row 152 "$2"
+    click_row 288 "$3"
+    xdotool mousemove --window "$window" 700 300 click 1
+    sleep 0.3
+}
+copy_with() { # KEYS...
+    printf 'sentinel' | xclip -selection clipboard -i
+    sleep 0.2
+    xdotool key --clearmodifiers "$@"
+    sleep 0.5
+}
+
+cd "$bin"
+./wenlocke sample 2>"$work/stderr" &
+app=$!
+pids+=("$app")
+window=$(xdotool search --sync --onlyvisible --pid "$app" --name '^Wenlocke$' | head -1)
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 1
+
+# 1. A text snapshot: the shopping list's first save.
+file=sample/data3/1001/20240311081502.txt
+choose 0 0 0
+copy_with ctrl+a ctrl+c
+clip TARGETS >"$work/targets" || true
+echo "targets: $(tr '\n' ' ' <"$work/targets")"
+for target in application/x-vellum-rvf text/plain UTF8_STRING "text/plain;charset=utf-8" text/rtf application/rtf; do
+    grep -qxF "$target" "$work/targets" && pass "offers $target" || fail "does not offer $target"
+done
+grep -q '^image/' "$work/targets" && fail "offers an image for text" || pass "no image for text"
+./wenlocke-cli text "$file" | lf >"$work/text.expected"
+clip UTF8_STRING >"$work/utf8" || true
+clip "text/plain;charset=utf-8" >"$work/charset" || true
+same "UTF8_STRING is the text with LF lines" "$work/utf8" "$work/text.expected"
+same "text/plain;charset=utf-8 is the same text" "$work/charset" "$work/text.expected"
+./wenlocke-cli rvf "$file" --select-all | sized >"$work/rvf.expected"
+clip application/x-vellum-rvf >"$work/rvf" || true
+same "the engine's block is the length and the selection's RVF" "$work/rvf" "$work/rvf.expected"
+./wenlocke-cli rtf "$file" --select-all >"$work/rtf.expected"
+for target in text/rtf application/rtf; do
+    clip "$target" >"$work/rtf" || true
+    same "$target is the RTF of the snapshot selected whole" "$work/rtf" "$work/rtf.expected"
+done
+
+# 2. The content stays when another window takes the focus.
+xlogo -geometry 120x120+1100+850 &
+pids+=("$!")
+logo=$(xdotool search --sync --onlyvisible --name '^xlogo$' | head -1)
+xdotool windowfocus "$logo" 2>/dev/null || true
+sleep 0.5
+clip UTF8_STRING >"$work/utf8.after" || true
+same "the text stays after xlogo took the focus" "$work/utf8.after" "$work/text.expected"
+clip application/x-vellum-rvf >"$work/rvf.after" || true
+same "the block stays after xlogo took the focus" "$work/rvf.after" "$work/rvf.expected"
+
+# 3. Ctrl+Insert copies the same.
+xdotool windowfocus "$window" 2>/dev/null || true
+xdotool mousemove --window "$window" 700 300 click 1
+sleep 0.3
+copy_with ctrl+Insert
+clip UTF8_STRING >"$work/utf8.insert" || true
+same "Ctrl+Insert copies the same text" "$work/utf8.insert" "$work/text.expected"
+clip application/x-vellum-rvf >"$work/rvf.insert" || true
+same "Ctrl+Insert copies the same block" "$work/rvf.insert" "$work/rvf.expected"
+
+# 4. Hangul, an emoji and Cyrillic beside Chinese reach a UTF-8 reader intact.
+file=sample/data3/3001/20240320091500.txt
+choose 2 1 1
+copy_with ctrl+a ctrl+c
+./wenlocke-cli text "$file" | lf >"$work/scripts.expected"
+clip UTF8_STRING >"$work/scripts" || true
+same "Hangul, emoji, Cyrillic and Chinese text intact" "$work/scripts" "$work/scripts.expected"
+cmp -s "$work/scripts" "$work/scripts.expected" || head -c 400 "$work/scripts"
+
+# 5. A snapshot holding one picture pastes as an image of the picture's size.
+choose 2 1 0
+copy_with ctrl+a ctrl+c
+clip TARGETS >"$work/targets.picture" || true
+echo "picture targets: $(tr '\n' ' ' <"$work/targets.picture")"
+grep -qx 'image/png' "$work/targets.picture" && pass "offers image/png" || fail "does not offer image/png"
+clip image/png >"$work/picture.png" || true
+size=$(identify -format '%m %wx%h' "$work/picture.png" 2>/dev/null || echo none)
+[ "$size" = "PNG 64x48" ] && pass "image/png is the 64x48 picture" || fail "image/png is $size"
+
+# 6. Closing the window without a clipboard manager: the program ends at once and the content
+# goes with it.
+start=$(date +%s.%N)
+python3 "$here/x11_close_window.py" "$window"
+for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+end=$(date +%s.%N)
+elapsed=$(python3 -c "print(f'{$end - $start:.2f}')")
+if kill -0 "$app" 2>/dev/null; then fail "still running 2.5 s after the close"; else
+    python3 -c "import sys; sys.exit(0 if $elapsed < 1 else 1)" && pass "exit took ${elapsed} s" || fail "exit took ${elapsed} s"
+fi
+if clip UTF8_STRING >/dev/null 2>&1; then fail "the clipboard still answers after the exit"; else pass "the content went with the program"; fi
+
+[ "$failures" -eq 0 ] && echo "all checks passed" || { echo "$failures checks failed"; cat "$work/stderr"; }
+exit $((failures > 0))
