@@ -6,7 +6,7 @@
 # content stays when another window takes the focus, and that closing the window (with no
 # clipboard manager running) takes the content with it in well under a second.
 #
-# usage: xvfb-run -a -s "-screen 0 1280x1024x24" tools/x11_copy_check.sh BIN_DIR
+# usage: tools/with_xvfb.sh tools/x11_copy_check.sh BIN_DIR
 set -euo pipefail
 
 bin=$(cd "$1" && pwd)
@@ -44,18 +44,21 @@ choose() { # GROUP NOTEBOOK SNAPSHOT
     sleep 0.3
 }
 copy_with() { # KEYS...
-    printf 'sentinel' | xclip -selection clipboard -i
+    # xclip stays behind to serve the sentinel: its output must not hold the test's pipe open.
+    printf 'sentinel' | xclip -selection clipboard -i >/dev/null 2>&1
     sleep 0.2
     xdotool key --clearmodifiers "$@"
     sleep 0.5
 }
 
 cd "$bin"
-./wenlocke sample 2>"$work/stderr" &
+./wenlocke sample >/dev/null 2>"$work/stderr" &
 app=$!
 pids+=("$app")
-window=$(xdotool search --sync --onlyvisible --pid "$app" --name '^Wenlocke$' | head -1)
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Wenlocke$' | head -1 || true)
+[ -n "$window" ] || { echo "FAIL: the window did not appear within 30 s"; cat "$work/stderr"; exit 1; }
+# Without a window manager the focus may never be reported as moved: never wait for it long.
+timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 1
 
 # 1. A text snapshot: the shopping list's first save.
@@ -83,9 +86,9 @@ for target in text/rtf application/rtf; do
 done
 
 # 2. The content stays when another window takes the focus.
-xlogo -geometry 120x120+1100+850 &
+xlogo -geometry 120x120+1100+850 >/dev/null 2>&1 &
 pids+=("$!")
-logo=$(xdotool search --sync --onlyvisible --name '^xlogo$' | head -1)
+logo=$(timeout 10 xdotool search --sync --onlyvisible --name '^xlogo$' | head -1 || true)
 xdotool windowfocus "$logo" 2>/dev/null || true
 sleep 0.5
 clip UTF8_STRING >"$work/utf8.after" || true
