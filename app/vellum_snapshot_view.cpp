@@ -40,7 +40,11 @@ VellumSnapshotView::~VellumSnapshotView()
 {
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
-    delete m_widget.data();
+    // Destroying the widget moves the focus, and the window's event filter asks Widget() about
+    // that event when the widget is only a QWidget any more: it must get null, not a downcast.
+    VellumWidget* widget = m_widget.data();
+    m_widget.clear();
+    delete widget;
 }
 
 QWidget* VellumSnapshotView::Widget()

@@ -4,7 +4,8 @@
 # Ctrl+Insert), and reads the clipboard back with xclip: the targets offered, the text, the
 # engine's block and the picture of a snapshot holding only a picture. It checks that the
 # content stays when another window takes the focus, and that closing the window (with no
-# clipboard manager running) takes the content with it in well under a second.
+# clipboard manager running) takes the content with it without waiting for one (Qt would wait
+# 5 s for a clipboard manager to take the content over).
 #
 # usage: tools/with_xvfb.sh tools/x11_copy_check.sh BIN_DIR
 set -euo pipefail
@@ -48,7 +49,12 @@ copy_with() { # KEYS...
     printf 'sentinel' | xclip -selection clipboard -i >/dev/null 2>&1
     sleep 0.2
     xdotool key --clearmodifiers "$@"
-    sleep 0.5
+    # The copy is done when the window owns the clipboard: it offers the engine's block or a
+    # picture. A loaded or sanitized build may take its time.
+    for _ in $(seq 1 50); do
+        timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qE '^(application/x-vellum-rvf|image/png)$' && break
+        sleep 0.1
+    done
 }
 
 cd "$bin"
@@ -129,11 +135,12 @@ size=$(identify -format '%m %wx%h' "$work/picture.png" 2>/dev/null || echo none)
 # goes with it.
 start=$(date +%s.%N)
 python3 "$here/x11_close_window.py" "$window"
-for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 1 90); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
 end=$(date +%s.%N)
 elapsed=$(python3 -c "print(f'{$end - $start:.2f}')")
-if kill -0 "$app" 2>/dev/null; then fail "still running 2.5 s after the close"; else
-    python3 -c "import sys; sys.exit(0 if $elapsed < 1 else 1)" && pass "exit took ${elapsed} s" || fail "exit took ${elapsed} s"
+# The bound tells "no wait" from Qt's 5 s wait, with room for a loaded or sanitized build.
+if kill -0 "$app" 2>/dev/null; then fail "still running 4.5 s after the close"; else
+    python3 -c "import sys; sys.exit(0 if $elapsed < 4 else 1)" && pass "exit took ${elapsed} s" || fail "exit took ${elapsed} s"
 fi
 if clip UTF8_STRING >/dev/null 2>&1; then fail "the clipboard still answers after the exit"; else pass "the content went with the program"; fi
 
