@@ -95,12 +95,12 @@ bool ReadBackgroundImage(PropReader& reader, ItemBackground& background, int& wa
     platform::ByteCursor value(cursor.Take(size));
     const std::string_view className = value.Take(value.ReadU32LE());
     const std::string_view bytes = value.Take(value.ReadU32LE());
-    if (!cursor.Ok()) {
+    if (!cursor.Ok() || !value.Ok()) {
         reader.Fail(messages::kStreamReadError);
         return false;
     }
     const std::optional<platform::PictureFormat> format = PictureFormatOfClass(className);
-    if (!value.Ok() || !format) {
+    if (!format) {
         warn = kRvfWarnUnknownPictureClass;
         return true;
     }

@@ -107,8 +107,8 @@ private:
 };
 
 // Reads a "BackgroundImg" value (type byte included) into BACKGROUND. A class that is not a
-// picture class, or bytes that do not decode, leave it as it was and set warning bit WARN
-// (false); lengths beyond the bytes left are fatal to READER.
+// picture class, or bytes that do not decode, leave it as it was and set WARN to the warning
+// bit; a length beyond the bytes left is fatal to READER (false).
 bool ReadBackgroundImage(PropReader& reader, ItemBackground& background, int& warn);
 
 } // namespace vellum
