@@ -7,6 +7,7 @@
 #include "tests/vellum/table/table_test_util.h"
 #include "vellum/export/rtf_writer.h"
 #include "vellum/export/text_writer.h"
+#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_hex.h"
 
 #include <functional>
@@ -110,6 +111,23 @@ TEST(TableGolden, RecordsRtfAndText)
         const std::string out = "RVF\n" + ReadableRvf(rvf) + "\nRTF\n" + Rtf(d) + "\n\nTEXT\n" + Text(d) + "\n";
         wenlocke::testing::ExpectGoldenFile(std::string("table/") + c.name + ".txt", out);
     }
+}
+
+} // namespace
+} // namespace vellum
+
+namespace vellum {
+namespace {
+
+// The sample's table snapshot as `wenlocke-cli dump` prints it: spans both ways, borders, a
+// nested table, numbering that goes on in a cell, Chinese text.
+TEST(TableGolden, SampleTableDump)
+{
+    wenlocke::SnapshotDocument doc;
+    const bool ok = ReadRvfFile(doc.Data, std::string(WENLOCKE_SOURCE_DIR) + "/sample/data3/3001/20240320100000.txt");
+    EXPECT_TRUE(ok);
+    NumberDocument(doc.Data);
+    wenlocke::testing::ExpectGoldenFile("table/sample_3001_20240320100000.json", wenlocke::cli::DumpJson(doc, ok));
 }
 
 } // namespace
