@@ -1,5 +1,7 @@
 #include "app/snapshot_style.h"
 
+#include "vellum/table/table_item_info.h"
+
 namespace wenlocke {
 
 using namespace vellum;
@@ -40,6 +42,7 @@ void SetupSnapshotStyle(TRVStyle& style)
 
 SnapshotDocument::SnapshotDocument()
 {
+    RegisterTableItems();
     SetupSnapshotStyle(Style);
     DocumentSettings& settings = Data.Settings();
     settings.Style = &Style;

@@ -1,6 +1,7 @@
 #include "app/vellum_snapshot_view.h"
 
 #include "app/snapshot_style.h"
+#include "vellum/table/table_item_info.h"
 
 namespace wenlocke {
 
@@ -29,6 +30,8 @@ void ConfigureView(TVellumEdit& edit, TRVStyle& style)
 VellumSnapshotView::VellumSnapshotView(QWidget* parent)
     : m_style(std::make_unique<TRVStyle>()), m_edit(std::make_unique<TVellumEdit>())
 {
+    // Snapshots hold tables: their records are read only once the class is registered.
+    RegisterTableItems();
     SetupSnapshotStyle(*m_style);
     ConfigureView(*m_edit, *m_style);
     m_widget = new VellumWidget(*m_edit, parent);

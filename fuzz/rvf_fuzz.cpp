@@ -7,10 +7,12 @@
 #include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_writer.h"
+#include "vellum/table/table_item_info.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,8 +24,56 @@ void Require(bool condition)
         std::abort();
 }
 
+// Every slot of a table is a cell or lies under exactly one cell's span, and every span lies
+// inside the grid.
+void CheckTable(const TRVTableItemInfo& table)
+{
+    const int32_t rows = table.RowCount();
+    const int32_t cols = table.ColCount();
+    std::vector<int> cover(size_t(rows) * size_t(cols), 0);
+    for (int32_t r = 0; r < rows; ++r) {
+        Require(table.Rows[r].SlotCount() == cols);
+        for (int32_t c = 0; c < cols; ++c) {
+            const TRVTableCellData* cell = table.Cells(r, c);
+            if (!cell)
+                continue;
+            Require(cell->ColSpan >= 1 && cell->RowSpan >= 1);
+            Require(c + cell->ColSpan <= cols && r + cell->RowSpan <= rows);
+            for (int32_t y = r; y < r + cell->RowSpan; ++y)
+                for (int32_t x = c; x < c + cell->ColSpan; ++x)
+                    ++cover[size_t(y) * size_t(cols) + size_t(x)];
+        }
+    }
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < cols; ++c) {
+            Require(cover[size_t(r) * size_t(cols) + size_t(c)] == 1);
+            Require(!table.Cells(r, c) || table.Cells(r, c)->CountItems() > 0);
+            if (!table.Cells(r, c))
+                Require(table.MainCellOf(r, c).Cell != nullptr);
+        }
+}
+
+// The tables of DATA and of every document nested in it, from a work list.
+void CheckTables(const TCustomRVData& data)
+{
+    std::vector<const TCustomRVData*> pending{&data};
+    while (!pending.empty()) {
+        const TCustomRVData* next = pending.back();
+        pending.pop_back();
+        for (int32_t i = 0; i < next->CountItems(); ++i) {
+            const TCustomRVItemInfo& item = *next->ItemAt(i);
+            if (auto* table = dynamic_cast<const TRVTableItemInfo*>(&item))
+                CheckTable(*table);
+            for (int32_t n = 0; n < item.NestedDocumentCount(); ++n)
+                if (const TCustomRVData* nested = item.NestedDocument(n))
+                    pending.push_back(nested);
+        }
+    }
+}
+
 void CheckDocument(const wenlocke::SnapshotDocument& doc)
 {
+    CheckTables(doc.Data);
     const TCustomRVData& data = doc.Data;
     int32_t checkpoints = data.EndCheckpoint ? 1 : 0;
     for (int32_t i = 0; i < data.CountItems(); ++i) {

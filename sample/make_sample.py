@@ -574,6 +574,72 @@ def clipboard_scripts_doc():
             text_record("（以上一行是 UTF-16 文字）"))
 
 
+# --- Tables --------------------------------------------------------------------------------
+
+TABLE_STAMP = "20240320100000"
+
+
+def prop_value_int(value):
+    return prop_int("", value)[1:]
+
+
+def u32(value):
+    return value.to_bytes(4, "little")
+
+
+def table_cell(spans, document=None, props=b""):
+    """A TD entry: its spans, its properties and its document in the sized form."""
+    out = prop_value_int(spans[0]) + prop_value_int(spans[1]) + prop_name("TD") + prop_name("") + props
+    if document is not None:
+        out += prop_name("C.Data") + b"\x0a" + u32(len(document) + 4) + u32(len(document)) + document
+    return out + b"\0\0"
+
+
+def table_record(rows, cols, cells, props=b"", row_valign=None):
+    """A table item: the TRVTableSW body with the table's properties, its cells slot by slot
+    (slots under a span have no entry) and the rows' vertical alignment, as hex."""
+    body = b"TPF0" + prop_name("TRVTableSW") + prop_name("") + props
+    body += prop_name("T.C") + prop_value_int(rows) + prop_value_int(cols) + b"\x01" + b"".join(cells) + b"\0"
+    if row_valign:
+        body += prop_name("T.RowVAlign") + b"\x01" + b"".join(prop_value_int(v) for v in row_valign) + b"\0"
+    body += b"\0\0"
+    return gbk("-60 3 0 0 0 0 ") + CRLF + CRLF + b"1" + CRLF + body.hex().upper().encode() + CRLF
+
+
+def table_doc():
+    """A price list with spans both ways and borders, a nested table, a numbered list that goes
+    on inside a cell, and Chinese text."""
+    cell = lambda *paras: rvf(list(paras))
+    L = ListPara
+    inner = table_record(2, 2, [table_cell((1, 1), cell(P("早"))), table_cell((1, 1), cell(P("晚"))),
+                                table_cell((1, 1), cell(P("7:00"))), table_cell((1, 1), cell(P("19:30")))],
+                         prop_int("T.BorderWidth", 1) + prop_ident("T.BorderStyle", "rvtbColor"))
+    nested = gbk("-8 1 3") + CRLF + text_record("时间：") + inner
+    prices = [
+        table_cell((2, 1), cell(P("本周采购", KEYWORDS, CENTERED)), prop_ident("C.Color", "clYellow")),
+        table_cell((1, 2), cell(P("备注"))),
+        table_cell((1, 1), cell(P("苹果"))),
+        table_cell((1, 1), cell(P("12.50 元"))),
+        table_cell((1, 1), cell(P("牛奶 Milk"))),
+        table_cell((1, 1), cell(P("8 元"))),
+        table_cell((1, 1), cell(L(0, 0, "买两箱"), L(0, 0, "要低脂的"))),
+        table_cell((1, 1)),
+        table_cell((1, 1), nested),
+        table_cell((1, 1), cell(P("共计 20.50 元", KEYWORDS))),
+    ]
+    props = (prop_int("T.BorderWidth", 2) + prop_ident("T.BorderStyle", "rvtbColor") +
+             prop_ident("T.BorderColor", "clNavy") + prop_int("T.CellBorderWidth", 1) +
+             prop_ident("T.CellBorderStyle", "rvtbColor") + prop_ident("T.CellBorderColor", "clGray") +
+             prop_int("T.BestWidth", -80) + prop_int("T.HeadingRowCount", 1))
+    return (gbk("-8 1 3") + CRLF + gbk("-9 2 0 0 0 0 4") + CRLF + b"RVStyle1" + CRLF +
+            MEETING_LISTS.hex().upper().encode() + CRLF +
+            text_record("表格样例", HEADING, CENTERED) +
+            gbk("-11 0 0 0 0 0 0 0 1 0") + CRLF + header(NORMAL, 1, -1, 1) + gbk("先买水果") + CRLF +
+            gbk("-11 0 0 0 0 0 0 0 1 0") + CRLF + header(NORMAL, 1, -1, 1) + gbk("再买牛奶，编号在表格里继续") + CRLF +
+            table_record(4, 3, prices, props, row_valign=[0, 1, 0, 2]) +
+            text_record("（表格以后的一段）"))
+
+
 # --- The catalog ---------------------------------------------------------------------------
 
 GROUPS = [("g1", "家庭", "2019-05-01"), ("g2", "工作", "2019-05-01"), ("g3", "学习", "2020-09-01")]
@@ -631,7 +697,8 @@ def main():
         write(os.path.join(data3, notebook, stamp + ".txt"), document)
         count += 1
     for stamp, document in ((CLIPBOARD_PICTURE_STAMP, clipboard_picture_doc()),
-                            (CLIPBOARD_SCRIPTS_STAMP, clipboard_scripts_doc())):
+                            (CLIPBOARD_SCRIPTS_STAMP, clipboard_scripts_doc()),
+                            (TABLE_STAMP, table_doc())):
         write(os.path.join(data3, "3001", stamp + ".txt"), document)
         count += 1
     print("wrote %d snapshots" % count)

@@ -8,6 +8,7 @@
 #include "vellum/document/marker_item_info.h"
 #include "vellum/document/note_item_info.h"
 #include "vellum/document/tab_item_info.h"
+#include "vellum/table/table_item_info.h"
 
 namespace wenlocke::cli {
 namespace {
@@ -41,16 +42,21 @@ const char* FormatName(platform::PictureFormat format)
     return "unknown";
 }
 
+std::string PictureObjectJson(const platform::Picture* picture)
+{
+    if (!picture)
+        return "null";
+    return "{\"format\": \"" + std::string(FormatName(picture->Format())) + "\", \"width\": " +
+           Int(picture->Width()) + ", \"height\": " + Int(picture->Height()) +
+           ", \"bytes\": " + Int(static_cast<int64_t>(picture->Bytes().size())) + "}";
+}
+
 std::string PictureJson(const TRVGraphicItemInfo& item)
 {
-    std::string out = ", \"picture\": ";
+    std::string out = ", \"picture\": " + PictureObjectJson(item.Picture.get());
     if (!item.Picture)
-        return out + "null";
-    const platform::Picture& picture = *item.Picture;
-    return out + "{\"format\": \"" + FormatName(picture.Format()) + "\", \"width\": " +
-           Int(picture.Width()) + ", \"height\": " + Int(picture.Height()) +
-           ", \"bytes\": " + Int(static_cast<int64_t>(picture.Bytes().size())) + "}" +
-           ", \"size\": [" + Int(item.width) + ", " + Int(item.height) + "]";
+        return out;
+    return out + ", \"size\": [" + Int(item.width) + ", " + Int(item.height) + "]";
 }
 
 std::string LineJson(const TRVBreakItemInfo& item)
@@ -97,6 +103,114 @@ std::string LabelJson(const TRVLabelItemInfo& item, const NestedItemsJson& neste
     return out;
 }
 
+// ---- Tables ----------------------------------------------------------------------------------
+
+std::string Utf16Json(const std::u16string& text)
+{
+    return JsonString(platform::ToUtf8(text));
+}
+
+std::string NamesJson(uint64_t mask, std::span<const std::string_view> names)
+{
+    std::string out;
+    for (size_t i = 0; i < names.size() && i < 64; ++i)
+        if ((mask >> i) & 1)
+            out += (out.empty() ? "\"" : ", \"") + std::string(names[i]) + "\"";
+    return "[" + out + "]";
+}
+
+std::string PropertiesJson(const Persistent& obj, const ItemBackground* background,
+                           const std::u16string* fileName);
+
+// One stored property as JSON: colours unsigned, enumerations and sets by name.
+std::string PropertyValueJson(const Persistent& obj, const PropertyInfo& p)
+{
+    switch (p.Kind) {
+    case PropertyKind::Set:
+        return NamesJson(static_cast<uint64_t>(p.GetOrdinal(obj)), p.ValueNames);
+    case PropertyKind::Enumeration: {
+        const int64_t value = p.GetOrdinal(obj);
+        if (p.IsBoolean())
+            return Bool(value != 0);
+        const bool named = value >= 0 && static_cast<size_t>(value) < p.ValueNames.size();
+        return named ? "\"" + std::string(p.ValueNames[static_cast<size_t>(value)]) + "\"" : Int(value);
+    }
+    case PropertyKind::Integer:
+        if (p.IntegerNames == IntegerNameTable::Color)
+            return Int(static_cast<uint32_t>(p.GetOrdinal(obj)));
+        return Int(p.GetOrdinal(obj));
+    case PropertyKind::String:
+        return Utf16Json(p.GetString(obj));
+    case PropertyKind::Object:
+        return p.GetObject(obj) ? PropertiesJson(*p.GetObject(obj), nullptr, nullptr) : "null";
+    default:
+        return "null";
+    }
+}
+
+// Every stored property in streaming order. The background picture stands before its
+// placement, and a file name that is not a stored property after it; CellPadding is derived
+// from the two paddings and left out.
+std::string PropertiesJson(const Persistent& obj, const ItemBackground* background,
+                           const std::u16string* fileName)
+{
+    std::string out;
+    auto add = [&out](std::string_view name, const std::string& value) {
+        out += (out.empty() ? "\"" : ", \"") + std::string(name) + "\": " + value;
+    };
+    for (const PropertyInfo& p : obj.Properties()) {
+        if (p.Name == "CellPadding")
+            continue;
+        if (p.Name == "BackgroundStyle" && background)
+            add("BackgroundImage", PictureObjectJson(background->Image()));
+        add(p.Name, PropertyValueJson(obj, p));
+        if (p.Name == "BackgroundStyle" && fileName)
+            add("BackgroundImageFileName", Utf16Json(*fileName));
+    }
+    return "{" + out + "}";
+}
+
+template <typename Each>
+std::string RowsJson(const TRVTableItemInfo& table, Each each)
+{
+    std::string out;
+    for (int32_t r = 0; r < table.RowCount(); ++r)
+        out += (r ? ", " : "") + each(table.Rows[r]);
+    return "[" + out + "]";
+}
+
+std::string CellJson(const TRVTableCellData* cell, const NestedItemsJson& nested)
+{
+    if (!cell)
+        return "null";
+    std::string props = PropertiesJson(*cell, &cell->Background, nullptr);
+    std::string out = "{\"colSpan\": " + Int(cell->ColSpan) + ", \"rowSpan\": " + Int(cell->RowSpan) + ", " +
+                      props.substr(1, props.size() - 2) + ", \"items\": " + nested(*cell);
+    if (cell->EndCheckpoint)
+        out += ", \"endCheckpoint\": " + CheckpointJson(cell->EndCheckpoint.get());
+    return out + "}";
+}
+
+std::string TableJson(const TRVTableItemInfo& table, const NestedItemsJson& nested)
+{
+    static const std::string_view kVAlignNames[] = {"rvcTop", "rvcMiddle", "rvcBottom", "rvcVDefault"};
+    std::string props = PropertiesJson(table, &table.Background, &table.BackgroundImageFileName);
+    std::string out = ", \"table\": {\"rowCount\": " + Int(table.RowCount()) + ", \"colCount\": " +
+                      Int(table.ColCount()) + ", " + props.substr(1, props.size() - 2);
+    out += ", \"rowVAlign\": " + RowsJson(table, [](const TRVTableRow& row) {
+        return "\"" + std::string(kVAlignNames[row.VAlign & 3]) + "\"";
+    });
+    out += ", \"rowPageBreakBefore\": " +
+           RowsJson(table, [](const TRVTableRow& row) { return Bool(row.PageBreakBefore); }) + "}";
+    out += ", \"rows\": " + RowsJson(table, [&](const TRVTableRow& row) {
+        std::string cells;
+        for (int32_t c = 0; c < row.SlotCount(); ++c)
+            cells += (c ? ", " : "") + CellJson(row.Cell(c), nested);
+        return "[" + cells + "]";
+    });
+    return out;
+}
+
 std::string KindJson(const TCustomRVItemInfo& item, const NestedItemsJson& nested)
 {
     if (auto* picture = dynamic_cast<const TRVGraphicItemInfo*>(&item))
@@ -111,10 +225,20 @@ std::string KindJson(const TCustomRVItemInfo& item, const NestedItemsJson& neste
         return ", \"tabTextStyle\": " + Int(tab->TabTextStyle);
     if (auto* label = dynamic_cast<const TRVLabelItemInfo*>(&item))
         return LabelJson(*label, nested);
+    if (auto* table = dynamic_cast<const TRVTableItemInfo*>(&item))
+        return TableJson(*table, nested);
     return {};
 }
 
 } // namespace
+
+std::string CheckpointJson(const TRVCPInfo* cp)
+{
+    if (!cp)
+        return "null";
+    return "{\"name\": " + Text(cp->Name) + ", \"tag\": " + std::to_string(cp->Tag.AsInt()) +
+           ", \"raiseEvent\": " + Bool(cp->RaiseEvent) + ", \"pinned\": " + Bool(cp->Pinned) + "}";
+}
 
 std::string ItemKindFieldsJson(const TCustomRVItemInfo& item, const NestedItemsJson& nested)
 {

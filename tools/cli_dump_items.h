@@ -13,6 +13,9 @@ namespace wenlocke::cli {
 // Gives the JSON array of a nested document's items.
 using NestedItemsJson = std::function<std::string(const vellum::TCustomRVData&)>;
 
+// A checkpoint's object, or null.
+std::string CheckpointJson(const vellum::TRVCPInfo* cp);
+
 // ", key: value" pairs for ITEM's kind, or nothing for kinds without fields of their own.
 std::string ItemKindFieldsJson(const vellum::TCustomRVItemInfo& item, const NestedItemsJson& nested);
 

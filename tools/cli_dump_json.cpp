@@ -89,14 +89,6 @@ std::string JsonList(const Infos& infos, Each each)
     return "[" + out + "]";
 }
 
-std::string CheckpointJson(const TRVCPInfo* cp)
-{
-    if (!cp)
-        return "null";
-    return "{\"name\": " + SystemTextToJson(cp->Name) + ", \"tag\": " + std::to_string(cp->Tag.AsInt()) +
-           ", \"raiseEvent\": " + Bool(cp->RaiseEvent) + ", \"pinned\": " + Bool(cp->Pinned) + "}";
-}
-
 // The item's text as UTF-8: UTF-16 converted, 8-bit text from its style's code page, and the
 // stored name of other items from the system code page.
 std::string ItemText(const TCustomRVData& data, const TCustomRVItemInfo& item)

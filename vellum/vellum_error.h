@@ -29,6 +29,10 @@ inline constexpr const char* kInvalidPropertyPath = "Invalid property path";
 inline constexpr const char* kUnexpectedChildComponent = "Unexpected child component";
 inline constexpr const char* kObjectsNestedTooDeep = "Objects nested too deep";
 inline constexpr const char* kTooManyCollectionItems = "Too many collection items";
+// Tables.
+inline constexpr const char* kBadCellMerge = "Parameters for cell merging are not correct";
+inline constexpr const char* kWrongEndOfCellsList = "Wrong end of cells list";
+inline constexpr const char* kInvalidRowOrColumn = "Invalid row or column index";
 } // namespace messages
 
 [[noreturn]] void ThrowVellumError(const char* message);

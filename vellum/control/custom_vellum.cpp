@@ -53,6 +53,11 @@ void TCustomVellum::PointDocumentAtControl()
     settings.DocProperties = &FDocProperties;
     settings.DoInPaletteMode = &DoInPaletteMode();
     settings.BiDiMode = BiDiMode();
+    // Refusals inside the documents (a table merge) sound the window's beep.
+    settings.Beep = [this] {
+        if (Window())
+            Window()->Beep();
+    };
     if (FDocParameters)
         settings.DocParameters = FDocParameters.get();
 }

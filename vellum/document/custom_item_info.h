@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vellum/document/item_text.h"
@@ -24,7 +25,12 @@ namespace vellum {
 
 class TCustomRVData;
 class TRVStyle;
+class RtfWriteContext;
+class RvfFieldCursor;
+class RvfItemContext;
 struct RtfItemTarget;
+struct RvfHeader;
+enum class RvfLineMode : uint8_t;
 struct ResolutionPair;
 struct TRVDrawLineInfo;
 
@@ -224,9 +230,24 @@ public:
 
     // --- RTF export (vellum/export/rtf_items.cpp): the item's RTF; nothing by default.
     virtual void ItemWriteRtf(RtfItemTarget& target) const {}
+    // Adds the colours the item's RTF refers to; by default those of its nested documents.
+    virtual void AddRtfColors(RtfWriteContext& context) const;
 
-    // Documents owned by the item (note texts, table cells). Releasing hands a document to the
-    // caller so that deep nesting can be freed and copied without recursion.
+    // --- RVF records of kinds that the record reader does not frame itself (tables), which
+    // read their own header rest and data lines. False fails the record.
+    virtual bool ReadHeaderRest(RvfFieldCursor& rest, RvfHeader& header, RvfItemContext& context)
+    {
+        return true;
+    }
+    virtual bool ReadDataLine(RvfHeader& header, std::string_view line, RvfLineMode& mode,
+                              TRVRawByteString& itemText, RvfItemContext& context)
+    {
+        return true;
+    }
+
+    // Documents owned by the item (note texts, table cells). An index may hold none (a table
+    // slot under a span). Releasing hands a document to the caller so that deep nesting can be
+    // freed and copied without recursion.
     virtual int32_t NestedDocumentCount() const { return 0; }
     virtual TCustomRVData* NestedDocument(int32_t index) const { return nullptr; }
     virtual std::unique_ptr<TCustomRVData> ReleaseNestedDocument(int32_t index);

@@ -58,6 +58,9 @@ struct DocumentSettings {
     // Raised by the writers (plain text, RTF) only when assigned.
     SaveItemToFileEvent OnSaveItemToFile;
     SaveComponentToFileEvent OnSaveComponentToFile;
+    // The platform's default beep, given by the control that shows the document; none without
+    // one. Refused operations sound it when the style sheet's UseSound is on.
+    std::function<void()> Beep;
     // Style number maps of the reading pass that is running (index: number in the file, value:
     // number in the style sheet); absent when the pass replaced the tables or read none.
     std::unique_ptr<TRVIntegerList> TextStyleMap;

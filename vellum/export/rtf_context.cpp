@@ -67,10 +67,15 @@ void RtfWriteContext::AddItemColors(const TCustomRVData& data)
         const TCustomRVItemInfo& item = *data.ItemAt(i);
         if (const auto* line = dynamic_cast<const TRVBreakItemInfo*>(&item))
             AddColor(line->LineColor);
-        for (int32_t d = 0; d < item.NestedDocumentCount(); ++d)
-            if (const TCustomRVData* nested = item.NestedDocument(d))
-                AddItemColors(*nested);
+        item.AddRtfColors(*this);
     }
+}
+
+void TCustomRVItemInfo::AddRtfColors(RtfWriteContext& context) const
+{
+    for (int32_t d = 0; d < NestedDocumentCount(); ++d)
+        if (const TCustomRVData* nested = NestedDocument(d))
+            context.AddItemColors(*nested);
 }
 
 void RtfWriteContext::Fill(const TRVStyle& style, const TCustomRVData& data, platform::Color color)

@@ -127,6 +127,9 @@ private:
         m_out += kCrLf;
         if (!first && item.FullLine() && item.BreakPageBefore()) {
             m_out += "\\page ";
+            // Two tables in a row would otherwise be read as one.
+            if (item.StyleNo == rvsTable && itemNo > m_start.itemNo && m_data.ItemAt(itemNo - 1)->StyleNo == rvsTable)
+                m_out += "\\par ";
         } else if (!first && item.StartsNewLine()) {
             m_out += "\\line ";
         } else {
@@ -310,8 +313,8 @@ private:
             if (rtl)
                 m_out += "\\rtlpar";
             m_textStyle = -1;
-            // A line writes its own paragraph and closes it.
-            if (item.StyleNo == rvsBreak)
+            // A line and a table write their own paragraphs and close them.
+            if (item.StyleNo == rvsBreak || item.StyleNo == rvsTable)
                 m_lineEnded = true;
         }
         if (field)

@@ -24,7 +24,6 @@ int32_t ItemTextLine(int32_t styleNo)
     case rvsComponent:
     case rvsBullet:
     case rvsHotspot:
-    case rvsTable:
         return 0;
     case rvsNoteReference:
         return 4;
@@ -50,7 +49,6 @@ int32_t FixedLeadingLines(int32_t styleNo, int32_t dataMode)
         return dataMode == kRvfDataNoBody ? 1 : 2;
     case rvsBullet:
     case rvsHotspot:
-    case rvsTable:
         return 1;
     case rvsNoteReference:
         return 5;
@@ -77,10 +75,32 @@ int32_t FixedTrailingLines(int32_t styleNo, int32_t dataMode)
     case rvsFootnote:
     case rvsEndnote:
         return 1;
-    case rvsTable:
-        return 2; // a line holding "1", then the body
     default:
         return 0;
+    }
+}
+
+// The kinds whose records are framed here. Kinds registered from other folders (tables) read
+// their own lines through the item's hooks.
+bool FramedHere(int32_t styleNo)
+{
+    switch (styleNo) {
+    case rvsBreak:
+    case rvsPicture:
+    case rvsHotspot:
+    case rvsComponent:
+    case rvsBullet:
+    case rvsHotPicture:
+    case rvsListMarker:
+    case rvsTab:
+    case rvsLabel:
+    case rvsSequence:
+    case rvsFootnote:
+    case rvsEndnote:
+    case rvsNoteReference:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -254,12 +274,14 @@ bool ReadItemHeaderRest(TCustomRVItemInfo& item, RvfFieldCursor& rest, RvfHeader
         return ReadBulletRest(*bullet, rest, context);
     if (auto* rect = dynamic_cast<TRVRectItemInfo*>(&item))
         return ReadPlacement(*rect, rest);
-    return true;
+    return FramedHere(header.StyleNo) || item.ReadHeaderRest(rest, header, context);
 }
 
 bool ReadItemDataLine(TCustomRVItemInfo& item, RvfHeader& header, std::string_view line,
                       RvfLineMode& mode, TRVRawByteString& itemText, RvfItemContext& context)
 {
+    if (!FramedHere(header.StyleNo))
+        return item.ReadDataLine(header, line, mode, itemText, context);
     const int32_t index = header.LineIndex;
     const int64_t lastLine = static_cast<int64_t>(header.LineCount) - 1;
     // A body sent as a binary block follows the CR LF of the line before it.

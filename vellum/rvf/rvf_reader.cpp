@@ -130,9 +130,20 @@ bool ReadRvfSized(TCustomRVData& data, TRVMemoryStream& stream)
     const bool wasNested = data.HasDataState(rvstReadingNested);
     data.SetDataState(rvstReadingNested, true);
     TRVLayoutInfo layout;
-    RvfReadTargets targets;
-    targets.Layout = &layout;
-    bool ok = ReadRvfStream(data, nested, targets);
+    // A cell uses the styles of the document around it: style tables inside it merge through
+    // the maps of the pass rather than replacing the style sheet under items already read.
+    RvfInsertParams params;
+    params.Index = 0;
+    params.ParaNo = -1;
+    params.ReplaceStyles = data.OwnerDocument() == nullptr;
+    params.Targets.Layout = &layout;
+    bool ok = false;
+    try {
+        data.Clear();
+        ok = InsertRvf(data, nested, params);
+    } catch (...) {
+        ok = false;
+    }
     data.SetDataState(rvstReadingNested, wasNested);
     if (layout.Loaded)
         ApplyLayoutToDocument(data, layout);

@@ -289,13 +289,13 @@ bool WriteRvf(const TCustomRVData& data, TRVMemoryStream& stream, const RvfItemR
                         sources);
 }
 
-bool WriteRvfSized(const TCustomRVData& data, TRVMemoryStream& stream)
+bool WriteRvfSized(const TCustomRVData& data, TRVMemoryStream& stream, int depth)
 {
     return Guarded([&] {
         const size_t lengthAt = stream.Position();
         RvfWriteBuffer out(stream);
         out.U32(0);
-        const bool ok = WriteRvfDocument(data, out, RvfWriteMode::Document, nullptr, {}, 0);
+        const bool ok = WriteRvfDocument(data, out, RvfWriteMode::Document, nullptr, {}, depth);
         const size_t end = stream.Position();
         const size_t length = end - lengthAt - 4;
         if (length > UINT32_MAX)

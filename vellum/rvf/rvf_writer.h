@@ -50,8 +50,9 @@ bool WriteRvf(const TCustomRVData& data, TRVMemoryStream& stream, const RvfItemR
 bool WriteRvfMode(const TCustomRVData& data, TRVMemoryStream& stream, RvfWriteMode mode,
                   const RvfItemRange* range, const RvfWriteSources& sources = {});
 // A 4-byte length, then the whole document without background or layout: the form that nested
-// documents (table cells) are stored in.
-bool WriteRvfSized(const TCustomRVData& data, TRVMemoryStream& stream);
+// documents (table cells) are stored in. DEPTH counts the documents that enclose DATA in the
+// bytes being written, so that nesting beyond what the reader accepts fails here.
+bool WriteRvfSized(const TCustomRVData& data, TRVMemoryStream& stream, int depth = 0);
 // What copying and dragging hand out: 4 bytes holding the length of the rest, then the
 // selection as RVF. False when writing failed or the rest does not fit 32 bits; OUT then holds
 // what was written (with a length of 0 when it does not fit).

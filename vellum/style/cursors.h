@@ -12,7 +12,9 @@ namespace vellum {
 enum class CursorImage {
     PlatformHand, // the platform's own hand pointer
     Jump,         // the program's link pointer, where the platform has no hand
-    FlipArrow     // the program's mirrored arrow for selecting whole lines
+    FlipArrow,    // the program's mirrored arrow for selecting whole lines
+    SelectColumn, // over a table's top margin: selects the column below
+    SelectRow,    // over a table's left margin: selects the row beside
 };
 
 // Registers (or re-registers) NUMBER as IMAGE.

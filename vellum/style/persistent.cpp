@@ -27,7 +27,9 @@ bool PropertyInfo::IsDefault(const Persistent& obj) const
         return HasDefault && GetOrdinal(obj) == Default;
     case PropertyKind::String:
     case PropertyKind::Reference:
-        return GetString(obj).empty();
+        // A string whose default is not empty says by its stored rule when it is written, so
+        // that an empty value is written too.
+        return !IsStored && GetString(obj).empty();
     case PropertyKind::Object:
     case PropertyKind::Collection:
         return false;
