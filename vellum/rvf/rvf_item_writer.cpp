@@ -322,11 +322,22 @@ bool WriteControl(const TRVControlItemInfo& item, const RvfItemPlacement& placem
     return true;
 }
 
+// A caption style the style sheet does not hold (a style table read after the label replaced
+// the one it named) draws in the fallback style; written as it is, the reader would refuse the
+// whole label, so it goes out as style 0.
+int32_t CaptionStyleToWrite(const TRVLabelItemInfo& item, const TRVStyle* style)
+{
+    const int32_t styleNo = item.CaptionStyleNo;
+    const bool held = styleNo < 0 || styleNo == rvsDefStyle || !style ||
+                      style->TextStyles().IsValidIndex(styleNo);
+    return held ? styleNo : 0;
+}
+
 // The caption lines every label kind shares: style, width, alignment, protection.
 void CaptionLines(const TRVLabelItemInfo& item, RvfRecordOut& out)
 {
     RvfWriteBuffer& buffer = out.Out();
-    out.TextStyleRef(item.CaptionStyleNo);
+    out.TextStyleRef(CaptionStyleToWrite(item, out.Style()));
     buffer.LineEnd();
     NumberLine(buffer, item.MinCaptionWidth);
     NumberLine(buffer, item.CaptionAlign);

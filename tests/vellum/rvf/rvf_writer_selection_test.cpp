@@ -252,6 +252,22 @@ TEST(RvfWriterSelection, StringsEndAtANul)
     EXPECT_EQ("x", back->data.ItemAt(1)->Hint());
 }
 
+TEST(RvfWriterSelection, CaptionStyleTheSheetLacksIsWrittenAsStyleZero)
+{
+    WriterDoc w;
+    for (int32_t captionStyle : {7, 1}) {
+        auto seq = std::make_unique<TRVSeqItemInfo>(&w.data, "fig"s, rvseqDecimal, 0, false, 1);
+        seq->CaptionStyleNo = captionStyle;
+        w.Add(std::move(seq), 0);
+    }
+    bool ok = false;
+    auto back = ReadBack(w.Write(), w, &ok);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(2, back->data.CountItems());
+    EXPECT_EQ(0, ItemAs<TRVSeqItemInfo>(back->data.ItemAt(0)).CaptionStyleNo);
+    EXPECT_EQ(1, ItemAs<TRVSeqItemInfo>(back->data.ItemAt(1)).CaptionStyleNo);
+}
+
 TEST(RvfWriterSelection, NotesNestedBeyondTheReadersLimitFail)
 {
     WriterDoc w;
