@@ -195,12 +195,23 @@ bool WriteBreak(const TRVBreakItemInfo& item, const RvfItemPlacement& placement,
     return true;
 }
 
+// The text style a tab or label draws in, as written. A number the style sheet does not hold (a
+// style table read after the item replaced the one it named) draws in the fallback style;
+// written as it is, the reader would refuse the whole item, so it goes out as style 0.
+int32_t DrawingStyleToWrite(const TCustomRVItemInfo& item, const TRVStyle* style)
+{
+    const int32_t styleNo = item.DrawingTextStyle();
+    const bool held = styleNo < 0 || styleNo == rvsDefStyle || !style ||
+                      style->TextStyles().IsValidIndex(styleNo);
+    return held ? styleNo : 0;
+}
+
 bool WriteTab(const TRVTabItemInfo& item, const RvfItemPlacement& placement, RvfRecordOut& out)
 {
     ExtraLines extras = ExtrasOf(item);
     Header(item, placement, extras.Count(), kRvfDataText, out);
     out.Out().Space();
-    out.TextStyleRef(item.TabTextStyle);
+    out.TextStyleRef(DrawingStyleToWrite(item, out.Style()));
     out.Out().LineEnd();
     extras.Write(out.Out());
     return true;
@@ -322,22 +333,11 @@ bool WriteControl(const TRVControlItemInfo& item, const RvfItemPlacement& placem
     return true;
 }
 
-// A caption style the style sheet does not hold (a style table read after the label replaced
-// the one it named) draws in the fallback style; written as it is, the reader would refuse the
-// whole label, so it goes out as style 0.
-int32_t CaptionStyleToWrite(const TRVLabelItemInfo& item, const TRVStyle* style)
-{
-    const int32_t styleNo = item.CaptionStyleNo;
-    const bool held = styleNo < 0 || styleNo == rvsDefStyle || !style ||
-                      style->TextStyles().IsValidIndex(styleNo);
-    return held ? styleNo : 0;
-}
-
 // The caption lines every label kind shares: style, width, alignment, protection.
 void CaptionLines(const TRVLabelItemInfo& item, RvfRecordOut& out)
 {
     RvfWriteBuffer& buffer = out.Out();
-    out.TextStyleRef(CaptionStyleToWrite(item, out.Style()));
+    out.TextStyleRef(DrawingStyleToWrite(item, out.Style()));
     buffer.LineEnd();
     NumberLine(buffer, item.MinCaptionWidth);
     NumberLine(buffer, item.CaptionAlign);

@@ -5,6 +5,7 @@
 #include "tests/vellum/rvf/rvf_writer_test_util.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/document/seq_item_info.h"
+#include "vellum/document/tab_item_info.h"
 #include "vellum/document/rv_text_conversion.h"
 
 #include <gtest/gtest.h>
@@ -252,20 +253,24 @@ TEST(RvfWriterSelection, StringsEndAtANul)
     EXPECT_EQ("x", back->data.ItemAt(1)->Hint());
 }
 
-TEST(RvfWriterSelection, CaptionStyleTheSheetLacksIsWrittenAsStyleZero)
+// A tab's or label's text style beyond the style sheet (a later style table shrank it) is
+// written as style 0: read back, the item stays instead of being refused.
+TEST(RvfWriterSelection, DrawingStylesTheSheetLacksAreWrittenAsStyleZero)
 {
     WriterDoc w;
-    for (int32_t captionStyle : {7, 1}) {
+    for (int32_t styleNo : {7, 1}) {
         auto seq = std::make_unique<TRVSeqItemInfo>(&w.data, "fig"s, rvseqDecimal, 0, false, 1);
-        seq->CaptionStyleNo = captionStyle;
+        seq->CaptionStyleNo = styleNo;
         w.Add(std::move(seq), 0);
+        w.Add(std::make_unique<TRVTabItemInfo>(&w.data)).TabTextStyle = styleNo;
     }
     bool ok = false;
     auto back = ReadBack(w.Write(), w, &ok);
     EXPECT_TRUE(ok);
-    ASSERT_EQ(2, back->data.CountItems());
-    EXPECT_EQ(0, ItemAs<TRVSeqItemInfo>(back->data.ItemAt(0)).CaptionStyleNo);
-    EXPECT_EQ(1, ItemAs<TRVSeqItemInfo>(back->data.ItemAt(1)).CaptionStyleNo);
+    ASSERT_EQ(4, back->data.CountItems());
+    const int32_t expected[] = {0, 0, 1, 1};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(expected[i], back->data.ItemAt(i)->DrawingTextStyle()) << "item " << i;
 }
 
 TEST(RvfWriterSelection, NotesNestedBeyondTheReadersLimitFail)
