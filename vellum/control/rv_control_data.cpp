@@ -42,6 +42,7 @@ PaintReport TRVControlData::PaintBuffered(platform::Canvas& canvas, const platfo
     args.canvas = buffer.get();
     args.clip = clip;
     args.controlFocused = ControlFocused();
+    args.hoveredJumpId = HoveredJumpId();
     PaintReport report;
     try {
         report = PaintDocument(*this, args);
@@ -137,6 +138,7 @@ std::string_view TVellumRVData::GetDelimiters() const
 void TVellumRVData::SelectionChanged()
 {
     FControl.GetTextAccess().SelectionChanged();
+    FControl.SelectionEndMoved();
     if (FControl.OnSelect)
         FControl.OnSelect(FControl);
 }

@@ -18,14 +18,21 @@ TCustomVellumEdit::TCustomVellumEdit() : TCustomVellum(MakeEditorData)
 {
     FLayout.ControlFlags = kEditorControlFlags;
     Cursor = crIBeam;
+    // The arrow and page keys move the caret; the view scrolls to follow it.
+    KeyboardScroll = false;
 }
 
 void TCustomVellumEdit::SetReadOnly(bool value)
 {
     EditData().SetReadOnly(value);
-    // The caret follows the mode once the keyboard handling draws one.
+    // A read-only editor keeps its links live: the next layout records where they are.
+    if (value)
+        FLayout.ControlFlags |= uint16_t(1u << cfRecordJumps);
+    else
+        FLayout.ControlFlags &= uint16_t(~(1u << cfRecordJumps));
     if (Window())
         Window()->Invalidate();
+    ShowCaret();
 }
 
 bool TCustomVellumEdit::GetReadOnly() const
@@ -64,13 +71,6 @@ void TCustomVellumEdit::ClearDocument()
     CurParaStyleNo = 0;
 }
 
-void TCustomVellumEdit::FocusChanged(bool focused)
-{
-    if (focused)
-        AddEmptyLine();
-    TCustomVellum::FocusChanged(focused);
-}
-
 void TCustomVellumEdit::BeforeFormat()
 {
     AddEmptyLine();
@@ -78,8 +78,7 @@ void TCustomVellumEdit::BeforeFormat()
 
 void TCustomVellumEdit::AfterFormat()
 {
-    // The caret goes before the first item once the keyboard handling keeps one; the
-    // selection starts empty.
+    // The selection starts empty (Deselect tells the caret, which goes to the first stop).
     RVData().Deselect(nullptr, false);
 }
 
