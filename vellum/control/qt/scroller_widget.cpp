@@ -367,6 +367,7 @@ std::optional<int> ScrollerWidget::WheelScrollLines() const
 
 void ScrollerWidget::Beep()
 {
+    ++m_beeps;
     QApplication::beep();
 }
 

@@ -63,8 +63,9 @@ public:
 
     // Receives the context menu requests (AT in global coordinates); none shows nothing.
     std::function<void(const QPoint& at)> OnPopupMenu;
-    // The caret overlay (a 1-pixel bar over the client area), for tests.
+    // The caret overlay (a 1-pixel bar over the client area), and how often the window beeped.
     QWidget* CaretWidget() const { return m_caret; }
+    int Beeps() const { return m_beeps; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -108,6 +109,7 @@ private:
     platform::Rect m_caretRect;
     bool m_caretShown = false;
     platform::PointerState m_pointer;
+    int m_beeps = 0;
 };
 
 } // namespace vellum
