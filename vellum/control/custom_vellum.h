@@ -203,6 +203,10 @@ protected:
     virtual void BeforeFormat() {}
     virtual void AfterFormat() {}
 
+    // While set, the document's scroll requests move no pixels: the caller repaints the whole
+    // view afterwards, once, instead of a strip now and everything again later.
+    bool FQuietScroll = false;
+
     DocumentSettings& Settings() { return FRVData->Settings(); }
     const DocumentSettings& Settings() const { return FRVData->Settings(); }
     LayoutSettings FLayout;

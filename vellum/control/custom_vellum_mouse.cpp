@@ -100,12 +100,18 @@ void TCustomVellum::AutoScrollTick()
     }
     const int oldV = VertPos();
     const int oldH = HorzPos();
+    // The selection repaints the whole view as it grows: moving the pixels first would only
+    // paint the uncovered strip twice.
+    const bool selecting = FRVData->IsSelecting();
     if (FScrollSpeedV != 0)
-        VertScrollTo(VertPos() + FScrollSpeedV, true);
+        VertScrollTo(VertPos() + FScrollSpeedV, !selecting);
     if (FScrollSpeedH != 0)
         HorzScrollTo(HorzPos() + FScrollSpeedH);
-    if (VertPos() != oldV || HorzPos() != oldH)
-        FRVData->MouseMove(input);
+    if (VertPos() == oldV && HorzPos() == oldH)
+        return;
+    if (selecting)
+        Window()->Invalidate();
+    FRVData->MouseMove(input);
 }
 
 // ---- Pointer ----------------------------------------------------------------------------------

@@ -159,8 +159,21 @@ bool TCustomVellumEdit::KeyPressed(const KeyInput& input)
     case EditorKey::ScrollDown: VertScrollTo(VertPos() + 1, true); return true;
     default: break;
     }
-    if (IsMovement(key))
+    if (!IsMovement(key))
+        return true;
+    // A movement that scrolls repaints the view once, when it is done.
+    const int oldV = VertPos();
+    const int oldH = HorzPos();
+    FQuietScroll = true;
+    try {
         MoveByKey(input);
+    } catch (...) {
+        FQuietScroll = false;
+        throw;
+    }
+    FQuietScroll = false;
+    if ((VertPos() != oldV || HorzPos() != oldH) && Window())
+        Window()->Invalidate();
     return true;
 }
 
@@ -240,7 +253,7 @@ bool TCustomVellumEdit::MoveByKey(const KeyInput& input)
             to = PositionOf(up ? line.front() : line.back());
         } else {
             // On the first or last line the view goes to its end and the caret stays.
-            VertScrollTo(up ? 0 : VertMax(), true);
+            VertScrollTo(up ? 0 : VertMax(), false);
             visible = false;
         }
         break;

@@ -107,7 +107,7 @@ int32_t TVellumRVData::GetVScrollPos() const
 void TVellumRVData::ScrollToY(int32_t y)
 {
     const int unit = std::max(FControl.VerticalUnit(), 1);
-    FControl.VertScrollTo(y / unit, !FControl.FFormatting);
+    FControl.VertScrollTo(y / unit, !FControl.FFormatting && !FControl.FQuietScroll);
 }
 
 void TVellumRVData::AdjustVScrollUnit()
