@@ -69,6 +69,14 @@ void TCustomVellumEdit::ClearDocument()
     // No undo lists are kept: this program never edits.
     CurTextStyleNo = 0;
     CurParaStyleNo = 0;
+    // The caret's line went with the draw items.
+    SelectionEndMoved();
+}
+
+void TCustomVellumEdit::ClientResized()
+{
+    TCustomVellum::ClientResized();
+    SelectionEndMoved();
 }
 
 void TCustomVellumEdit::BeforeFormat()

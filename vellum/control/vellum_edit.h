@@ -72,6 +72,8 @@ public:
 
     void ClearDocument() override;
     void FocusChanged(bool focused) override;
+    // A new width lays the lines out anew: the caret finds its stop again.
+    void ClientResized() override;
 
     // ---- Input: the key table (edit_keys.cpp), typing and the middle button's paste.
     bool KeyPressed(const KeyInput& input) override;

@@ -510,8 +510,16 @@ TEST(ReadOnlyKeys, TheCaretFollowsTheFocus)
     EXPECT_FALSE(view.window.Caret().has_value());
     view.control.FocusChanged(true);
     EXPECT_EQ(view.window.Caret(), (platform::Rect{11, 21, 12, 37}));
+    // A narrower view keeps the caret at its character, on the line that holds it now.
+    Apply(view, Key(VirtualKey::End));
+    view.window.SetWindowSize({60, 300});
+    EXPECT_EQ(ItemPos(view.control.RVData(), view.control.EditData().CaretPosition()), "1:12");
+    EXPECT_EQ(view.window.Caret(), (platform::Rect{35, 53, 36, 69}));
     view.control.EditorOptions |= OptionBit<TRVEditorOptions>(rvoHideReadOnlyCaret);
     view.control.ShowCaret();
+    EXPECT_FALSE(view.window.Caret().has_value());
+    view.control.EditorOptions &= ~OptionBit<TRVEditorOptions>(rvoHideReadOnlyCaret);
+    view.control.ClearDocument();
     EXPECT_FALSE(view.window.Caret().has_value());
 }
 
