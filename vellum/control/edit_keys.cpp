@@ -11,6 +11,7 @@ namespace {
 
 using platform::VirtualKey;
 
+// The caret movements run from Left to PageDown.
 enum class EditorKey {
     None, Undo, Redo, ScrollUp, ScrollDown, Left, Right, WordLeft, WordRight, Up, Down,
     ParaUp, ParaDown, Home, End, DocHome, DocEnd, PageUp, PageDown, Copy, Cut, Paste, Edit, Menu
@@ -87,6 +88,28 @@ const CaretStop& NearestStop(const std::vector<CaretStop>& stops, int32_t x)
 DrawPosition PositionOf(const CaretStop& stop)
 {
     return {stop.drawItemNo, stop.offset};
+}
+
+// The stop before or after stop INDEX of LINE (INDEX itself at the line's edge). The end of
+// one piece and the start of the next are one place on the screen: a step passes both.
+size_t StepLeft(const std::vector<CaretStop>& line, size_t index)
+{
+    if (index == 0)
+        return index;
+    size_t i = index - 1;
+    if (i > 0 && line[i].drawItemNo != line[index].drawItemNo && line[i].x == line[index].x)
+        --i;
+    return i;
+}
+
+size_t StepRight(const std::vector<CaretStop>& line, size_t index)
+{
+    if (index + 1 >= line.size())
+        return index;
+    size_t i = index + 1;
+    if (i + 1 < line.size() && line[i].drawItemNo != line[index].drawItemNo && line[i].x == line[index].x)
+        ++i;
+    return i;
 }
 
 // Whether a word movement stops between a character of class BEFORE and one of class AFTER:
@@ -220,27 +243,18 @@ bool TCustomVellumEdit::MoveByKey(const KeyInput& input)
     DrawPosition to = PositionOf(caret);
     bool visible = true;
     switch (key) {
-    case EditorKey::Left: {
-        size_t i = index;
-        // The end of one piece and the start of the next are one place on the screen.
-        if (i > 0 && --i > 0 && line[i].drawItemNo != caret.drawItemNo && line[i].x == caret.x)
-            --i;
-        if (i != index)
-            to = PositionOf(line[i]);
+    case EditorKey::Left:
+        if (StepLeft(line, index) != index)
+            to = PositionOf(line[StepLeft(line, index)]);
         else if (range.first > 0)
             to = PositionOf(data.LineStops(range.first - 1).back());
         break;
-    }
-    case EditorKey::Right: {
-        size_t i = index;
-        if (i + 1 < line.size() && ++i + 1 < line.size() && line[i].drawItemNo != caret.drawItemNo && line[i].x == caret.x)
-            ++i;
-        if (i != index)
-            to = PositionOf(line[i]);
+    case EditorKey::Right:
+        if (StepRight(line, index) != index)
+            to = PositionOf(line[StepRight(line, index)]);
         else if (range.last < lastDrawItem)
             to = PositionOf(data.LineStops(range.last + 1).front());
         break;
-    }
     case EditorKey::WordLeft: to = WordLeftTarget(caret); break;
     case EditorKey::WordRight: to = WordRightTarget(caret); break;
     case EditorKey::Up:
@@ -286,8 +300,8 @@ DrawPosition TCustomVellumEdit::WordRightTarget(const CaretStop& caret)
     if (classes.empty() || caret.offset >= int32_t(classes.size()) + 1) {
         const std::vector<CaretStop>& line = data.CaretPositions();
         const size_t index = size_t(data.CaretIndex());
-        if (index + 1 < line.size())
-            return PositionOf(line[index + 1]);
+        if (StepRight(line, index) != index)
+            return PositionOf(line[StepRight(line, index)]);
         const int32_t next = data.LineOfDrawItem(caret.drawItemNo).last + 1;
         return next < data.DrawItems().Count() ? DrawPosition{next, data.FirstOffsetOf(next)} : PositionOf(caret);
     }
@@ -312,8 +326,8 @@ DrawPosition TCustomVellumEdit::WordLeftTarget(const CaretStop& caret)
     if (classes.empty() || caret.offset <= 1) {
         const std::vector<CaretStop>& line = data.CaretPositions();
         const size_t index = size_t(data.CaretIndex());
-        if (index > 0)
-            return PositionOf(line[index - 1]);
+        if (StepLeft(line, index) != index)
+            return PositionOf(line[StepLeft(line, index)]);
         const int32_t previous = data.LineOfDrawItem(caret.drawItemNo).first - 1;
         return previous >= 0 ? DrawPosition{previous, data.LastOffsetOf(previous)} : PositionOf(caret);
     }

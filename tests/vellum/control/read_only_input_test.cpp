@@ -452,6 +452,23 @@ TEST(ReadOnlyKeys, PageKeysFinishInViewsOfNoHeight)
     }
 }
 
+// "ab" and "cd" on one line: the end of the first piece and the start of the second are one
+// place on the screen, and each arrow press moves the caret by one character.
+TEST(ReadOnlyKeys, APieceBoundaryIsOneStop)
+{
+    InputView view;
+    view.Text("ab").Text("cd", false, false);
+    view.Show();
+    std::string walk;
+    for (VirtualKey key : {VirtualKey::Right, VirtualKey::Right, VirtualKey::Right, VirtualKey::Right,
+                           VirtualKey::Left, VirtualKey::Left, VirtualKey::Left}) {
+        Apply(view, Key(key));
+        const CaretStop& stop = view.control.EditData().CheckedCaretStop();
+        walk += ItemPos(view.control.RVData(), view.control.EditData().CaretPosition()) + "@" + std::to_string(stop.x) + " ";
+    }
+    EXPECT_EQ(walk, "0:2@11 0:3@17 1:2@23 1:3@29 1:2@23 1:1@17 0:2@11 ");
+}
+
 TEST(ReadOnlyKeys, RightToLeftSwapsTheArrows)
 {
     InputView view;
