@@ -258,20 +258,7 @@ bool TCustomVellumEdit::MoveByKey(const KeyInput& input)
     case EditorKey::WordLeft: to = WordLeftTarget(caret); break;
     case EditorKey::WordRight: to = WordRightTarget(caret); break;
     case EditorKey::Up:
-    case EditorKey::Down: {
-        const bool up = key == EditorKey::Up;
-        const bool atEdge = up ? range.first == 0 : range.last == lastDrawItem;
-        if (!atEdge) {
-            to = PositionOf(NearestStop(data.LineStops(up ? range.first - 1 : range.last + 1), caret.x));
-        } else if (extend) {
-            to = PositionOf(up ? line.front() : line.back());
-        } else {
-            // On the first or last line the view goes to its end and the caret stays.
-            VertScrollTo(up ? 0 : VertMax(), false);
-            visible = false;
-        }
-        break;
-    }
+    case EditorKey::Down: to = LineTarget(key == EditorKey::Up, extend, caret, visible); break;
     case EditorKey::ParaUp: to = ParagraphStartBefore(caret); break;
     case EditorKey::ParaDown: to = ParagraphStartAfter(caret); break;
     case EditorKey::Home: to = PositionOf(line.front()); break;
@@ -287,6 +274,22 @@ bool TCustomVellumEdit::MoveByKey(const KeyInput& input)
     }
     MoveCaretTo(to, extend, visible);
     return true;
+}
+
+DrawPosition TCustomVellumEdit::LineTarget(bool up, bool extend, const CaretStop& caret, bool& visible)
+{
+    TRVEditRVData& data = EditData();
+    const LineRange range = data.LineOfDrawItem(caret.drawItemNo);
+    const bool atEdge = up ? range.first == 0 : range.last == data.DrawItems().Count() - 1;
+    if (!atEdge)
+        return PositionOf(NearestStop(data.LineStops(up ? range.first - 1 : range.last + 1), caret.x));
+    const std::vector<CaretStop>& line = data.CaretPositions();
+    if (extend)
+        return PositionOf(up ? line.front() : line.back());
+    // On the first or last line the view goes to its end and the caret stays.
+    VertScrollTo(up ? 0 : VertMax(), false);
+    visible = false;
+    return PositionOf(caret);
 }
 
 // ---- Word and paragraph movement --------------------------------------------------------------

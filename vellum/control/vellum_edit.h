@@ -101,6 +101,10 @@ private:
     void MoveCaretTo(DrawPosition to, bool extend, bool visible);
     bool MoveByKey(const KeyInput& input);
     void ScrollCaretIntoView();
+    // Up and Down: the nearest stop of the line above or below. On the first or last line the
+    // view goes to its end and the caret stays (VISIBLE false); with EXTEND the caret goes to
+    // that line's edge instead.
+    DrawPosition LineTarget(bool up, bool extend, const CaretStop& caret, bool& visible);
     // Where Ctrl+Right and Ctrl+Left take the caret (inside its text piece; elsewhere one stop).
     DrawPosition WordRightTarget(const CaretStop& caret);
     DrawPosition WordLeftTarget(const CaretStop& caret);
