@@ -115,13 +115,8 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
     FormCreate();
 }
 
-// The view goes before the base class deletes the remaining children. Its widget's destruction
-// sends events (focus out) while the view is half gone: the window stops filtering them first.
-TForm1::~TForm1()
-{
-    if (QWidget* view = VellumEdit1 ? VellumEdit1->Widget() : nullptr)
-        view->removeEventFilter(this);
-}
+// The view goes before the base class deletes the remaining children.
+TForm1::~TForm1() = default;
 
 void TForm1::CreateControls()
 {

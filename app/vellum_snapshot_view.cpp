@@ -43,10 +43,12 @@ VellumSnapshotView::~VellumSnapshotView()
 {
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
-    // Destroying the widget moves the focus, and the window's event filter asks Widget() about
-    // that event when the widget is only a QWidget any more: it must get null, not a downcast.
+    // Destroying the widget moves the focus, and a listener asking Widget() about that event
+    // while the widget is only a QWidget any more must get null, not a downcast.
     VellumWidget* widget = m_widget.data();
     m_widget.clear();
+    if (widget)
+        widget->OnPopupMenu = nullptr;
     delete widget;
 }
 
@@ -99,6 +101,11 @@ void VellumSnapshotView::SetListeners(std::function<void()> selectionChanged,
     else
         m_edit->OnSelect = nullptr;
     m_widget->OnError = std::move(error);
+}
+
+void VellumSnapshotView::SetPopupListener(std::function<void(const QPoint& at)> popup)
+{
+    m_widget->OnPopupMenu = std::move(popup);
 }
 
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent)
