@@ -44,6 +44,11 @@ struct ItemLayoutContext {
     const TRVStyle* style = nullptr;
     bool rightToLeft = false; // the item's paragraph reads right to left
     bool useStylePixelsPerInch = true;
+    // The canvas of the pass, and the pass's request: items that lay out documents of their own
+    // format them on it and hand the flags on.
+    platform::Canvas* formatCanvas = nullptr;
+    bool noCaching = false;
+    bool reformatting = false;
 };
 
 // The answer of MeasureForLayout. Unless SIZEDBYITEM is set the formatter takes the item's
@@ -181,6 +186,9 @@ public:
     virtual void PaintFullWidth(int left, int right, int y, const TRVDrawLineInfo& drawItem,
                                 const platform::Rect& clip, TRVStyle& style, ItemDrawState state,
                                 platform::Canvas& canvas);
+    // Kinds that lay out documents of their own (tables) append their lines to the layout dump
+    // (vellum/layout/layout_dump.h), each starting with INDENT.
+    virtual void AppendLayoutDump(std::string& out, const std::string& indent) const {}
     bool FullLine() const { return BoolQuery(rvbpFullLine); }
     bool Valid() const { return BoolQuery(rvbpValid); }
     bool ReadsDataLines() const { return BoolQuery(rvbpReadsDataLines); }

@@ -37,6 +37,10 @@ public:
     // Forgets CACHE if it is the kept one, frees it if this document is its owner, and clears
     // the reference.
     void ReleaseFontInfoCache(TRVFontInfoCache*& cache);
+    // The cache the root document keeps while its pass runs, or none. A nested document (a
+    // table cell) formatted inside that pass borrows it: it neither recreates nor releases it,
+    // since either would free the cache of the pass around it.
+    TRVFontInfoCache* KeptFontInfoCache();
 
     // --- What the control supplies (the viewer's document answers from its control) ---------
     // The canvas whose resolution lengths are stored in; none: the canvas of the pass.
