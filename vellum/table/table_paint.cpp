@@ -323,7 +323,7 @@ void TablePainter::PaintCell(TRVTableCellData& cell, int32_t row, int32_t col)
     platform::Color color = selected ? SelectionColor() : clNone;
     const bool usePicture = color == clNone && cell.Background.Image();
     if (color == clNone)
-        color = cell.EffectiveColor();
+        color = cell.Color;
     if (color != clNone || usePicture) {
         platform::Rect fill = box;
         if (m_table.TableOptions.Contains(rvtoCellBelowBorders))
