@@ -132,6 +132,13 @@ const PaintCase kCases[] = {
          t.VRuleWidth = 2000000000;
          return Paint(d, {0, 0, 310, 100});
      }},
+    {"nested_table_at_its_cell",
+     [](TableLayoutDoc& d) {
+         TRVTableItemInfo& t = d.AddTable(1, 2, {u"out"});
+         TRVTableItemInfo& inner = d.AddTable(1, 1, {u"in"}, t.Cells(0, 1));
+         inner.TableBorderWidth = 1;
+         return Paint(d);
+     }},
     {"cell_colors_and_alignment_clipped",
      [](TableLayoutDoc& d) {
          TRVTableItemInfo& t = d.AddTable(1, 2, {u"", u"mid"});
