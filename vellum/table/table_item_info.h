@@ -180,6 +180,10 @@ public:
     ItemLayoutSize MeasureForLayout(const ItemLayoutContext& context) override;
     void PaintFullWidth(int left, int right, int y, const TRVDrawLineInfo& drawItem, const platform::Rect& clip,
                         TRVStyle& style, ItemDrawState state, platform::Canvas& canvas) override;
+    // A table never laid out (width 0) is laid out for 600 pixels, on the reference canvas of its
+    // document when it has one (else its columns come from the cells' content alone), so that
+    // the writers have columns.
+    void LayOutIfNever() const;
     // Each cell's box and draw items, indented, after the table's own dump line.
     void AppendLayoutDump(std::string& out, const std::string& indent) const override;
 

@@ -65,10 +65,22 @@ ItemLayoutSize TRVTableItemInfo::MeasureForLayout(const ItemLayoutContext& conte
         return size;
     MeasuringCache cache(FRVData);
     TableLayout(*this, *context.resolution, cache.Get())
-        .Measure(context.availableWidth, context.reformatting, *context.formatCanvas);
+        .Measure(context.availableWidth, context.reformatting, context.formatCanvas);
     size.width = FormattingInfo.Width;
     size.height = FormattingInfo.Height;
     return size;
+}
+
+void TRVTableItemInfo::LayOutIfNever() const
+{
+    constexpr int32_t kWriterWidth = 600;
+    if (FormattingInfo.Width != 0)
+        return;
+    auto* document = dynamic_cast<TCustomRVFormattedData*>(FRVData);
+    platform::Canvas* canvas = document ? document->GetReferenceCanvas() : nullptr;
+    MeasuringCache cache(FRVData);
+    auto& table = const_cast<TRVTableItemInfo&>(*this);
+    TableLayout(table, ResolutionPair(), cache.Get()).Measure(kWriterWidth, false, canvas);
 }
 
 void TRVTableItemInfo::AppendLayoutDump(std::string& out, const std::string& indent) const

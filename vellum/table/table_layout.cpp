@@ -96,8 +96,9 @@ int64_t TableLayout::CellMinWidth(PlacedCell& placed)
     if (cell.CountItems() == 1 && IsEmptyTextItem(*cell.ItemAt(0))) {
         const TParaInfo& para = cell.GetRVStyle()->ParaStyles()[cell.ItemAt(0)->ParaNo];
         width = X(int64_t(para.FirstIndent) + para.LeftIndent + para.RightIndent);
-    } else if (cell.CountItems() > 0 && m_cache) {
-        width = MinContentWidth(cell, m_rp, cell.GetLayoutSettings(), *m_cache, 0);
+    } else if (cell.CountItems() > 0) {
+        // Without fonts (a writer's layout without a canvas) content counts as the least width.
+        width = m_cache ? MinContentWidth(cell, m_rp, cell.GetLayoutSettings(), *m_cache, 0) : 0;
         if (width == 0)
             width = 10;
     }
@@ -491,12 +492,14 @@ void TableLayout::PlaceColumns(const std::vector<int64_t>& widths)
     }
 }
 
-void TableLayout::FormatCells(platform::Canvas& canvas, bool reformatting)
+void TableLayout::FormatCells(platform::Canvas* canvas, bool reformatting)
 {
+    if (!canvas)
+        return;
     for (PlacedCell& placed : m_cells) {
         TRVTableCellData& cell = *placed.cell;
         cell.PrepareLayout(int32_t(std::max<int64_t>(0, Sat(int64_t(cell.CellWidth) - m_cellP))));
-        cell.Format(false, true, false, reformatting, false, &canvas, 0, false);
+        cell.Format(false, true, false, reformatting, false, canvas, 0, false);
     }
 }
 
@@ -616,7 +619,7 @@ void TableLayout::PlaceContent(TRVTableCellData& cell) const
     cell.ContentTop = int32_t(Sat(cell.CellTop + vPadding + offset));
 }
 
-void TableLayout::Measure(int32_t available, bool reformatting, platform::Canvas& canvas)
+void TableLayout::Measure(int32_t available, bool reformatting, platform::Canvas* canvas)
 {
     TRVTableItemFormattingInfo& info = m_table.FormattingInfo;
     const TRVTableItemInfo& t = m_table;

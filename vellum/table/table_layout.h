@@ -25,8 +25,9 @@ public:
 
     // The minimal width; with BESTFLOOR the preferred widths are floors.
     int64_t MinimalWidth(bool bestFloor);
-    // Lays the table out for the width AVAILABLE, formatting the cells on CANVAS.
-    void Measure(int32_t available, bool reformatting, platform::Canvas& canvas);
+    // Lays the table out for the width AVAILABLE, formatting the cells on CANVAS; without a
+    // canvas only the columns are placed (the cells keep no layout).
+    void Measure(int32_t available, bool reformatting, platform::Canvas* canvas);
 
 private:
     // Auto columns take spread widths first; a kind up to a limit takes them when none is auto.
@@ -62,7 +63,7 @@ private:
     int64_t ColumnWidths(int64_t width, std::vector<int64_t>& widths);
 
     void PlaceColumns(const std::vector<int64_t>& widths);
-    void FormatCells(platform::Canvas& canvas, bool reformatting);
+    void FormatCells(platform::Canvas* canvas, bool reformatting);
     int64_t NeededHeight(const TRVTableCellData& cell) const;
     int64_t PlaceRowSizes();
     int64_t GrowSpannedRows();
