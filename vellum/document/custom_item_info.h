@@ -230,6 +230,14 @@ public:
     // active selection, and the text of the selected cells as the plain-text writer writes them
     // (false when no cells are selected). None and false for every other kind.
     virtual const TCustomRVData* ActiveSubDocument() const { return nullptr; }
+    // Mouse and keys inside items that keep a selection of their own (tables): X and Y are
+    // relative to the item's top-left corner, KEY a virtual key; each answers whether the item
+    // took the event. Deselecting drops whatever selection the item keeps inside.
+    virtual bool MousePressInside(int32_t x, int32_t y) { return false; }
+    virtual bool MouseMoveInside(int32_t x, int32_t y) { return false; }
+    virtual bool MouseReleaseInside(int32_t x, int32_t y) { return false; }
+    virtual bool KeyInside(int key) { return false; }
+    virtual void DeselectInside() {}
     virtual bool SelectedCellsAsText(int32_t lineWidth, bool textOnly, bool unicode,
                                      TRVRawByteString& text) const
     {

@@ -180,6 +180,9 @@ public:
     bool FinishMouseSelection(int32_t x, int32_t y);
     // Right button (with rvoRClickDeselects): a point outside the selection collapses it there.
     bool RightClickSelection(int32_t x, int32_t y);
+    // Arrow keys (virtual keys 37 to 40) for the item holding a selection of its own: true when
+    // it moved its cell selection.
+    bool KeyInPartialSelection(int key);
     bool IsSelecting() const { return FSelecting; }
     bool IsLineSelecting() const { return FLineSelecting; }
     // Present only while a drag in word or paragraph mode runs.
@@ -195,7 +198,7 @@ protected:
     virtual void RestoreSelectionAfterResize();
     virtual void DropSelection();
     // Tells item ITEMNO to drop the selection it keeps inside (tables do).
-    virtual void DropItemSelection(int32_t itemNo) {}
+    virtual void DropItemSelection(int32_t itemNo);
 
     LayoutSettings FLayoutSettings;
 
@@ -248,6 +251,8 @@ private:
     bool FEntirelySelected = false;
     bool FSelecting = false;
     bool FLineSelecting = false;
+    int32_t FMouseItemNo = -1; // the item that took the press and gets the drag, -1 none
+    bool PressInsideItem(int32_t x, int32_t y);
     std::unique_ptr<TRVSelectingInfo> FSelectingInfo;
     ItemSelectionBounds FSelectionBeforeResize; // kept in items across a width-only pass
     std::unique_ptr<TRVFontInfoCache> FHitTestFonts; // built on the first hit test after a pass

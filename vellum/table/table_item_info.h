@@ -184,6 +184,21 @@ public:
     // document when it has one (else its columns come from the cells' content alone), so that
     // the writers have columns.
     void LayOutIfNever() const;
+    // --- Hit testing and selection inside cells (table_selection.cpp); X and Y relative to
+    // the table's top-left corner.
+    // The main cell of the slot under the point, found by binary search in the row tops and
+    // column lefts (points outside the grid count for the nearest slot); none before a layout.
+    CellPlace CellAt(int32_t x, int32_t y) const;
+    // A press in a cell gives that cell's document the selection (the focused cell); a drag
+    // into another cell starts a cell selection from it; arrow keys move the far corner.
+    bool MousePressInside(int32_t x, int32_t y) override;
+    bool MouseMoveInside(int32_t x, int32_t y) override;
+    bool MouseReleaseInside(int32_t x, int32_t y) override;
+    bool KeyInside(int key) override;
+    void DeselectInside() override;
+    // The focused cell while it holds the selection and no cell selection is active.
+    const TCustomRVData* ActiveSubDocument() const override;
+
     // Each cell's box and draw items, indented, after the table's own dump line.
     void AppendLayoutDump(std::string& out, const std::string& indent) const override;
 
