@@ -61,8 +61,14 @@ void ExpectSameTags(const TCustomRVData& a, const TCustomRVData& b)
         ASSERT_EQ(cpA == nullptr, cpB == nullptr) << "item " << i;
         if (cpA)
             EXPECT_TRUE(cpA->Tag == cpB->Tag) << "item " << i;
-        for (int32_t n = 0; n < a.ItemAt(i)->NestedDocumentCount(); ++n)
-            ExpectSameTags(*a.ItemAt(i)->NestedDocument(n), *b.ItemAt(i)->NestedDocument(n));
+        // Slots under a table's span hold no document.
+        for (int32_t n = 0; n < a.ItemAt(i)->NestedDocumentCount(); ++n) {
+            const TCustomRVData* nestedA = a.ItemAt(i)->NestedDocument(n);
+            const TCustomRVData* nestedB = b.ItemAt(i)->NestedDocument(n);
+            ASSERT_EQ(nestedA == nullptr, nestedB == nullptr) << "item " << i << " document " << n;
+            if (nestedA)
+                ExpectSameTags(*nestedA, *nestedB);
+        }
     }
 }
 
