@@ -92,7 +92,7 @@ public:
     QRect WorkArea() const { return m_workArea; }
 
 protected:
-    // The view's context-menu event, and the copy keys the lists ignore.
+    // The copy keys the lists ignore.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -3,7 +3,6 @@
 
 #include "app/form_texts.h"
 
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -69,7 +68,7 @@ void TForm1::CreatePopupMenu()
     connect(SelectAll1, &QAction::triggered, this, [this, view] { ActionList1->Execute(*rvActionSelectAll1, view); });
     connect(Copy1, &QAction::triggered, this, [this, view] { ActionList1->Execute(*rvActionCopy1, view); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this, view] { ActionList1->Update(view); });
-    view->installEventFilter(this);
+    VellumEdit1->SetPopupListener([this](const QPoint& at) { ShowViewMenu(at); });
     for (QListWidget* list : {listbox1, ListBox2, ListBox3})
         list->installEventFilter(this);
 }
@@ -82,10 +81,6 @@ void TForm1::ShowViewMenu(const QPoint& at)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == VellumEdit1->Widget() && event->type() == QEvent::ContextMenu) {
-        ShowViewMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
-    }
     const bool list = watched == listbox1 || watched == ListBox2 || watched == ListBox3;
     if (list && event->type() == QEvent::KeyPress && IsCopyKey(*static_cast<QKeyEvent*>(event)))
         return true;

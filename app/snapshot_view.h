@@ -2,6 +2,8 @@
 // (VellumSnapshotView) implements it, and window tests may pass a double of their own.
 #pragma once
 
+#include <QPoint>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +39,9 @@ public:
     // an error the view's own key handling met (the window shows it in its error box).
     virtual void SetListeners(std::function<void()> selectionChanged,
                               std::function<void(const std::string& message)> error) = 0;
+    // POPUP shows the view's context menu at a global point: the right button's release, the
+    // menu key or Shift+F10 ask for it. A view without its own input has none to ask.
+    virtual void SetPopupListener(std::function<void(const QPoint& at)> popup) {}
 };
 
 // The view whose widget is WIDGET, as the window recorded it; null for any other widget.

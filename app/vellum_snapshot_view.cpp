@@ -43,6 +43,8 @@ VellumSnapshotView::~VellumSnapshotView()
 {
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
+    if (m_widget)
+        m_widget->OnPopupMenu = nullptr;
     delete m_widget.data();
 }
 
@@ -95,6 +97,11 @@ void VellumSnapshotView::SetListeners(std::function<void()> selectionChanged,
     else
         m_edit->OnSelect = nullptr;
     m_widget->OnError = std::move(error);
+}
+
+void VellumSnapshotView::SetPopupListener(std::function<void(const QPoint& at)> popup)
+{
+    m_widget->OnPopupMenu = std::move(popup);
 }
 
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent)

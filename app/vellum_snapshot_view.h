@@ -29,6 +29,7 @@ public:
     void CopySelection() override;
     void SetListeners(std::function<void()> selectionChanged,
                       std::function<void(const std::string& message)> error) override;
+    void SetPopupListener(std::function<void(const QPoint& at)> popup) override;
 
     vellum::TVellumEdit& Edit() { return *m_edit; }
     vellum::TRVStyle& RVStyle1() { return *m_style; }

@@ -6,6 +6,7 @@
 // snapshot may open before the paste.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct ClipboardFormat {
     std::vector<std::string> mimeTypes;
     std::shared_ptr<const std::string> bytes; // null for a picture
     std::shared_ptr<const Picture> picture;   // set for a picture, in place of bytes
+    // Set instead of bytes for content made only when a receiver asks for it (the primary
+    // selection follows the view's selection as it is when pasted).
+    std::function<std::string()> render;
 };
 
 // What one placement offers, in order.
@@ -43,6 +47,10 @@ public:
     virtual ~Clipboard() = default;
     // Replaces what SELECTION offered with CONTENT. Empty content empties the selection.
     virtual void Place(ClipboardSelection selection, ClipboardContent content) = 0;
+    // Whether the system has SELECTION at all (the primary selection exists on X11 only).
+    virtual bool Supports(ClipboardSelection selection) const { return selection == ClipboardSelection::Clipboard; }
+    // Whether what SELECTION offers now is this program's last placement.
+    virtual bool Owns(ClipboardSelection selection) const = 0;
 };
 
 } // namespace platform

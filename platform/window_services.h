@@ -53,8 +53,20 @@ struct WindowStyle {
     friend bool operator==(const WindowStyle&, const WindowStyle&) = default;
 };
 
-// Keys the engine handles itself; everything else arrives as Other.
-enum class VirtualKey { Other, PageUp, PageDown, End, Home, Left, Up, Right, Down, Insert, C };
+// Keys the engine handles itself; everything else arrives as Other. Return stands for both
+// Enter keys; Tab comes with Shift for the backward tab.
+enum class VirtualKey {
+    Other, PageUp, PageDown, End, Home, Left, Up, Right, Down, Insert, C,
+    Backspace, Delete, Return, Tab, Escape, F10, V, X, Z
+};
+
+// The pointer as the window sees it now: client position, the left button and the modifiers.
+struct PointerState {
+    Point at;
+    bool leftDown = false;
+    bool shift = false;
+    bool ctrl = false;
+};
 
 // Lines-per-notch setting that asks for a whole page per wheel notch.
 constexpr int kWheelScrollPage = -1;
@@ -97,6 +109,22 @@ public:
 
     // --- Sounds: the platform's default beep (a refused edit).
     virtual void Beep() = 0;
+
+    // --- Timers. Starts (or restarts) repeating timer ID: ONTICK runs every INTERVALMS
+    // milliseconds on the user-interface thread until StopTimer(ID).
+    virtual void StartTimer(int id, int intervalMs, std::function<void()> onTick) = 0;
+    virtual void StopTimer(int id) = 0;
+
+    // --- Pointer, caret, focus and menu. Pointer shapes are the engine's cursor numbers; the
+    // window maps them to its own. The caret is one rectangle in client coordinates, drawn
+    // blinking over the content; HideCaret removes it.
+    virtual void SetPointerShape(int cursor) = 0;
+    virtual PointerState GetPointerState() const = 0;
+    virtual void SetCaret(const Rect& rect) = 0;
+    virtual void HideCaret() = 0;
+    virtual void TakeFocus() = 0;
+    // Shows the window's context menu at AT (client coordinates), if it has one.
+    virtual void ShowPopupMenu(Point at) = 0;
 };
 
 } // namespace platform

@@ -2,7 +2,9 @@
 # Copying from the window on a real X server, as a user does it: starts "wenlocke sample",
 # clicks a group, a notebook and a snapshot row and the view, presses Ctrl+A and Ctrl+C (or
 # Ctrl+Insert), and reads the clipboard back with xclip: the targets offered, the text, the
-# engine's block and the picture of a snapshot holding only a picture. It checks that the
+# engine's block and the picture of a snapshot holding only a picture. It drags over two
+# paragraphs and reads the primary selection back (X11_SCREENSHOT=FILE.png saves the screen
+# right after the drag). It checks that the
 # content stays when another window takes the focus, and that closing the window (with no
 # clipboard manager running) takes the content with it in well under a second.
 #
@@ -97,11 +99,37 @@ same "the block stays after xlogo took the focus" "$work/rvf.after" "$work/rvf.e
 xdotool windowfocus "$window" 2>/dev/null || true
 xdotool mousemove --window "$window" 700 300 click 1
 sleep 0.3
-copy_with ctrl+Insert
+copy_with ctrl+a ctrl+Insert
 clip UTF8_STRING >"$work/utf8.insert" || true
 same "Ctrl+Insert copies the same text" "$work/utf8.insert" "$work/text.expected"
 clip application/x-vellum-rvf >"$work/rvf.insert" || true
 same "Ctrl+Insert copies the same block" "$work/rvf.insert" "$work/rvf.expected"
+
+# Dragging with the mouse from the third paragraph (要买的东西) to the fifth (鸡蛋) selects
+# across them, and the selection becomes the primary selection: a middle-click paste elsewhere
+# gets it as UTF-8 text. (Every xdotool call is bounded: none may hold the run up.)
+timeout 5 xdotool mousemove --window "$window" 300 99 mousedown 1 || true
+sleep 0.2
+timeout 5 xdotool mousemove --window "$window" 330 114 || true
+sleep 0.1
+timeout 5 xdotool mousemove --window "$window" 320 129 mouseup 1 || true
+sleep 0.5
+[ -n "${X11_SCREENSHOT:-}" ] && timeout 10 import -window root "$X11_SCREENSHOT" 2>/dev/null || true
+timeout 5 xclip -selection primary -o >"$work/primary" 2>/dev/null || true
+echo "primary: $(head -c 200 "$work/primary" | tr '\n' '|')"
+if grep -q '东西' "$work/primary" && grep -q '鸡' "$work/primary" && [ "$(wc -l <"$work/primary")" -ge 2 ]; then
+    pass "a drag over two paragraphs is the primary selection"
+else
+    fail "the primary selection after the drag is '$(head -c 200 "$work/primary")'"
+fi
+# A click empties the selection, and the primary selection with it.
+timeout 5 xdotool mousemove --window "$window" 300 99 click 1 || true
+sleep 0.3
+if [ -s "$work/primary" ] && ! timeout 5 xclip -selection primary -o 2>/dev/null | grep -q .; then
+    pass "a click clears the primary selection"
+else
+    fail "the primary selection stays after a click"
+fi
 
 # 4. Hangul, an emoji and Cyrillic beside Chinese reach a UTF-8 reader intact.
 file=sample/data3/3001/20240320091500.txt

@@ -16,6 +16,8 @@ namespace messages {
 inline constexpr const char* kItemIndexOutOfBounds = "Item index is out of bounds";
 inline constexpr const char* kInvalidRvfFormat = "Invalid RVF format";
 inline constexpr const char* kNoMemory = "No memory";
+inline constexpr const char* kInvalidCaretPosition =
+    "Invalid caret position. Please contact the developer, if you can reproduce this problem";
 inline constexpr const char* kWrongItemKind = "Can't get or set this kind of information for this item";
 inline constexpr const char* kStyleNoRegistered =
     "Can't register Vellum item type - this StyleNo is already registered";

@@ -12,14 +12,44 @@
 namespace platform {
 namespace {
 
-// Mime data that owns the blocks its QByteArrays point into.
+// Mime data that owns the blocks its QByteArrays point into, and renders lazy formats on the
+// first request for one of their types.
 class HeldMimeData : public QMimeData {
 public:
     void Hold(std::shared_ptr<const std::string> bytes) { m_blocks.push_back(std::move(bytes)); }
+    void AddLazy(const ClipboardFormat& format) { m_lazy.push_back(format); }
+
+    QStringList formats() const override
+    {
+        QStringList all = QMimeData::formats();
+        for (const ClipboardFormat& format : m_lazy)
+            for (const std::string& type : format.mimeTypes)
+                all.append(QString::fromStdString(type));
+        return all;
+    }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType metaType) const override
+    {
+        for (const ClipboardFormat& format : m_lazy)
+            for (const std::string& name : format.mimeTypes)
+                if (type == QString::fromStdString(name)) {
+                    const std::string bytes = format.render();
+                    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+                }
+        return QMimeData::retrieveData(type, metaType);
+    }
 
 private:
     std::vector<std::shared_ptr<const std::string>> m_blocks;
+    std::vector<ClipboardFormat> m_lazy;
 };
+
+QClipboard::Mode ModeOf(ClipboardSelection selection)
+{
+    return selection == ClipboardSelection::Primary ? QClipboard::Selection : QClipboard::Clipboard;
+}
 
 void ReleasePicture(void* held)
 {
@@ -45,6 +75,10 @@ void AddFormat(HeldMimeData& data, const ClipboardFormat& format)
             data.setImageData(image);
         return;
     }
+    if (format.render) {
+        data.AddLazy(format);
+        return;
+    }
     if (!format.bytes)
         return;
     data.Hold(format.bytes);
@@ -66,10 +100,27 @@ QMimeData* MakeMimeData(ClipboardContent content)
 void QtClipboard::Place(ClipboardSelection selection, ClipboardContent content)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    const QClipboard::Mode mode = selection == ClipboardSelection::Primary ? QClipboard::Selection : QClipboard::Clipboard;
-    if (!clipboard || (mode == QClipboard::Selection && !clipboard->supportsSelection()))
+    if (!clipboard || !Supports(selection))
         return;
-    clipboard->setMimeData(MakeMimeData(std::move(content)), mode);
+    if (content.formats.empty() && selection == ClipboardSelection::Primary) {
+        clipboard->clear(QClipboard::Selection);
+        return;
+    }
+    clipboard->setMimeData(MakeMimeData(std::move(content)), ModeOf(selection));
+}
+
+bool QtClipboard::Supports(ClipboardSelection selection) const
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard && (selection == ClipboardSelection::Clipboard || clipboard->supportsSelection());
+}
+
+bool QtClipboard::Owns(ClipboardSelection selection) const
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    return selection == ClipboardSelection::Primary ? clipboard->ownsSelection() : clipboard->ownsClipboard();
 }
 
 } // namespace platform

@@ -14,6 +14,8 @@ namespace platform {
 class QtClipboard : public Clipboard {
 public:
     void Place(ClipboardSelection selection, ClipboardContent content) override;
+    bool Supports(ClipboardSelection selection) const override;
+    bool Owns(ClipboardSelection selection) const override;
 };
 
 // CONTENT as mime data, in its order; the caller owns the result (a drag hands it to QDrag).

@@ -198,4 +198,57 @@ std::optional<int> FakeWindow::WheelScrollLines() const
     return m_wheelLines;
 }
 
+// ---- Timers, pointer, caret, focus and menu ---------------------------------------------------
+
+void FakeWindow::StartTimer(int id, int intervalMs, std::function<void()> onTick)
+{
+    m_log.push_back("timer start " + std::to_string(id) + " " + std::to_string(intervalMs));
+    m_timers[id] = std::move(onTick);
+}
+
+void FakeWindow::StopTimer(int id)
+{
+    m_log.push_back("timer stop " + std::to_string(id));
+    m_timers.erase(id);
+}
+
+bool FakeWindow::FireTimer(int id)
+{
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return false;
+    // The tick may stop its own timer: it runs from a copy.
+    const std::function<void()> tick = it->second;
+    tick();
+    return true;
+}
+
+void FakeWindow::SetPointerShape(int cursor)
+{
+    m_log.push_back("pointer " + std::to_string(cursor));
+    m_pointerShape = cursor;
+}
+
+void FakeWindow::SetCaret(const Rect& rect)
+{
+    m_log.push_back("caret " + RecordingCanvas::RectText(rect));
+    m_caret = rect;
+}
+
+void FakeWindow::HideCaret()
+{
+    m_log.push_back("caret hide");
+    m_caret.reset();
+}
+
+void FakeWindow::ShowPopupMenu(Point at)
+{
+    m_log.push_back("popup " + std::to_string(at.x) + "," + std::to_string(at.y));
+}
+
+int FakeWindow::Beeps() const
+{
+    return int(std::count(m_log.begin(), m_log.end(), "beep"));
+}
+
 } // namespace platform

@@ -13,6 +13,11 @@
 //   suspend | resume             (child alignment)
 //   wheellines
 //   beep
+//   timer start ID MS | timer stop ID
+//   pointer N                    (a pointer shape)
+//   caret L,T,R,B | caret hide
+//   focus
+//   popup X,Y
 //
 // Client size: the window's size less BARTHICKNESS for each bar that shows. A change of the
 // client size calls OnClientResize (tests use it to call back into the control, as a real
@@ -22,6 +27,7 @@
 #include "platform/window_services.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +90,25 @@ public:
     void ResumeChildAlignment() override;
     std::optional<int> WheelScrollLines() const override;
     void Beep() override { m_log.push_back("beep"); }
+    void StartTimer(int id, int intervalMs, std::function<void()> onTick) override;
+    void StopTimer(int id) override;
+    void SetPointerShape(int cursor) override;
+    PointerState GetPointerState() const override { return pointer; }
+    void SetCaret(const Rect& rect) override;
+    void HideCaret() override;
+    void TakeFocus() override { m_log.push_back("focus"); }
+    void ShowPopupMenu(Point at) override;
+
+    // What GetPointerState answers; tests set it as a user would move the mouse.
+    PointerState pointer;
+    bool TimerRunning(int id) const { return m_timers.count(id) != 0; }
+    // Runs timer ID's tick once, as if its interval had passed; false when it is not running.
+    bool FireTimer(int id);
+    // The last pointer shape set (0 before any), the caret shown (nullopt when hidden) and the
+    // number of beeps so far.
+    int PointerShape() const { return m_pointerShape; }
+    const std::optional<Rect>& Caret() const { return m_caret; }
+    int Beeps() const;
 
 private:
     Bar& BarOf(ScrollBarKind kind);
@@ -98,6 +123,9 @@ private:
     std::vector<Rect> m_invalid;
     std::vector<std::unique_ptr<FakeChildWindow>> m_children;
     std::optional<int> m_wheelLines = 3;
+    std::map<int, std::function<void()>> m_timers;
+    int m_pointerShape = 0;
+    std::optional<Rect> m_caret;
     mutable std::vector<std::string> m_log;
 };
 

@@ -102,8 +102,16 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
 TEST_F(CopyActionsTest, NothingSelectedGreysCopyInTheMenu)
 {
     Choose(0, 0, 0);
+    // The menu opens on the right button's release; the mouse's context-menu event (X11 sends
+    // it on the press) opens nothing.
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), ViewWidget()->mapToGlobal(QPoint(50, 50)));
     QApplication::sendEvent(ViewWidget(), &event);
+    QApplication::processEvents();
+    EXPECT_FALSE(m_form->PopupMenu1->isVisible());
+    QWidget* client = View().View().Viewport();
+    QTest::mousePress(client, Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_FALSE(m_form->PopupMenu1->isVisible());
+    QTest::mouseRelease(client, Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
     QApplication::processEvents();
     EXPECT_TRUE(m_form->PopupMenu1->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), ViewWidget());

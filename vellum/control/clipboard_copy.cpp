@@ -54,4 +54,9 @@ bool TCustomVellum::KeyPressed(const KeyInput& input)
     return true;
 }
 
+bool TCustomVellum::WantsKey(const KeyInput& input) const
+{
+    return IsCopyKey(input);
+}
+
 } // namespace vellum

@@ -39,6 +39,8 @@ TCustomVellum::TCustomVellum(const DataFactory& makeData)
 
 TCustomVellum::~TCustomVellum()
 {
+    *FSelf = nullptr;
+    StopScrollTimer();
     if (FStyle)
         FStyle->RemoveClient(this);
     // The items go while the objects the settings point at still exist.
@@ -128,7 +130,8 @@ void TCustomVellum::SetBiDiMode(TRVBiDiMode value)
 
 void TCustomVellum::ClearTemporal()
 {
-    // The selection auto-scroll timer belongs to the mouse handling, which stops it itself.
+    StopScrollTimer();
+    FRVData->ForgetLinks();
     FRVData->ClearFormatting();
 }
 
@@ -138,6 +141,8 @@ void TCustomVellum::ClearDocument()
     FRVData->Clear();
     FDocProperties.clear();
     FTextAccess->DocumentChanged();
+    // What another program would paste from the view is gone with the document.
+    ClearPrimarySelection();
 }
 
 bool TCustomVellum::LoadRvfFile(const std::string& path)

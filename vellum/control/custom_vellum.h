@@ -13,6 +13,7 @@
 #pragma once
 
 #include "vellum/control/rv_background.h"
+#include "vellum/control/input_events.h"
 #include "vellum/control/rv_control_data.h"
 #include "vellum/control/rv_scroller.h"
 #include "vellum/control/text_access.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,21 +48,6 @@ enum RtfStyleMode : uint8_t { rvrsUseSpecified, rvrsUseClosest, rvrsAddIfNeeded 
 struct RtfReadSettings {
     RtfStyleMode TextStyleMode = rvrsUseClosest;
     RtfStyleMode ParaStyleMode = rvrsUseClosest;
-};
-
-// Mouse and key input as the window adapter forwards it.
-enum class MouseButton : uint8_t { Left, Right, Middle };
-struct MouseInput {
-    MouseButton button = MouseButton::Left;
-    platform::Point at; // client coordinates
-    bool shift = false;
-    bool ctrl = false;
-};
-struct KeyInput {
-    platform::VirtualKey key = platform::VirtualKey::Other;
-    bool shift = false;
-    bool ctrl = false;
-    bool alt = false;
 };
 
 class TCustomVellum : public TRVScroller, public StyleClient, public VellumEvents {
@@ -162,17 +149,41 @@ public:
     // The documents read in the control's direction too.
     void SetBiDiMode(TRVBiDiMode value) override;
 
-    // ---- Input the window forwards; mouse selection and the keyboard come with their own
-    // handlers.
-    virtual void MouseDown(const MouseInput& input) {}
-    virtual void MouseMove(const MouseInput& input) {}
-    virtual void MouseUp(const MouseInput& input) {}
-    virtual void DoubleClick(const MouseInput& input) {}
-    virtual void MouseLeave() {}
-    virtual void ContextMenu(platform::Point at) {}
+    // ---- Input the window forwards. The left button starts the auto-scroll timer (one tick
+    // every 100 ms while it is held); the right button's release shows the context menu.
+    virtual void MouseDown(const MouseInput& input);
+    virtual void MouseMove(const MouseInput& input);
+    virtual void MouseUp(const MouseInput& input);
+    // The second press of a double click, and a third press soon after it.
+    virtual void DoubleClick(const MouseInput& input);
+    virtual void TripleClick(const MouseInput& input);
+    virtual void MouseLeave();
+    // The context menu asked for from the keyboard, at AT (client coordinates).
+    virtual void ContextMenu(platform::Point at);
     // A key with its modifiers; true when the control used it. Ctrl+C and Ctrl+Insert send the
     // copy message: the selection is copied.
     virtual bool KeyPressed(const KeyInput& input);
+    // Whether KeyPressed uses INPUT, so that the window lets the view have it before shortcuts.
+    virtual bool WantsKey(const KeyInput& input) const;
+    // Text typed (a printable character or an input method's commit); the viewer ignores it.
+    virtual void TextTyped() {}
+    // One tick of the auto-scroll timer: scrolls by the speeds the last move set and extends
+    // the selection to the pointer; with the left button found up, ends the drag instead.
+    void AutoScrollTick();
+    bool AutoScrolling() const { return FScrollTimerRunning; }
+    int ScrollSpeedV() const { return FScrollSpeedV; }
+    int ScrollSpeedH() const { return FScrollSpeedH; }
+
+    // ---- What the document side tells the control.
+    // The selection's moving end changed (the editor moves its caret there).
+    virtual void SelectionEndMoved() {}
+    // A mouse selection, a double or triple click or a key movement has ended: where the system
+    // has a primary selection, a non-empty selection becomes it and an empty one clears it.
+    void SelectionSettled();
+    // Sets the pointer shape (the window hears only of changes).
+    void ShowPointer(CursorId cursor);
+    // The pointer left: the next shape is set whatever it is.
+    void ForgetPointer() { FPointerShown.reset(); }
 
     // ---- StyleClient.
     void StyleSheetDestroyed(TRVStyle& sheet) override;
@@ -192,6 +203,10 @@ protected:
     virtual void BeforeFormat() {}
     virtual void AfterFormat() {}
 
+    // While set, the document's scroll requests move no pixels: the caller repaints the whole
+    // view afterwards, once, instead of a strip now and everything again later.
+    bool FQuietScroll = false;
+
     DocumentSettings& Settings() { return FRVData->Settings(); }
     const DocumentSettings& Settings() const { return FRVData->Settings(); }
     LayoutSettings FLayout;
@@ -201,6 +216,12 @@ private:
     // Runs a layout pass; scrolls inside it do not redraw (the whole view is repainted after).
     void RunFormat(bool onlyResized);
     void PaintStyleNotice(platform::Canvas& canvas);
+    void StartScrollTimer();
+    void StopScrollTimer();
+    // The selection as UTF-8 text with LF lines, as Copy places it; empty without one.
+    std::string SelectionUtf8() const;
+    void OfferPrimarySelection();
+    void ClearPrimarySelection();
     void PointDocumentAtControl();
 
     std::unique_ptr<TVellumRVData> FRVData;
@@ -216,6 +237,13 @@ private:
     platform::Clipboard* FClipboard = nullptr;
     bool FFocused = false;
     bool FFormatting = false; // a layout pass of the control runs
+    int FScrollSpeedV = 0;    // units per tick
+    int FScrollSpeedH = 0;    // pixels per tick
+    bool FScrollTimerRunning = false;
+    std::optional<CursorId> FPointerShown;
+    // Lazy primary-selection text asks through this, which the destructor empties: the
+    // system may ask after the control is gone.
+    std::shared_ptr<TCustomVellum*> FSelf = std::make_shared<TCustomVellum*>(this);
 };
 
 } // namespace vellum

@@ -42,6 +42,7 @@ PaintReport TRVControlData::PaintBuffered(platform::Canvas& canvas, const platfo
     args.canvas = buffer.get();
     args.clip = clip;
     args.controlFocused = ControlFocused();
+    args.hoveredJumpId = HoveredJumpId();
     PaintReport report;
     try {
         report = PaintDocument(*this, args);
@@ -106,7 +107,7 @@ int32_t TVellumRVData::GetVScrollPos() const
 void TVellumRVData::ScrollToY(int32_t y)
 {
     const int unit = std::max(FControl.VerticalUnit(), 1);
-    FControl.VertScrollTo(y / unit, !FControl.FFormatting);
+    FControl.VertScrollTo(y / unit, !FControl.FFormatting && !FControl.FQuietScroll);
 }
 
 void TVellumRVData::AdjustVScrollUnit()
@@ -137,6 +138,7 @@ std::string_view TVellumRVData::GetDelimiters() const
 void TVellumRVData::SelectionChanged()
 {
     FControl.GetTextAccess().SelectionChanged();
+    FControl.SelectionEndMoved();
     if (FControl.OnSelect)
         FControl.OnSelect(FControl);
 }

@@ -6,9 +6,10 @@
 // TVellumRVData answers every question the document side asks from its TCustomVellum: client
 // size, margins and limits, scroll positions, the surface size, the vertical unit, colours,
 // canvas, delimiters, document properties and events. It owns nothing of the control.
-// TRVEditRVData is the editor's document; it adds the read-only mode.
+// TRVEditRVData is the editor's document; it adds the read-only mode and the caret.
 #pragma once
 
+#include "vellum/control/input_events.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/paint_document.h"
 
@@ -28,6 +29,7 @@ public:
     virtual const TRVBackground* GetBackground() const = 0;
     // The window's focus and hover state for the painter.
     virtual bool ControlFocused() const { return false; }
+    virtual int32_t HoveredJumpId() const { return -1; }
 
     // Paints CLIP (client coordinates) of the document onto CANVAS, the window's canvas, through
     // one off-screen buffer of CLIP's size: the background, the draw items, one copy. An error
@@ -74,6 +76,21 @@ public:
     platform::Color GetColor() const override;
     const TRVBackground* GetBackground() const override;
     bool ControlFocused() const override;
+    int32_t HoveredJumpId() const override { return FHoveredJumpId; }
+
+    // ---- Mouse (points in client coordinates): the steps that follow the control's own.
+    void MouseDown(const MouseInput& input);
+    void MouseMove(const MouseInput& input);
+    void MouseUp(const MouseInput& input);
+    // Selects the word (or the non-text item) under the pointer, and the paragraph on a third
+    // click; neither leaves the document selecting, so the release that follows keeps it.
+    void DblClick(const MouseInput& input);
+    void TripleClick(const MouseInput& input);
+    void MouseLeave();
+    // Links are forgotten when the draw items they point at go.
+    void ForgetLinks();
+    // The point in document coordinates; CLAMP first limits it to the client area.
+    platform::Point ToDocument(platform::Point client, bool clamp) const;
 
     // ---- The rest of the bridge.
     // Where a document shorter than the client area starts: 0 for the top; for the centre half
@@ -84,7 +101,27 @@ public:
     const VellumEvents& Events() const;
 
 private:
+    // The last extension of a drag and the end of it, at the client point AT.
+    void FinishSelectionAt(platform::Point at);
+    // The selection changed under the mouse: repaint, and the caret follows the active end.
+    void SelectionMoved();
+    const TRVJumpInfo* JumpAt(platform::Point doc) const;
+    void SetHoveredJump(int32_t id);
+    void RepaintJump(int32_t id);
+    void UpdatePointer(platform::Point doc);
+
     TCustomVellum& FControl;
+    int32_t FHoveredJumpId = -1;
+    int32_t FPressedJumpId = -1; // the link the left button went down on
+};
+
+// One place the caret may stand on its line: the draw item, the offset in it, and x and y (the
+// draw item's top) in document pixels.
+struct CaretStop {
+    int32_t drawItemNo = -1;
+    int32_t offset = 0;
+    int32_t x = 0;
+    int32_t y = 0;
 };
 
 class TRVEditRVData : public TVellumRVData {
@@ -94,8 +131,27 @@ public:
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value) { FReadOnly = value; }
 
+    // ---- The caret: the draw item holding it, the stops of its line and its stop among them.
+    int32_t CaretDrawItem() const { return FCaretDrawItem; }
+    const std::vector<CaretStop>& CaretPositions() const { return FCaretPositions; }
+    int32_t CaretIndex() const { return FCaretIndex; }
+    // Puts the caret on the stop of POS (a position between stops goes to the nearest stop of
+    // its draw item); an invalid POS puts it on the document's first stop; no draw items, none.
+    void SetCaretAt(DrawPosition pos);
+    // The caret's stop. A caret index outside its line is an internal fault: the caret goes to
+    // the document's first stop and EVellumError "Invalid caret position..." is raised.
+    const CaretStop& CheckedCaretStop();
+    DrawPosition CaretPosition() const;
+    // The caret's height: its draw item's, at most 1000 pixels.
+    int32_t CaretHeight() const;
+    // The stops of the line holding DRAWITEMNO, in reading order.
+    std::vector<CaretStop> LineStops(int32_t drawItemNo);
+
 private:
     bool FReadOnly = false;
+    int32_t FCaretDrawItem = -1;
+    std::vector<CaretStop> FCaretPositions;
+    int32_t FCaretIndex = -1;
 };
 
 } // namespace vellum

@@ -18,14 +18,21 @@ TCustomVellumEdit::TCustomVellumEdit() : TCustomVellum(MakeEditorData)
 {
     FLayout.ControlFlags = kEditorControlFlags;
     Cursor = crIBeam;
+    // The arrow and page keys move the caret; the view scrolls to follow it.
+    KeyboardScroll = false;
 }
 
 void TCustomVellumEdit::SetReadOnly(bool value)
 {
     EditData().SetReadOnly(value);
-    // The caret follows the mode once the keyboard handling draws one.
+    // A read-only editor keeps its links live: the next layout records where they are.
+    if (value)
+        FLayout.ControlFlags |= uint16_t(1u << cfRecordJumps);
+    else
+        FLayout.ControlFlags &= uint16_t(~(1u << cfRecordJumps));
     if (Window())
         Window()->Invalidate();
+    ShowCaret();
 }
 
 bool TCustomVellumEdit::GetReadOnly() const
@@ -62,13 +69,14 @@ void TCustomVellumEdit::ClearDocument()
     // No undo lists are kept: this program never edits.
     CurTextStyleNo = 0;
     CurParaStyleNo = 0;
+    // The caret's line went with the draw items.
+    SelectionEndMoved();
 }
 
-void TCustomVellumEdit::FocusChanged(bool focused)
+void TCustomVellumEdit::ClientResized()
 {
-    if (focused)
-        AddEmptyLine();
-    TCustomVellum::FocusChanged(focused);
+    TCustomVellum::ClientResized();
+    SelectionEndMoved();
 }
 
 void TCustomVellumEdit::BeforeFormat()
@@ -78,8 +86,7 @@ void TCustomVellumEdit::BeforeFormat()
 
 void TCustomVellumEdit::AfterFormat()
 {
-    // The caret goes before the first item once the keyboard handling keeps one; the
-    // selection starts empty.
+    // The selection starts empty (Deselect tells the caret, which goes to the first stop).
     RVData().Deselect(nullptr, false);
 }
 

@@ -1,8 +1,9 @@
 // The editor classes over the viewer: TCustomVellumEdit adds the read-only switch, the editor
-// options and the editor's rule that an empty document holds one empty text line, so that a
-// caret always has a place; TVellumEdit is the class a window places (the main window's
-// VellumEdit1, set read-only). Caret, undo and the editing operations themselves are not
-// reached by this program: every edit is refused while the editor is read-only.
+// options, the caret with its key table, and the editor's rule that an empty document holds one
+// empty text line, so that a caret always has a place; TVellumEdit is the class a window places
+// (the main window's VellumEdit1, set read-only). Undo and the editing operations themselves
+// are not reached by this program: every edit is refused while the editor is read-only, each
+// path through the one check CanChange.
 #pragma once
 
 #include "vellum/control/custom_vellum.h"
@@ -71,14 +72,49 @@ public:
 
     void ClearDocument() override;
     void FocusChanged(bool focused) override;
+    // A new width lays the lines out anew: the caret finds its stop again.
+    void ClientResized() override;
+
+    // ---- Input: the key table (edit_keys.cpp), typing and the middle button's paste.
+    bool KeyPressed(const KeyInput& input) override;
+    bool WantsKey(const KeyInput& input) const override;
+    void TextTyped() override;
+    void MouseDown(const MouseInput& input) override;
+    void SelectionEndMoved() override;
+    // Shows the caret at its stop while the control has the focus (a read-only editor too,
+    // unless rvoHideReadOnlyCaret); hides it otherwise.
+    void ShowCaret();
 
 protected:
     void BeforeFormat() override;
     void AfterFormat() override;
+    void AfterVScroll() override;
+    void AfterHScroll() override;
 
 private:
     // An empty document gets one empty text line in the current styles.
     void AddEmptyLine();
+    // Undo and redo: nothing to undo in a read-only editor, which beeps whatever the sound setting.
+    void RefuseUndo();
+    // Moves the caret to TO, extending the selection from its anchor with EXTEND or collapsing
+    // it there without; VISIBLE scrolls the caret into view.
+    void MoveCaretTo(DrawPosition to, bool extend, bool visible);
+    bool MoveByKey(const KeyInput& input);
+    void ScrollCaretIntoView();
+    // Up and Down: the nearest stop of the line above or below. On the first or last line the
+    // view goes to its end and the caret stays (VISIBLE false); with EXTEND the caret goes to
+    // that line's edge instead.
+    DrawPosition LineTarget(bool up, bool extend, const CaretStop& caret, bool& visible);
+    // Where Ctrl+Right and Ctrl+Left take the caret (inside its text piece; elsewhere one stop).
+    DrawPosition WordRightTarget(const CaretStop& caret);
+    DrawPosition WordLeftTarget(const CaretStop& caret);
+    // Ctrl+Shift+Up and Down: the start of the caret's paragraph (of the one before when the
+    // caret is there already), and of the next one (the document's end after the last).
+    DrawPosition ParagraphStartBefore(const CaretStop& caret);
+    DrawPosition ParagraphStartAfter(const CaretStop& caret);
+    // Page Down and Page Up: the caret's target, scrolling as they go.
+    DrawPosition PageDownTarget(const CaretStop& caret);
+    DrawPosition PageUpTarget(const CaretStop& caret);
 
     TabNavigation FTabNavigation = rvtnNone;
 };

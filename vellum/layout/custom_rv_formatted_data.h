@@ -162,6 +162,18 @@ public:
     LineRange LineOfDrawItem(int32_t drawItemNo) const;
     // The word holding OFFSET of draw item DRAWITEMNO, by GetDelimiters.
     WordRange WordAt(int32_t drawItemNo, int32_t offset) const;
+    // Per code unit of a text piece, the class of its character by GetDelimiters: in UTF-16
+    // pieces only codes up to 255 can be delimiters, in 8-bit pieces only single-byte
+    // characters (both bytes of a double-byte character are Word). Empty for other draw items.
+    std::vector<CharClass> PieceCharClasses(int32_t drawItemNo) const;
+    // The run of word characters holding code unit UNIT (0-based) of a text piece, as piece
+    // offsets; a delimiter (or a unit outside the piece) gives the empty word before it, FOUND
+    // false. Double-byte characters are whole: no delimiter test looks at their bytes.
+    WordRange WordAroundUnit(int32_t drawItemNo, int32_t unit) const;
+    // The caret stops of draw item DRAWITEMNO in offset order: each character start of a text
+    // piece and its end (never between the bytes of a double-byte character or inside a
+    // surrogate pair), measured as hit testing measures; 0 and 1 for any other draw item.
+    std::vector<PieceStop> PieceStops(int32_t drawItemNo);
     // Forgets the fonts hit testing measures with (they are rebuilt on the next hit test);
     // every formatting pass does it, and so must a change of the style sheet.
     void DropHitTestFonts();

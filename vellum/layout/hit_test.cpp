@@ -182,6 +182,25 @@ int32_t TCustomRVFormattedData::OffsetToX(int32_t drawItemNo, int32_t offset)
     return x;
 }
 
+std::vector<PieceStop> TCustomRVFormattedData::PieceStops(int32_t drawItemNo)
+{
+    if (!ValidDrawItem(drawItemNo))
+        return {};
+    const TRVDrawLineInfo& piece = FDrawItems[drawItemNo];
+    if (ItemAt(piece.ItemNo)->StyleNo < 0)
+        return {{0, piece.Left}, {1, piece.Right()}};
+    if (piece.TextLength <= 0)
+        return {{1, piece.Left}};
+    const PieceEdges edges = MeasurePiece(drawItemNo);
+    if (edges.x.empty())
+        return {{1, piece.Left}, {piece.TextLength + 1, piece.Right()}};
+    std::vector<PieceStop> stops;
+    stops.reserve(edges.x.size());
+    for (size_t i = 0; i < edges.x.size(); ++i)
+        stops.push_back({std::clamp(edges.boundary[i] + 1, 1, piece.TextLength + 1), edges.x[i]});
+    return stops;
+}
+
 DrawPosition TCustomRVFormattedData::HitTest(int32_t x, int32_t y, bool strict)
 {
     if (FDrawItems.Empty() || !GetRVStyle())

@@ -68,6 +68,17 @@ struct WordRange {
     int32_t end = 0;
 };
 
+// How a character counts for words: the space and the other delimiters end words, and word
+// movement tells the two apart.
+enum class CharClass : uint8_t { Word, Delimiter, Space };
+
+// A place the caret may stop inside a draw item: the piece offset and its x (document
+// coordinates).
+struct PieceStop {
+    int32_t offset = 0;
+    int32_t x = 0;
+};
+
 // What DrawItemAtY looks for.
 enum class DrawItemSearch : int {
     AtOrBelow = 0,  // the first draw item whose top is not above Y (the last when none is)

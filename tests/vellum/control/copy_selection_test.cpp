@@ -259,19 +259,20 @@ TEST_F(CopySelectionTest, CopyKeys)
         platform::VirtualKey key;
         bool shift, ctrl, alt;
         bool copies;
+        bool used; // Shift+Insert is the paste key: refused, nothing copied
     };
     using platform::VirtualKey;
     const KeyCase cases[] = {
-        {VirtualKey::C, false, true, false, true},       {VirtualKey::Insert, false, true, false, true},
-        {VirtualKey::C, false, false, false, false},     {VirtualKey::Insert, false, false, false, false},
-        {VirtualKey::C, true, true, false, false},       {VirtualKey::C, false, true, true, false},
-        {VirtualKey::Insert, true, false, false, false}, {VirtualKey::Other, false, true, false, false},
+        {VirtualKey::C, false, true, false, true, true},        {VirtualKey::Insert, false, true, false, true, true},
+        {VirtualKey::C, false, false, false, false, false},     {VirtualKey::Insert, false, false, false, false, false},
+        {VirtualKey::C, true, true, false, false, false},       {VirtualKey::C, false, true, true, false, false},
+        {VirtualKey::Insert, true, false, false, false, true},  {VirtualKey::Other, false, true, false, false, false},
     };
     Open(RvfParagraphs(1, "ab"));
     view.control.SelectAll();
     for (const KeyCase& c : cases) {
         const size_t before = clipboard.Placements().size();
-        EXPECT_EQ(view.control.KeyPressed({c.key, c.shift, c.ctrl, c.alt}), c.copies);
+        EXPECT_EQ(view.control.KeyPressed({c.key, c.shift, c.ctrl, c.alt}), c.used);
         EXPECT_EQ(clipboard.Placements().size(), before + (c.copies ? 1 : 0));
     }
 }

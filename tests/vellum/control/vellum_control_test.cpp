@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vellum::testing {
 namespace {
 
@@ -306,7 +308,10 @@ TEST(VellumFocus, RepaintsOnlyWhenTheSelectionColoursDiffer)
             view.window.ClearLog();
             view.control.FocusChanged(focused);
             EXPECT_EQ(view.control.Focused(), focused);
-            EXPECT_EQ(view.window.Log(), c.repaints ? std::vector<std::string>{"invalidate"} : std::vector<std::string>{});
+            // The caret comes and goes with the focus either way; only a repaint differs.
+            const auto& log = view.window.Log();
+            EXPECT_EQ(std::count(log.begin(), log.end(), "invalidate"), c.repaints ? 1 : 0);
+            EXPECT_EQ(log.back(), focused ? "caret 5,5,6,21" : "caret hide");
         }
     }
 }

@@ -2,7 +2,14 @@
 
 #include "platform/qt/qt_canvas.h"
 
+#include "vellum/style/cursors.h"
+
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -14,6 +21,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace vellum {
@@ -39,6 +47,48 @@ private:
     QWidget& m_widget;
 };
 
+// The mirrored arrow of line selection: it points up and to the right, at the line to take.
+QCursor FlipArrowCursor()
+{
+    static const QCursor cursor = [] {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath arrow;
+        const QPointF points[] = {{15, 0}, {15, 12}, {12, 9}, {9, 15}, {7, 14}, {10, 8}, {5, 8}};
+        arrow.moveTo(points[0]);
+        for (const QPointF& p : points)
+            arrow.lineTo(p);
+        arrow.closeSubpath();
+        painter.fillPath(arrow, Qt::white);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawPath(arrow);
+        painter.end();
+        return QCursor(pixmap, 15, 0);
+    }();
+    return cursor;
+}
+
+// The pointer of the engine's cursor number CURSOR.
+QCursor CursorOf(int cursor)
+{
+    switch (cursor) {
+    case crIBeam: return Qt::IBeamCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    default: break;
+    }
+    const std::optional<CursorImage> image = RegisteredCursor(cursor);
+    if (!image)
+        return Qt::ArrowCursor;
+    switch (*image) {
+    case CursorImage::PlatformHand:
+    case CursorImage::Jump: return Qt::PointingHandCursor;
+    case CursorImage::FlipArrow: return FlipArrowCursor();
+    }
+    return Qt::ArrowCursor;
+}
+
 } // namespace
 
 platform::VirtualKey VirtualKeyOf(int qtKey)
@@ -55,6 +105,17 @@ platform::VirtualKey VirtualKeyOf(int qtKey)
     case Qt::Key_Right: return VirtualKey::Right;
     case Qt::Key_Insert: return VirtualKey::Insert;
     case Qt::Key_C: return VirtualKey::C;
+    case Qt::Key_V: return VirtualKey::V;
+    case Qt::Key_X: return VirtualKey::X;
+    case Qt::Key_Z: return VirtualKey::Z;
+    case Qt::Key_Backspace: return VirtualKey::Backspace;
+    case Qt::Key_Delete: return VirtualKey::Delete;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VirtualKey::Return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VirtualKey::Tab;
+    case Qt::Key_Escape: return VirtualKey::Escape;
+    case Qt::Key_F10: return VirtualKey::F10;
     default: return VirtualKey::Other;
     }
 }
@@ -86,8 +147,16 @@ private:
 
 ScrollerWidget::ScrollerWidget(TRVScroller& core, QWidget* parent)
     : QFrame(parent), m_core(core), m_viewport(new ClientArea(core, this)),
-      m_vbar(new QScrollBar(Qt::Vertical, this)), m_hbar(new QScrollBar(Qt::Horizontal, this))
+      m_vbar(new QScrollBar(Qt::Vertical, this)), m_hbar(new QScrollBar(Qt::Horizontal, this)),
+      m_caret(new QWidget(this)), m_caretBlink(new QTimer(this))
 {
+    // The caret is a sibling over the client area, not a child of it: scrolling moves the
+    // client's children as inserted controls.
+    m_caret->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_caret->setAutoFillBackground(true);
+    m_caret->setBackgroundRole(QPalette::Text);
+    m_caret->hide();
+    connect(m_caretBlink, &QTimer::timeout, this, [this] { m_caret->setVisible(m_caretShown && !m_caret->isVisible()); });
     setFocusPolicy(Qt::StrongFocus);
     ConnectBar(ScrollBarKind::Vertical);
     ConnectBar(ScrollBarKind::Horizontal);
@@ -247,6 +316,8 @@ void ScrollerWidget::LayoutChildren()
     m_vbar->setVisible(m_vstate.shown);
     m_hbar->setVisible(m_hstate.shown);
     m_viewport->setGeometry(client);
+    if (m_caretShown)
+        PlaceCaret();
 }
 
 // ---- Pixels, children, settings ---------------------------------------------------------------
@@ -296,7 +367,95 @@ std::optional<int> ScrollerWidget::WheelScrollLines() const
 
 void ScrollerWidget::Beep()
 {
+    ++m_beeps;
     QApplication::beep();
+}
+
+// ---- Timers, pointer, caret, focus, menu --------------------------------------------------------
+
+void ScrollerWidget::StartTimer(int id, int intervalMs, std::function<void()> onTick)
+{
+    StopTimer(id);
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, std::move(onTick));
+    m_timers[id] = timer;
+    timer->start(intervalMs);
+}
+
+void ScrollerWidget::StopTimer(int id)
+{
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return;
+    // The timer may be stopping itself from its own tick.
+    it->second->stop();
+    it->second->deleteLater();
+    m_timers.erase(it);
+}
+
+void ScrollerWidget::SetPointerShape(int cursor)
+{
+    m_viewport->setCursor(CursorOf(cursor));
+}
+
+void ScrollerWidget::NotePointer(const QMouseEvent& event)
+{
+    const QPointF at = event.position();
+    m_pointer.at = {int(std::floor(at.x())), int(std::floor(at.y()))};
+    m_pointer.leftDown = event.buttons().testFlag(Qt::LeftButton);
+    m_pointer.shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    m_pointer.ctrl = event.modifiers().testFlag(Qt::ControlModifier);
+}
+
+platform::PointerState ScrollerWidget::GetPointerState() const
+{
+    // While a button is held Qt sends every move here, so the last one is where the pointer
+    // is; the button itself is asked of the application, which also hears of releases that
+    // went to a popup.
+    platform::PointerState state = m_pointer;
+    state.leftDown = state.leftDown && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+    return state;
+}
+
+void ScrollerWidget::SetCaret(const platform::Rect& rect)
+{
+    m_caretRect = rect;
+    m_caretShown = true;
+    PlaceCaret();
+    m_caret->show();
+    m_caret->raise();
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (flash > 0)
+        m_caretBlink->start(flash / 2);
+    else
+        m_caretBlink->stop();
+}
+
+void ScrollerWidget::HideCaret()
+{
+    m_caretShown = false;
+    m_caretBlink->stop();
+    m_caret->hide();
+}
+
+// The caret in frame coordinates, cut to the client area.
+void ScrollerWidget::PlaceCaret()
+{
+    const QRect client = ClientRect();
+    const QRect caret(client.left() + m_caretRect.left, client.top() + m_caretRect.top, m_caretRect.Width(),
+                      m_caretRect.Height());
+    m_caret->setGeometry(caret.intersected(client));
+}
+
+void ScrollerWidget::TakeFocus()
+{
+    setFocus(Qt::MouseFocusReason);
+}
+
+void ScrollerWidget::ShowPopupMenu(platform::Point at)
+{
+    if (OnPopupMenu)
+        OnPopupMenu(m_viewport->mapToGlobal(QPoint(at.x, at.y)));
 }
 
 // ---- Qt events --------------------------------------------------------------------------------

@@ -13,7 +13,11 @@
 
 #include <QFrame>
 
+#include <map>
+
 class QScrollBar;
+class QTimer;
+class QMouseEvent;
 
 namespace vellum {
 
@@ -48,6 +52,20 @@ public:
     void ResumeChildAlignment() override {}
     std::optional<int> WheelScrollLines() const override;
     void Beep() override;
+    void StartTimer(int id, int intervalMs, std::function<void()> onTick) override;
+    void StopTimer(int id) override;
+    void SetPointerShape(int cursor) override;
+    platform::PointerState GetPointerState() const override;
+    void SetCaret(const platform::Rect& rect) override;
+    void HideCaret() override;
+    void TakeFocus() override;
+    void ShowPopupMenu(platform::Point at) override;
+
+    // Receives the context menu requests (AT in global coordinates); none shows nothing.
+    std::function<void(const QPoint& at)> OnPopupMenu;
+    // The caret overlay (a 1-pixel bar over the client area), and how often the window beeped.
+    QWidget* CaretWidget() const { return m_caret; }
+    int Beeps() const { return m_beeps; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -69,6 +87,13 @@ private:
     void ToCore(platform::ScrollBarKind kind, ScrollRequest request, int thumb);
     QRect ClientRect() const;
     void LayoutChildren();
+    void PlaceCaret();
+
+protected:
+    // The pointer as the last mouse event over the client area left it (client coordinates).
+    void NotePointer(const QMouseEvent& event);
+
+private:
 
     TRVScroller& m_core;
     ClientArea* m_viewport;
@@ -78,6 +103,13 @@ private:
     BarState m_hstate;
     bool m_vertBarOnLeft = false;
     int m_wheelRemainder = 0; // 120ths of a notch not yet scrolled
+    std::map<int, QTimer*> m_timers;
+    QWidget* m_caret;
+    QTimer* m_caretBlink;
+    platform::Rect m_caretRect;
+    bool m_caretShown = false;
+    platform::PointerState m_pointer;
+    int m_beeps = 0;
 };
 
 } // namespace vellum

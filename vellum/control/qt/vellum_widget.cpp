@@ -5,8 +5,13 @@
 #include "vellum/control/qt/vellum_accessible.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleHints>
+
+#include <cmath>
 
 namespace vellum {
 namespace {
@@ -24,10 +29,11 @@ MouseInput InputOf(const QMouseEvent& event)
 {
     MouseInput input;
     input.button = ButtonOf(event.button());
-    const QPoint at = event.position().toPoint();
-    input.at = {at.x(), at.y()};
+    // Logical pixels, rounded down: a fractional position belongs to the pixel it lies in.
+    input.at = {int(std::floor(event.position().x())), int(std::floor(event.position().y()))};
     input.shift = event.modifiers().testFlag(Qt::ShiftModifier);
     input.ctrl = event.modifiers().testFlag(Qt::ControlModifier);
+    input.leftDown = event.buttons().testFlag(Qt::LeftButton);
     return input;
 }
 
@@ -35,10 +41,26 @@ KeyInput KeyInputOf(const QKeyEvent& event)
 {
     KeyInput input;
     input.key = VirtualKeyOf(event.key());
-    input.shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    input.shift = event.modifiers().testFlag(Qt::ShiftModifier) || event.key() == Qt::Key_Backtab;
     input.ctrl = event.modifiers().testFlag(Qt::ControlModifier);
     input.alt = event.modifiers().testFlag(Qt::AltModifier);
     return input;
+}
+
+// The window's own shortcuts: Copy and Select All.
+bool IsWindowShortcut(const QKeyEvent& event)
+{
+    const QKeyCombination key = event.keyCombination();
+    return key == QKeyCombination(Qt::ControlModifier, Qt::Key_C) || key == QKeyCombination(Qt::ControlModifier, Qt::Key_A);
+}
+
+// Typing: text holding a printable character (Ctrl with a letter gives a control code).
+bool IsTyping(const QString& text)
+{
+    for (QChar c : text)
+        if (c.isPrint())
+            return true;
+    return false;
 }
 
 } // namespace
@@ -54,6 +76,8 @@ VellumWidget::VellumWidget(TCustomVellum& control, QWidget* parent)
     Viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     Viewport()->setMouseTracking(true);
     Viewport()->installEventFilter(this);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAcceptDrops(false);
     m_control.SetCanvas(m_measure.get());
     m_control.SetClipboard(m_clipboard.get());
 }
@@ -64,39 +88,88 @@ VellumWidget::~VellumWidget()
     m_control.SetClipboard(nullptr);
 }
 
-// Errors stop at the window: Qt's event delivery must not be left by an exception.
-void VellumWidget::keyPressEvent(QKeyEvent* event)
+void VellumWidget::Guarded(const std::function<void()>& body)
 {
     try {
-        if (m_control.KeyPressed(KeyInputOf(*event)))
-            return;
+        body();
     } catch (const std::exception& error) {
         if (OnError)
             OnError(error.what());
         else
             qWarning("%s", error.what());
-        return;
     }
-    ScrollerWidget::keyPressEvent(event);
+}
+
+bool VellumWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        // Tab and Shift+Tab are the view's keys (rvoWantTabs), not focus moves.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!IsWindowShortcut(*key) && m_control.WantsKey(KeyInputOf(*key))) {
+            event->accept();
+            return true;
+        }
+    }
+    return ScrollerWidget::event(event);
+}
+
+void VellumWidget::keyPressEvent(QKeyEvent* event)
+{
+    bool used = false;
+    Guarded([&] {
+        used = m_control.KeyPressed(KeyInputOf(*event));
+        if (!used && IsTyping(event->text())) {
+            m_control.TextTyped();
+            used = true;
+        }
+    });
+    if (!used)
+        ScrollerWidget::keyPressEvent(event);
+}
+
+void VellumWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    // A commit is typed text; a pre-edit string is nothing yet.
+    if (!event->commitString().isEmpty())
+        Guarded([this] { m_control.TextTyped(); });
+    event->accept();
+}
+
+void VellumWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The mouse's menu comes with the right button's release (the control shows it then);
+    // X11 sends this one on the press, too early.
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Mouse)
+        return;
+    const QPoint at = Viewport()->mapFrom(this, event->pos());
+    Guarded([&] { m_control.ContextMenu({at.x(), at.y()}); });
 }
 
 void VellumWidget::focusInEvent(QFocusEvent* event)
 {
     ScrollerWidget::focusInEvent(event);
-    m_control.FocusChanged(true);
+    Guarded([this] { m_control.FocusChanged(true); });
 }
 
 void VellumWidget::focusOutEvent(QFocusEvent* event)
 {
     ScrollerWidget::focusOutEvent(event);
-    m_control.FocusChanged(false);
+    Guarded([this] { m_control.FocusChanged(false); });
 }
 
 void VellumWidget::showEvent(QShowEvent* event)
 {
     ScrollerWidget::showEvent(event);
     // Qt holds size changes of a hidden window back; the layout catches up now.
-    m_control.ClientResized();
+    Guarded([this] { m_control.ClientResized(); });
 }
 
 bool VellumWidget::eventFilter(QObject* watched, QEvent* event)
@@ -106,29 +179,69 @@ bool VellumWidget::eventFilter(QObject* watched, QEvent* event)
     return ScrollerWidget::eventFilter(watched, event);
 }
 
+void VellumWidget::MousePress(QMouseEvent& event)
+{
+    const MouseInput input = InputOf(event);
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const bool third = input.button == MouseButton::Left && m_sinceDoubleClick.isValid() &&
+                       m_sinceDoubleClick.elapsed() <= interval &&
+                       (event.position().toPoint() - m_doubleClickAt).manhattanLength() <=
+                           QGuiApplication::styleHints()->startDragDistance();
+    m_sinceDoubleClick.invalidate();
+    Guarded([&] {
+        if (third)
+            m_control.TripleClick(input);
+        else
+            m_control.MouseDown(input);
+    });
+}
+
+void VellumWidget::MouseDoubleClick(QMouseEvent& event)
+{
+    const MouseInput input = InputOf(event);
+    // Qt sends this in place of the second press: only the left button's selects a word.
+    if (input.button != MouseButton::Left) {
+        Guarded([&] { m_control.MouseDown(input); });
+        return;
+    }
+    m_sinceDoubleClick.start();
+    m_doubleClickAt = event.position().toPoint();
+    Guarded([&] { m_control.DoubleClick(input); });
+}
+
 bool VellumWidget::ForwardClientEvent(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_control.MouseDown(InputOf(*static_cast<QMouseEvent*>(event)));
+    case QEvent::MouseButtonPress: {
+        auto& mouse = *static_cast<QMouseEvent*>(event);
+        NotePointer(mouse);
+        MousePress(mouse);
         return true;
-    case QEvent::MouseMove:
-        m_control.MouseMove(InputOf(*static_cast<QMouseEvent*>(event)));
-        return true;
-    case QEvent::MouseButtonRelease:
-        m_control.MouseUp(InputOf(*static_cast<QMouseEvent*>(event)));
-        return true;
-    case QEvent::MouseButtonDblClick:
-        m_control.DoubleClick(InputOf(*static_cast<QMouseEvent*>(event)));
-        return true;
-    case QEvent::Leave:
-        m_control.MouseLeave();
-        return false;
-    case QEvent::ContextMenu: {
-        const QPoint at = static_cast<QContextMenuEvent*>(event)->pos();
-        m_control.ContextMenu({at.x(), at.y()});
-        return false;
     }
+    case QEvent::MouseMove: {
+        auto& mouse = *static_cast<QMouseEvent*>(event);
+        NotePointer(mouse);
+        Guarded([&] { m_control.MouseMove(InputOf(mouse)); });
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto& mouse = *static_cast<QMouseEvent*>(event);
+        NotePointer(mouse);
+        Guarded([&] { m_control.MouseUp(InputOf(mouse)); });
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto& mouse = *static_cast<QMouseEvent*>(event);
+        NotePointer(mouse);
+        MouseDoubleClick(mouse);
+        return true;
+    }
+    case QEvent::Leave:
+        Guarded([this] { m_control.MouseLeave(); });
+        return false;
+    case QEvent::ContextMenu:
+        // Handled by the widget itself (contextMenuEvent), where the keyboard's arrives too.
+        return false;
     default: return false;
     }
 }

@@ -1,0 +1,228 @@
+// The document side of the mouse: selecting by press, drag and release, double and triple
+// clicks, the right button's collapse, and the links under the pointer.
+#include "vellum/control/rv_control_data.h"
+
+#include "vellum/control/custom_vellum.h"
+#include "vellum/style/rv_style.h"
+
+#include <algorithm>
+
+namespace vellum {
+namespace {
+
+// How far round a link its repaint reaches: a hover underline or colour may draw a little
+// outside the piece.
+constexpr int32_t kLinkRepaintMargin = 5;
+
+bool Contains(const TRVJumpInfo& jump, platform::Point doc)
+{
+    return doc.x >= jump.Left && doc.x < jump.Left + jump.Width && doc.y >= jump.Top &&
+           doc.y < jump.Top + jump.Height;
+}
+
+} // namespace
+
+platform::Point TVellumRVData::ToDocument(platform::Point client, bool clamp) const
+{
+    if (clamp) {
+        client.x = std::clamp(client.x, 0, std::max(GetClientWidth() - 1, 0));
+        client.y = std::clamp(client.y, 0, std::max(GetClientHeight() - 1, 0));
+    }
+    return {client.x + GetHScrollPos(), client.y + GetVScrollPos()};
+}
+
+void TVellumRVData::SelectionMoved()
+{
+    Invalidate();
+    FControl.SelectionEndMoved();
+}
+
+// ---- Press, move, release ---------------------------------------------------------------------
+
+void TVellumRVData::MouseDown(const MouseInput& input)
+{
+    const platform::Point doc = ToDocument(input.at, false);
+    // 1. No item of this program's documents holds the mouse (no inserted controls or cell
+    // editors): every press takes the focus.
+    if (FControl.Window())
+        FControl.Window()->TakeFocus();
+    if (input.button != MouseButton::Left)
+        return;
+    // 3. A click that ends on the link it began on follows it.
+    const TRVJumpInfo* jump = JumpAt(doc);
+    FPressedJumpId = jump ? jump->Id : -1;
+    // 4. A press inside the selection would wait for a drag; dragging a selection out is not
+    // built, so every press places the selection anew.
+    if (!HasOption(Settings().Options, rvoAllowSelection) || !GetRVStyle())
+        return;
+    if (StartMouseSelection(doc.x, doc.y, input.shift))
+        SelectionMoved();
+}
+
+void TVellumRVData::MouseMove(const MouseInput& input)
+{
+    // 1. A release lost on the way (to a popup or a window-manager grab) ends the drag where
+    // the pointer is now, as the release would have.
+    if (IsSelecting() && !input.leftDown) {
+        FinishSelectionAt(input.at);
+        FControl.SelectionSettled();
+    }
+    // 3. The active end follows the pointer, held inside the client area.
+    if (IsSelecting()) {
+        const platform::Point doc = ToDocument(input.at, true);
+        const bool changed = IsLineSelecting() ? ExtendSelectionByLines(doc.x, doc.y) : ExtendSelectionTo(doc.x, doc.y);
+        if (changed)
+            SelectionMoved();
+    }
+    // 4. The pointer shape and the hovered link.
+    UpdatePointer(ToDocument(input.at, false));
+}
+
+void TVellumRVData::FinishSelectionAt(platform::Point at)
+{
+    const platform::Point doc = ToDocument(at, true);
+    FinishMouseSelection(doc.x, doc.y);
+    SelectionMoved();
+}
+
+void TVellumRVData::MouseUp(const MouseInput& input)
+{
+    // 1.
+    const bool existed = SelectionExists(false, true);
+    const platform::Point doc = ToDocument(input.at, false);
+    // 2.
+    if (input.button == MouseButton::Left && IsSelecting()) {
+        FinishSelectionAt(input.at);
+        FControl.SelectionSettled();
+    }
+    // 3. A right click outside the selection moves it there; inside, the menu's Copy copies it.
+    if (input.button == MouseButton::Right && RightClickSelection(doc.x, doc.y)) {
+        SelectionMoved();
+        FControl.SelectionSettled();
+    }
+    // 6. A click on a link, with nothing selected, follows it.
+    if (input.button != MouseButton::Left)
+        return;
+    const TRVJumpInfo* jump = JumpAt(doc);
+    const int32_t pressed = FPressedJumpId;
+    FPressedJumpId = -1;
+    if (pressed >= 0 && !existed && FControl.OnJump && jump && jump->Id == pressed)
+        FControl.OnJump(FControl, pressed + FirstJumpNo);
+}
+
+// ---- Double and triple click ------------------------------------------------------------------
+
+void TVellumRVData::DblClick(const MouseInput& input)
+{
+    const TRVOptions options = Settings().Options;
+    if (!HasOption(options, rvoDblClickSelectsWord) || !HasOption(options, rvoAllowSelection) || !GetRVStyle())
+        return;
+    const platform::Point doc = ToDocument(input.at, false);
+    const DrawPosition hit = HitTest(doc.x, doc.y, true);
+    if (!hit.Valid())
+        return;
+    if (ItemAt(DrawItems()[hit.drawItemNo].ItemNo)->StyleNo < 0) {
+        SetSelection({hit.drawItemNo, 0}, {hit.drawItemNo, 1});
+    } else {
+        // The character under the pointer: the stop at or left of it starts that character.
+        const std::vector<PieceStop> stops = PieceStops(hit.drawItemNo);
+        size_t at = 0;
+        while (at + 2 < stops.size() && stops[at + 1].x <= doc.x)
+            ++at;
+        const WordRange word = WordAroundUnit(hit.drawItemNo, stops.empty() ? 0 : stops[at].offset - 1);
+        SetSelection({hit.drawItemNo, word.start}, {hit.drawItemNo, word.end});
+    }
+    SelectionChanged();
+    SelectionMoved();
+    FControl.SelectionSettled();
+}
+
+void TVellumRVData::TripleClick(const MouseInput& input)
+{
+    if (!HasOption(Settings().Options, rvoAllowSelection) || !GetRVStyle())
+        return;
+    const platform::Point doc = ToDocument(input.at, false);
+    const DrawPosition hit = HitTest(doc.x, doc.y, false);
+    if (!hit.Valid())
+        return;
+    SetSelection({hit.drawItemNo, FirstOffsetOf(hit.drawItemNo)}, {hit.drawItemNo, LastOffsetOf(hit.drawItemNo)});
+    ExtendToParagraphs(false);
+    SelectionChanged();
+    SelectionMoved();
+    FControl.SelectionSettled();
+}
+
+// ---- Links and the pointer --------------------------------------------------------------------
+
+const TRVJumpInfo* TVellumRVData::JumpAt(platform::Point doc) const
+{
+    for (const TRVJumpInfo& jump : Jumps())
+        if (Contains(jump, doc))
+            return &jump;
+    return nullptr;
+}
+
+void TVellumRVData::RepaintJump(int32_t id)
+{
+    platform::WindowServices* window = FControl.Window();
+    if (id < 0 || !window)
+        return;
+    if (GetRVStyle() && GetRVStyle()->FullRedraw) {
+        window->Invalidate();
+        return;
+    }
+    const int32_t dx = GetHScrollPos();
+    const int32_t dy = GetVScrollPos();
+    for (const TRVJumpInfo& jump : Jumps()) {
+        if (jump.Id != id)
+            continue;
+        const int32_t left = jump.Left - dx - kLinkRepaintMargin;
+        const int32_t top = jump.Top - dy - kLinkRepaintMargin;
+        window->InvalidateRect({left, top, left + jump.Width + 2 * kLinkRepaintMargin,
+                                top + jump.Height + 2 * kLinkRepaintMargin});
+    }
+}
+
+void TVellumRVData::SetHoveredJump(int32_t id)
+{
+    if (id == FHoveredJumpId)
+        return;
+    const int32_t old = FHoveredJumpId;
+    FHoveredJumpId = id;
+    RepaintJump(old);
+    RepaintJump(id);
+}
+
+void TVellumRVData::UpdatePointer(platform::Point doc)
+{
+    const TRVStyle* style = GetRVStyle();
+    if (!style)
+        return;
+    // Left of the margin the pointer offers whole lines.
+    const bool lineSelect = HasOption(Settings().Options, rvoAllowSelection) && style->LineSelectCursor != -1 &&
+                            Settings().BiDiMode != rvbdRightToLeft && doc.x < GetLayoutSettings().LeftMargin;
+    const TRVJumpInfo* jump = lineSelect ? nullptr : JumpAt(doc);
+    SetHoveredJump(jump ? jump->Id : -1);
+    if (lineSelect)
+        FControl.ShowPointer(style->LineSelectCursor);
+    else if (jump)
+        FControl.ShowPointer(jump->Cursor);
+    else
+        FControl.ShowPointer(FControl.Cursor);
+}
+
+void TVellumRVData::MouseLeave()
+{
+    // A click that leaves the view does not follow the link it began on.
+    FPressedJumpId = -1;
+    SetHoveredJump(-1);
+    FControl.ForgetPointer();
+}
+
+void TVellumRVData::ForgetLinks()
+{
+    FPressedJumpId = -1;
+    FHoveredJumpId = -1;
+}
+
+} // namespace vellum
