@@ -193,7 +193,7 @@ public:
     // Right button (with rvoRClickDeselects): a point outside the selection collapses it there.
     bool RightClickSelection(int32_t x, int32_t y);
     // Arrow keys (virtual keys 37 to 40) for the item holding a selection of its own: true when
-    // it moved its cell selection.
+    // it took the key (a table with a cell selection), which repaints.
     bool KeyInPartialSelection(int key);
     bool IsSelecting() const { return FSelecting; }
     bool IsLineSelecting() const { return FLineSelecting; }

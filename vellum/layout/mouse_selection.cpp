@@ -30,10 +30,10 @@ bool TCustomRVFormattedData::KeyInPartialSelection(int key)
 {
     if (FPartialSelectionItemNo < 0 || FPartialSelectionItemNo >= CountItems())
         return false;
-    const bool moved = ItemAt(FPartialSelectionItemNo)->KeyInside(key);
-    if (moved)
+    const bool taken = ItemAt(FPartialSelectionItemNo)->KeyInside(key);
+    if (taken)
         Invalidate();
-    return moved;
+    return taken;
 }
 
 void TCustomRVFormattedData::DropItemSelection(int32_t itemNo)

@@ -190,7 +190,8 @@ public:
     // column lefts (points outside the grid count for the nearest slot); none before a layout.
     CellPlace CellAt(int32_t x, int32_t y) const;
     // A press in a cell gives that cell's document the selection (the focused cell); a drag
-    // into another cell starts a cell selection from it; arrow keys move the far corner.
+    // into another cell starts a cell selection from it; arrow keys move the far corner (KeyInside
+    // takes them while a cell selection is active, also at an edge).
     bool MousePressInside(int32_t x, int32_t y) override;
     bool MouseMoveInside(int32_t x, int32_t y) override;
     bool MouseReleaseInside(int32_t x, int32_t y) override;

@@ -85,9 +85,9 @@ bool TRVTableItemInfo::KeyInside(int key)
     case kKeyDown: ++rows; break;
     default: return false;
     }
-    const int32_t oldRows = SelRowOffs, oldCols = SelColOffs;
+    // At an edge the corner stays, and the key is still the table's.
     SelectCells(SelStartRow, SelStartCol, rows, cols);
-    return oldRows != SelRowOffs || oldCols != SelColOffs;
+    return true;
 }
 
 void TRVTableItemInfo::DeselectInside()

@@ -46,6 +46,7 @@ TEST(TableSelection, InsideACellTheCellHoldsTheSelection)
     EXPECT_FALSE(t.HasCellSelection());
     EXPECT_EQ(t.ActiveSubDocument(), t.Cells(0, 0));
     EXPECT_TRUE(d.data.SelectionExists(false, true));
+    EXPECT_FALSE(d.data.KeyInPartialSelection(37)); // no cell selection: the caret's key
     EXPECT_EQ(Text(d), "hel");
     const std::string rtf = Rtf(d);
     EXPECT_NE(rtf.find("hel"), std::string::npos);
@@ -70,6 +71,7 @@ TEST(TableSelection, ADragIntoAnotherCellSelectsCellsAndGrowsOverSpans)
     EXPECT_EQ(Text(d), "d\r\ne\r\n");
     // Up: the far corner reaches the spanning cell, and the block grows over its columns.
     EXPECT_TRUE(d.data.KeyInPartialSelection(38));
+    EXPECT_EQ(t.SelRowOffs, -1);
     EXPECT_TRUE(t.IsCellSelected(0, 1));
     EXPECT_TRUE(t.IsCellSelected(1, 2));
     EXPECT_EQ(Text(d), "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n");
@@ -82,14 +84,16 @@ TEST(TableSelection, ArrowKeysStopAtTheEdges)
     d.Format(310);
     Drag(d, 8, 12, 5 + t.Cells(0, 1)->CellLeft + 5, 12);
     ASSERT_TRUE(t.HasCellSelection());
-    EXPECT_FALSE(d.data.KeyInPartialSelection(39)); // already at the last column
-    EXPECT_FALSE(d.data.KeyInPartialSelection(38)); // already at the first row
-    EXPECT_TRUE(d.data.KeyInPartialSelection(40));
-    EXPECT_FALSE(d.data.KeyInPartialSelection(40));
-    EXPECT_EQ(t.SelRowOffs, 1);
-    EXPECT_TRUE(d.data.KeyInPartialSelection(37));
-    EXPECT_TRUE(d.data.KeyInPartialSelection(37) == false);
-    EXPECT_EQ(t.SelColOffs, 0);
+    auto key = [&](int code) {
+        EXPECT_TRUE(d.data.KeyInPartialSelection(code)); // the table takes it, moved or not
+        return std::to_string(t.SelRowOffs) + "," + std::to_string(t.SelColOffs);
+    };
+    EXPECT_EQ(key(39), "0,1"); // already at the last column
+    EXPECT_EQ(key(38), "0,1"); // already at the first row
+    EXPECT_EQ(key(40), "1,1");
+    EXPECT_EQ(key(40), "1,1");
+    EXPECT_EQ(key(37), "1,0");
+    EXPECT_EQ(key(37), "1,0"); // the first column
     EXPECT_EQ(Text(d), "a\r\nc\r\n");
 }
 
