@@ -81,8 +81,10 @@ inline QString TableHtml()
     QString html = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">";
     int32_t row = 0;
     for (const WorkloadRun* run : FirstRuns()) {
-        if (run->paraStart)
-            html += (row ? "</tr><tr><td>" : "<tr><td>") + QString::number(++row) + "</td>";
+        if (run->paraStart) {
+            html += row ? "</tr><tr><td>" : "<tr><td>";
+            html += QString::number(++row) + "</td>";
+        }
         const std::u16string_view text = W1().Utf16(*run);
         html += QString("<td><span style=\"%1\">").arg(kStyles[run->styleNo & 3]) +
                 QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size())).toHtmlEscaped() +

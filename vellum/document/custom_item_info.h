@@ -261,8 +261,9 @@ public:
         return true;
     }
 
-    // Documents owned by the item (note texts, table cells). Releasing hands a document to the
-    // caller so that deep nesting can be freed and copied without recursion.
+    // Documents owned by the item (note texts, table cells). An index may hold none (a table
+    // slot under a span). Releasing hands a document to the caller so that deep nesting can be
+    // freed and copied without recursion.
     virtual int32_t NestedDocumentCount() const { return 0; }
     virtual TCustomRVData* NestedDocument(int32_t index) const { return nullptr; }
     virtual std::unique_ptr<TCustomRVData> ReleaseNestedDocument(int32_t index);

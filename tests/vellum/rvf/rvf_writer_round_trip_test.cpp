@@ -61,11 +61,12 @@ void ExpectSameTags(const TCustomRVData& a, const TCustomRVData& b)
         ASSERT_EQ(cpA == nullptr, cpB == nullptr) << "item " << i;
         if (cpA)
             EXPECT_TRUE(cpA->Tag == cpB->Tag) << "item " << i;
-        // Slots under a table's span hold no document.
+        ASSERT_EQ(a.ItemAt(i)->NestedDocumentCount(), b.ItemAt(i)->NestedDocumentCount()) << "item " << i;
         for (int32_t n = 0; n < a.ItemAt(i)->NestedDocumentCount(); ++n) {
             const TCustomRVData* nestedA = a.ItemAt(i)->NestedDocument(n);
             const TCustomRVData* nestedB = b.ItemAt(i)->NestedDocument(n);
-            ASSERT_EQ(nestedA == nullptr, nestedB == nullptr) << "item " << i << " document " << n;
+            // Table slots under a span hold no document.
+            ASSERT_EQ(nestedA == nullptr, nestedB == nullptr) << "item " << i;
             if (nestedA)
                 ExpectSameTags(*nestedA, *nestedB);
         }

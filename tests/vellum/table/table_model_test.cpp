@@ -230,3 +230,50 @@ TEST(TableModel, NumberingContinuesIntoCells)
 
 } // namespace
 } // namespace vellum
+
+namespace vellum {
+namespace {
+
+TEST(TableText, WholeTableAndSelectedCells)
+{
+    struct Case {
+        const char* what;
+        int32_t row, col, rowOffs, colOffs; // -1: the whole table
+        const char* text;
+    };
+    const Case cases[] = {
+        {"whole, the merged slot keeps its separator", -1, 0, 0, 0, "a||b;c|d|e;"},
+        {"one cell", 1, 1, 0, 0, "d;"},
+        {"a row", 1, 0, 0, 2, "c|d|e;"},
+        {"through the merged cell", 0, 0, 1, 0, "a;c|d;"},
+        {"lower right block", 0, 2, 1, 0, "b;e;"},
+    };
+    for (const Case& c : cases) {
+        TableDoc d;
+        TRVTableItemInfo& table = d.AddTable(2, 3, {"a", "", "b", "c", "d", "e"});
+        ASSERT_TRUE(table.SpanCells(0, 0, 2, 1));
+        table.TextColSeparator = u"|";
+        table.TextRowSeparator = u";";
+        TRVRawByteString text;
+        if (c.row < 0) {
+            text = table.ItemAsText(80, d.data, false, true, "");
+        } else {
+            table.SelectCells(c.row, c.col, c.rowOffs, c.colOffs);
+            ASSERT_TRUE(table.SelectedCellsAsText(80, true, false, text)) << c.what;
+        }
+        EXPECT_EQ(text, c.text) << c.what;
+        // UTF-16 output carries the same characters.
+        TRVRawByteString wide;
+        if (c.row < 0)
+            wide = table.ItemAsText(80, d.data, true, true, "");
+        else
+            table.SelectedCellsAsText(80, true, true, wide);
+        EXPECT_EQ(wide.size(), text.size() * 2) << c.what;
+    }
+    TableDoc d;
+    TRVRawByteString none;
+    EXPECT_FALSE(d.AddTable(1, 1).SelectedCellsAsText(80, true, false, none));
+}
+
+} // namespace
+} // namespace vellum
