@@ -1,10 +1,12 @@
 // Reads arbitrary bytes as an RVF document, as the snapshot view does (with an image list for
 // every tag, so that bullets and hotspots stay), and formats it on the recording canvas at widths
 // from 1 to 2000 pixels: no crash, every line advances and every text piece lies inside its item.
-// Every layout is also painted, plainly and all selected with special characters shown.
+// Every layout is also painted, plainly and all selected with special characters shown. Tables
+// keep every cell box inside the table, and their cells' layouts pass the same checks.
 #include "fuzz/snapshot_input.h"
 #include "vellum/layout/paint_document.h"
 #include "vellum/style/picture_image_list.h"
+#include "vellum/table/table_item_info.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +51,30 @@ void CheckLayout(const TCustomRVFormattedData& data)
         Require(jump.DrawItemNo >= 0 && jump.DrawItemNo < items.Count());
 }
 
+void CheckTables(const TCustomRVFormattedData& data, int depth = 0)
+{
+    if (depth > 64)
+        return;
+    for (int32_t i = 0; i < data.CountItems(); ++i) {
+        const auto* table = dynamic_cast<const TRVTableItemInfo*>(data.ItemAt(i));
+        if (!table || table->FormattingInfo.Width == 0)
+            continue;
+        const TRVTableItemFormattingInfo& info = table->FormattingInfo;
+        for (int32_t r = 0; r < table->RowCount(); ++r) {
+            for (int32_t c = 0; c < table->ColCount(); ++c) {
+                const TRVTableCellData* cell = table->Cells(r, c);
+                if (!cell)
+                    continue;
+                Require(cell->CellLeft >= 0 && cell->CellTop >= 0 && cell->CellWidth >= 0 && cell->CellHeight >= 0);
+                Require(int64_t(cell->CellLeft) + cell->CellWidth <= info.Width);
+                Require(int64_t(cell->CellTop) + cell->CellHeight <= info.Height);
+                CheckLayout(*cell);
+                CheckTables(*cell, depth + 1);
+            }
+        }
+    }
+}
+
 const int32_t kWidths[] = {1, 2, 5, 9, 14, 20, 27, 35, 50, 64, 80, 100, 128, 160, 200,
                            256, 400, 640, 1000, 2000};
 
@@ -90,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         doc.Data.SetClientSize(width, 400);
         doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
         CheckLayout(doc.Data);
+        CheckTables(doc.Data);
         Paint(doc.Data, width);
     }
     // Everything selected, with special characters shown.

@@ -595,15 +595,62 @@ def table_cell(spans, document=None, props=b""):
     return out + b"\0\0"
 
 
-def table_record(rows, cols, cells, props=b"", row_valign=None):
-    """A table item: the TRVTableSW body with the table's properties, its cells slot by slot
-    (slots under a span have no entry) and the rows' vertical alignment, as hex."""
+def table_record(rows, cols, cells, props=b"", row_valign=None, para=0):
+    """A table item in paragraph style PARA: the TRVTableSW body with the table's properties,
+    its cells slot by slot (slots under a span have no entry) and the rows' vertical alignment,
+    as hex."""
     body = b"TPF0" + prop_name("TRVTableSW") + prop_name("") + props
     body += prop_name("T.C") + prop_value_int(rows) + prop_value_int(cols) + b"\x01" + b"".join(cells) + b"\0"
     if row_valign:
         body += prop_name("T.RowVAlign") + b"\x01" + b"".join(prop_value_int(v) for v in row_valign) + b"\0"
     body += b"\0\0"
-    return gbk("-60 3 0 0 0 0 ") + CRLF + CRLF + b"1" + CRLF + body.hex().upper().encode() + CRLF
+    return gbk("-60 3 %d 0 0 0 " % para) + CRLF + CRLF + b"1" + CRLF + body.hex().upper().encode() + CRLF
+
+
+def background_image(name, picture):
+    """A "BackgroundImg" entry: the picture's class name and its bytes, each after its length."""
+    value = u32(len(b"TBitmap")) + b"TBitmap" + u32(len(picture)) + picture
+    return prop_name(name) + b"\x0a" + u32(len(value)) + value
+
+
+def paper_pixel(x, y):
+    """A pale squared paper, 16 pixels a square."""
+    return (200, 220, 255) if x % 16 == 0 or y % 16 == 0 else (245, 248, 255)
+
+
+RIGHT_PARA = 2  # the table snapshot's own right-aligned paragraph style
+
+
+def table_para_styles():
+    """The window's two paragraph styles and a right-aligned one."""
+    styles = [prop_string("StyleName", "Paragraph Style"),
+              prop_string("StyleName", "Centered") + prop_ident("Alignment", "rvaCenter"),
+              prop_string("StyleName", "Right") + prop_ident("Alignment", "rvaRight")]
+    body = b"\x0e" + b"".join(b"\x01" + style + b"\0" for style in styles) + b"\0"
+    return gbk("-9 2 0 0 0 0 2") + CRLF + b"RVStyle1" + CRLF + body.hex().upper().encode() + CRLF
+
+
+def colour_tables():
+    """A small right-aligned table, and one with coloured cells over a background picture."""
+    cell = lambda *paras: rvf(list(paras))
+    right = table_record(1, 2, [table_cell((1, 1), cell(P("数量"))), table_cell((1, 1), cell(P("3 箱")))],
+                         prop_int("T.BestWidth", 200) + prop_int("T.BorderWidth", 1) +
+                         prop_int("T.CellBorderWidth", 1), para=RIGHT_PARA)
+    colours = [
+        table_cell((1, 1), cell(P("红")), prop_ident("C.Color", "clRed")),
+        table_cell((1, 1), cell(P("绿")), prop_ident("C.Color", "clLime")),
+        table_cell((1, 1), cell(P("蓝 Blue")), prop_ident("C.Color", "clAqua")),
+        table_cell((1, 1), cell(P("透明的格子")), b""),
+        table_cell((2, 1), cell(P("格子的背景图片", KEYWORDS)),
+                   prop_ident("C.BackgroundStyle", "rvbsTiled") +
+                   background_image("C.BackgroundImg", bmp(8, 8, lambda x, y: (255, 240, 200) if (x + y) % 8 < 4 else (255, 255, 255)))),
+    ]
+    props = (prop_int("T.BorderWidth", 3) + prop_ident("T.BorderStyle", "rvtbRaised") +
+             prop_int("T.CellBorderWidth", 1) + prop_int("T.CellPadding", 4) + prop_int("T.HRuleWidth", 1) +
+             prop_ident("T.BackgroundStyle", "rvbsTiled") +
+             background_image("T.BackgroundImg", bmp(32, 32, paper_pixel)))
+    return (text_record("右对齐的表格：") + right +
+            text_record("彩色的格子和背景图片：") + table_record(2, 3, colours, props))
 
 
 def table_doc():
@@ -631,13 +678,13 @@ def table_doc():
              prop_ident("T.BorderColor", "clNavy") + prop_int("T.CellBorderWidth", 1) +
              prop_ident("T.CellBorderStyle", "rvtbColor") + prop_ident("T.CellBorderColor", "clGray") +
              prop_int("T.BestWidth", -80) + prop_int("T.HeadingRowCount", 1))
-    return (gbk("-8 1 3") + CRLF + gbk("-9 2 0 0 0 0 4") + CRLF + b"RVStyle1" + CRLF +
+    return (gbk("-8 1 3") + CRLF + table_para_styles() + gbk("-9 2 0 0 0 0 4") + CRLF + b"RVStyle1" + CRLF +
             MEETING_LISTS.hex().upper().encode() + CRLF +
             text_record("表格样例", HEADING, CENTERED) +
             gbk("-11 0 0 0 0 0 0 0 1 0") + CRLF + header(NORMAL, 1, -1, 1) + gbk("先买水果") + CRLF +
             gbk("-11 0 0 0 0 0 0 0 1 0") + CRLF + header(NORMAL, 1, -1, 1) + gbk("再买牛奶，编号在表格里继续") + CRLF +
             table_record(4, 3, prices, props, row_valign=[0, 1, 0, 2]) +
-            text_record("（表格以后的一段）"))
+            text_record("（表格以后的一段）") + colour_tables())
 
 
 # --- The catalog ---------------------------------------------------------------------------

@@ -184,6 +184,9 @@ bool TCustomVellumEdit::KeyPressed(const KeyInput& input)
     }
     if (!IsMovement(key))
         return true;
+    // A table holding a cell selection takes the plain arrows: they move its far corner.
+    if (!input.ctrl && !input.shift && CellSelectionKey(input.key))
+        return true;
     // A movement that scrolls repaints the view once, when it is done.
     const int oldV = VertPos();
     const int oldH = HorzPos();
@@ -201,6 +204,23 @@ bool TCustomVellumEdit::KeyPressed(const KeyInput& input)
 }
 
 // ---- Movement ---------------------------------------------------------------------------------
+
+bool TCustomVellumEdit::CellSelectionKey(platform::VirtualKey key)
+{
+    // The arrows as the platform numbers its virtual keys.
+    int code = 0;
+    switch (key) {
+    case platform::VirtualKey::Left: code = 37; break;
+    case platform::VirtualKey::Up: code = 38; break;
+    case platform::VirtualKey::Right: code = 39; break;
+    case platform::VirtualKey::Down: code = 40; break;
+    default: return false;
+    }
+    if (!EditData().KeyInPartialSelection(code))
+        return false;
+    SelectionSettled();
+    return true;
+}
 
 void TCustomVellumEdit::MoveCaretTo(DrawPosition to, bool extend, bool visible)
 {

@@ -100,6 +100,9 @@ private:
     // it there without; VISIBLE scrolls the caret into view.
     void MoveCaretTo(DrawPosition to, bool extend, bool visible);
     bool MoveByKey(const KeyInput& input);
+    // An arrow for the table holding a cell selection (it moves the far corner); false when no
+    // table takes it.
+    bool CellSelectionKey(platform::VirtualKey key);
     void ScrollCaretIntoView();
     // Up and Down: the nearest stop of the line above or below. On the first or last line the
     // view goes to its end and the caret stays (VISIBLE false); with EXTEND the caret goes to

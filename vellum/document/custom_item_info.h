@@ -44,6 +44,11 @@ struct ItemLayoutContext {
     const TRVStyle* style = nullptr;
     bool rightToLeft = false; // the item's paragraph reads right to left
     bool useStylePixelsPerInch = true;
+    // The canvas of the pass, and the pass's request: items that lay out documents of their own
+    // format them on it and hand the flags on.
+    platform::Canvas* formatCanvas = nullptr;
+    bool noCaching = false;
+    bool reformatting = false;
 };
 
 // The answer of MeasureForLayout. Unless SIZEDBYITEM is set the formatter takes the item's
@@ -181,6 +186,9 @@ public:
     virtual void PaintFullWidth(int left, int right, int y, const TRVDrawLineInfo& drawItem,
                                 const platform::Rect& clip, TRVStyle& style, ItemDrawState state,
                                 platform::Canvas& canvas);
+    // Kinds that lay out documents of their own (tables) append their lines to the layout dump
+    // (vellum/layout/layout_dump.h), each starting with INDENT.
+    virtual void AppendLayoutDump(std::string& out, const std::string& indent) const {}
     bool FullLine() const { return BoolQuery(rvbpFullLine); }
     bool Valid() const { return BoolQuery(rvbpValid); }
     bool ReadsDataLines() const { return BoolQuery(rvbpReadsDataLines); }
@@ -222,6 +230,14 @@ public:
     // active selection, and the text of the selected cells as the plain-text writer writes them
     // (false when no cells are selected). None and false for every other kind.
     virtual const TCustomRVData* ActiveSubDocument() const { return nullptr; }
+    // Mouse and keys inside items that keep a selection of their own (tables): X and Y are
+    // relative to the item's top-left corner, KEY a virtual key; each answers whether the item
+    // took the event. Deselecting drops whatever selection the item keeps inside.
+    virtual bool MousePressInside(int32_t x, int32_t y) { return false; }
+    virtual bool MouseMoveInside(int32_t x, int32_t y) { return false; }
+    virtual bool MouseReleaseInside(int32_t x, int32_t y) { return false; }
+    virtual bool KeyInside(int key) { return false; }
+    virtual void DeselectInside() {}
     virtual bool SelectedCellsAsText(int32_t lineWidth, bool textOnly, bool unicode,
                                      TRVRawByteString& text) const
     {

@@ -56,6 +56,11 @@ TRVFontInfoCache* TCustomRVFormattedData::GetFontInfoCache(platform::Canvas& can
     return NewFontInfoCache(canvas).release();
 }
 
+TRVFontInfoCache* TCustomRVFormattedData::KeptFontInfoCache()
+{
+    return CacheDocument().FFontInfoCache;
+}
+
 void TCustomRVFormattedData::ReleaseFontInfoCache(TRVFontInfoCache*& cache)
 {
     TCustomRVFormattedData& root = CacheDocument();

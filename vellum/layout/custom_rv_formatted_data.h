@@ -37,6 +37,10 @@ public:
     // Forgets CACHE if it is the kept one, frees it if this document is its owner, and clears
     // the reference.
     void ReleaseFontInfoCache(TRVFontInfoCache*& cache);
+    // The cache the root document keeps while its pass runs, or none. A nested document (a
+    // table cell) formatted inside that pass borrows it: it neither recreates nor releases it,
+    // since either would free the cache of the pass around it.
+    TRVFontInfoCache* KeptFontInfoCache();
 
     // --- What the control supplies (the viewer's document answers from its control) ---------
     // The canvas whose resolution lengths are stored in; none: the canvas of the pass.
@@ -188,6 +192,9 @@ public:
     bool FinishMouseSelection(int32_t x, int32_t y);
     // Right button (with rvoRClickDeselects): a point outside the selection collapses it there.
     bool RightClickSelection(int32_t x, int32_t y);
+    // Arrow keys (virtual keys 37 to 40) for the item holding a selection of its own: true when
+    // it took the key (a table with a cell selection), which repaints.
+    bool KeyInPartialSelection(int key);
     bool IsSelecting() const { return FSelecting; }
     bool IsLineSelecting() const { return FLineSelecting; }
     // Present only while a drag in word or paragraph mode runs.
@@ -203,7 +210,7 @@ protected:
     virtual void RestoreSelectionAfterResize();
     virtual void DropSelection();
     // Tells item ITEMNO to drop the selection it keeps inside (tables do).
-    virtual void DropItemSelection(int32_t itemNo) {}
+    virtual void DropItemSelection(int32_t itemNo);
 
     LayoutSettings FLayoutSettings;
 
@@ -256,6 +263,8 @@ private:
     bool FEntirelySelected = false;
     bool FSelecting = false;
     bool FLineSelecting = false;
+    int32_t FMouseItemNo = -1; // the item that took the press and gets the drag, -1 none
+    bool PressInsideItem(int32_t x, int32_t y);
     std::unique_ptr<TRVSelectingInfo> FSelectingInfo;
     ItemSelectionBounds FSelectionBeforeResize; // kept in items across a width-only pass
     std::unique_ptr<TRVFontInfoCache> FHitTestFonts; // built on the first hit test after a pass

@@ -286,7 +286,10 @@ void DocumentPainter::PaintNonText(int32_t no, TCustomRVItemInfo& item)
     const TRVDrawLineInfo& d = m_data.DrawItems()[no];
     const ItemDrawState state = NonTextState(no, item);
     if (item.FullLine()) {
-        const platform::Rect clip{0, 0, m_args.clip.Width(), m_args.clip.Height()};
+        // The clip rectangle on the canvas: offsets move it (a table cell paints its document
+        // at the cell's place on the canvas of the document around it).
+        const platform::Rect clip{-m_args.xOffset, -m_args.yOffset, m_args.clip.Width() - m_args.xOffset,
+                                  m_args.clip.Height() - m_args.yOffset};
         // From the draw item's left to the paint width less the right margin.
         item.PaintFullWidth(CanvasX(d.Left), CanvasX(int64_t(FullLineWidth()) - m_layout.RightMargin), CanvasY(d.Top),
                             d, clip, m_style, state, m_canvas);

@@ -109,18 +109,24 @@ void TCustomRVFormattedData::RunFormatPass(const FormatRequest& request, platfor
     TRVFontInfoCache* cache = nullptr;
     {
         FFormatting = true;
+        // A cell formatted inside its root's pass borrows the root's cache; the guard releases
+        // only a cache this pass made.
+        TRVFontInfoCache* borrowed = &CacheDocument() != this ? KeptFontInfoCache() : nullptr;
         PassGuard guard(*this, cache, FFormatting);
-        CreateFontInfoCache(canvas);
-        cache = GetFontInfoCache(canvas);
+        if (!borrowed) {
+            CreateFontInfoCache(canvas);
+            cache = GetFontInfoCache(canvas);
+        }
+        TRVFontInfoCache& used = borrowed ? *borrowed : *cache;
         // 6. Widths.
         const int32_t oldDocumentWidth = FDocumentWidth;
         const int32_t oldTextWidth = FTextWidth;
-        ComputeWidths(request, rp, settings, clientWidth - leftMargin - rightMargin, firstItem, *cache);
+        ComputeWidths(request, rp, settings, clientWidth - leftMargin - rightMargin, firstItem, used);
         // 7. A resize that changes neither width lays nothing out again.
         const bool unchanged = request.onlyResized && !request.forceFormat &&
                                oldDocumentWidth == FDocumentWidth && oldTextWidth == FTextWidth;
         if (!unchanged)
-            PlaceItems(request, rp, settings, leftMargin, firstItem, *cache);
+            PlaceItems(request, rp, settings, leftMargin, firstItem, used);
     }
     // 14. The control learns the document area's size.
     FInFormatting = true;
@@ -219,6 +225,8 @@ void TCustomRVFormattedData::PlaceItems(const FormatRequest& request, const Reso
     state.FontCache = &cache;
     state.Canvas = cache.FormatCanvas;
     state.Resolution = rp;
+    state.NoCaching = request.noCaching;
+    state.Reformatting = request.reformatting;
     // 10. and 11. Every item, then the last line.
     LineFormatter formatter(*this, state, settings, leftMargin);
     for (int32_t i = firstItem; i < CountItems(); ++i)

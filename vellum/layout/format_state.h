@@ -52,6 +52,9 @@ struct FormatState {
     platform::Canvas* Canvas = nullptr;     // where the selected text style's font is
     platform::FontMetrics TextMetric;       // metrics of the selected text style
     ResolutionPair Resolution;
+    // The pass's request, handed on to items that lay out documents of their own.
+    bool NoCaching = false;
+    bool Reformatting = false;
 
     // Where the current line begins: its first draw item, and the paragraph being formatted.
     int32_t LineFirstDrawItem = 0;

@@ -173,10 +173,19 @@ void LineFormatter::PlaceBlockItem(int32_t itemNo, const TParaInfo& para)
     ItemLayoutContext context;
     context.availableWidth = std::max(0, available);
     context.resolution = &rp;
+    context.style = m_data.GetRVStyle();
+    context.useStylePixelsPerInch = m_data.UseStylePixelsPerInch();
+    context.formatCanvas = m_state.FontCache->FormatCanvas;
+    context.noCaching = m_state.NoCaching;
+    context.reformatting = m_state.Reformatting;
     const ItemLayoutSize size = item.MeasureForLayout(context);
     const auto* nonText = dynamic_cast<const TRVNonTextItemInfo*>(&item);
-    const int32_t width = nonText ? ToDeviceX(rp, nonText->OuterWidth()) : 0;
-    const int32_t height = nonText ? ToDeviceY(rp, nonText->OuterHeight()) : 0;
+    int32_t width = nonText ? ToDeviceX(rp, nonText->OuterWidth()) : 0;
+    int32_t height = nonText ? ToDeviceY(rp, nonText->OuterHeight()) : 0;
+    if (size.sizedByItem) {
+        width = size.width;
+        height = size.height;
+    }
     int64_t shift = 0;
     if (para.Alignment == rvaRight)
         shift = std::max<int64_t>(0, int64_t(available) - width);

@@ -60,11 +60,12 @@ void AppendMarker(std::string& out, const TCustomRVFormattedData& data, const TR
     AppendEscaped(out, level ? MarkerTextAsUtf16(marker, *level) : std::u16string());
 }
 
-void AppendDrawItem(std::string& out, const TCustomRVFormattedData& data, int32_t index, int32_t baseline)
+void AppendDrawItem(std::string& out, const TCustomRVFormattedData& data, int32_t index, int32_t baseline,
+                    const std::string& indent)
 {
     const TRVDrawLineInfo& piece = data.DrawItems()[index];
     const TCustomRVItemInfo& item = *data.ItemAt(piece.ItemNo);
-    out += "d" + std::to_string(index) + " item=" + std::to_string(piece.ItemNo);
+    out += indent + "d" + std::to_string(index) + " item=" + std::to_string(piece.ItemNo);
     if (item.StyleNo >= 0)
         out += " text=" + std::to_string(piece.TextStart) + "+" + std::to_string(piece.TextLength);
     else
@@ -84,6 +85,7 @@ void AppendDrawItem(std::string& out, const TCustomRVFormattedData& data, int32_
     if (const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&item))
         AppendMarker(out, data, *marker);
     out += '\n';
+    item.AppendLayoutDump(out, indent + "  ");
 }
 
 } // namespace
@@ -97,13 +99,18 @@ std::string LayoutDocumentLine(const TCustomRVFormattedData& data)
 
 std::string LayoutDump(const TCustomRVFormattedData& data)
 {
-    std::string out = LayoutDocumentLine(data) + "\n";
+    return LayoutDocumentLine(data) + "\n" + LayoutDrawItems(data, "");
+}
+
+std::string LayoutDrawItems(const TCustomRVFormattedData& data, const std::string& indent)
+{
+    std::string out;
     const auto& lines = data.Lines();
     size_t line = 0;
     for (int32_t i = 0; i < data.DrawItems().Count(); ++i) {
         while (line + 1 < lines.size() && lines[line + 1].firstDrawItemNo <= i)
             ++line;
-        AppendDrawItem(out, data, i, line < lines.size() ? lines[line].baseline : 0);
+        AppendDrawItem(out, data, i, line < lines.size() ? lines[line].baseline : 0, indent);
     }
     return out;
 }

@@ -14,6 +14,17 @@
 // invisible format characters (soft hyphen, zero-width spaces and joiners, byte order mark) as
 // \u{XXXX}. List markers add their counter, their extra left offset and the text they show
 // (empty for pictures and images, and for a marker whose list or level is gone).
+//
+// A table's draw item is followed by its columns and rows, then each cell with its box and its
+// own draw items, indented by two spaces a level (nested tables indent further):
+//
+//     table cols=L+W,... rows=T+S,...
+//     cell R,C span=CxR box=L,T,W,H origin=X,Y
+//       dN ... (in the cell's own coordinates)
+//
+// cols gives each column's left and content width, rows each row's top and content height,
+// box the cell box (paddings included, borders not) and origin where the cell document is drawn,
+// all relative to the table's top-left corner; span is the cell's column span by its row span.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +38,8 @@ class TCustomRVFormattedData;
 std::string LayoutDocumentLine(const TCustomRVFormattedData& data);
 // The whole dump, each line ending in '\n'.
 std::string LayoutDump(const TCustomRVFormattedData& data);
+// Only the draw item lines (with what items add after theirs), each starting with INDENT.
+std::string LayoutDrawItems(const TCustomRVFormattedData& data, const std::string& indent);
 // The document line extended for timing runs: draw-items=N lines=M format-ms=F.
 std::string LayoutSummary(const TCustomRVFormattedData& data, double formatMs);
 

@@ -7,10 +7,53 @@
 
 namespace vellum {
 
+// A press on an item that selects inside itself (a table) goes to it; the document keeps
+// that item as the one holding a partial selection and hands it the drag.
+bool TCustomRVFormattedData::PressInsideItem(int32_t x, int32_t y)
+{
+    const DrawPosition hit = HitTest(x, y, true);
+    if (!hit.Valid())
+        return false;
+    const TRVDrawLineInfo& piece = FDrawItems[hit.drawItemNo];
+    TCustomRVItemInfo* item = ItemAt(piece.ItemNo);
+    if (!item->MousePressInside(x - piece.Left, y - piece.Top))
+        return false;
+    Deselect(item, false);
+    FAnchor = FActive = DrawPosition{-1, -1};
+    FPartialSelectionItemNo = piece.ItemNo;
+    FMouseItemNo = piece.ItemNo;
+    FSelecting = true;
+    return true;
+}
+
+bool TCustomRVFormattedData::KeyInPartialSelection(int key)
+{
+    if (FPartialSelectionItemNo < 0 || FPartialSelectionItemNo >= CountItems())
+        return false;
+    const bool taken = ItemAt(FPartialSelectionItemNo)->KeyInside(key);
+    if (taken)
+        Invalidate();
+    return taken;
+}
+
+void TCustomRVFormattedData::DropItemSelection(int32_t itemNo)
+{
+    if (itemNo >= 0 && itemNo < CountItems())
+        ItemAt(itemNo)->DeselectInside();
+}
+
 bool TCustomRVFormattedData::StartMouseSelection(int32_t x, int32_t y, bool shift)
 {
     FSelectingInfo.reset();
     FLineSelecting = false;
+    FMouseItemNo = -1;
+    if (!shift && HasOption(Settings().Options, rvoAllowSelection) && PressInsideItem(x, y))
+        return true;
+    // A press elsewhere ends the selection an item kept inside.
+    if (FPartialSelectionItemNo >= 0) {
+        DropItemSelection(FPartialSelectionItemNo);
+        FPartialSelectionItemNo = -1;
+    }
     const DrawPosition hit = HasOption(Settings().Options, rvoAllowSelection) ? HitTest(x, y, false)
                                                                                : DrawPosition{-1, -1};
     FSelecting = hit.Valid();
@@ -86,6 +129,12 @@ void TCustomRVFormattedData::SnapToWords(DrawPosition& pos)
 
 bool TCustomRVFormattedData::ExtendSelectionTo(int32_t x, int32_t y)
 {
+    if (FMouseItemNo >= 0 && FMouseItemNo < CountItems()) {
+        const int32_t first = ItemAt(FMouseItemNo)->FirstDrawItemNo;
+        if (!ValidDrawItem(first))
+            return false;
+        return ItemAt(FMouseItemNo)->MouseMoveInside(x - FDrawItems[first].Left, y - FDrawItems[first].Top);
+    }
     DrawPosition hit = HitTest(x, y, false);
     if (!hit.Valid())
         return false;
@@ -198,7 +247,14 @@ bool TCustomRVFormattedData::FinishMouseSelection(int32_t x, int32_t y)
 {
     if (!FSelecting)
         return false;
-    const bool changed = FLineSelecting ? ExtendSelectionByLines(x, y) : ExtendSelectionTo(x, y);
+    bool changed = false;
+    if (FMouseItemNo >= 0 && FMouseItemNo < CountItems() && ValidDrawItem(ItemAt(FMouseItemNo)->FirstDrawItemNo)) {
+        const TRVDrawLineInfo& piece = FDrawItems[ItemAt(FMouseItemNo)->FirstDrawItemNo];
+        changed = ItemAt(FMouseItemNo)->MouseReleaseInside(x - piece.Left, y - piece.Top);
+    } else {
+        changed = FLineSelecting ? ExtendSelectionByLines(x, y) : ExtendSelectionTo(x, y);
+    }
+    FMouseItemNo = -1;
     FSelectingInfo.reset();
     FSelecting = false;
     FLineSelecting = false;

@@ -95,6 +95,28 @@ public:
 
     bool AllowsPageBreaks() const override { return false; }
 
+    // --- Layout inside the table (table_layout.cpp) ---------------------------------------------
+    // The cell box of the last layout, paddings included and borders not, relative to the
+    // table's top-left corner; and where the cell document is drawn (vertical alignment applied).
+    int32_t CellLeft = 0;
+    int32_t CellTop = 0;
+    int32_t CellWidth = 0;
+    int32_t CellHeight = 0;
+    int32_t ContentLeft = 0;
+    int32_t ContentTop = 0;
+    // Makes the next pass format the document TEXTWIDTH device pixels wide, without margins, in
+    // the wrapping and flags of the control around the table.
+    void PrepareLayout(int32_t textWidth);
+    // Formatting passes this cell has run (tests count them).
+    int32_t FormatPasses() const { return m_formatPasses; }
+
+    void Format(bool onlyResized, bool forceFormat, bool noCaching, bool reformatting, bool onlyTail,
+                platform::Canvas* canvas, int depth, bool keepScroll) override;
+    int32_t GetClientWidth() const override { return m_textWidth; }
+    // The canvas and font sizing of the control the outermost document belongs to.
+    platform::Canvas* GetReferenceCanvas() const override;
+    bool UseStylePixelsPerInch() const override;
+
     std::span<const PropertyInfo> Properties() const override;
     bool TakesStreamedProperty(std::string_view name) const override;
     bool ReadStreamedProperty(std::string_view name, PropReader& reader) override;
@@ -104,6 +126,8 @@ private:
     bool ReadData(PropReader& reader);
 
     TRVTableRow* m_row = nullptr;
+    int32_t m_textWidth = 0;
+    int32_t m_formatPasses = 0;
 };
 
 // Reads a "BackgroundImg" value (type byte included) into BACKGROUND. A class that is not a

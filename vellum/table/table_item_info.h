@@ -5,14 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/canvas.h"
 #include "vellum/document/custom_item_info.h"
 #include "vellum/propstream/prop_streamed.h"
 #include "vellum/style/para_border.h"
 #include "vellum/style/persistent.h"
 #include "vellum/style/rv_set.h"
+#include "vellum/table/table_formatting_info.h"
 #include "vellum/table/table_rows.h"
 
 namespace vellum {
@@ -151,6 +154,54 @@ public:
     CellRange SelectedRange() const;
 
     TRVTableStreamSaveInfo* SaveInfo = nullptr; // only while a record is written
+
+    // --- Layout and painting (table_layout.cpp, table_paint.cpp) ------------------------------
+    TRVTableItemFormattingInfo FormattingInfo;
+    // Where the table was last painted, on the canvas it was painted on.
+    int32_t PaintedX = 0;
+    int32_t PaintedY = 0;
+    // Replaces the drawing of one border (the outer one has row and column -1); clearing
+    // doDefault skips the default drawing.
+    struct BorderDrawing {
+        platform::Canvas& canvas;
+        platform::Rect rect; // left, top, right, bottom
+        int32_t width;
+        platform::Color lightColor, color, backgroundColor;
+        TRVTableBorderStyle style;
+        bool printing;
+        const TRVBooleanRect& visibleBorders;
+        int32_t row, col;
+    };
+    std::function<void(TRVTableItemInfo& sender, const BorderDrawing& border, bool& doDefault)> OnDrawBorder;
+
+    // The narrowest width the table can take, its BestWidth a floor.
+    int32_t NarrowestWidth(const ResolutionPair& resolution) const override;
+    // Lays the table and its cells out for the available width (steps of table_layout.cpp).
+    ItemLayoutSize MeasureForLayout(const ItemLayoutContext& context) override;
+    void PaintFullWidth(int left, int right, int y, const TRVDrawLineInfo& drawItem, const platform::Rect& clip,
+                        TRVStyle& style, ItemDrawState state, platform::Canvas& canvas) override;
+    // A table never laid out (width 0) is laid out for 600 pixels, on the reference canvas of its
+    // document when it has one (else its columns come from the cells' content alone), so that
+    // the writers have columns.
+    void LayOutIfNever() const;
+    // --- Hit testing and selection inside cells (table_selection.cpp); X and Y relative to
+    // the table's top-left corner.
+    // The main cell of the slot under the point, found by binary search in the row tops and
+    // column lefts (points outside the grid count for the nearest slot); none before a layout.
+    CellPlace CellAt(int32_t x, int32_t y) const;
+    // A press in a cell gives that cell's document the selection (the focused cell); a drag
+    // into another cell starts a cell selection from it; arrow keys move the far corner (KeyInside
+    // takes them while a cell selection is active, also at an edge).
+    bool MousePressInside(int32_t x, int32_t y) override;
+    bool MouseMoveInside(int32_t x, int32_t y) override;
+    bool MouseReleaseInside(int32_t x, int32_t y) override;
+    bool KeyInside(int key) override;
+    void DeselectInside() override;
+    // The focused cell while it holds the selection and no cell selection is active.
+    const TCustomRVData* ActiveSubDocument() const override;
+
+    // Each cell's box and draw items, indented, after the table's own dump line.
+    void AppendLayoutDump(std::string& out, const std::string& indent) const override;
 
     // The document holding the table; none before it is inserted.
     TCustomRVData* GetRVData() const { return FRVData; }

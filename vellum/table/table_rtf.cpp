@@ -12,9 +12,6 @@
 namespace vellum {
 namespace {
 
-// Until the layout gives columns of its own, the table stands in equal columns over this width.
-constexpr int64_t kStandInWidth = 600;
-
 std::string Num(int64_t value)
 {
     return std::to_string(value);
@@ -189,8 +186,10 @@ private:
         else if (cell.EffectiveVAlign() == rvcBottom)
             m_out += "\\clvertalb";
         m_out += m_context.Extra(rv_rtfs_CellProps, &m_table, row, col, false);
-        // The stand-in columns: equal parts of the stand-in width.
-        const int64_t right = kStandInWidth * (int64_t(main.Col) + cell.ColSpan) / m_table.ColCount();
+        // The right edge of the last column the cell spans, as the layout placed it.
+        const TRVTableItemFormattingInfo& info = m_table.FormattingInfo;
+        const size_t last = size_t(std::clamp(main.Col + cell.ColSpan - 1, 0, m_table.ColCount() - 1));
+        const int64_t right = last < info.ColumnLefts.size() ? int64_t(info.ColumnLefts[last]) + info.ColumnWidths[last] : 0;
         m_out += "\\cellx" + Num(Round(double(right) * Tpp() + Tpp() * m_table.CellHSpacing / 2));
     }
 
@@ -242,6 +241,7 @@ private:
 
 void TRVTableItemInfo::ItemWriteRtf(RtfItemTarget& target) const
 {
+    LayOutIfNever();
     TableRtfWriter(*this, target).Write();
 }
 

@@ -1,0 +1,379 @@
+// Painting a table: its background, the rules between columns and rows, the outer border, the
+// cells that meet the clip rectangle (fill, content clipped to the box, border) and the
+// page-break marks of rows. Only the rows and columns that can meet the clip are visited.
+#include "vellum/table/table_paint.h"
+
+#include <algorithm>
+
+#include "vellum/layout/draw_lines.h"
+#include "vellum/layout/line_formatter.h"
+#include "vellum/layout/paint_document.h"
+#include "vellum/style/rv_style.h"
+#include "vellum/table/table_item_info.h"
+
+namespace vellum {
+namespace {
+
+// Passes of one-pixel lines beyond this many are drawn as filled bands of the same extent.
+constexpr int64_t kMaxLinePasses = 64;
+
+int32_t Sat(int64_t value)
+{
+    return SaturateCoordinate(value);
+}
+
+bool Meets(const platform::Rect& a, const platform::Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// How many passes a border or rule of N pixels needs in a rectangle W x H: never more than
+// reach its middle.
+int64_t PassCount(int64_t n, int64_t w, int64_t h)
+{
+    return std::clamp<int64_t>(n, 0, (std::max<int64_t>(std::min(w, h), 0) + 1) / 2);
+}
+
+void PaintItemBackground(platform::Canvas& canvas, const platform::Rect& rect, platform::Color color,
+                         const ItemBackground& background)
+{
+    if (color != clNone)
+        canvas.FillRect(rect, color);
+    const platform::Picture* picture = background.Image();
+    if (!picture)
+        return;
+    canvas.PushClip();
+    canvas.IntersectClip(rect);
+    switch (background.Style()) {
+    case rvbsStretched: canvas.StretchPicture(*picture, rect); break;
+    case rvbsTiled: canvas.TilePicture(*picture, rect, {rect.left, rect.top}); break;
+    case rvbsCentered:
+        canvas.DrawPicture(*picture, rect.left + (rect.Width() - picture->Width()) / 2,
+                           rect.top + (rect.Height() - picture->Height()) / 2);
+        break;
+    case rvbsColor: break;
+    }
+    canvas.PopClip();
+}
+
+} // namespace
+
+// ---- Border painter ----------------------------------------------------------------------------
+
+void TablePainter::DrawBorder(const platform::Rect& r, int32_t width, TRVTableBorderStyle borderStyle,
+                              platform::Color color, platform::Color light, platform::Color background,
+                              const TRVBooleanRect& visible, int32_t row, int32_t col)
+{
+    // 1. and 2. Outside the clip nothing; a handler may draw instead.
+    if (!Meets(r, m_clip))
+        return;
+    if (m_table.OnDrawBorder) {
+        bool doDefault = true;
+        m_table.OnDrawBorder(m_table, {m_canvas, r, width, light, color, background, borderStyle, false, visible, row, col},
+                             doDefault);
+        if (!doDefault)
+            return;
+    }
+    // 3. Grid lines belong to editors that are not read-only; the view never shows them.
+    if (width <= 0)
+        return;
+    if (borderStyle == rvtbColor)
+        return DrawColorBorder(r, width, color, visible);
+    // 4. Two colours: top and left in the first, bottom and right in the second.
+    const platform::Color face = background == clBtnHighlight ? clBtnFace : clBtnHighlight;
+    platform::Color first = face, second = clBtnShadow;
+    switch (borderStyle) {
+    case rvtbRaised: break;
+    case rvtbLowered: first = clBtnShadow, second = face; break;
+    case rvtbRaisedColor: first = light, second = color; break;
+    case rvtbLoweredColor: first = color, second = light; break;
+    case rvtbColor: break;
+    }
+    DrawTwoColorBorder(r, ToDeviceY(m_rp, width), first, second, visible);
+}
+
+void TablePainter::DrawTwoColorBorder(const platform::Rect& r, int64_t n, platform::Color first,
+                                      platform::Color second, const TRVBooleanRect& visible)
+{
+    // Right and bottom are taken one pixel in.
+    const int64_t left = r.left, top = r.top, right = int64_t(r.right) - 1, bottom = int64_t(r.bottom) - 1;
+    const int64_t passes = PassCount(n, right - left + 1, bottom - top + 1);
+    if (passes > kMaxLinePasses) {
+        const int64_t in = passes;
+        if (visible.Top) m_canvas.FillRect({Sat(left), Sat(top), Sat(right + 1), Sat(top + in)}, first);
+        if (visible.Left) m_canvas.FillRect({Sat(left), Sat(top), Sat(left + in), Sat(bottom + 1)}, first);
+        if (visible.Bottom) m_canvas.FillRect({Sat(left), Sat(bottom + 1 - in), Sat(right + 1), Sat(bottom + 1)}, second);
+        if (visible.Right) m_canvas.FillRect({Sat(right + 1 - in), Sat(top), Sat(right + 1), Sat(bottom + 1)}, second);
+        return;
+    }
+    m_canvas.SetPen({first, 1, platform::PenStyle::Solid});
+    for (int64_t i = 0; i < passes; ++i) {
+        if (visible.Top)
+            m_canvas.Line({Sat(left + i), Sat(top + i)}, {Sat(right - i), Sat(top + i)});
+        if (visible.Left)
+            m_canvas.Line({Sat(left + i), Sat(top + i)}, {Sat(left + i), Sat(bottom - i)});
+    }
+    m_canvas.SetPen({second, 1, platform::PenStyle::Solid});
+    for (int64_t i = 0; i < passes; ++i) {
+        if (visible.Bottom)
+            m_canvas.Line({Sat(left + i), Sat(bottom - i)}, {Sat(right - i + 1), Sat(bottom - i)});
+        if (visible.Right)
+            m_canvas.Line({Sat(right - i), Sat(top + i)}, {Sat(right - i), Sat(bottom - i + 1)});
+    }
+}
+
+// 5. One colour: a rectangle drawn inside the frame when every side shows, else passes of
+// single lines along the visible sides.
+void TablePainter::DrawColorBorder(const platform::Rect& r, int32_t width, platform::Color color,
+                                   const TRVBooleanRect& visible)
+{
+    if (color == clNone)
+        return;
+    const int64_t n = ToDeviceY(m_rp, width);
+    if (visible.Left && visible.Top && visible.Right && visible.Bottom) {
+        const int64_t pen = std::min<int64_t>(n, (std::max(r.Width(), 0) + 1) / 2 + 1);
+        m_canvas.SetPen({color, int(std::max<int64_t>(pen, 1)), platform::PenStyle::Solid});
+        m_canvas.SetBrush(clNone);
+        m_canvas.Rectangle(r);
+        return;
+    }
+    const int64_t left = r.left, top = r.top, right = int64_t(r.right) - 1, bottom = int64_t(r.bottom) - 1;
+    const int64_t passes = PassCount(n, right - left + 1, bottom - top + 1);
+    if (passes > kMaxLinePasses)
+        return DrawTwoColorBorder(r, passes, color, color, visible);
+    const int64_t reach = m_table.TableOptions.Contains(rvtoOverlappingCorners) ? 1 : 0;
+    m_canvas.SetPen({color, 1, platform::PenStyle::Solid});
+    for (int64_t i = 0; i < passes; ++i) {
+        if (visible.Top)
+            m_canvas.Line({Sat(left + i - reach), Sat(top + i)}, {Sat(right - i + 1 + reach), Sat(top + i)});
+        if (visible.Bottom)
+            m_canvas.Line({Sat(left + i - reach), Sat(bottom - i)}, {Sat(right - i + 1 + reach), Sat(bottom - i)});
+        if (visible.Left)
+            m_canvas.Line({Sat(left + i), Sat(top + i)}, {Sat(left + i), Sat(bottom - i + 1)});
+        if (visible.Right)
+            m_canvas.Line({Sat(right - i), Sat(top + i)}, {Sat(right - i), Sat(bottom - i + 1)});
+    }
+}
+
+// ---- The table ---------------------------------------------------------------------------------
+
+TablePainter::TablePainter(TRVTableItemInfo& table, platform::Canvas& canvas, const platform::Rect& clip,
+                           TRVStyle& style, ItemDrawState state)
+    : m_table(table), m_canvas(canvas), m_clip(clip), m_style(style), m_state(state)
+{
+}
+
+int64_t TablePainter::X(int64_t value) const
+{
+    return ToDeviceX(m_rp, value);
+}
+
+int64_t TablePainter::Y(int64_t value) const
+{
+    return ToDeviceY(m_rp, value);
+}
+
+// 2. The last row whose top lies above the clip's top (less the border).
+int32_t TablePainter::FirstRow(int32_t y) const
+{
+    const std::vector<int32_t>& tops = m_table.FormattingInfo.RowTops;
+    if (tops.size() < 2)
+        return 0;
+    const int64_t value = int64_t(m_clip.top) - y - Y(m_table.TableBorderWidth);
+    const auto it = std::lower_bound(tops.begin(), tops.end(), value);
+    return int32_t(std::max<ptrdiff_t>(0, (it - tops.begin()) - 1));
+}
+
+TablePaintReport TablePainter::Paint(int32_t x, int32_t y, int32_t itemNo)
+{
+    const TRVTableItemFormattingInfo& info = m_table.FormattingInfo;
+    m_table.PaintedX = x;
+    m_table.PaintedY = y;
+    m_x = x;
+    m_y = y;
+    const platform::Rect whole{x, y, Sat(int64_t(x) + info.Width), Sat(int64_t(y) + info.Height)};
+    // 3. Background.
+    if (m_table.Background.Image())
+        PaintItemBackground(m_canvas, whole, m_table.Color, m_table.Background);
+    else if (m_table.Color != clNone)
+        m_canvas.FillRect(whole, m_table.Color);
+    // 4. and 5. Rules and the outer border.
+    PaintRules(whole);
+    DrawBorder(whole, m_table.TableBorderWidth, m_table.BorderStyle, m_table.BorderColor, m_table.BorderLightColor,
+               m_style.Color, m_table.VisibleBorders, -1, -1);
+    // 6. and 7. The cells and page breaks; a grid without slots stops here.
+    const bool laidOut = info.RowTops.size() == size_t(m_table.RowCount()) &&
+                         info.ColumnLefts.size() == size_t(m_table.ColCount());
+    if (m_table.RowCount() == 0 || m_table.ColCount() == 0 || !laidOut)
+        return m_report;
+    PaintCells(itemNo);
+    return m_report;
+}
+
+void TablePainter::PaintRules(const platform::Rect& whole)
+{
+    const TRVTableItemInfo& t = m_table;
+    const bool vertical = t.VRuleWidth != 0 && t.VRuleColor != clNone;
+    const bool horizontal = t.HRuleWidth != 0 && t.HRuleColor != clNone;
+    const int64_t outerX = X(int64_t(t.TableBorderWidth) + t.BorderHSpacing);
+    const int64_t outerY = Y(int64_t(t.TableBorderWidth) + t.BorderVSpacing);
+    if (vertical) {
+        const int64_t shorten = horizontal && t.HOutermostRule ? outerY : 0;
+        std::vector<int64_t> at;
+        if (t.VOutermostRule)
+            at.push_back(whole.left + outerX);
+        const int64_t half = (X(int64_t(t.CellHSpacing) + 2 * int64_t(t.CellBorderWidth)) + 1) / 2;
+        for (size_t i = 1; i < t.FormattingInfo.ColumnLefts.size(); ++i)
+            at.push_back(int64_t(whole.left) + t.FormattingInfo.ColumnLefts[i] - half);
+        if (t.VOutermostRule)
+            at.push_back(int64_t(whole.right) - outerX - (t.VRuleWidth % 2 != 0 ? 1 : 0));
+        for (int64_t pos : at) {
+            if (pos > m_clip.right)
+                break;
+            DrawRule(true, pos, whole.top + shorten, int64_t(whole.bottom) - shorten, t.VRuleWidth, t.VRuleColor);
+        }
+    }
+    if (horizontal) {
+        const int64_t shorten = vertical && t.VOutermostRule ? outerX : 0;
+        std::vector<int64_t> at;
+        if (t.HOutermostRule)
+            at.push_back(whole.top + outerY);
+        const int64_t half = (Y(int64_t(t.CellVSpacing) + 2 * int64_t(t.CellBorderWidth)) + 1) / 2;
+        for (size_t i = 1; i < t.FormattingInfo.RowTops.size(); ++i)
+            at.push_back(int64_t(whole.top) + t.FormattingInfo.RowTops[i] - half);
+        if (t.HOutermostRule)
+            at.push_back(int64_t(whole.bottom) - outerY - (t.HRuleWidth % 2 != 0 ? 1 : 0));
+        for (int64_t pos : at) {
+            if (pos > m_clip.bottom)
+                break;
+            DrawRule(false, pos, whole.left + shorten, int64_t(whole.right) - shorten, t.HRuleWidth, t.HRuleColor);
+        }
+    }
+}
+
+// A rule of width W: W adjacent one-pixel lines centred on POS, from FROM to TO along it.
+void TablePainter::DrawRule(bool vertical, int64_t pos, int64_t from, int64_t to, int32_t width,
+                            platform::Color color)
+{
+    const int64_t w = vertical ? X(width) : Y(width);
+    const int64_t first = pos - w / 2;
+    const platform::Rect band = vertical ? platform::Rect{Sat(first), Sat(from), Sat(first + w), Sat(to)}
+                                         : platform::Rect{Sat(from), Sat(first), Sat(to), Sat(first + w)};
+    if (!Meets(band, m_clip))
+        return;
+    if (w > kMaxLinePasses)
+        return m_canvas.FillRect(band, color);
+    m_canvas.SetPen({color, 1, platform::PenStyle::Solid});
+    for (int64_t i = 0; i < w; ++i) {
+        if (vertical)
+            m_canvas.Line({Sat(first + i), Sat(from)}, {Sat(first + i), Sat(to)});
+        else
+            m_canvas.Line({Sat(from), Sat(first + i)}, {Sat(to), Sat(first + i)});
+    }
+}
+
+void TablePainter::PaintCells(int32_t itemNo)
+{
+    const TRVTableItemFormattingInfo& info = m_table.FormattingInfo;
+    const int32_t firstRow = FirstRow(m_y);
+    const int64_t border = Y(m_table.CellBorderWidth);
+    const int64_t borderX = X(m_table.CellBorderWidth);
+    // Cells that begin above the first row and reach into it.
+    if (firstRow > 0) {
+        for (int32_t c = m_table.ColCount() - 1; c >= 0; --c) {
+            const CellPlace main = m_table.MainCellOf(firstRow, c);
+            if (main.Cell && main.Row < firstRow && main.Col == c)
+                PaintCell(*main.Cell, main.Row, main.Col);
+        }
+    }
+    const bool pageBreaks = m_table.GetRVData() && HasOption(m_table.GetRVData()->Settings().Options, rvoShowPageBreaks);
+    for (int32_t r = firstRow; r < m_table.RowCount(); ++r) {
+        const int64_t top = int64_t(m_y) + info.RowTops[size_t(r)];
+        if (top - border > m_clip.bottom)
+            break;
+        ++m_report.rowsVisited;
+        for (int32_t c = 0; c < m_table.ColCount(); ++c) {
+            if (int64_t(m_x) + info.ColumnLefts[size_t(c)] - borderX > m_clip.right)
+                break;
+            if (TRVTableCellData* cell = m_table.Cells(r, c))
+                PaintCell(*cell, r, c);
+        }
+        if (r > firstRow && pageBreaks && m_table.Rows[r].PageBreakBefore)
+            m_style.DrawPageBreak(m_canvas, Sat(top), itemNo, m_table.GetRVData(), nullptr, rvpbPageBreak, -m_x,
+                                  m_table.FormattingInfo.Width);
+    }
+}
+
+platform::Color TablePainter::SelectionColor() const
+{
+    return m_state.Contains(idsControlFocused) ? m_style.SelColor : m_style.InactiveSelColor;
+}
+
+void TablePainter::PaintCell(TRVTableCellData& cell, int32_t row, int32_t col)
+{
+    ++m_report.cellsPainted;
+    // 1. The box.
+    const platform::Rect box{Sat(int64_t(m_x) + cell.CellLeft), Sat(int64_t(m_y) + cell.CellTop),
+                             Sat(int64_t(m_x) + cell.CellLeft + cell.CellWidth),
+                             Sat(int64_t(m_y) + cell.CellTop + cell.CellHeight)};
+    const int32_t bx = int32_t(X(m_table.CellBorderWidth)), by = int32_t(Y(m_table.CellBorderWidth));
+    // 2. The fill: the selection colour for a selected cell, else the cell's own.
+    const bool tableSelected = m_state.Contains(idsSelected);
+    const bool selected = tableSelected || (m_table.HasCellSelection() && m_table.IsCellSelected(row, col));
+    platform::Color color = selected ? SelectionColor() : clNone;
+    const bool usePicture = color == clNone && cell.Background.Image();
+    if (color == clNone)
+        color = cell.Color;
+    if (color != clNone || usePicture) {
+        platform::Rect fill = box;
+        if (m_table.TableOptions.Contains(rvtoCellBelowBorders))
+            fill = {Sat(int64_t(box.left) - bx), Sat(int64_t(box.top) - by), Sat(int64_t(box.right) + bx),
+                    Sat(int64_t(box.bottom) + by)};
+        if (usePicture)
+            PaintItemBackground(m_canvas, fill, color, cell.Background);
+        else
+            m_canvas.FillRect(fill, color);
+    }
+    // 3. The content, clipped to the box.
+    PaintContent(cell, box, tableSelected);
+    // 4. The border around the box.
+    const platform::Rect around{Sat(int64_t(box.left) - by), Sat(int64_t(box.top) - by), Sat(int64_t(box.right) + by),
+                                Sat(int64_t(box.bottom) + by)};
+    DrawBorder(around, m_table.CellBorderWidth, m_table.CellBorderStyle, cell.EffectiveBorderColor(),
+               cell.EffectiveBorderLightColor(), m_table.Color, cell.VisibleBorders, row, col);
+}
+
+void TablePainter::PaintContent(TRVTableCellData& cell, const platform::Rect& box, bool entirelySelected)
+{
+    const platform::Rect visible = IntersectRects(box, m_clip);
+    if (visible.IsEmpty() || cell.DrawItems().Empty())
+        return;
+    const int32_t originX = Sat(int64_t(m_x) + cell.ContentLeft);
+    const int32_t originY = Sat(int64_t(m_y) + cell.ContentTop);
+    // The cell document lands with its (0, 0) at the origin: its clip is the visible part of the
+    // box in its own coordinates.
+    PaintArgs args;
+    args.canvas = &m_canvas;
+    args.clip = {visible.left - originX, visible.top - originY, visible.right - originX, visible.bottom - originY};
+    args.xOffset = -visible.left;
+    args.yOffset = -visible.top;
+    args.controlFocused = m_state.Contains(idsControlFocused);
+    args.referenceMetrics = m_state.Contains(idsReferenceMetrics);
+    const bool wasSelected = cell.EntirelySelected();
+    if (entirelySelected)
+        cell.SetEntirelySelected(true);
+    m_canvas.PushClip();
+    m_canvas.IntersectClip(visible);
+    PaintDocument(cell, args);
+    m_canvas.PopClip();
+    cell.SetEntirelySelected(wasSelected);
+}
+
+void TRVTableItemInfo::PaintFullWidth(int left, int right, int y, const TRVDrawLineInfo& drawItem,
+                                      const platform::Rect& clip, TRVStyle& style, ItemDrawState state,
+                                      platform::Canvas& canvas)
+{
+    TablePainter(*this, canvas, clip, style, state).Paint(left, y, drawItem.ItemNo);
+}
+
+} // namespace vellum
