@@ -106,8 +106,9 @@ TEST_F(VellumWidgetInputTest, DragsWordToWordThenScrollsBelowTheView)
     QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, PointAt(2, 13));
     EXPECT_EQ(Selection(), "0:7-2:17");
     EXPECT_EQ(edit.VertPos(), 0);
-    // Below the view with the button held: the timer scrolls and the selection follows.
-    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, PointAt(1, 3));
+    // Below the view with the button held: the timer scrolls and the selection follows. The
+    // press is outside the selection: inside it, it would drag the selection out.
+    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, PointAt(3, 3));
     QMouseEvent below(QEvent::MouseMove, QPointF(50, Client()->height() + 40), Client()->mapToGlobal(QPointF(50, Client()->height() + 40)),
                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Client(), &below);
