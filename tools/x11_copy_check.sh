@@ -122,8 +122,9 @@ if grep -q '东西' "$work/primary" && grep -q '鸡' "$work/primary" && [ "$(wc 
 else
     fail "the primary selection after the drag is '$(head -c 200 "$work/primary")'"
 fi
-# A click empties the selection, and the primary selection with it.
-timeout 5 xdotool mousemove --window "$window" 300 99 click 1 || true
+# A click outside the selection empties it, and the primary selection with it (a click inside
+# would keep it: a press there may begin dragging it out).
+timeout 5 xdotool mousemove --window "$window" 300 69 click 1 || true
 sleep 0.3
 if [ -s "$work/primary" ] && ! timeout 5 xclip -selection primary -o 2>/dev/null | grep -q .; then
     pass "a click clears the primary selection"

@@ -3,11 +3,13 @@
 // what the data answers after the loop once the view has changed or gone. Three paragraphs of
 // "hello world": narrow characters are 6 pixels wide, lines 16 pixels high from y 5, text from
 // x 5, so offset k of a line lies at x = 5 + 6 (k - 1).
+#include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/testing/fake_clipboard.h"
 #include "platform/testing/fake_drag.h"
 #include "tests/platform/printable_bytes.h"
 #include "vellum/control/drop_source.h"
+#include "vellum/table/table_item_info.h"
 #include "vellum/vellum_error.h"
 #include "vellum_test_util.h"
 
@@ -38,7 +40,7 @@ platform::Point At(int k, int line)
 
 // The read-only view with a drag service; the service outlives it, as the system's data does.
 struct DragView : ControlOnWindow {
-    explicit DragView(FakeDragService& service) : drags(service)
+    explicit DragView(FakeDragService& service, platform::Size size = {400, 300}) : ControlOnWindow(size), drags(service)
     {
         style.SelectionMode = rvsmChar;
         control.SetReadOnly(true);
@@ -436,6 +438,59 @@ TEST(DragOut, AFailingWriterGivesEmptyData)
     for (const char* type : {"application/x-vellum-rvf", "text/rtf", "application/rtf"})
         EXPECT_TRUE(service.AskLast(type).Empty()) << type;
     EXPECT_EQ(service.AskLast("text/plain").bytes, "hello world\n\nhello world\nhello world");
+}
+
+// ---- Tables ------------------------------------------------------------------------------------
+
+struct CellPoint {
+    int32_t row;
+    int32_t col;
+    int dx; // pixels right of the cell content's left edge
+};
+
+// The sample's table: a selection made in it with the mouse, then a press on it that moves away.
+TEST(DragOut, ATableSelectionDragsWhatCopyCopies)
+{
+    const struct {
+        const char* name;
+        CellPoint from, to, press;
+        const char* contains;
+        size_t drags;
+    } rows[] = {
+        {"text inside one cell", {2, 0, 2}, {2, 0, 62}, {2, 0, 22}, "Milk", 1},
+        {"a block of two cells", {1, 0, 2}, {1, 1, 2}, {1, 1, 10}, "12.50", 1},
+        {"a press in the cell beside the block selects anew", {1, 0, 2}, {1, 1, 2}, {2, 1, 10}, "", 0},
+    };
+    RegisterTableItems();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeDragService service;
+        DragView view(service, {800, 600});
+        view.control.ClearDocument();
+        ASSERT_TRUE(view.Open(platform::ReadWholeFile(std::string(WENLOCKE_SOURCE_DIR) + "/sample/data3/3001/20240320100000.txt")));
+        TCustomRVFormattedData& data = view.control.RVData();
+        TRVTableItemInfo* table = nullptr;
+        for (int32_t i = 0; i < data.CountItems() && !table; ++i)
+            table = dynamic_cast<TRVTableItemInfo*>(data.ItemAt(i));
+        ASSERT_NE(table, nullptr);
+        const TRVDrawLineInfo& piece = data.DrawItems()[table->FirstDrawItemNo];
+        auto in = [&](const CellPoint& p) {
+            const TRVTableCellData& cell = *table->MainCellOf(p.row, p.col).Cell;
+            return platform::Point{piece.Left + cell.ContentLeft + p.dx, piece.Top + cell.ContentTop + 4};
+        };
+        view.Press(in(row.from));
+        view.Move(in(row.to));
+        view.Release(in(row.to));
+        view.Press(in(row.press));
+        view.Move({in(row.press).x + 30, in(row.press).y + 30});
+        ASSERT_EQ(service.Drags().size(), row.drags);
+        if (!row.drags)
+            continue;
+        const std::string text = service.AskLast("text/plain").bytes;
+        EXPECT_NE(text.find(row.contains), std::string::npos) << text;
+        view.control.CopySelection();
+        EXPECT_EQ(text, *view.clipboard.Current()->Find("text/plain")->bytes);
+    }
 }
 
 } // namespace
