@@ -107,7 +107,10 @@ same "Ctrl+Insert copies the same block" "$work/rvf.insert" "$work/rvf.expected"
 
 # Dragging with the mouse from the third paragraph (要买的东西) to the fifth (鸡蛋) selects
 # across them, and the selection becomes the primary selection: a middle-click paste elsewhere
-# gets it as UTF-8 text. (Every xdotool call is bounded: none may hold the run up.)
+# gets it as UTF-8 text. (Every xdotool call is bounded: none may hold the run up.) Home first
+# ends the Select All: a press inside a selection would drag it out instead.
+timeout 5 xdotool key --clearmodifiers Home || true
+sleep 0.2
 timeout 5 xdotool mousemove --window "$window" 300 99 mousedown 1 || true
 sleep 0.2
 timeout 5 xdotool mousemove --window "$window" 330 114 || true
