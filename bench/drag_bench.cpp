@@ -93,7 +93,7 @@ void BM_DragW1_Render(benchmark::State& state)
     size_t bytes = 0;
     for (auto _ : state) {
         const platform::DragPayload payload = w.drags.AskLast(types[state.range(0)]);
-        bytes = payload.bytes.size();
+        bytes = payload.Bytes().size();
     }
     state.counters["MB"] = double(bytes) / 1e6;
     if (bytes == 0)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -22,11 +23,13 @@ enum class DropAction : uint8_t { None = 0, Copy = 1, Move = 2 };
 using DropActions = uint8_t; // DropAction values or-ed together
 
 // The data of one type: bytes, or for kDragImageType a picture. Both empty for no data.
+// The bytes are shared, not copied: a block may be tens of megabytes.
 struct DragPayload {
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     std::shared_ptr<const Picture> picture;
 
-    bool Empty() const { return bytes.empty() && !picture; }
+    std::string_view Bytes() const { return bytes ? std::string_view(*bytes) : std::string_view(); }
+    bool Empty() const { return Bytes().empty() && !picture; }
 };
 
 class DragData {

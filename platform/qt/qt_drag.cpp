@@ -33,9 +33,10 @@ protected:
         const DragPayload payload = m_data->Render(type.toStdString());
         if (payload.picture)
             return ImageOfPicture(payload.picture);
-        if (payload.bytes.empty())
+        const std::string_view bytes = payload.Bytes();
+        if (bytes.empty())
             return {};
-        return QByteArray(payload.bytes.data(), qsizetype(payload.bytes.size()));
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
     }
 
 private:

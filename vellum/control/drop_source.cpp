@@ -101,11 +101,7 @@ platform::DragPayload TRVDropSource::Render(const std::string& type) const
         return {};
     }
     platform::ClipboardFormat& rendered = content.formats.front();
-    platform::DragPayload payload;
-    payload.picture = std::move(rendered.picture);
-    if (rendered.bytes)
-        payload.bytes = *rendered.bytes;
-    return payload;
+    return {std::move(rendered.bytes), std::move(rendered.picture)};
 }
 
 } // namespace vellum

@@ -234,7 +234,7 @@ TEST(DragOut, EndingsLeaveTheViewAsItWas)
         view.Move(At(20, 2));
         ASSERT_EQ(service.Drags().size(), 1u);
         EXPECT_EQ(service.Drags()[0].result, row.result);
-        EXPECT_EQ(service.Drags()[0].received.at("text/plain").bytes, "ello world\nhello wo");
+        EXPECT_EQ(service.Drags()[0].received.at("text/plain").Bytes(), "ello world\nhello wo");
         EXPECT_EQ(view.State(), "sel 0:2-1:9 caret 1:9");
         EXPECT_EQ(view.control.RVData().CountItems(), 3);
         EXPECT_EQ(view.PaintAll(), painted);
@@ -323,7 +323,7 @@ TEST(DragOut, RequestsAfterTheLoopAnswerOnlyWhileNothingChanged)
             EXPECT_EQ(service.AskLast(type).Empty(), !c.answers);
         }
         if (c.answers)
-            EXPECT_EQ(service.AskLast("text/plain").bytes, "ello world\nhello wo");
+            EXPECT_EQ(service.AskLast("text/plain").Bytes(), "ello world\nhello wo");
     }
 }
 
@@ -350,13 +350,13 @@ TEST(DragOut, EachBlockEqualsTheClipboards)
         SCOPED_TRACE(type);
         const DragPayload first = service.AskLast(type);
         ASSERT_NE(copied.Find(type), nullptr);
-        EXPECT_EQ(first.bytes, *copied.Find(type)->bytes);
+        EXPECT_EQ(first.Bytes(), *copied.Find(type)->bytes);
     }
-    const std::string rvf = service.AskLast("application/x-vellum-rvf").bytes;
+    const std::string rvf(service.AskLast("application/x-vellum-rvf").Bytes());
     ASSERT_GT(rvf.size(), 4u);
     const uint32_t length = uint8_t(rvf[0]) | uint8_t(rvf[1]) << 8 | uint8_t(rvf[2]) << 16 | uint32_t(uint8_t(rvf[3])) << 24;
     EXPECT_EQ(length, rvf.size() - 4);
-    EXPECT_EQ(service.AskLast("text/rtf").bytes.rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(service.AskLast("text/rtf").Bytes().rfind("{\\rtf1", 0), 0u);
 }
 
 // ---- Pictures and failing writers ---------------------------------------------------------------
@@ -409,7 +409,7 @@ TEST(DragOut, OneSelectedPictureAddsTheImage)
             for (const platform::ClipboardFormat& format : view.clipboard.Current()->formats)
                 copied = format.picture ? format.picture : copied;
             EXPECT_EQ(image.picture, copied);
-            EXPECT_TRUE(image.bytes.empty());
+            EXPECT_TRUE(image.Bytes().empty());
         }
     }
 }
@@ -437,7 +437,7 @@ TEST(DragOut, AFailingWriterGivesEmptyData)
     EXPECT_EQ(service.Drags()[0].formats, kTextTypes);
     for (const char* type : {"application/x-vellum-rvf", "text/rtf", "application/rtf"})
         EXPECT_TRUE(service.AskLast(type).Empty()) << type;
-    EXPECT_EQ(service.AskLast("text/plain").bytes, "hello world\n\nhello world\nhello world");
+    EXPECT_EQ(service.AskLast("text/plain").Bytes(), "hello world\n\nhello world\nhello world");
 }
 
 // ---- Tables ------------------------------------------------------------------------------------
@@ -486,7 +486,7 @@ TEST(DragOut, ATableSelectionDragsWhatCopyCopies)
         ASSERT_EQ(service.Drags().size(), row.drags);
         if (!row.drags)
             continue;
-        const std::string text = service.AskLast("text/plain").bytes;
+        const std::string text(service.AskLast("text/plain").Bytes());
         EXPECT_NE(text.find(row.contains), std::string::npos) << text;
         view.control.CopySelection();
         EXPECT_EQ(text, *view.clipboard.Current()->Find("text/plain")->bytes);

@@ -206,7 +206,7 @@ TEST_F(VellumWidgetInputTest, DragsOverTheViewAreRefused)
 {
     EXPECT_TRUE(Client()->acceptDrops());
     edit.SelectAll();
-    const std::string own = TRVDropSource(edit).Render("application/x-vellum-rvf").bytes;
+    const std::string own(TRVDropSource(edit).Render("application/x-vellum-rvf").Bytes());
     ASSERT_FALSE(own.empty());
     const std::string before = Fingerprint();
     const std::string selection = Selection();
