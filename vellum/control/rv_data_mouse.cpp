@@ -223,6 +223,8 @@ void TVellumRVData::UpdatePointer(platform::Point doc)
         FControl.ShowPointer(style->LineSelectCursor);
     else if (jump)
         FControl.ShowPointer(jump->Cursor);
+    else if (!IsSelecting() && CanStartDrag() && PointInSelection(doc.x, doc.y))
+        FControl.ShowPointer(crArrow); // the selection can be dragged from here
     else
         FControl.ShowPointer(FControl.Cursor);
 }

@@ -192,10 +192,40 @@ TEST(DragOut, NoDragWhenDisallowedOrWithoutAService)
     }
 }
 
+// Over the selection the pointer is the arrow while a drag could start there; elsewhere, and
+// while selecting, the view's I-beam.
+TEST(DragOut, TheArrowOverADraggableSelection)
+{
+    const struct {
+        const char* name;
+        platform::Point at;
+        bool disallow;
+        CursorId shape;
+    } rows[] = {
+        {"inside", At(4, 0), false, crArrow},
+        {"at its first position", At(2, 0), false, crArrow},
+        {"before it", At(1, 0), false, crIBeam},
+        {"beside a selected line's end", {300, 10}, false, crIBeam},
+        {"inside with dragging off", At(4, 0), true, crIBeam},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeDragService service;
+        DragView view(service);
+        view.control.Cursor = crIBeam;
+        view.Select(2, 9);
+        if (row.disallow)
+            view.control.SetOptions(view.control.Options() | OptionBit<TRVOptions>(rvoDisallowDrag));
+        view.Move(At(5, 2));
+        view.Move(row.at);
+        EXPECT_EQ(view.window.PointerShape(), row.shape);
+    }
+}
+
 // ---- The drag ---------------------------------------------------------------------------------
 
 // Starts a drag of the selection 0:2-1:9 by pressing inside it and moving away.
-void DragSelection(DragView& view)
+void DragFromSelection(DragView& view)
 {
     view.Select(2, 9);
     view.Press(At(4, 0));
@@ -206,7 +236,7 @@ TEST(DragOut, ATextSelectionOffersEngineRtfAndTextForCopying)
 {
     FakeDragService service;
     DragView view(service);
-    DragSelection(view);
+    DragFromSelection(view);
     ASSERT_EQ(service.Drags().size(), 1u);
     EXPECT_EQ(service.Drags()[0].formats, kTextTypes);
     EXPECT_EQ(service.Drags()[0].allowed, uint8_t(DropAction::Copy));
@@ -262,7 +292,7 @@ TEST(DragOut, DuringTheLoopNoSecondDragAndNoAutoScroll)
         view.Press(At(5, 0));
         queuedAfter = view.window.QueuedCalls();
     };
-    DragSelection(view);
+    DragFromSelection(view);
     EXPECT_FALSE(timerDuring);
     EXPECT_FALSE(canStart);
     EXPECT_FALSE(madeSecond);
@@ -277,7 +307,7 @@ TEST(DragOut, AnErrorInTheLoopStillEndsTheDrag)
     FakeDragService service;
     DragView view(service);
     service.script.during = [] { throw EVellumError("lost"); };
-    EXPECT_THROW(DragSelection(view), EVellumError);
+    EXPECT_THROW(DragFromSelection(view), EVellumError);
     EXPECT_EQ(view.control.EditData().DragSource(), nullptr);
     EXPECT_FALSE(view.control.EditData().Dragging());
     EXPECT_TRUE(view.control.RVData().CanStartDrag());
@@ -316,7 +346,7 @@ TEST(DragOut, RequestsAfterTheLoopAnswerOnlyWhileNothingChanged)
         SCOPED_TRACE(c.name);
         FakeDragService service;
         auto view = std::make_unique<DragView>(service);
-        DragSelection(*view);
+        DragFromSelection(*view);
         c.change(view);
         for (const std::string& type : kTextTypes) {
             SCOPED_TRACE(type);
@@ -331,7 +361,7 @@ TEST(DragOut, ATypeNotOfferedAnswersEmpty)
 {
     FakeDragService service;
     DragView view(service);
-    DragSelection(view);
+    DragFromSelection(view);
     for (const char* type : {"text/html", "image/png", platform::kDragImageType, "", "text/plain;charset=latin1"}) {
         SCOPED_TRACE(type);
         EXPECT_TRUE(service.AskLast(type).Empty());
@@ -343,7 +373,7 @@ TEST(DragOut, EachBlockEqualsTheClipboards)
 {
     FakeDragService service;
     DragView view(service);
-    DragSelection(view);
+    DragFromSelection(view);
     view.control.CopySelection();
     const platform::ClipboardContent& copied = *view.clipboard.Current();
     for (const std::string& type : kTextTypes) {
