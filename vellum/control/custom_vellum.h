@@ -12,8 +12,8 @@
 // read and write them there, so that the document and the control never disagree.
 #pragma once
 
-#include "vellum/control/rv_background.h"
 #include "vellum/control/copy_formats.h"
+#include "vellum/control/rv_background.h"
 #include "vellum/control/input_events.h"
 #include "vellum/control/rv_control_data.h"
 #include "vellum/control/rv_scroller.h"

@@ -80,8 +80,8 @@ VellumWidget::VellumWidget(TCustomVellum& control, QWidget* parent)
     Viewport()->setMouseTracking(true);
     Viewport()->installEventFilter(this);
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    // Drags over the view reach its own handlers, which refuse them: nothing falls through to
-    // a widget above that might take a drop.
+    // Drags over the view reach its own handlers, which refuse them all; no widget above the
+    // view accepts drops either, so nothing is dropped on the window.
     Viewport()->setAcceptDrops(true);
     m_control.SetCanvas(m_measure.get());
     m_control.SetClipboard(m_clipboard.get());
