@@ -125,6 +125,11 @@ public:
     virtual void TakeFocus() = 0;
     // Shows the window's context menu at AT (client coordinates), if it has one.
     virtual void ShowPopupMenu(Point at) = 0;
+
+    // --- Queued calls. CALL runs on the user-interface thread once the event being handled
+    // now is done (a press asks for its drag this way, so that the drag loop does not run
+    // inside the press). A call still queued when the window goes is dropped.
+    virtual void PostCall(std::function<void()> call) = 0;
 };
 
 } // namespace platform

@@ -116,7 +116,10 @@ same "Ctrl+Insert copies the same block" "$work/rvf.insert" "$work/rvf.expected"
 
 # Dragging with the mouse from the third paragraph (要买的东西) to the fifth (鸡蛋) selects
 # across them, and the selection becomes the primary selection: a middle-click paste elsewhere
-# gets it as UTF-8 text. (Every xdotool call is bounded: none may hold the run up.)
+# gets it as UTF-8 text. (Every xdotool call is bounded: none may hold the run up.) Home first
+# ends the Select All: a press inside a selection would drag it out instead.
+timeout 5 xdotool key --clearmodifiers Home || true
+sleep 0.2
 timeout 5 xdotool mousemove --window "$window" 300 99 mousedown 1 || true
 sleep 0.2
 timeout 5 xdotool mousemove --window "$window" 330 114 || true
@@ -131,8 +134,9 @@ if grep -q '东西' "$work/primary" && grep -q '鸡' "$work/primary" && [ "$(wc 
 else
     fail "the primary selection after the drag is '$(head -c 200 "$work/primary")'"
 fi
-# A click empties the selection, and the primary selection with it.
-timeout 5 xdotool mousemove --window "$window" 300 99 click 1 || true
+# A click outside the selection empties it, and the primary selection with it (a click inside
+# would keep it: a press there may begin dragging it out).
+timeout 5 xdotool mousemove --window "$window" 300 69 click 1 || true
 sleep 0.3
 if [ -s "$work/primary" ] && ! timeout 5 xclip -selection primary -o 2>/dev/null | grep -q .; then
     pass "a click clears the primary selection"

@@ -46,31 +46,20 @@ private:
     std::vector<ClipboardFormat> m_lazy;
 };
 
-QClipboard::Mode ModeOf(ClipboardSelection selection)
-{
-    return selection == ClipboardSelection::Primary ? QClipboard::Selection : QClipboard::Clipboard;
-}
-
 void ReleasePicture(void* held)
 {
     delete static_cast<std::shared_ptr<const Picture>*>(held);
 }
 
-// The picture's pixels as an image without copying them: each image refers to the picture,
-// which stays alive until the last image sharing those pixels is gone.
-QImage ImageOf(const std::shared_ptr<const Picture>& picture)
+QClipboard::Mode ModeOf(ClipboardSelection selection)
 {
-    if (picture->Pixels().empty())
-        return {};
-    const auto* pixels = reinterpret_cast<const uchar*>(picture->Pixels().data());
-    return QImage(pixels, picture->Width(), picture->Height(), qsizetype(picture->Width()) * 4,
-                  QImage::Format_ARGB32, ReleasePicture, new std::shared_ptr<const Picture>(picture));
+    return selection == ClipboardSelection::Primary ? QClipboard::Selection : QClipboard::Clipboard;
 }
 
 void AddFormat(HeldMimeData& data, const ClipboardFormat& format)
 {
     if (format.picture) {
-        const QImage image = ImageOf(format.picture);
+        const QImage image = ImageOfPicture(format.picture);
         if (!image.isNull())
             data.setImageData(image);
         return;
@@ -88,6 +77,17 @@ void AddFormat(HeldMimeData& data, const ClipboardFormat& format)
 }
 
 } // namespace
+
+// The picture's pixels as an image without copying them: each image refers to the picture,
+// which stays alive until the last image sharing those pixels is gone.
+QImage ImageOfPicture(const std::shared_ptr<const Picture>& picture)
+{
+    if (picture->Pixels().empty())
+        return {};
+    const auto* pixels = reinterpret_cast<const uchar*>(picture->Pixels().data());
+    return QImage(pixels, picture->Width(), picture->Height(), qsizetype(picture->Width()) * 4,
+                  QImage::Format_ARGB32, ReleasePicture, new std::shared_ptr<const Picture>(picture));
+}
 
 QMimeData* MakeMimeData(ClipboardContent content)
 {

@@ -7,6 +7,7 @@
 
 #include "platform/clipboard.h"
 
+class QImage;
 class QMimeData;
 
 namespace platform {
@@ -20,5 +21,9 @@ public:
 
 // CONTENT as mime data, in its order; the caller owns the result (a drag hands it to QDrag).
 QMimeData* MakeMimeData(ClipboardContent content);
+
+// PICTURE's pixels as an image, shared rather than copied: the image keeps the picture alive.
+// A null image for a picture without pixels.
+QImage ImageOfPicture(const std::shared_ptr<const Picture>& picture);
 
 } // namespace platform

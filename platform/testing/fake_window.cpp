@@ -246,6 +246,24 @@ void FakeWindow::ShowPopupMenu(Point at)
     m_log.push_back("popup " + std::to_string(at.x) + "," + std::to_string(at.y));
 }
 
+void FakeWindow::PostCall(std::function<void()> call)
+{
+    m_log.push_back("post");
+    m_queued.push_back(std::move(call));
+}
+
+int FakeWindow::RunQueuedCalls()
+{
+    int ran = 0;
+    while (!m_queued.empty()) {
+        const std::function<void()> call = std::move(m_queued.front());
+        m_queued.erase(m_queued.begin());
+        call();
+        ++ran;
+    }
+    return ran;
+}
+
 int FakeWindow::Beeps() const
 {
     return int(std::count(m_log.begin(), m_log.end(), "beep"));

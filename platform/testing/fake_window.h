@@ -18,6 +18,7 @@
 //   caret L,T,R,B | caret hide
 //   focus
 //   popup X,Y
+//   post                         (a queued call; RunQueuedCalls runs it)
 //
 // Client size: the window's size less BARTHICKNESS for each bar that shows. A change of the
 // client size calls OnClientResize (tests use it to call back into the control, as a real
@@ -98,6 +99,7 @@ public:
     void HideCaret() override;
     void TakeFocus() override { m_log.push_back("focus"); }
     void ShowPopupMenu(Point at) override;
+    void PostCall(std::function<void()> call) override;
 
     // What GetPointerState answers; tests set it as a user would move the mouse.
     PointerState pointer;
@@ -109,6 +111,9 @@ public:
     int PointerShape() const { return m_pointerShape; }
     const std::optional<Rect>& Caret() const { return m_caret; }
     int Beeps() const;
+    // Runs the calls queued so far, and those they queue, in order; answers how many ran.
+    int RunQueuedCalls();
+    size_t QueuedCalls() const { return m_queued.size(); }
 
 private:
     Bar& BarOf(ScrollBarKind kind);
@@ -127,6 +132,7 @@ private:
     int m_pointerShape = 0;
     std::optional<Rect> m_caret;
     mutable std::vector<std::string> m_log;
+    std::vector<std::function<void()>> m_queued;
 };
 
 } // namespace platform

@@ -36,14 +36,18 @@ bool TCustomVellum::CopySelection()
     try {
         if (OnCopy)
             OnCopy(*this, content);
-        const CopySource source{RVData(), EffectiveColor(), &Background(), FCanvas ? FCanvas->PixelsPerInchY() : 96};
-        RenderCopyFormats(source, Options(), content);
+        RenderCopyFormats(SelectionCopySource(EffectiveColor()), Options(), content);
     } catch (const std::bad_alloc&) {
         throw EVellumError(messages::kNoMemory);
     }
     if (FClipboard)
         FClipboard->Place(platform::ClipboardSelection::Clipboard, std::move(content));
     return result;
+}
+
+CopySource TCustomVellum::SelectionCopySource(platform::Color color) const
+{
+    return {RVData(), color, &Background(), FCanvas ? FCanvas->PixelsPerInchY() : 96};
 }
 
 bool TCustomVellum::KeyPressed(const KeyInput& input)

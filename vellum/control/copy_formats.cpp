@@ -41,13 +41,10 @@ bool RenderText(const CopySource& source, platform::ClipboardContent& content)
     return true;
 }
 
-// Metafiles have no player here, so only pictures with pixels go out.
 bool RenderPicture(const CopySource& source, platform::ClipboardContent& content)
 {
-    const TRVGraphicItemInfo* item = SelectedPictureItem(source.data);
-    if (!item || !item->Picture || item->Picture->IsMetafile() || item->Picture->Pixels().empty())
-        return false;
-    return content.AddPicture(item->Picture);
+    const TRVGraphicItemInfo* item = SelectedCopyablePicture(source.data);
+    return item && content.AddPicture(item->Picture);
 }
 
 // The selection as a complete RTF document at level 0, in the view's colour and at the
@@ -118,6 +115,15 @@ const TRVGraphicItemInfo* SelectedPictureItem(const TCustomRVFormattedData& data
     if (item->StyleNo != rvsPicture && item->StyleNo != rvsHotPicture)
         return nullptr;
     return dynamic_cast<const TRVGraphicItemInfo*>(item);
+}
+
+// Metafiles have no player here, so only pictures with pixels go out.
+const TRVGraphicItemInfo* SelectedCopyablePicture(const TCustomRVFormattedData& data)
+{
+    const TRVGraphicItemInfo* item = SelectedPictureItem(data);
+    if (!item || !item->Picture || item->Picture->IsMetafile() || item->Picture->Pixels().empty())
+        return nullptr;
+    return item;
 }
 
 // In place: the text is the size of a whole document, and a second copy of it costs as much

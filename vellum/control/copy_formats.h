@@ -64,6 +64,8 @@ RvfItemRange SelectionRange(const TCustomRVFormattedData& data);
 // The picture item the selection covers from its start to its end and nothing else; null when
 // there is none.
 const TRVGraphicItemInfo* SelectedPictureItem(const TCustomRVFormattedData& data);
+// The selected picture when it has pixels to give (no metafile); null otherwise.
+const TRVGraphicItemInfo* SelectedCopyablePicture(const TCustomRVFormattedData& data);
 // TEXT with every CR LF pair made one LF.
 std::string CrLfToLf(std::string text);
 

@@ -130,6 +130,7 @@ void TCustomVellum::SetBiDiMode(TRVBiDiMode value)
 
 void TCustomVellum::ClearTemporal()
 {
+    ++FGeneration;
     StopScrollTimer();
     FRVData->ForgetLinks();
     FRVData->ClearFormatting();
@@ -203,6 +204,8 @@ void TCustomVellum::RunFormat(bool onlyResized)
     if (!HandleAllocated() || FFormatting)
         return;
     FlagScope formatting(FFormatting);
+    if (!onlyResized)
+        ++FGeneration;
     FRVData->Format(onlyResized, !onlyResized, false, !onlyResized, false, FCanvas, 0, false);
 }
 

@@ -12,6 +12,7 @@
 // read and write them there, so that the document and the control never disagree.
 #pragma once
 
+#include "vellum/control/copy_formats.h"
 #include "vellum/control/rv_background.h"
 #include "vellum/control/input_events.h"
 #include "vellum/control/rv_control_data.h"
@@ -31,6 +32,7 @@
 
 namespace platform {
 class Clipboard;
+class DragService;
 }
 
 namespace vellum {
@@ -91,6 +93,17 @@ public:
     // Where copies go (not owned; null places nothing). The Qt window sets the system clipboard.
     void SetClipboard(platform::Clipboard* clipboard) { FClipboard = clipboard; }
     platform::Clipboard* Clipboard() const { return FClipboard; }
+    // What the copy formats render from: the selection, with COLOR as the view's colour.
+    CopySource SelectionCopySource(platform::Color color) const;
+    // Where selections are dragged out (not owned; null drags nothing). The Qt window sets it.
+    void SetDragService(platform::DragService* service) { FDragService = service; }
+    platform::DragService* DragService() const { return FDragService; }
+    // Raised whenever the draw items of the document may all have changed: clearing, loading
+    // and full layout. Data taken from the view before compares it to see whether it still holds.
+    uint64_t DocumentGeneration() const { return FGeneration; }
+    // A reference that reads null once the control is destroyed (for data the system may ask
+    // for later: the primary selection, a dragged selection).
+    std::weak_ptr<TCustomVellum*> SelfReference() const { return FSelf; }
 
     // ---- Published properties.
     TRVStyle* Style() const { return FStyle; }
@@ -235,6 +248,8 @@ private:
     std::unique_ptr<RtfReadSettings> FRTFReadProperties;
     platform::Canvas* FCanvas = nullptr;
     platform::Clipboard* FClipboard = nullptr;
+    platform::DragService* FDragService = nullptr;
+    uint64_t FGeneration = 0;
     bool FFocused = false;
     bool FFormatting = false; // a layout pass of the control runs
     int FScrollSpeedV = 0;    // units per tick

@@ -12,7 +12,9 @@
 #include "vellum/control/input_events.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/paint_document.h"
+#include "platform/drag.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ namespace vellum {
 
 class TCustomVellum;
 class TRVBackground;
+class TRVDropSource;
 struct VellumEvents;
 
 class TRVControlData : public TCustomRVFormattedData {
@@ -92,6 +95,25 @@ public:
     // The point in document coordinates; CLAMP first limits it to the client area.
     platform::Point ToDocument(platform::Point client, bool clamp) const;
 
+    // ---- Dragging the selection out (rv_data_drag.cpp). A left press inside the selection
+    // leaves it alone and makes the drag pending; the drag starts once the pointer has moved
+    // the platform's start distance with the button held, and a release before that is a
+    // plain click. Only copying is offered: the view is read-only.
+    // Dragging is on (no rvoDisallowDrag), the window has a drag service, and no drag runs.
+    bool CanStartDrag() const;
+    // A new data source for the selection, which becomes DragSource, and the actions it
+    // allows; null when CanStartDrag says no.
+    std::shared_ptr<TRVDropSource> MakeDragSource(platform::DropActions& allowed);
+    // Runs the drag loop for the pending drag: the queued start-drag request or the move that
+    // went far enough call it.
+    void StartDrag();
+    // The loop ended: DragSource is forgotten. MOVED asks for the selection to be deleted,
+    // which a read-only view never does.
+    void EndDrag(bool moved);
+    const TRVDropSource* DragSource() const { return FDragSource.get(); }
+    bool DragPending() const { return FDragPending; }
+    bool Dragging() const { return FDragging; }
+
     // ---- The rest of the bridge.
     // Where a document shorter than the client area starts: 0 for the top; for the centre half
     // of the free height, for the bottom all of it; never below 0.
@@ -110,7 +132,23 @@ private:
     void RepaintJump(int32_t id);
     void UpdatePointer(platform::Point doc);
 
+    // Whether a left press at DOC (document coordinates) begins a drag of the selection.
+    bool PressStartsDrag(platform::Point doc, bool shift);
+    // Makes the drag pending and queues the start-drag request; AT in client coordinates.
+    void RequestDrag(platform::Point at);
+    // The queued request: the drag starts now when the button is held and the pointer has gone
+    // far enough, waits for the moves when it has not, and is a click when the button is up.
+    void DragRequested();
+    // While a drag is pending, a move with the button held; true when it started the drag.
+    bool MoveStartsDrag(platform::Point at);
+    // The button came up before the drag began: a click inside the selection, which keeps it.
+    void EndPendingDrag(platform::Point at);
+
     TCustomVellum& FControl;
+    std::shared_ptr<TRVDropSource> FDragSource; // the running drag's data
+    bool FDragPending = false;
+    bool FDragging = false;
+    platform::Point FDragPressAt;               // client coordinates of the press
     int32_t FHoveredJumpId = -1;
     int32_t FPressedJumpId = -1; // the link the left button went down on
 };

@@ -51,16 +51,26 @@ void TVellumRVData::MouseDown(const MouseInput& input)
     // 3. A click that ends on the link it began on follows it.
     const TRVJumpInfo* jump = JumpAt(doc);
     FPressedJumpId = jump ? jump->Id : -1;
-    // 4. A press inside the selection would wait for a drag; dragging a selection out is not
-    // built, so every press places the selection anew.
     if (!HasOption(Settings().Options, rvoAllowSelection) || !GetRVStyle())
         return;
+    // 4.3. A press inside the selection keeps it, selection and caret alike, and waits to see
+    // whether the pointer drags it out.
+    if (PressStartsDrag(doc, input.shift)) {
+        RequestDrag(input.at);
+        return;
+    }
     if (StartMouseSelection(doc.x, doc.y, input.shift))
         SelectionMoved();
 }
 
 void TVellumRVData::MouseMove(const MouseInput& input)
 {
+    // A pending drag starts once the pointer has gone far enough with the button held; a
+    // release lost on the way makes the press a click.
+    if (FDragPending && !input.leftDown)
+        EndPendingDrag(input.at);
+    else if (FDragPending && MoveStartsDrag(input.at))
+        return;
     // 1. A release lost on the way (to a popup or a window-manager grab) ends the drag where
     // the pointer is now, as the release would have.
     if (IsSelecting() && !input.leftDown) {
@@ -87,6 +97,9 @@ void TVellumRVData::FinishSelectionAt(platform::Point at)
 
 void TVellumRVData::MouseUp(const MouseInput& input)
 {
+    // A release before the drag began: the press was a click, and this its one release.
+    if (input.button == MouseButton::Left)
+        FDragPending = false;
     // 1.
     const bool existed = SelectionExists(false, true);
     const platform::Point doc = ToDocument(input.at, false);
@@ -100,6 +113,9 @@ void TVellumRVData::MouseUp(const MouseInput& input)
         SelectionMoved();
         FControl.SelectionSettled();
     }
+    // 5.
+    if (FControl.OnRVMouseUp && input.button != MouseButton::Middle)
+        FControl.OnRVMouseUp(FControl, input.button == MouseButton::Right, input.at);
     // 6. A click on a link, with nothing selected, follows it.
     if (input.button != MouseButton::Left)
         return;
@@ -207,6 +223,8 @@ void TVellumRVData::UpdatePointer(platform::Point doc)
         FControl.ShowPointer(style->LineSelectCursor);
     else if (jump)
         FControl.ShowPointer(jump->Cursor);
+    else if (!IsSelecting() && CanStartDrag() && PointInSelection(doc.x, doc.y))
+        FControl.ShowPointer(crArrow); // the selection can be dragged from here
     else
         FControl.ShowPointer(FControl.Cursor);
 }

@@ -42,6 +42,8 @@ struct VellumEvents {
     std::function<void(TCustomVellum& sender, platform::Canvas& canvas, bool prepaint)> OnPaint;
     // The selection changed.
     std::function<void(TCustomVellum& sender)> OnSelect;
+    // A mouse button came up over the view (AT: client coordinates; RIGHT for the right button).
+    std::function<void(TCustomVellum& sender, bool right, platform::Point at)> OnRVMouseUp;
     // A hypertext link was chosen (ID: its jump number).
     std::function<void(TCustomVellum& sender, int32_t id)> OnJump;
     // The selection goes to the clipboard: a handler may add formats of its own to CONTENT,

@@ -237,6 +237,8 @@ public:
     virtual bool MouseMoveInside(int32_t x, int32_t y) { return false; }
     virtual bool MouseReleaseInside(int32_t x, int32_t y) { return false; }
     virtual bool KeyInside(int key) { return false; }
+    // Whether the point lies on the selection the item keeps inside (a press there drags it).
+    virtual bool PointInSelectionInside(int32_t x, int32_t y) { return false; }
     virtual void DeselectInside() {}
     virtual bool SelectedCellsAsText(int32_t lineWidth, bool textOnly, bool unicode,
                                      TRVRawByteString& text) const

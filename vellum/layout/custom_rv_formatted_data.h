@@ -190,6 +190,12 @@ public:
     // Left button up: the last extension, then the selecting state ends and the control hears
     // of the selection.
     bool FinishMouseSelection(int32_t x, int32_t y);
+    // Whether POS lies in the selection, its ends included; never in an empty selection.
+    bool PositionInSelection(DrawPosition pos) const;
+    // Whether the point is on the selection: the nearest position and the one under the point
+    // both lie in it, so a point beside a selected line's end is not. Over the item that keeps
+    // a selection of its own (a table), that item answers.
+    bool PointInSelection(int32_t x, int32_t y);
     // Right button (with rvoRClickDeselects): a point outside the selection collapses it there.
     bool RightClickSelection(int32_t x, int32_t y);
     // Arrow keys (virtual keys 37 to 40) for the item holding a selection of its own: true when

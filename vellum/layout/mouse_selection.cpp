@@ -262,6 +262,23 @@ bool TCustomRVFormattedData::FinishMouseSelection(int32_t x, int32_t y)
     return changed;
 }
 
+bool TCustomRVFormattedData::PositionInSelection(DrawPosition pos) const
+{
+    const SelectionBounds bounds = GetSelectionBounds(true);
+    return pos.Valid() && !SelectionIsEmpty() && !(pos < bounds.start) && !(bounds.end < pos);
+}
+
+bool TCustomRVFormattedData::PointInSelection(int32_t x, int32_t y)
+{
+    const DrawPosition under = HitTest(x, y, true);
+    if (FPartialSelectionItemNo >= 0 && under.Valid()) {
+        const TRVDrawLineInfo& piece = FDrawItems[under.drawItemNo];
+        if (piece.ItemNo == FPartialSelectionItemNo)
+            return ItemAt(piece.ItemNo)->PointInSelectionInside(x - piece.Left, y - piece.Top);
+    }
+    return PositionInSelection(under) && PositionInSelection(HitTest(x, y, false));
+}
+
 bool TCustomRVFormattedData::RightClickSelection(int32_t x, int32_t y)
 {
     if (!HasOption(Settings().Options, rvoRClickDeselects))
@@ -269,9 +286,7 @@ bool TCustomRVFormattedData::RightClickSelection(int32_t x, int32_t y)
     const DrawPosition hit = HitTest(x, y, false);
     if (!hit.Valid())
         return false;
-    const SelectionBounds bounds = GetSelectionBounds(true);
-    const bool inside = !SelectionIsEmpty() && !(hit < bounds.start) && !(bounds.end < hit);
-    if (inside)
+    if (PositionInSelection(hit))
         return false;
     FAnchor = FActive = hit;
     SelectionChanged();

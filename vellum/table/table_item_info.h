@@ -196,6 +196,8 @@ public:
     bool MouseMoveInside(int32_t x, int32_t y) override;
     bool MouseReleaseInside(int32_t x, int32_t y) override;
     bool KeyInside(int key) override;
+    // On a selected cell of a cell selection, or on the selected text of the focused cell.
+    bool PointInSelectionInside(int32_t x, int32_t y) override;
     void DeselectInside() override;
     // The focused cell while it holds the selection and no cell selection is active.
     const TCustomRVData* ActiveSubDocument() const override;

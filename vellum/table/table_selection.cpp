@@ -73,6 +73,18 @@ bool TRVTableItemInfo::MouseReleaseInside(int32_t x, int32_t y)
     return changed;
 }
 
+bool TRVTableItemInfo::PointInSelectionInside(int32_t x, int32_t y)
+{
+    const CellPlace place = CellAt(x, y);
+    if (!place.Cell)
+        return false;
+    if (HasCellSelection())
+        return IsCellSelected(place.Row, place.Col);
+    const CellPlace focused = MainCellOf(FocusedCellRow, FocusedCellCol);
+    return focused.Cell == place.Cell &&
+           place.Cell->PointInSelection(x - place.Cell->ContentLeft, y - place.Cell->ContentTop);
+}
+
 bool TRVTableItemInfo::KeyInside(int key)
 {
     if (!HasCellSelection())

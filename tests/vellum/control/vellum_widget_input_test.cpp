@@ -4,6 +4,7 @@
 // keys; the context menu; and errors stopping at the adapter.
 #include "platform/testing/recording_canvas.h"
 #include "tests/platform/qt_test_app.h"
+#include "vellum/control/drop_source.h"
 #include "vellum/control/qt/vellum_widget.h"
 #include "vellum/control/vellum_edit.h"
 #include "vellum_test_util.h"
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -106,8 +108,9 @@ TEST_F(VellumWidgetInputTest, DragsWordToWordThenScrollsBelowTheView)
     QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, PointAt(2, 13));
     EXPECT_EQ(Selection(), "0:7-2:17");
     EXPECT_EQ(edit.VertPos(), 0);
-    // Below the view with the button held: the timer scrolls and the selection follows.
-    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, PointAt(1, 3));
+    // Below the view with the button held: the timer scrolls and the selection follows. The
+    // press is outside the selection: inside it, it would drag the selection out.
+    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, PointAt(3, 3));
     QMouseEvent below(QEvent::MouseMove, QPointF(50, Client()->height() + 40), Client()->mapToGlobal(QPointF(50, Client()->height() + 40)),
                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Client(), &below);
@@ -195,6 +198,47 @@ void Drop(VellumWidget& view, const char* type, const QByteArray& bytes)
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.Viewport(), &drop);
     QApplication::sendEvent(&view, &drop);
+}
+
+// Drags over the view, whatever they carry, its own selection's RVF included: the enter is
+// refused even when it arrives accepted, and the document stays as it was, without a beep.
+TEST_F(VellumWidgetInputTest, DragsOverTheViewAreRefused)
+{
+    EXPECT_TRUE(Client()->acceptDrops());
+    edit.SelectAll();
+    const std::string own(TRVDropSource(edit).Render("application/x-vellum-rvf").Bytes());
+    ASSERT_FALSE(own.empty());
+    const std::string before = Fingerprint();
+    const std::string selection = Selection();
+    const struct {
+        const char* name;
+        std::function<void(QMimeData&)> fill;
+    } rows[] = {
+        {"text", [](QMimeData& data) { data.setText("dropped"); }},
+        {"RTF", [](QMimeData& data) { data.setData("text/rtf", "{\\rtf1 dropped}"); }},
+        {"the view's own RVF", [&](QMimeData& data) { data.setData("application/x-vellum-rvf", QByteArray::fromStdString(own)); }},
+        {"a file", [](QMimeData& data) { data.setUrls({QUrl::fromLocalFile("/tmp/dropped.txt")}); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QMimeData data;
+        row.fill(data);
+        const QPointF at(20, 20);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // The enter arrives accepted, as a proposed action would leave it; the view refuses it,
+        // so Qt has no target for the move and the drop that follow.
+        enter.accept();
+        for (QDropEvent* event : {static_cast<QDropEvent*>(&enter), static_cast<QDropEvent*>(&move), &drop}) {
+            QApplication::sendEvent(Client(), event);
+            EXPECT_FALSE(event->isAccepted()) << int(event->type());
+        }
+        EXPECT_EQ(Fingerprint(), before);
+        EXPECT_EQ(Selection(), selection);
+    }
+    EXPECT_EQ(view->Beeps(), 0);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(VellumWidgetInputTest, EveryEditIsRefused)

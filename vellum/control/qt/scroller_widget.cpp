@@ -458,6 +458,12 @@ void ScrollerWidget::ShowPopupMenu(platform::Point at)
         OnPopupMenu(m_viewport->mapToGlobal(QPoint(at.x, at.y)));
 }
 
+void ScrollerWidget::PostCall(std::function<void()> call)
+{
+    // Queued on this widget: Qt drops the call if the widget is destroyed first.
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
 // ---- Qt events --------------------------------------------------------------------------------
 
 void ScrollerWidget::resizeEvent(QResizeEvent* event)

@@ -60,6 +60,7 @@ public:
     void HideCaret() override;
     void TakeFocus() override;
     void ShowPopupMenu(platform::Point at) override;
+    void PostCall(std::function<void()> call) override;
 
     // Receives the context menu requests (AT in global coordinates); none shows nothing.
     std::function<void(const QPoint& at)> OnPopupMenu;

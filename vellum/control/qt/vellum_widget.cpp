@@ -2,9 +2,11 @@
 
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_drag.h"
 #include "vellum/control/qt/vellum_accessible.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -68,7 +70,8 @@ bool IsTyping(const QString& text)
 VellumWidget::VellumWidget(TCustomVellum& control, QWidget* parent)
     : ScrollerWidget(control, parent), m_control(control),
       m_measure(std::make_unique<platform::QtImageCanvas>(1, 1, logicalDpiX(), logicalDpiY())),
-      m_clipboard(std::make_unique<platform::QtClipboard>())
+      m_clipboard(std::make_unique<platform::QtClipboard>()),
+      m_drag(std::make_unique<platform::QtDragService>(Viewport()))
 {
     InstallVellumAccessibleFactory();
     // Painting covers the whole area from an off-screen buffer: nothing is erased before it.
@@ -77,15 +80,25 @@ VellumWidget::VellumWidget(TCustomVellum& control, QWidget* parent)
     Viewport()->setMouseTracking(true);
     Viewport()->installEventFilter(this);
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    setAcceptDrops(false);
+    // Drags over the view reach its own handlers, which refuse them all; no widget above the
+    // view accepts drops either, so nothing is dropped on the window.
+    Viewport()->setAcceptDrops(true);
     m_control.SetCanvas(m_measure.get());
     m_control.SetClipboard(m_clipboard.get());
+    m_control.SetDragService(m_drag.get());
 }
 
 VellumWidget::~VellumWidget()
 {
     m_control.SetCanvas(nullptr);
     m_control.SetClipboard(nullptr);
+    m_control.SetDragService(nullptr);
+}
+
+void VellumWidget::PostCall(std::function<void()> call)
+{
+    // The call runs from Qt's event loop, which must not see an error.
+    ScrollerWidget::PostCall([this, call = std::move(call)] { Guarded(call); });
 }
 
 void VellumWidget::Guarded(const std::function<void()>& body)
@@ -236,6 +249,13 @@ bool VellumWidget::ForwardClientEvent(QEvent* event)
         MouseDoubleClick(mouse);
         return true;
     }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // The view is read-only: every drag over it, its own selection included, shows the
+        // no-drop pointer and drops nothing.
+        static_cast<QDropEvent*>(event)->ignore();
+        return true;
     case QEvent::Leave:
         Guarded([this] { m_control.MouseLeave(); });
         return false;

@@ -2,7 +2,8 @@
 // window. It gives the control a measuring canvas at the screen's resolution, paints without
 // erasing first (painting covers the whole area), forwards focus, showing, the mouse (in
 // logical pixels rounded down, with tracking on) and the keys, and gives the control the
-// system clipboard to copy to.
+// system clipboard to copy to and the system's drag and drop to drag selections out with.
+// Drops onto the view are refused.
 //
 // Keys: Tab and Shift+Tab reach the control instead of moving the focus; the view's own keys
 // win over the window's shortcuts, except Ctrl+C and Ctrl+A, which are the window's Copy and
@@ -24,6 +25,7 @@
 
 namespace platform {
 class QtClipboard;
+class QtDragService;
 class QtImageCanvas;
 }
 
@@ -38,6 +40,7 @@ public:
     // Receives the message of an error a handler of the control raised; without one the
     // message goes to Qt's warning log. Nothing is thrown through Qt's event loop.
     std::function<void(const std::string& message)> OnError;
+    void PostCall(std::function<void()> call) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -60,6 +63,7 @@ private:
     TCustomVellum& m_control;
     std::unique_ptr<platform::QtImageCanvas> m_measure;
     std::unique_ptr<platform::QtClipboard> m_clipboard;
+    std::unique_ptr<platform::QtDragService> m_drag;
     QElapsedTimer m_sinceDoubleClick; // a press soon after a double click is a third click
     QPoint m_doubleClickAt;
 };
