@@ -103,7 +103,7 @@ struct DragView : ControlOnWindow {
 
 // ---- Which presses drag -----------------------------------------------------------------------
 
-enum class Ev { Press, ShiftPress, Move, Release, Queued, PointerAt };
+enum class Ev { Press, ShiftPress, Move, Release, Queued, PointerAt, LostRelease };
 
 struct Step {
     Ev ev;
@@ -127,6 +127,7 @@ void Apply(DragView& view, const Step& step)
     case Ev::Release: view.Release(step.at); break;
     case Ev::Queued: view.window.RunQueuedCalls(); break;
     case Ev::PointerAt: view.window.pointer.at = step.at; break;
+    case Ev::LostRelease: view.window.pointer.leftDown = false; break; // a popup or a grab took it
     }
 }
 
@@ -146,6 +147,9 @@ TEST(DragOut, WhichPressesStartADrag)
         {"a move over the distance with the button held drags",
          {{Ev::Press, in}, {Ev::Queued, {}}, {Ev::Move, far}}, kept, 1, 0},
         {"the request finds the pointer gone far already", {{Ev::Press, in}, {Ev::PointerAt, far}, {Ev::Queued, {}}}, kept, 1, 0},
+        {"the request finds the button up: a click", {{Ev::Press, in}, {Ev::LostRelease, {}}, {Ev::Queued, {}}}, kept, 0, 1},
+        {"a move with the button up: a click", {{Ev::Press, in}, {Ev::Queued, {}}, {Ev::LostRelease, {}}, {Ev::Move, far}},
+         kept, 0, 1},
         {"Shift+press extends instead", {{Ev::ShiftPress, At(4, 1)}, {Ev::Release, At(4, 1)}, {Ev::Queued, {}}},
          "sel 0:2-1:4 caret 1:4", 0, 1},
         {"a press at the selection's first position drags", {{Ev::Press, At(2, 0)}, {Ev::Move, far}}, kept, 1, 0},
