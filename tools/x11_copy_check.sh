@@ -14,20 +14,10 @@ set -euo pipefail
 
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+# shellcheck source=tools/x11_check_common.sh
+source "$(dirname "$0")/x11_check_common.sh"
 
 clip() { timeout 5 xclip -selection clipboard -t "$1" -o; }
-lf() { python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().replace(b"\r\n", b"\n"))'; }
 # The engine's block: a 4-byte little-endian length of the rest, then the rest.
 sized() { python3 -c 'import sys; d = sys.stdin.buffer.read(); sys.stdout.buffer.write(len(d).to_bytes(4, "little") + d)'; }
 same() { # NAME FILE1 FILE2

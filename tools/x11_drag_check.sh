@@ -10,18 +10,8 @@
 set -euo pipefail
 
 bin=$(cd "$1" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-lf() { python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().replace(b"\r\n", b"\n"))'; }
+# shellcheck source=tools/x11_check_common.sh
+source "$(dirname "$0")/x11_check_common.sh"
 x() { timeout 5 xdotool "$@" || true; }
 
 click_row() { # LISTTOP ROW
