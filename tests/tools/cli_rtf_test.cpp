@@ -1,6 +1,7 @@
 // wenlocke-cli rtf over the sample snapshots: every one is written, the whole document equals the
 // Select All copy, two of them against golden files; usage and read errors.
 #include "tests/golden_file.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/tools/cli_run.h"
 
 #include <gtest/gtest.h>
@@ -70,13 +71,13 @@ TEST(CliRtf, GoldenSamples)
 
 TEST(CliRtf, OutputFileUsageAndBadInput)
 {
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "wenlocke-cli-rtf-test.rtf";
+    const platform::testing::TempFolder folder;
+    const std::string out = folder / "out.rtf";
     const std::string sample = kSampleDir + "/1001/20240311081502.txt";
-    ASSERT_EQ(RunCli("rtf '" + sample + "' -o '" + out.string() + "'").exitCode, 0);
+    ASSERT_EQ(RunCli("rtf '" + sample + "' -o '" + out + "'").exitCode, 0);
     std::stringstream written;
     written << std::ifstream(out, std::ios::binary).rdbuf();
     EXPECT_EQ(written.str(), RunCli("rtf '" + sample + "'").out);
-    std::filesystem::remove(out);
 
     EXPECT_EQ(RunCli("rtf").exitCode, 2);
     EXPECT_EQ(RunCli("rtf a b").exitCode, 2);

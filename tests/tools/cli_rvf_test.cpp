@@ -3,6 +3,7 @@
 #include "app/snapshot_style.h"
 #include "platform/testing/fake_window.h"
 #include "platform/testing/recording_canvas.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/tools/cli_run.h"
 #include "tests/vellum/rvf/printable_bytes.h"
 #include "vellum/control/vellum_edit.h"
@@ -61,7 +62,8 @@ TEST(CliRvf, SelectionsOfEverythingAndOfARange)
 TEST(CliRvf, WritesToAFile)
 {
     TempFile in(kSnapshot);
-    const auto outFile = std::filesystem::temp_directory_path() / "wenlocke-cli-rvf-out.rvf";
+    const platform::testing::TempFolder folder;
+    const std::string outFile = folder / "out.rvf";
     const auto run = RunCli("rvf " + Quoted(in.path) + " -o " + Quoted(outFile));
     EXPECT_EQ(0, run.exitCode) << run.err;
     EXPECT_EQ("", run.out);
@@ -69,7 +71,6 @@ TEST(CliRvf, WritesToAFile)
     std::stringstream bytes;
     bytes << file.rdbuf();
     EXPECT_EQ(Printable("0 2 0 0 0 0\r\nabcdef\r\nghi\r\n"), Printable(ItemsPart(bytes.str())));
-    std::filesystem::remove(outFile);
 }
 
 TEST(CliRvf, ReadingThatStopsEarlyStillWritesWhatWasRead)
