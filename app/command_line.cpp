@@ -59,7 +59,7 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, ProgramOptions
 
 } // namespace
 
-const char kUsage[] = "usage: wenlocke [DATA] [--screenshot PATH [--select G,N,S]]";
+const char kUsage[] = "usage: wenlocke [DATA] [--select G,N,S] [--screenshot PATH]";
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args,
                                                   std::string* error)
@@ -75,10 +75,6 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
         if (!haveData)
             options.dataArgument = args[i];
         haveData = true;
-    }
-    if (!options.selectRows.empty() && options.screenshotPath.empty()) {
-        *error = "--select needs --screenshot";
-        return std::nullopt;
     }
     return options;
 }

@@ -80,5 +80,9 @@ int main(int argc, char** argv)
     wenlocke::TForm1 form(std::move(environment));
     form.setGeometry(form.WorkArea());
     form.showMaximized();
+    // Rows that do not exist are reported; the window stays open with those chosen before.
+    const std::string selectError = wenlocke::SelectRows(form, options->selectRows);
+    if (!selectError.empty())
+        std::fprintf(stderr, "wenlocke: --select: %s\n", selectError.c_str());
     return application.exec();
 }

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/form_texts.h"
+#include "app/screenshot.h"
 #include "app/startup.h"
 #include "platform/codepage.h"
 #include "tests/platform/temp_folder.h"
@@ -224,6 +225,21 @@ TEST_F(MainWindowTest, ClickingGroupNotebookAndSnapshot)
     }
     EXPECT_TRUE(m_sink.errors.empty());
     EXPECT_TRUE(m_sink.messages.empty());
+}
+
+// The rows --select names are chosen as clicks choose them; the first missing row is named and
+// the rows before it stay chosen.
+TEST_F(MainWindowTest, SelectRowsChoosesAsClicksDo)
+{
+    TForm1& form = OpenData();
+    EXPECT_EQ(SelectRows(form, {0, 0, 2}), "");
+    EXPECT_EQ(form.Label3->text(), QString::fromUtf8("现在打开的文档是：") + kRow2);
+    EXPECT_EQ(View().LoadedPath(), NotebookDir() + "/20120101000000.txt");
+    EXPECT_EQ(SelectRows(form, {1, 1}), "no notebook row 1");
+    EXPECT_EQ(form.listbox1->currentRow(), 1);
+    EXPECT_EQ(Rows(form.ListBox2), QStringList({QString::fromUtf8("会议")}));
+    EXPECT_EQ(SelectRows(form, {2}), "no group row 2");
+    EXPECT_EQ(form.listbox1->currentRow(), 1);
 }
 
 TEST_F(MainWindowTest, AnotherGroupKeepsSnapshotsAndView)
