@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyledItemDelegate>
 
@@ -184,16 +185,30 @@ void TForm1::ConnectHandlers()
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-// The work area is read once; the window is not laid out again when the screen changes.
+// The work area is read once, for the first layout and the window's first size: the client
+// area a maximized window has where the formulas were written, so that showing the window
+// before the desktop maximizes it keeps that layout.
 void TForm1::ApplyWorkAreaLayout()
 {
     m_workArea = m_environment.workArea ? *m_environment.workArea : PrimaryWorkArea();
-    const FormLayout layout = ComputeFormLayout(m_workArea.size());
+    ApplyLayout(m_workArea.size());
+    resize(ClientForWorkArea(m_workArea.size()));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ApplyLayout(WorkAreaForClient(event->size()));
+}
+
+void TForm1::ApplyLayout(QSize area)
+{
+    const FormLayout layout = ComputeFormLayout(area);
     VellumEdit1->Widget()->setGeometry(layout.vellumEdit1);
     ListBox3->setGeometry(layout.listBox3);
     GroupBox1->setGeometry(layout.groupBox1);
     GroupBox2->setGeometry(layout.groupBox2);
-    const ExplanatoryTexts texts = ExplanatoryTextsForWidth(m_workArea.width());
+    const ExplanatoryTexts texts = ExplanatoryTextsForWidth(area.width());
     Label8->setText(texts.label8);
     Label9->setText(texts.label9);
     Label4->setText(texts.label4);

@@ -151,6 +151,52 @@ TEST_F(MainWindowTest, LaysOutFromTheWorkArea)
     EXPECT_EQ(form.Label4->pos(), QPoint(7, 19));
 }
 
+// Shown, the window lays itself out from its client area as from a work area 23 pixels higher,
+// and again whenever the client area changes: the bottom group box ends 4 pixels above the
+// client area's bottom, whatever the desktop's decorations left of the screen.
+TEST_F(MainWindowTest, LaysOutAgainForEachClientSize)
+{
+    struct Case {
+        QSize client;
+        QRect view, listBox3, groupBox1, groupBox2;
+        bool shortTexts;
+    };
+    const Case cases[] = {
+        // The client area of a maximized window on the 1280 x 1040 work area above.
+        {{1280, 1017}, {256, 56, 1016, 787}, {8, 288, 241, 555}, {8, 856, 1264, 74},
+         {8, 940, 1264, 73}, false},
+        // A taller title bar on the same screen.
+        {{1280, 990}, {256, 56, 1016, 760}, {8, 288, 241, 528}, {8, 829, 1264, 74},
+         {8, 913, 1264, 73}, false},
+        {{1024, 700}, {256, 56, 760, 470}, {8, 288, 241, 238}, {8, 539, 1008, 74},
+         {8, 623, 1008, 73}, false},
+        {{800, 600}, {256, 56, 536, 370}, {8, 288, 241, 138}, {8, 439, 784, 74},
+         {8, 523, 784, 73}, true},
+        // Back to full size: nothing of the smaller layout stays.
+        {{1366, 705}, {256, 56, 1102, 475}, {8, 288, 241, 243}, {8, 544, 1350, 74},
+         {8, 628, 1350, 73}, false},
+    };
+    TForm1& form = Open(std::string());
+    // First shown, before any desktop resizes it, the window keeps the work area's layout.
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(1280, 1017));
+    EXPECT_EQ(form.GroupBox2->geometry(), QRect(8, 940, 1264, 73));
+    for (const Case& c : cases) {
+        form.resize(c.client);
+        QApplication::processEvents();
+        ASSERT_EQ(form.size(), c.client);
+        EXPECT_EQ(form.VellumEdit1->Widget()->geometry(), c.view) << c.client.height();
+        EXPECT_EQ(form.ListBox3->geometry(), c.listBox3) << c.client.height();
+        EXPECT_EQ(form.GroupBox1->geometry(), c.groupBox1) << c.client.height();
+        EXPECT_EQ(form.GroupBox2->geometry(), c.groupBox2) << c.client.height();
+        EXPECT_EQ(form.GroupBox2->geometry().bottom() + 1, c.client.height() - 4);
+        EXPECT_TRUE(form.rect().contains(form.GroupBox2->geometry())) << c.client.height();
+        const ExplanatoryTexts texts = c.shortTexts ? ShortExplanatoryTexts() : LongExplanatoryTexts();
+        EXPECT_EQ(form.Label4->text(), texts.label4) << c.client.width();
+    }
+}
+
 TEST_F(MainWindowTest, ShortLabelTextsBelowNineHundredPixels)
 {
     const struct {
