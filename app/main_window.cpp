@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/form_accessibility.h"
 #include "app/form_layout.h"
 #include "app/form_texts.h"
 #include "app/vellum_snapshot_view.h"
@@ -107,6 +108,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
         m_ownMessages = std::make_unique<QtMessageSink>(this);
         m_messages = m_ownMessages.get();
     }
+    InstallFormAccessibleFactory();
     setWindowTitle(Text(form_text::kCaption));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -134,6 +136,7 @@ void TForm1::CreateControls()
     ConnectHandlers();
     CreateActions();
     CreatePopupMenu();
+    NameFormControls(*this);
 }
 
 void TForm1::CreateTopControls()
@@ -220,6 +223,7 @@ void TForm1::SetLabel3(const QString& text)
 {
     Label3->setText(text);
     Label3->adjustSize();
+    VellumEdit1->Widget()->setAccessibleName(ViewAccessibleName(text));
 }
 
 } // namespace wenlocke

@@ -10,6 +10,7 @@
 #include "recording_view.h"
 #include "window_test_util.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -427,6 +428,44 @@ TEST_F(MainWindowTest, ControlsLookAndTabOrder)
                                             form.ListBox2, form.ListBox3, form.Edit1,
                                             form.Edit2, form.Button1};
     EXPECT_EQ(chain, expected);
+}
+
+// What a screen reader reads of the window through Qt's accessibility interfaces: a frame named
+// by its caption, the lists and settings fields by name, and the view by the snapshot it shows.
+TEST_F(MainWindowTest, AssistiveToolsHearNamesAndAFrame)
+{
+    TForm1& form = OpenData();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Wenlocke");
+    auto name = [](QWidget* widget) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        return iface ? iface->text(QAccessible::Name) : QStringLiteral("(none)");
+    };
+    const std::pair<QWidget*, const char*> names[] = {
+        {form.listbox1, "分组"},
+        {form.ListBox2, "记事本"},
+        {form.ListBox3, "历史记录"},
+        {form.Edit1, "历史保存系统设置：每隔"},
+        {form.Edit2, "分钟保存一次，每个记事本最多保存"},
+        {form.VellumEdit1->Widget(), "快照内容"},
+    };
+    for (const auto& [widget, expected] : names)
+        EXPECT_EQ(name(widget), QString::fromUtf8(expected)) << expected;
+    // The labels before the fields label them (beside the group box that holds them).
+    for (const auto& [field, label] : {std::pair<QWidget*, QLabel*>{form.Edit1, form.Label5}, {form.Edit2, form.Label6}}) {
+        std::vector<QObject*> labelling;
+        for (const auto& relation : QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label))
+            labelling.push_back(relation.first->object());
+        EXPECT_EQ(labelling, (std::vector<QObject*>{label, form.GroupBox1})) << label->text().toStdString();
+    }
+
+    ChooseSnapshot(2);
+    EXPECT_EQ(name(form.VellumEdit1->Widget()), QString::fromUtf8("现在打开的文档是：") + kRow2);
+    // A row whose file vanished still names the view after it.
+    ChooseSnapshot(0);
+    EXPECT_EQ(name(form.VellumEdit1->Widget()), QString::fromUtf8("现在打开的文档是：") + kRow1);
 }
 
 } // namespace
