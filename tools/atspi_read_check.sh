@@ -24,11 +24,8 @@ sleep 1
 
 "$bin/wenlocke-cli" text "$bin/sample/data3/1001/20240311081502.txt" -o "$work/expected.txt"
 cd "$bin"
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./wenlocke sample --select 0,0,0 >/dev/null 2>"$work/stderr" &
-app=$!
-pids+=("$app")
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Wenlocke$' | head -1 || true)
-[ -n "$window" ] || { echo "FAIL: the window did not appear within 30 s"; cat "$work/stderr"; exit 1; }
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_window sample --select 0,0,0
 timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 1
 

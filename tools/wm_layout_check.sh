@@ -21,11 +21,7 @@ for _ in $(seq 1 50); do
 done
 
 cd "$bin"
-QT_QPA_PLATFORM=xcb ./wenlocke sample --select 0,0,0 >/dev/null 2>"$work/stderr" &
-app=$!
-pids+=("$app")
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Wenlocke$' | head -1 || true)
-[ -n "$window" ] || { echo "FAIL: the window did not appear within 30 s"; cat "$work/stderr"; exit 1; }
+start_window sample --select 0,0,0
 
 # The client area's place on the screen and its size.
 client() {
