@@ -194,9 +194,19 @@ QString VellumAccessible::attributes(int offset, int* startOffset, int* endOffse
     return QString();
 }
 
-TextSpan VellumAccessible::SpanAt(int offset, QAccessible::TextBoundaryType boundaryType) const
+TextSpan VellumAccessible::SpanAt(int offset, QAccessible::TextBoundaryType boundaryType, int step) const
 {
-    return boundaryType == QAccessible::LineBoundary ? Access().LineAt(offset) : Access().WordAt(offset);
+    auto unitAt = [this, boundaryType](int pos) {
+        return boundaryType == QAccessible::LineBoundary ? Access().LineAt(pos) : Access().WordAt(pos);
+    };
+    if (offset < 0 || offset > characterCount())
+        return kNoSpan;
+    const TextSpan at = unitAt(offset);
+    if (step < 0)
+        return at.start > 0 ? unitAt(at.start - 1) : kNoSpan;
+    if (step > 0)
+        return at.end < characterCount() ? unitAt(at.end) : kNoSpan;
+    return at;
 }
 
 QString VellumAccessible::SpanText(TextSpan span, int* startOffset, int* endOffset) const
@@ -211,9 +221,7 @@ QString VellumAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType
 {
     if (!OwnBoundary(boundaryType))
         return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
-    if (offset < 0 || offset > characterCount())
-        return SpanText(kNoSpan, startOffset, endOffset);
-    return SpanText(SpanAt(offset, boundaryType), startOffset, endOffset);
+    return SpanText(SpanAt(offset, boundaryType, 0), startOffset, endOffset);
 }
 
 QString VellumAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -221,10 +229,7 @@ QString VellumAccessible::textBeforeOffset(int offset, QAccessible::TextBoundary
 {
     if (!OwnBoundary(boundaryType))
         return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
-    if (offset < 0 || offset > characterCount())
-        return SpanText(kNoSpan, startOffset, endOffset);
-    const TextSpan at = SpanAt(offset, boundaryType);
-    return SpanText(at.start > 0 ? SpanAt(at.start - 1, boundaryType) : kNoSpan, startOffset, endOffset);
+    return SpanText(SpanAt(offset, boundaryType, -1), startOffset, endOffset);
 }
 
 QString VellumAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -232,10 +237,7 @@ QString VellumAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryT
 {
     if (!OwnBoundary(boundaryType))
         return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
-    if (offset < 0 || offset > characterCount())
-        return SpanText(kNoSpan, startOffset, endOffset);
-    const TextSpan at = SpanAt(offset, boundaryType);
-    return SpanText(at.end < characterCount() ? SpanAt(at.end, boundaryType) : kNoSpan, startOffset, endOffset);
+    return SpanText(SpanAt(offset, boundaryType, 1), startOffset, endOffset);
 }
 
 void VellumAccessible::TextReplaced(std::u16string_view oldText)

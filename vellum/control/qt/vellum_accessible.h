@@ -51,8 +51,9 @@ private:
     void TextReplaced(std::u16string_view oldText) override;
     void SelectionMoved() override;
     void CaretMoved() override;
-    // The line or word at OFFSET, for the two boundaries the view answers itself.
-    TextSpan SpanAt(int offset, QAccessible::TextBoundaryType boundaryType) const;
+    // For the two boundaries the view answers itself: the line or word at OFFSET (STEP 0), the
+    // one before it (-1) or the one after it (1); none outside the text or past its ends.
+    TextSpan SpanAt(int offset, QAccessible::TextBoundaryType boundaryType, int step) const;
     // SPAN's text with its ends (an empty text for an empty or absent span; absent is -1, -1).
     QString SpanText(TextSpan span, int* startOffset, int* endOffset) const;
     VellumWidget& Widget() const;
