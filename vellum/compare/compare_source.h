@@ -75,9 +75,12 @@ public:
     // Characters of [BEGIN, END) a reader sees: all but the marks of non-text items.
     uint32_t VisibleLength(uint32_t begin, uint32_t end) const;
 
+    // The model offset of the character UNITSIN code units into text item ITEMNO's text.
+    int32_t TextOffset(int32_t itemNo, uint32_t unitsIn) const;
+    const TCustomRVData& Data() const { return *m_data; }
+
 private:
     void AddItem(const TCustomRVData& data, int32_t itemNo, std::u16string_view written, ItemKeyTable& keys);
-    int32_t TextOffset(int32_t itemNo, uint32_t unitsIn) const;
 
     const TCustomRVData* m_data = nullptr;
     std::u16string m_text;
