@@ -1,7 +1,12 @@
 #include "app/vellum_snapshot_view.h"
 
 #include "app/snapshot_style.h"
+#include "platform/files.h"
+#include "vellum/layout/document_numbering.h"
+#include "vellum/rvf/rvf_reader.h"
 #include "vellum/table/table_item_info.h"
+
+#include <algorithm>
 
 namespace wenlocke {
 
@@ -60,6 +65,7 @@ QWidget* VellumSnapshotView::Widget()
 void VellumSnapshotView::ClearDocument()
 {
     m_edit->ClearDocument();
+    EndComparison();
 }
 
 void VellumSnapshotView::RefreshEditors()
@@ -106,6 +112,93 @@ void VellumSnapshotView::SetListeners(std::function<void()> selectionChanged,
 void VellumSnapshotView::SetPopupListener(std::function<void(const QPoint& at)> popup)
 {
     m_widget->OnPopupMenu = std::move(popup);
+}
+
+namespace {
+
+// A snapshot read as the view reads it; false when the file cannot be opened, PARTIAL set when
+// it was read only in part.
+bool ReadForComparison(const std::string& path, SnapshotDocument& doc, bool& partial)
+{
+    if (!platform::FileExists(path))
+        return false;
+    if (!ReadRvfFile(doc.Data, path))
+        partial = true;
+    NumberDocument(doc.Data);
+    return true;
+}
+
+// The style sheet a comparison is shown with: the window's, with the newer snapshot's styles.
+std::unique_ptr<TRVStyle> ComparisonStyleSheet(const TRVStyle& newer)
+{
+    auto style = std::make_unique<TRVStyle>();
+    SetupSnapshotStyle(*style);
+    style->SetTextStyles(newer.TextStyles());
+    style->SetParaStyles(newer.ParaStyles());
+    style->SetListStyles(newer.ListStyles());
+    return style;
+}
+
+} // namespace
+
+ComparisonSummary VellumSnapshotView::ShowComparison(const std::string& olderPath, const std::string& newerPath)
+{
+    m_edit->ClearDocument();
+    EndComparison();
+    ComparisonSummary summary;
+    auto older = std::make_unique<SnapshotDocument>();
+    auto newer = std::make_unique<SnapshotDocument>();
+    if (!ReadForComparison(olderPath, *older, summary.partial) || !ReadForComparison(newerPath, *newer, summary.partial))
+        return summary;
+    const auto comparison = compare::CompareDocuments(older->Data, newer->Data);
+    summary.partial = summary.partial || !comparison->olderComplete || !comparison->newerComplete;
+    m_compareStyle = ComparisonStyleSheet(newer->Style);
+    m_edit->SetStyle(m_compareStyle.get());
+    m_changes = compare::BuildComparisonDocument(*comparison, *m_compareStyle, m_edit->RVData(), &m_compareStyles);
+    // Plain text copied from a comparison leaves the deleted runs out; RTF and RVF carry them
+    // as shown.
+    m_edit->RVData().Settings().OnSaveItemToFile = [styles = m_compareStyles](const std::string&, const TCustomRVData& data,
+                                                                     int32_t itemNo, TRVSaveFormat format, bool,
+                                                                     TRVRawByteString& out, bool& doDefault) {
+        if (format == rvsfText && compare::IsDeletedStyle(styles, data.ItemAt(itemNo)->StyleNo)) {
+            out.clear();
+            doDefault = false;
+        }
+    };
+    m_edit->FormatDocument();
+    summary.shown = true;
+    summary.same = comparison->Same();
+    summary.inserted = comparison->InsertedChars();
+    summary.deleted = comparison->DeletedChars();
+    summary.changes = static_cast<int>(m_changes.size());
+    return summary;
+}
+
+void VellumSnapshotView::SelectChange(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_changes.size()))
+        return;
+    TVellumRVData& data = m_edit->RVData();
+    const compare::MarkedChange& change = m_changes[static_cast<size_t>(index)];
+    data.SetSelectionFromItems(change.start, change.end);
+    // Centre the change's first line in the view.
+    const DrawPosition at = data.ItemToDrawPosition(change.start);
+    if (at.Valid()) {
+        const auto& item = data.DrawItems()[static_cast<size_t>(at.drawItemNo)];
+        data.ScrollToY(std::max(0, item.Top + item.Height / 2 - data.GetClientHeight() / 2));
+    }
+    m_edit->RefreshEditors();
+}
+
+void VellumSnapshotView::EndComparison()
+{
+    if (!m_compareStyle)
+        return;
+    m_edit->RVData().Settings().OnSaveItemToFile = nullptr;
+    m_edit->SetStyle(m_style.get());
+    m_compareStyle.reset();
+    m_compareStyles = {};
+    m_changes.clear();
 }
 
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent)

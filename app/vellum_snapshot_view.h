@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/snapshot_view.h"
+#include "vellum/compare/comparison_document.h"
 #include "vellum/control/qt/vellum_widget.h"
 #include "vellum/control/vellum_edit.h"
 #include "vellum/style/rv_style.h"
@@ -30,13 +31,23 @@ public:
     void SetListeners(std::function<void()> selectionChanged,
                       std::function<void(const std::string& message)> error) override;
     void SetPopupListener(std::function<void(const QPoint& at)> popup) override;
+    ComparisonSummary ShowComparison(const std::string& olderPath, const std::string& newerPath) override;
+    void SelectChange(int index) override;
 
     vellum::TVellumEdit& Edit() { return *m_edit; }
     vellum::TRVStyle& RVStyle1() { return *m_style; }
     vellum::VellumWidget& View() const { return *m_widget; }
 
 private:
+    // Back to the window's style sheet and the plain-text rule of an ordinary snapshot.
+    void EndComparison();
+
     std::unique_ptr<vellum::TRVStyle> m_style;
+    // While a comparison is shown: its style sheet (a copy of the newer snapshot's with the
+    // marked styles added), which of them mark deletions, and where the changes stand.
+    std::unique_ptr<vellum::TRVStyle> m_compareStyle;
+    vellum::compare::ComparisonStyles m_compareStyles;
+    std::vector<vellum::compare::MarkedChange> m_changes;
     std::unique_ptr<vellum::TVellumEdit> m_edit;
     QPointer<vellum::VellumWidget> m_widget;
 };

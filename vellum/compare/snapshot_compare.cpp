@@ -143,6 +143,8 @@ private:
     std::vector<TextToken> m_scratch;
 };
 
+constexpr uint32_t kMaxTokenRunChars = 1'000'000;
+
 class Comparer {
 public:
     Comparer(Comparison& c, const CompareLimits& limits) : m_c(c), m_limits(limits), m_budget(limits.stepBudget) {}
@@ -191,7 +193,7 @@ private:
         limits.cancel = m_limits.cancel;
         limits.maxCost = static_cast<uint32_t>(std::min<uint64_t>(m_limits.maxCost, static_cast<uint64_t>(std::sqrt(static_cast<double>(m_budget)))));
         DiffStop stop = DiffStop::None;
-        auto runs = DiffIds(a, b, limits, &stop);
+        auto runs = m_limits.differ(a, b, limits, &stop);
         if (stop == DiffStop::Cancelled)
             m_c.cancelled = true;
         const uint64_t cost = runs ? EditCost(*runs) : limits.maxCost;
@@ -212,6 +214,13 @@ private:
         const uint32_t oldEnd = m_c.older.Lines()[oldLast - 1].end;
         const uint32_t newBegin = m_c.newer.Lines()[newFirst].start;
         const uint32_t newEnd = m_c.newer.Lines()[newLast - 1].end;
+        // A changed run this long is the remains of a line diff that already went past its
+        // bound; its tokens would hold tens of megabytes only to go past it again.
+        if (oldEnd - oldBegin > kMaxTokenRunChars && newEnd - newBegin > kMaxTokenRunChars) {
+            ++m_c.replacedRuns;
+            Add({oldBegin, oldEnd, newBegin, newEnd});
+            return;
+        }
         std::unordered_map<std::u16string_view, uint32_t> ids;
         RunTokens a;
         RunTokens b;

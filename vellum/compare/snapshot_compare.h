@@ -6,6 +6,7 @@
 #pragma once
 
 #include "vellum/compare/compare_source.h"
+#include "vellum/compare/myers_diff.h"
 
 #include <atomic>
 #include <cstdint>
@@ -31,6 +32,10 @@ struct CompareLimits {
     // two unrelated documents with many coincidentally equal lines still finish quickly.
     uint64_t stepBudget = 60'000'000;
     const std::atomic<bool>* cancel = nullptr;
+    // The diff of one sequence of ids; benchmarks put another algorithm in its place.
+    using Differ = std::optional<std::vector<EditRun>> (*)(std::span<const uint32_t>, std::span<const uint32_t>,
+                                                           const DiffLimits&, DiffStop*);
+    Differ differ = DiffIds;
 };
 
 struct Comparison {
