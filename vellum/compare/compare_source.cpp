@@ -109,17 +109,14 @@ bool CompareSource::Build(const TCustomRVData& data, ItemKeyTable& keys)
         const TextItemSpan& span = spans[itemNo];
         if (span.end > written.size() || span.start > span.end)
             break;
-        const std::string_view bytes = std::string_view(written).substr(span.start, span.end - span.start);
-        std::u16string part;
-        AppendWritten(bytes, part);
-        AddItem(data, static_cast<int32_t>(itemNo), part, keys);
+        AddItem(data, static_cast<int32_t>(itemNo), std::string_view(written).substr(span.start, span.end - span.start), keys);
     }
     if (!m_lines.empty())
         m_lines.back().end = static_cast<uint32_t>(m_text.size());
     return complete && spans.size() == static_cast<size_t>(data.CountItems());
 }
 
-void CompareSource::AddItem(const TCustomRVData& data, int32_t itemNo, std::u16string_view written,
+void CompareSource::AddItem(const TCustomRVData& data, int32_t itemNo, std::string_view written,
                             ItemKeyTable& keys)
 {
     const TCustomRVItemInfo& item = *data.ItemAt(itemNo);
@@ -135,11 +132,13 @@ void CompareSource::AddItem(const TCustomRVData& data, int32_t itemNo, std::u16s
     source.start = static_cast<uint32_t>(m_text.size());
     source.styleNo = item.StyleNo;
     if (!source.IsText()) {
-        source.keyId = keys.Intern(NonTextKey(data, itemNo, written));
+        std::u16string text;
+        AppendWritten(written, text);
+        source.keyId = keys.Intern(NonTextKey(data, itemNo, text));
         m_marks.push_back(source.start);
         m_text += kItemMark;
     }
-    m_text.append(written);
+    AppendWritten(written, m_text);
     source.end = static_cast<uint32_t>(m_text.size());
     m_items.push_back(source);
     m_lines.back().endItem = static_cast<uint32_t>(itemNo) + 1;

@@ -80,7 +80,8 @@ public:
     const TCustomRVData& Data() const { return *m_data; }
 
 private:
-    void AddItem(const TCustomRVData& data, int32_t itemNo, std::u16string_view written, ItemKeyTable& keys);
+    // WRITTEN: the item's UTF-16LE bytes as the text writer gave them.
+    void AddItem(const TCustomRVData& data, int32_t itemNo, std::string_view written, ItemKeyTable& keys);
 
     const TCustomRVData* m_data = nullptr;
     std::u16string m_text;
