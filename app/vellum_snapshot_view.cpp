@@ -180,6 +180,8 @@ void VellumSnapshotView::SelectChange(int index)
         return;
     TVellumRVData& data = m_edit->RVData();
     const compare::MarkedChange& change = m_changes[static_cast<size_t>(index)];
+    if (change.start.itemNo >= data.CountItems() || change.end.itemNo >= data.CountItems())
+        return;
     data.SetSelectionFromItems(change.start, change.end);
     // Centre the change's first line in the view.
     const DrawPosition at = data.ItemToDrawPosition(change.start);

@@ -200,15 +200,20 @@ private:
             Emit(std::move(copy), bytes.substr(begin, end - begin));
     }
 
+    // A deleted item that cannot be drawn struck out comes back as its word, or as the text
+    // it gives (a tab, a label); one that gives none (a list marker) is left out.
     void PutBackOther(const SourceItem& item)
     {
         const char16_t* word = DeletedWordOf(item.styleNo);
-        if (!word)
+        const std::u16string_view text =
+            word ? std::u16string_view(word)
+                 : std::u16string_view(m_c.older.Text()).substr(item.start + 1, item.end - item.start - 1);
+        if (text.empty())
             return;
         auto copy = CreateItemByStyleNo(&m_target, 0);
         copy->StyleNo = MarkedStyle(0, true);
         copy->SetUnicodeText(true);
-        Emit(std::move(copy), Utf16ToBytes(word));
+        Emit(std::move(copy), Utf16ToBytes(text));
     }
 
     // The newer item's text cut where hunks begin and end, inserted parts in the marked style.

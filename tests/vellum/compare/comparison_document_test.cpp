@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace vellum::compare::testing {
 namespace {
 
@@ -82,6 +84,74 @@ TEST(ComparisonDocument, Table)
             EXPECT_EQ(IsDeletedStyle(styles, s), copy.Style.Contains(fsStrikeOut));
         }
         EXPECT_FALSE(style.TextStyles()[0].Style.Contains(fsStrikeOut));
+    }
+}
+
+} // namespace
+} // namespace vellum::compare::testing
+
+namespace vellum::compare::testing {
+namespace {
+
+// Random documents of UTF-16 runs, GBK runs, tabs, empty paragraphs and paragraph splits.
+void AddRandomDoc(ExportDoc& doc, std::mt19937& rng, const std::vector<std::u16string>& words)
+{
+    const int items = static_cast<int>(rng() % 12);
+    for (int i = 0; i < items; ++i) {
+        const bool newPara = i == 0 || rng() % 3 == 0;
+        std::u16string text;
+        for (int w = static_cast<int>(rng() % 4); w > 0; --w)
+            text += words[rng() % words.size()];
+        switch (rng() % 5) {
+        case 0: doc.Bytes(vellum::testing::Gbk(text), vellum::testing::kGb2312, newPara); break;
+        case 1: newPara ? doc.Text(u"").Tab() : doc.Tab(); break;
+        default: doc.Text(text, newPara);
+        }
+    }
+}
+
+// The comparison document without its deleted runs holds the newer text.
+TEST(ComparisonDocument, RandomPairsShowTheNewerTextAndEveryDeletion)
+{
+    const std::vector<std::u16string> words = {u"台", u"灣", u"好", u"word", u" ", u"，", u"x1", u"。", u"中文"};
+    std::mt19937 rng(77);
+    for (int round = 0; round < 300; ++round) {
+        std::mt19937 seedA(rng());
+        std::mt19937 seedB(rng() % 4 == 0 ? seedA : std::mt19937(rng()));
+        ExportDoc older;
+        ExportDoc newer;
+        AddRandomDoc(older, seedA, words);
+        AddRandomDoc(newer, seedB, words);
+        const auto comparison = CompareDocuments(older.data(), newer.data());
+        ExportDoc target;
+        ComparisonStyles styles;
+        const auto changes = BuildComparisonDocument(*comparison, newer.Style(), target.data(), &styles);
+        EXPECT_EQ(changes.size(), comparison->hunks.size()) << "round " << round;
+        // Only a change that deletes nothing visible (a list marker) may find no item.
+        for (const MarkedChange& change : changes) {
+            if (target.data().CountItems() == 0)
+                continue;
+            EXPECT_GE(change.start.itemNo, 0) << "round " << round;
+            EXPECT_LT(change.end.itemNo, target.data().CountItems()) << "round " << round;
+        }
+        TextWriteOptions options;
+        const std::string newerText = Utf16TextToUtf8(WriteDocumentText(newer.data(), options));
+        // A deleted line break breaks the comparison's line too, so lines are compared apart
+        // from their breaks: every newer character in order, every deleted one struck.
+        std::string shown;
+        std::string deleted;
+        for (int32_t i = 0; i < target.data().CountItems(); ++i) {
+            const std::string part = Utf16TextToUtf8(ItemPartText(target.data(), i, 0, 1 << 30, options));
+            (IsDeletedStyle(styles, target.data().ItemAt(i)->StyleNo) ? deleted : shown) += part;
+        }
+        std::string newerChars = newerText;
+        std::erase(newerChars, '\r');
+        std::erase(newerChars, '\n');
+        EXPECT_EQ(shown, newerChars) << "round " << round;
+        uint64_t deletedChars = 0;
+        for (char16_t c : platform::FromUtf8(deleted))
+            deletedChars += c != u'\n' && c != u'\r';
+        EXPECT_LE(deletedChars, comparison->DeletedChars()) << "round " << round;
     }
 }
 
