@@ -49,6 +49,7 @@ inline constexpr const char16_t* kCompareChars = u" 个字符";
 inline constexpr const char16_t* kCompareSame = u" 比较：内容相同";
 inline constexpr const char16_t* kComparePartial = u"；有快照只读出了一部分，比较的是读出的部分";
 inline constexpr const char16_t* kCompareEnd = u"）";
+inline constexpr const char16_t* kCompareRunning = u" 比较：正在比较……）";
 inline constexpr const char16_t* kCompareFailed = u"（无法比较：快照文件已不存在）";
 } // namespace form_text
 

@@ -102,7 +102,9 @@ public:
     void CompareWithRow(int row);
     void GoToChange(int step);
     void LeaveComparison();
+    // A comparison is shown (Comparing), or still being read and compared (ComparisonRunning).
     bool Comparing() const { return m_comparing; }
+    bool ComparisonRunning() const { return m_comparisonRunning; }
 
     // The work area the layout was computed from.
     QRect WorkArea() const { return m_workArea; }
@@ -128,6 +130,7 @@ private:
     void CreateCompareActions();
     void ShowSnapshotMenu(const QPoint& at);
     void ShowComparison(const std::string& otherRow);
+    void ComparisonShown(const QString& name, const std::string& otherRow, const ComparisonSummary& summary);
     void SetComparing(bool comparing);
     // Runs a handler body; an escaping error is shown in an error box.
     void RunHandler(const std::function<void()>& body);
@@ -140,6 +143,7 @@ private:
     // The row text of the snapshot open in the view (empty when none), and the comparison state.
     std::string m_openRow;
     bool m_comparing = false;
+    bool m_comparisonRunning = false;
     int m_changeCount = 0;
     int m_currentChange = -1;
 };

@@ -83,7 +83,7 @@ void TForm1::SetComparing(bool comparing)
     }
     NextChange1->setEnabled(comparing);
     PreviousChange1->setEnabled(comparing);
-    LeaveComparison1->setEnabled(comparing);
+    LeaveComparison1->setEnabled(comparing || m_comparisonRunning);
 }
 
 // The rows are listed oldest first: the one before the open row was saved before it.
@@ -111,28 +111,35 @@ void TForm1::CompareWithRow(int row)
 // Snapshot files are named by their save time, so the smaller path is the older snapshot.
 void TForm1::ShowComparison(const std::string& otherRow)
 {
-    RunHandler([&] {
-        const std::string open = SnapshotPath(SnapshotDir, m_openRow);
-        const std::string other = SnapshotPath(SnapshotDir, otherRow);
-        const bool otherIsOlder = other < open;
-        const ComparisonSummary summary =
-            VellumEdit1->ShowComparison(otherIsOlder ? other : open, otherIsOlder ? open : other);
-        QString label = Text(form_text::kOpenSnapshotPrefix) + GbkToQString(m_openRow);
-        if (!summary.shown) {
-            SetLabel3(label + Text(form_text::kCompareFailed));
-            SetComparing(true);
-            return;
-        }
-        label += Text(form_text::kCompareWith) + GbkToQString(otherRow);
-        label += summary.same ? Text(form_text::kCompareSame)
-                              : Text(form_text::kCompareCounts) + Counts(summary) + Text(form_text::kCompareChars);
-        if (summary.partial)
-            label += Text(form_text::kComparePartial);
-        SetLabel3(label + Text(form_text::kCompareEnd));
-        SetComparing(true);
-        m_changeCount = summary.changes;
-        ActionList1->UpdateForFocus();
-    });
+    const std::string open = SnapshotPath(SnapshotDir, m_openRow);
+    const std::string other = SnapshotPath(SnapshotDir, otherRow);
+    const bool otherIsOlder = other < open;
+    const QString name = Text(form_text::kOpenSnapshotPrefix) + GbkToQString(m_openRow);
+    SetComparing(false);
+    SetLabel3(name + Text(form_text::kCompareWith) + GbkToQString(otherRow) + Text(form_text::kCompareRunning));
+    m_comparisonRunning = true;
+    VellumEdit1->ShowComparison(otherIsOlder ? other : open, otherIsOlder ? open : other,
+                                [this, name, otherRow](const ComparisonSummary& summary) {
+                                    ComparisonShown(name, otherRow, summary);
+                                });
+}
+
+void TForm1::ComparisonShown(const QString& name, const std::string& otherRow, const ComparisonSummary& summary)
+{
+    m_comparisonRunning = false;
+    SetComparing(true);
+    if (!summary.shown) {
+        SetLabel3(name + Text(form_text::kCompareFailed));
+        return;
+    }
+    QString label = name + Text(form_text::kCompareWith) + GbkToQString(otherRow);
+    label += summary.same ? Text(form_text::kCompareSame)
+                          : Text(form_text::kCompareCounts) + Counts(summary) + Text(form_text::kCompareChars);
+    if (summary.partial)
+        label += Text(form_text::kComparePartial);
+    SetLabel3(label + Text(form_text::kCompareEnd));
+    m_changeCount = summary.changes;
+    ActionList1->UpdateForFocus();
 }
 
 void TForm1::GoToChange(int step)
@@ -147,7 +154,7 @@ void TForm1::GoToChange(int step)
 
 void TForm1::LeaveComparison()
 {
-    if (!m_comparing || m_openRow.empty())
+    if (!(m_comparing || m_comparisonRunning) || m_openRow.empty())
         return;
     const std::string row = m_openRow;
     RunHandler([&] { OpenSnapshot(row); });

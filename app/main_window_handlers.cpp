@@ -116,6 +116,7 @@ void TForm1::OpenSnapshot(const std::string& rowText)
     VellumEdit1->RefreshEditors();
     // 2. Name the choice, whether or not its file is still there.
     m_openRow = rowText;
+    m_comparisonRunning = false;
     SetComparing(false);
     SetLabel3(QString::fromUtf16(form_text::kOpenSnapshotPrefix) + GbkToQString(rowText));
     // 3. A vanished file leaves the view empty.

@@ -36,6 +36,8 @@ int SaveScreenshot(TForm1& form, const std::vector<int>& rows, const std::string
     }
     if (comparePrevious) {
         form.CompareWithPrevious();
+        while (form.ComparisonRunning())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         form.GoToChange(1);
     }
     QApplication::processEvents();

@@ -57,10 +57,14 @@ public:
 
     // ---- Comparing two snapshots (a view that cannot compare shows nothing).
     // Replaces the document with the comparison of the snapshot at OLDERPATH with the one at
-    // NEWERPATH (UTF-8 paths): the newer one with the changes marked. ClearDocument ends it.
-    virtual ComparisonSummary ShowComparison(const std::string& olderPath, const std::string& newerPath)
+    // NEWERPATH (UTF-8 paths): the newer one with the changes marked. The snapshots are read and
+    // compared away from the user-interface thread; DONE runs on it once the comparison is
+    // shown. ClearDocument or a new comparison cancels one still running (DONE never runs)
+    // and ends one shown.
+    virtual void ShowComparison(const std::string& olderPath, const std::string& newerPath,
+                                std::function<void(const ComparisonSummary&)> done)
     {
-        return {};
+        done({});
     }
     // Selects change INDEX of the comparison shown and scrolls it to the middle of the view.
     virtual void SelectChange(int index) {}

@@ -6,7 +6,10 @@
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/table/table_item_info.h"
 
+#include <QMetaObject>
+
 #include <algorithm>
+#include <atomic>
 
 namespace wenlocke {
 
@@ -46,6 +49,7 @@ VellumSnapshotView::VellumSnapshotView(QWidget* parent)
 
 VellumSnapshotView::~VellumSnapshotView()
 {
+    StopWorker();
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
     // Destroying the widget moves the focus, and a listener asking Widget() about that event
@@ -141,20 +145,77 @@ std::unique_ptr<TRVStyle> ComparisonStyleSheet(const TRVStyle& newer)
 
 } // namespace
 
-ComparisonSummary VellumSnapshotView::ShowComparison(const std::string& olderPath, const std::string& newerPath)
+// What the worker thread reads and compares; the user-interface thread takes it over once the
+// worker is done, unless the job was cancelled.
+struct VellumSnapshotView::ComparisonJob {
+    std::string olderPath;
+    std::string newerPath;
+    std::function<void(const ComparisonSummary&)> done;
+    std::atomic<bool> cancel{false};
+    std::unique_ptr<SnapshotDocument> older = std::make_unique<SnapshotDocument>();
+    std::unique_ptr<SnapshotDocument> newer = std::make_unique<SnapshotDocument>();
+    std::unique_ptr<compare::Comparison> comparison;
+    ComparisonSummary summary;
+
+    void Run()
+    {
+        if (!ReadForComparison(olderPath, *older, summary.partial) || cancel ||
+            !ReadForComparison(newerPath, *newer, summary.partial) || cancel)
+            return;
+        compare::CompareLimits limits;
+        limits.cancel = &cancel;
+        comparison = compare::CompareDocuments(older->Data, newer->Data, limits);
+    }
+};
+
+void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std::string& newerPath,
+                                        std::function<void(const ComparisonSummary&)> done)
 {
     m_edit->ClearDocument();
     EndComparison();
-    ComparisonSummary summary;
-    auto older = std::make_unique<SnapshotDocument>();
-    auto newer = std::make_unique<SnapshotDocument>();
-    if (!ReadForComparison(olderPath, *older, summary.partial) || !ReadForComparison(newerPath, *newer, summary.partial))
-        return summary;
-    const auto comparison = compare::CompareDocuments(older->Data, newer->Data);
-    summary.partial = summary.partial || !comparison->olderComplete || !comparison->newerComplete;
-    m_compareStyle = ComparisonStyleSheet(newer->Style);
+    auto job = std::make_shared<ComparisonJob>();
+    job->olderPath = olderPath;
+    job->newerPath = newerPath;
+    job->done = std::move(done);
+    m_job = job;
+    QPointer<VellumWidget> widget = m_widget;
+    m_worker = std::thread([this, job, widget] {
+        job->Run();
+        if (job->cancel)
+            return;
+        // Back on the widget's thread; a widget gone by then drops the call.
+        QMetaObject::invokeMethod(widget.data(), [this, job] {
+            if (m_job != job || job->cancel)
+                return;
+            try {
+                ShowComparisonResult(*job);
+            } catch (const std::exception&) {
+                // The document could not be built (memory ran out): show nothing and say so.
+                m_edit->ClearDocument();
+                EndComparison();
+                if (job->done)
+                    job->done({});
+            }
+        }, Qt::QueuedConnection);
+    });
+}
+
+void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    ComparisonSummary summary = job.summary;
+    if (!job.comparison) {
+        m_job.reset();
+        if (job.done)
+            job.done(summary);
+        return;
+    }
+    const compare::Comparison& comparison = *job.comparison;
+    summary.partial = summary.partial || !comparison.olderComplete || !comparison.newerComplete;
+    m_compareStyle = ComparisonStyleSheet(job.newer->Style);
     m_edit->SetStyle(m_compareStyle.get());
-    m_changes = compare::BuildComparisonDocument(*comparison, *m_compareStyle, m_edit->RVData(), &m_compareStyles);
+    m_changes = compare::BuildComparisonDocument(comparison, *m_compareStyle, m_edit->RVData(), &m_compareStyles);
     // Plain text copied from a comparison leaves the deleted runs out; RTF and RVF carry them
     // as shown.
     m_edit->RVData().Settings().OnSaveItemToFile = [styles = m_compareStyles](const std::string&, const TCustomRVData& data,
@@ -167,11 +228,15 @@ ComparisonSummary VellumSnapshotView::ShowComparison(const std::string& olderPat
     };
     m_edit->FormatDocument();
     summary.shown = true;
-    summary.same = comparison->Same();
-    summary.inserted = comparison->InsertedChars();
-    summary.deleted = comparison->DeletedChars();
+    summary.same = comparison.Same();
+    summary.inserted = comparison.InsertedChars();
+    summary.deleted = comparison.DeletedChars();
     summary.changes = static_cast<int>(m_changes.size());
-    return summary;
+    auto done = std::move(job.done);
+    // The sources the comparison points into go with the job, after the document is built.
+    m_job.reset();
+    if (done)
+        done(summary);
 }
 
 void VellumSnapshotView::SelectChange(int index)
@@ -192,8 +257,18 @@ void VellumSnapshotView::SelectChange(int index)
     m_edit->RefreshEditors();
 }
 
+void VellumSnapshotView::StopWorker()
+{
+    if (m_job)
+        m_job->cancel = true;
+    m_job.reset();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
 void VellumSnapshotView::EndComparison()
 {
+    StopWorker();
     if (!m_compareStyle)
         return;
     m_edit->RVData().Settings().OnSaveItemToFile = nullptr;

@@ -74,6 +74,13 @@ protected:
     {
         return platform::CodePageToUtf8(Data().SingleByteTextAt(itemNo), platform::kCodePageGbk);
     }
+    // Runs the event loop until the comparison started last is shown.
+    void WaitForComparison() const
+    {
+        for (int i = 0; i < 500 && m_form->ComparisonRunning(); ++i)
+            QTest::qWait(10);
+        ASSERT_FALSE(m_form->ComparisonRunning());
+    }
     std::string SelectedPlainText() const
     {
         return vellum::Utf16TextToUtf8(vellum::GetSelectionText(Data(), true));
@@ -96,6 +103,8 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     EXPECT_TRUE(form.PopupMenu1->actions().contains(form.CompareWithPrevious1));
     EXPECT_EQ(form.CompareWithPrevious1->text(), U("与上一个版本比较"));
     QTest::keyClick(form.VellumEdit1->Widget(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) + U(" 比较：正在比较……）"));
+    WaitForComparison();
     ASSERT_TRUE(form.Comparing());
     EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) +
                                        U(" 比较：+49 \u221223 个字符）"));
@@ -129,6 +138,7 @@ TEST_F(CompareWindowTest, RowEntryOrdersOlderBeforeNewerAndSameSaysSo)
     form.ListBox3->setCurrentRow(1);
     // The row chosen in the list is newer than the open one: the open one is the older side.
     form.CompareWithRow(2);
+    WaitForComparison();
     EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(2) +
                                        U(" 比较：+1 \u221210 个字符）"));
     EXPECT_EQ(StruckText(), "第二段：再讲原因。");
@@ -137,10 +147,23 @@ TEST_F(CompareWindowTest, RowEntryOrdersOlderBeforeNewerAndSameSaysSo)
     form.CompareWithRow(3);
     EXPECT_FALSE(form.Comparing());
     form.CompareWithRow(2);
+    WaitForComparison();
     EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(3) + U("（与 ") + Row(2) + U(" 比较：内容相同）"));
     QTest::keyClick(form.VellumEdit1->Widget(), Qt::Key_F7);
     EXPECT_FALSE(Data().SelectionExists(false, true));
+    // A new choice cancels a comparison still running: its result never shows.
+    form.CompareWithRow(1);
+    EXPECT_TRUE(form.ComparisonRunning());
+    form.ListBox3->setCurrentRow(2);
+    EXPECT_FALSE(form.ComparisonRunning());
+    QTest::qWait(50);
+    EXPECT_FALSE(form.Comparing());
+    EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(2));
+    EXPECT_EQ(StruckText(), "");
     // Choosing another row leaves the comparison.
+    form.ListBox3->setCurrentRow(3);
+    form.CompareWithRow(2);
+    WaitForComparison();
     form.ListBox3->setCurrentRow(0);
     EXPECT_FALSE(form.Comparing());
     EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(0));
