@@ -6,6 +6,7 @@
 // dtl has no cost bound, so on the unrelated pair (about 200,000 line edits, O(NP) = 10^10
 // steps) it is not run; ours stops at its bound and reports the run replaced whole.
 #include "app/snapshot_style.h"
+#include "app/vellum_snapshot_view.h"
 #include "bench/workloads.h"
 #include "platform/codepage.h"
 #include "vellum/compare/snapshot_compare.h"
@@ -13,9 +14,19 @@
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
 #include <benchmark/benchmark.h>
 #include <dtl/dtl.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 
@@ -168,6 +179,64 @@ void BM_UnrelatedMemory_Ours(benchmark::State& state)
     state.counters["heldMB"] = held / 1e6;
 }
 
+// The window's compare in a fresh view 800 x 1000: from the command to the first paint of the
+// comparison, with a 5 ms timer on the window's thread recording the longest gap between its
+// ticks (the time the window could not answer input).
+std::string TempSnapshot(const std::string& name, const std::string& bytes)
+{
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("compare_bench_" + std::to_string(getpid()) + "_" + name + ".rvf");
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+}
+
+void WindowCompare(benchmark::State& state, const Workload& older, const Workload& newer)
+{
+    wenlocke::bench::EnsureQtApplication();
+    const std::string olderPath = TempSnapshot("older", older.Rvf());
+    const std::string newerPath = TempSnapshot("newer", newer.Rvf());
+    wenlocke::VellumSnapshotView view(nullptr);
+    view.Widget()->resize(800, 1000);
+    view.Widget()->show();
+    double firstPaint = 0;
+    double longestGap = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTick = 0;
+        qint64 gap = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            gap = std::max(gap, clock.elapsed() - lastTick);
+            lastTick = clock.elapsed();
+        });
+        tick.start();
+        bool done = false;
+        view.ShowComparison(olderPath, newerPath, [&](const wenlocke::ComparisonSummary&) { done = true; });
+        while (!done)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        view.Widget()->repaint();
+        firstPaint = static_cast<double>(clock.elapsed());
+        gap = std::max(gap, clock.elapsed() - lastTick);
+        longestGap = static_cast<double>(gap);
+        tick.stop();
+        view.ClearDocument();
+    }
+    state.counters["firstPaintMs"] = firstPaint;
+    state.counters["longestGapMs"] = longestGap;
+    std::filesystem::remove(olderPath);
+    std::filesystem::remove(newerPath);
+}
+
+void BM_WindowScattered(benchmark::State& s) { WindowCompare(s, wenlocke::bench::W1(), EditedW1()); }
+void BM_WindowUnrelated(benchmark::State& s)
+{
+    WindowCompare(s, wenlocke::bench::W1(), wenlocke::bench::MakeWorkload("W1b", 100000, 0x5EED0002));
+}
+
+BENCHMARK(BM_WindowScattered)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowUnrelated)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScatteredWhole_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredWhole_Dtl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredDiff_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
