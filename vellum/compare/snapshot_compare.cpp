@@ -14,7 +14,13 @@ namespace {
 // Numbers for lines: equal lines (same text, same non-text items) get the same number.
 class LineIds {
 public:
-    LineIds(const CompareSource& older, const CompareSource& newer) : m_sides{&older, &newer} {}
+    LineIds(const CompareSource& older, const CompareSource& newer) : m_sides{&older, &newer}
+    {
+        const size_t lines = older.Lines().size() + newer.Lines().size();
+        m_firstByHash.reserve(lines);
+        m_first.reserve(lines);
+        m_nextSameHash.reserve(lines);
+    }
 
     std::vector<uint32_t> Number(int side)
     {
@@ -67,21 +73,32 @@ private:
         return true;
     }
 
+    // Numbers with the same hash form a chain, so that a line costs no allocation of its own.
     uint32_t IdOf(int side, uint32_t line)
     {
-        std::vector<uint32_t>& candidates = m_byHash[Hash(side, line)];
-        for (uint32_t id : candidates)
-            if (Equal(m_first[id], {side, line}))
-                return id;
         const auto id = static_cast<uint32_t>(m_first.size());
+        const auto [found, added] = m_firstByHash.try_emplace(Hash(side, line), id);
+        if (!added) {
+            uint32_t candidate = found->second;
+            while (true) {
+                if (Equal(m_first[candidate], {side, line}))
+                    return candidate;
+                if (m_nextSameHash[candidate] == kNoId)
+                    break;
+                candidate = m_nextSameHash[candidate];
+            }
+            m_nextSameHash[candidate] = id;
+        }
         m_first.push_back({side, line});
-        candidates.push_back(id);
+        m_nextSameHash.push_back(kNoId);
         return id;
     }
 
+    static constexpr uint32_t kNoId = 0xFFFFFFFFu;
     const CompareSource* m_sides[2];
-    std::unordered_map<uint64_t, std::vector<uint32_t>> m_byHash;
-    std::vector<LineRef> m_first; // the first line seen with each number
+    std::unordered_map<uint64_t, uint32_t> m_firstByHash;
+    std::vector<LineRef> m_first;         // the first line seen with each number
+    std::vector<uint32_t> m_nextSameHash; // the next number whose lines hash alike
 };
 
 // A token of a changed run: its place in its side's text.
