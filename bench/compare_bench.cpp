@@ -9,6 +9,7 @@
 #include "app/vellum_snapshot_view.h"
 #include "bench/workloads.h"
 #include "platform/codepage.h"
+#include "vellum/compare/comparison_document.h"
 #include "vellum/compare/snapshot_compare.h"
 #include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
@@ -165,6 +166,20 @@ void BM_ScatteredDiff_Dtl(benchmark::State& s) { DiffOnly(s, Scattered(), DtlDif
 void BM_UnrelatedWhole_Ours(benchmark::State& s) { Compare(s, Unrelated(), DiffIds); }
 void BM_UnrelatedDiff_Ours(benchmark::State& s) { DiffOnly(s, Unrelated(), DiffIds); }
 
+// Building the comparison document of the scattered pair (what the window's thread does before
+// laying it out).
+void BM_ScatteredDocument_Ours(benchmark::State& state)
+{
+    const Pair& pair = Scattered();
+    const auto comparison = CompareDocuments(pair.older->Data, pair.newer->Data);
+    for (auto _ : state) {
+        wenlocke::SnapshotDocument shown;
+        shown.Style.SetTextStyles(pair.newer->Style.TextStyles());
+        BuildComparisonDocument(*comparison, shown.Style, shown.Data);
+        benchmark::DoNotOptimize(shown.Data.CountItems());
+    }
+}
+
 // Memory a comparison of the unrelated pair holds above the two documents, at its end.
 void BM_UnrelatedMemory_Ours(benchmark::State& state)
 {
@@ -241,6 +256,7 @@ BENCHMARK(BM_ScatteredWhole_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredWhole_Dtl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredDiff_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredDiff_Dtl)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScatteredDocument_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnrelatedWhole_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UnrelatedDiff_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UnrelatedMemory_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
