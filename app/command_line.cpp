@@ -41,6 +41,10 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, ProgramOptions
                  std::string* error)
 {
     const std::string& name = args[*i];
+    if (name == "--compare") {
+        options->comparePrevious = true;
+        return true;
+    }
     if (name != "--screenshot" && name != "--select")
         return Fail(error, "unknown option " + name);
     if (*i + 1 >= args.size())
@@ -59,7 +63,7 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, ProgramOptions
 
 } // namespace
 
-const char kUsage[] = "usage: wenlocke [DATA] [--screenshot PATH [--select G,N,S]]";
+const char kUsage[] = "usage: wenlocke [DATA] [--screenshot PATH [--select G,N,S] [--compare]]";
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args,
                                                   std::string* error)
@@ -76,8 +80,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
             options.dataArgument = args[i];
         haveData = true;
     }
-    if (!options.selectRows.empty() && options.screenshotPath.empty()) {
-        *error = "--select needs --screenshot";
+    if ((!options.selectRows.empty() || options.comparePrevious) && options.screenshotPath.empty()) {
+        *error = options.comparePrevious ? "--compare needs --screenshot" : "--select needs --screenshot";
         return std::nullopt;
     }
     return options;

@@ -1,4 +1,4 @@
-// The window program's command line: wenlocke [DATA] [--screenshot PATH [--select G,N,S]].
+// The window program's command line: wenlocke [DATA] [--screenshot PATH [--select G,N,S] [--compare]].
 // DATA is the data folder's name below the program's folder (or an absolute path); further
 // plain arguments are ignored. --screenshot renders the window into a PNG and exits, after
 // choosing group row G, notebook row N and snapshot row S (0-based; a prefix such as "0" or
@@ -15,6 +15,8 @@ struct ProgramOptions {
     std::string dataArgument;
     std::string screenshotPath;
     std::vector<int> selectRows;
+    // Before the screenshot: compare the open snapshot with the one before it, first change selected.
+    bool comparePrevious = false;
 };
 
 // ARGS without the program name. Returns nothing and sets *ERROR on a malformed command line.

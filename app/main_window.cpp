@@ -133,6 +133,7 @@ void TForm1::CreateControls()
     ConnectHandlers();
     CreateActions();
     CreatePopupMenu();
+    CreateCompareActions();
 }
 
 void TForm1::CreateTopControls()
