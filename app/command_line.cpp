@@ -41,6 +41,10 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, ProgramOptions
                  std::string* error)
 {
     const std::string& name = args[*i];
+    if (name == "--compare") {
+        options->comparePrevious = true;
+        return true;
+    }
     if (name != "--screenshot" && name != "--select")
         return Fail(error, "unknown option " + name);
     if (*i + 1 >= args.size())
@@ -59,7 +63,7 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, ProgramOptions
 
 } // namespace
 
-const char kUsage[] = "usage: wenlocke [DATA] [--select G,N,S] [--screenshot PATH]";
+const char kUsage[] = "usage: wenlocke [DATA] [--select G,N,S] [--screenshot PATH [--compare]]";
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args,
                                                   std::string* error)
@@ -75,6 +79,10 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
         if (!haveData)
             options.dataArgument = args[i];
         haveData = true;
+    }
+    if (options.comparePrevious && options.screenshotPath.empty()) {
+        *error = "--compare needs --screenshot";
+        return std::nullopt;
     }
     return options;
 }

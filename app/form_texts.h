@@ -46,6 +46,17 @@ inline constexpr const char16_t* kActionSelectAll = u"Select &All";
 inline constexpr const char16_t* kActionCategory = u"RVE Edit";
 inline constexpr const char16_t* kMenuSelectAll = u"全选";
 inline constexpr const char16_t* kMenuCopy = u"复制";
+// Comparing two snapshots: the menu entries and what Label3 adds after the open snapshot's name.
+inline constexpr const char16_t* kMenuCompareWithPrevious = u"与上一个版本比较";
+inline constexpr const char16_t* kMenuCompareWithOpen = u"与当前打开的版本比较";
+inline constexpr const char16_t* kCompareWith = u"（与 ";
+inline constexpr const char16_t* kCompareCounts = u" 比较：";
+inline constexpr const char16_t* kCompareChars = u" 个字符";
+inline constexpr const char16_t* kCompareSame = u" 比较：内容相同";
+inline constexpr const char16_t* kComparePartial = u"；有快照只读出了一部分，比较的是读出的部分";
+inline constexpr const char16_t* kCompareEnd = u"）";
+inline constexpr const char16_t* kCompareRunning = u" 比较：正在比较……）";
+inline constexpr const char16_t* kCompareFailed = u"（无法比较：快照文件已不存在）";
 } // namespace form_text
 
 } // namespace wenlocke

@@ -36,7 +36,7 @@ int RunScreenshot(const wenlocke::ProgramOptions& options)
     environment.dataArgument = options.dataArgument;
     environment.messages = &messages;
     wenlocke::TForm1 form(std::move(environment));
-    return wenlocke::SaveScreenshot(form, options.selectRows, options.screenshotPath);
+    return wenlocke::SaveScreenshot(form, options.selectRows, options.screenshotPath, options.comparePrevious);
 }
 
 // A screenshot needs no screen: without a display, Qt's offscreen platform renders it.

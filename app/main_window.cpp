@@ -136,6 +136,7 @@ void TForm1::CreateControls()
     ConnectHandlers();
     CreateActions();
     CreatePopupMenu();
+    CreateCompareActions();
     NameFormControls(*this);
 }
 

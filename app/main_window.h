@@ -88,6 +88,24 @@ public:
     // Opens PopupMenu1 at AT (global coordinates) for the view, which gets the focus first.
     void ShowViewMenu(const QPoint& at);
 
+    // Comparing snapshots: 与上一个版本比较 (Ctrl+D, also in the view's menu) compares the open
+    // snapshot with the one saved before it; 与当前打开的版本比较 in the snapshot list's menu
+    // compares the row under the pointer with the open one. While a comparison is shown, F7 and
+    // Shift+F7 go to the next and previous change, and Escape shows the open snapshot again.
+    QAction* CompareWithPrevious1 = nullptr;
+    QAction* CompareWithOpen1 = nullptr;
+    QAction* NextChange1 = nullptr;
+    QAction* PreviousChange1 = nullptr;
+    QAction* LeaveComparison1 = nullptr;
+    QMenu* SnapshotMenu1 = nullptr;
+    void CompareWithPrevious();
+    void CompareWithRow(int row);
+    void GoToChange(int step);
+    void LeaveComparison();
+    // A comparison is shown (Comparing), or still being read and compared (ComparisonRunning).
+    bool Comparing() const { return m_comparing; }
+    bool ComparisonRunning() const { return m_comparisonRunning; }
+
     // The work area read at creation; the first layout comes from it, later ones from the
     // client area (WorkAreaForClient).
     QRect WorkArea() const { return m_workArea; }
@@ -115,6 +133,11 @@ private:
     void ShowSettings();
     void OpenSnapshot(const std::string& rowText);
     void SetLabel3(const QString& text);
+    void CreateCompareActions();
+    void ShowSnapshotMenu(const QPoint& at);
+    void ShowComparison(const std::string& otherRow);
+    void ComparisonShown(const QString& name, const std::string& otherRow, const ComparisonSummary& summary);
+    void SetComparing(bool comparing);
     // Runs a handler body; an escaping error is shown in an error box.
     void RunHandler(const std::function<void()>& body);
 
@@ -123,6 +146,12 @@ private:
     MessageSink* m_messages = nullptr;
     std::unique_ptr<SnapshotView> m_view;
     QRect m_workArea;
+    // The row text of the snapshot open in the view (empty when none), and the comparison state.
+    std::string m_openRow;
+    bool m_comparing = false;
+    bool m_comparisonRunning = false;
+    int m_changeCount = 0;
+    int m_currentChange = -1;
 };
 
 } // namespace wenlocke

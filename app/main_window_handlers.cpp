@@ -115,6 +115,9 @@ void TForm1::OpenSnapshot(const std::string& rowText)
     VellumEdit1->ClearDocument();
     VellumEdit1->RefreshEditors();
     // 2. Name the choice, whether or not its file is still there.
+    m_openRow = rowText;
+    m_comparisonRunning = false;
+    SetComparing(false);
     SetLabel3(QString::fromUtf16(form_text::kOpenSnapshotPrefix) + GbkToQString(rowText));
     // 3. A vanished file leaves the view empty.
     const std::string path = SnapshotPath(SnapshotDir, rowText);

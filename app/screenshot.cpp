@@ -23,7 +23,7 @@ std::string SelectRows(TForm1& form, const std::vector<int>& rows)
     return std::string();
 }
 
-int SaveScreenshot(TForm1& form, const std::vector<int>& rows, const std::string& path)
+int SaveScreenshot(TForm1& form, const std::vector<int>& rows, const std::string& path, bool comparePrevious)
 {
     // Without a window manager nothing maximizes the window, so it gets the work area's size.
     form.setGeometry(form.WorkArea());
@@ -33,6 +33,12 @@ int SaveScreenshot(TForm1& form, const std::vector<int>& rows, const std::string
     if (!error.empty()) {
         std::fprintf(stderr, "wenlocke: --select: %s\n", error.c_str());
         return 1;
+    }
+    if (comparePrevious) {
+        form.CompareWithPrevious();
+        while (form.ComparisonRunning())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        form.GoToChange(1);
     }
     QApplication::processEvents();
     if (!form.grab().save(QString::fromStdString(path), "PNG")) {

@@ -16,6 +16,6 @@ std::string SelectRows(TForm1& form, const std::vector<int>& rows);
 
 // Shows FORM maximized over its work area, chooses ROWS, and saves the window to PATH.
 // Returns the process exit code; problems are reported on stderr.
-int SaveScreenshot(TForm1& form, const std::vector<int>& rows, const std::string& path);
+int SaveScreenshot(TForm1& form, const std::vector<int>& rows, const std::string& path, bool comparePrevious = false);
 
 } // namespace wenlocke

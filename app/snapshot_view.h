@@ -4,6 +4,8 @@
 
 #include <QPoint>
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +13,16 @@
 class QWidget;
 
 namespace wenlocke {
+
+// What a comparison shown in the view found.
+struct ComparisonSummary {
+    bool shown = false;    // false when a file could not be opened or the view cannot compare
+    bool same = false;     // no text and no non-text item changed
+    bool partial = false;  // a snapshot was read only in part; what was read is compared
+    uint64_t inserted = 0; // characters
+    uint64_t deleted = 0;
+    int changes = 0;
+};
 
 class SnapshotView {
 public:
@@ -42,6 +54,20 @@ public:
     // POPUP shows the view's context menu at a global point: the right button's release, the
     // menu key or Shift+F10 ask for it. A view without its own input has none to ask.
     virtual void SetPopupListener(std::function<void(const QPoint& at)> popup) {}
+
+    // ---- Comparing two snapshots (a view that cannot compare shows nothing).
+    // Replaces the document with the comparison of the snapshot at OLDERPATH with the one at
+    // NEWERPATH (UTF-8 paths): the newer one with the changes marked. The snapshots are read and
+    // compared away from the user-interface thread; DONE runs on it once the comparison is
+    // shown. ClearDocument or a new comparison cancels one still running (DONE never runs)
+    // and ends one shown.
+    virtual void ShowComparison(const std::string& olderPath, const std::string& newerPath,
+                                std::function<void(const ComparisonSummary&)> done)
+    {
+        done({});
+    }
+    // Selects change INDEX of the comparison shown and scrolls it to the middle of the view.
+    virtual void SelectChange(int index) {}
 };
 
 // The view whose widget is WIDGET, as the window recorded it; null for any other widget.

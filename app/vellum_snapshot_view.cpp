@@ -1,7 +1,15 @@
 #include "app/vellum_snapshot_view.h"
 
 #include "app/snapshot_style.h"
+#include "platform/files.h"
+#include "vellum/layout/document_numbering.h"
+#include "vellum/rvf/rvf_reader.h"
 #include "vellum/table/table_item_info.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <atomic>
 
 namespace wenlocke {
 
@@ -41,6 +49,7 @@ VellumSnapshotView::VellumSnapshotView(QWidget* parent)
 
 VellumSnapshotView::~VellumSnapshotView()
 {
+    StopWorker();
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
     // Destroying the widget moves the focus, and a listener asking Widget() about that event
@@ -60,6 +69,7 @@ QWidget* VellumSnapshotView::Widget()
 void VellumSnapshotView::ClearDocument()
 {
     m_edit->ClearDocument();
+    EndComparison();
 }
 
 void VellumSnapshotView::RefreshEditors()
@@ -106,6 +116,166 @@ void VellumSnapshotView::SetListeners(std::function<void()> selectionChanged,
 void VellumSnapshotView::SetPopupListener(std::function<void(const QPoint& at)> popup)
 {
     m_widget->OnPopupMenu = std::move(popup);
+}
+
+namespace {
+
+// A snapshot read as the view reads it; false when the file cannot be opened, PARTIAL set when
+// it was read only in part.
+bool ReadForComparison(const std::string& path, SnapshotDocument& doc, bool& partial)
+{
+    if (!platform::FileExists(path))
+        return false;
+    if (!ReadRvfFile(doc.Data, path))
+        partial = true;
+    NumberDocument(doc.Data);
+    return true;
+}
+
+// The style sheet a comparison is shown with: the window's, with the newer snapshot's styles.
+std::unique_ptr<TRVStyle> ComparisonStyleSheet(const TRVStyle& newer)
+{
+    auto style = std::make_unique<TRVStyle>();
+    SetupSnapshotStyle(*style);
+    style->SetTextStyles(newer.TextStyles());
+    style->SetParaStyles(newer.ParaStyles());
+    style->SetListStyles(newer.ListStyles());
+    return style;
+}
+
+} // namespace
+
+// What the worker thread reads and compares; the user-interface thread takes it over once the
+// worker is done, unless the job was cancelled.
+struct VellumSnapshotView::ComparisonJob {
+    std::string olderPath;
+    std::string newerPath;
+    std::function<void(const ComparisonSummary&)> done;
+    std::atomic<bool> cancel{false};
+    std::unique_ptr<SnapshotDocument> older = std::make_unique<SnapshotDocument>();
+    std::unique_ptr<SnapshotDocument> newer = std::make_unique<SnapshotDocument>();
+    std::unique_ptr<compare::Comparison> comparison;
+    ComparisonSummary summary;
+
+    void Run()
+    {
+        if (!ReadForComparison(olderPath, *older, summary.partial) || cancel ||
+            !ReadForComparison(newerPath, *newer, summary.partial) || cancel)
+            return;
+        compare::CompareLimits limits;
+        limits.cancel = &cancel;
+        comparison = compare::CompareDocuments(older->Data, newer->Data, limits);
+    }
+};
+
+void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std::string& newerPath,
+                                        std::function<void(const ComparisonSummary&)> done)
+{
+    m_edit->ClearDocument();
+    EndComparison();
+    auto job = std::make_shared<ComparisonJob>();
+    job->olderPath = olderPath;
+    job->newerPath = newerPath;
+    job->done = std::move(done);
+    m_job = job;
+    QPointer<VellumWidget> widget = m_widget;
+    m_worker = std::thread([this, job, widget] {
+        job->Run();
+        if (job->cancel)
+            return;
+        // Back on the widget's thread; a widget gone by then drops the call.
+        QMetaObject::invokeMethod(widget.data(), [this, job] {
+            if (m_job != job || job->cancel)
+                return;
+            try {
+                ShowComparisonResult(*job);
+            } catch (const std::exception&) {
+                // The document could not be built (memory ran out): show nothing and say so.
+                m_edit->ClearDocument();
+                EndComparison();
+                if (job->done)
+                    job->done({});
+            }
+        }, Qt::QueuedConnection);
+    });
+}
+
+void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    ComparisonSummary summary = job.summary;
+    if (!job.comparison) {
+        m_job.reset();
+        if (job.done)
+            job.done(summary);
+        return;
+    }
+    const compare::Comparison& comparison = *job.comparison;
+    summary.partial = summary.partial || !comparison.olderComplete || !comparison.newerComplete;
+    m_compareStyle = ComparisonStyleSheet(job.newer->Style);
+    m_edit->SetStyle(m_compareStyle.get());
+    m_changes = compare::BuildComparisonDocument(comparison, *m_compareStyle, m_edit->RVData(), &m_compareStyles);
+    // Plain text copied from a comparison leaves the deleted runs out; RTF and RVF carry them
+    // as shown.
+    m_edit->RVData().Settings().OnSaveItemToFile = [styles = m_compareStyles](const std::string&, const TCustomRVData& data,
+                                                                     int32_t itemNo, TRVSaveFormat format, bool,
+                                                                     TRVRawByteString& out, bool& doDefault) {
+        if (format == rvsfText && compare::IsDeletedStyle(styles, data.ItemAt(itemNo)->StyleNo)) {
+            out.clear();
+            doDefault = false;
+        }
+    };
+    m_edit->FormatDocument();
+    summary.shown = true;
+    summary.same = comparison.Same();
+    summary.inserted = comparison.InsertedChars();
+    summary.deleted = comparison.DeletedChars();
+    summary.changes = static_cast<int>(m_changes.size());
+    auto done = std::move(job.done);
+    // The sources the comparison points into go with the job, after the document is built.
+    m_job.reset();
+    if (done)
+        done(summary);
+}
+
+void VellumSnapshotView::SelectChange(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_changes.size()))
+        return;
+    TVellumRVData& data = m_edit->RVData();
+    const compare::MarkedChange& change = m_changes[static_cast<size_t>(index)];
+    if (change.start.itemNo >= data.CountItems() || change.end.itemNo >= data.CountItems())
+        return;
+    data.SetSelectionFromItems(change.start, change.end);
+    // Centre the change's first line in the view.
+    const DrawPosition at = data.ItemToDrawPosition(change.start);
+    if (at.Valid()) {
+        const auto& item = data.DrawItems()[static_cast<size_t>(at.drawItemNo)];
+        data.ScrollToY(std::max(0, item.Top + item.Height / 2 - data.GetClientHeight() / 2));
+    }
+    m_edit->RefreshEditors();
+}
+
+void VellumSnapshotView::StopWorker()
+{
+    if (m_job)
+        m_job->cancel = true;
+    m_job.reset();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void VellumSnapshotView::EndComparison()
+{
+    StopWorker();
+    if (!m_compareStyle)
+        return;
+    m_edit->RVData().Settings().OnSaveItemToFile = nullptr;
+    m_edit->SetStyle(m_style.get());
+    m_compareStyle.reset();
+    m_compareStyles = {};
+    m_changes.clear();
 }
 
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent)

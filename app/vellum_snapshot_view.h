@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/snapshot_view.h"
+#include "vellum/compare/comparison_document.h"
 #include "vellum/control/qt/vellum_widget.h"
 #include "vellum/control/vellum_edit.h"
 #include "vellum/style/rv_style.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <thread>
 
 namespace wenlocke {
 
@@ -30,13 +32,33 @@ public:
     void SetListeners(std::function<void()> selectionChanged,
                       std::function<void(const std::string& message)> error) override;
     void SetPopupListener(std::function<void(const QPoint& at)> popup) override;
+    void ShowComparison(const std::string& olderPath, const std::string& newerPath,
+                        std::function<void(const ComparisonSummary&)> done) override;
+    void SelectChange(int index) override;
 
     vellum::TVellumEdit& Edit() { return *m_edit; }
     vellum::TRVStyle& RVStyle1() { return *m_style; }
     vellum::VellumWidget& View() const { return *m_widget; }
 
+    struct ComparisonJob;
+
 private:
+    // Back to the window's style sheet and the plain-text rule of an ordinary snapshot; a
+    // comparison still running is cancelled and waited for.
+    void EndComparison();
+    void ShowComparisonResult(ComparisonJob& job);
+    // Cancels the comparison still running and waits for its thread.
+    void StopWorker();
+
     std::unique_ptr<vellum::TRVStyle> m_style;
+    // While a comparison is shown: its style sheet (a copy of the newer snapshot's with the
+    // marked styles added), which of them mark deletions, and where the changes stand.
+    std::unique_ptr<vellum::TRVStyle> m_compareStyle;
+    vellum::compare::ComparisonStyles m_compareStyles;
+    std::vector<vellum::compare::MarkedChange> m_changes;
+    // The comparison being read and compared on its own thread.
+    std::shared_ptr<ComparisonJob> m_job;
+    std::thread m_worker;
     std::unique_ptr<vellum::TVellumEdit> m_edit;
     QPointer<vellum::VellumWidget> m_widget;
 };

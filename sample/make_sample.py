@@ -687,6 +687,40 @@ def table_doc():
             text_record("（表格以后的一段）") + colour_tables())
 
 
+# --- Revisions to compare --------------------------------------------------------------------
+
+REVISION_STAMPS = ["20240321090000", "20240321093000", "20240321100000"]
+
+
+def revision_doc(step):
+    """Three revisions of one note, each a few edits from the one before: a character changed in
+    Chinese, a word in English, a paragraph moved, a list item added, a picture swapped and a
+    table cell changed; then a paragraph deleted, a sentence rewritten and a word that only
+    changed its style, which a comparison does not report."""
+    L = ListPara
+    first = ["第一段：先说结论。", "第二段：再讲原因。"]
+    paras = [title("修订样例"),
+             P("臺灣好，風景也好。" if step else "台灣好，風景也好。"),
+             P("The quick %s fox jumps over the lazy dog." % ("red" if step else "brown")),
+             *[P(t) for t in (first[::-1] if step else first)],
+             L(0, 0, [(NORMAL, "买菜")]), L(0, 0, [(NORMAL, "做饭")])]
+    if step:
+        paras.append(L(0, 0, [(NORMAL, "洗碗")]))
+    if step == 2:
+        del paras[3]
+        paras[1] = Para([(NORMAL, "臺灣好，"), (KEYWORDS, "風景"), (NORMAL, "也很好。")])
+    heart = bmp(16, 16, sticker_pixel)
+    photo = bmp(24, 16, photo_pixel)
+    cell = lambda *ps: rvf(list(ps))
+    price = "6 元" if step else "5 元"
+    table = table_record(1, 2, [table_cell((1, 1), cell(P("苹果"))), table_cell((1, 1), cell(P(price)))],
+                         prop_int("T.BorderWidth", 1) + prop_int("T.CellBorderWidth", 1))
+    tail = [text_record("图片："), picture_record(b"TBitmap", photo if step else heart, []), table]
+    if step:
+        tail.append(text_record("新加的一段：[方括号] {花括号} \\ 反斜杠。"))
+    return rvf(paras, list_styles=MEETING_LISTS) + b"".join(tail)
+
+
 # --- The catalog ---------------------------------------------------------------------------
 
 GROUPS = [("g1", "家庭", "2019-05-01"), ("g2", "工作", "2019-05-01"), ("g3", "学习", "2020-09-01")]
@@ -701,6 +735,7 @@ NOTEBOOKS = [
     ("g2", "2003", "旧笔记", "2019-06-30"),
     ("g3", "读书", "读书笔记", "2020-09-01"),
     ("g3", "3001", "复制样例", "2024-03-20"),
+    ("g3", "3002", "修订对比", "2024-03-21"),
 ]
 
 
@@ -747,6 +782,9 @@ def main():
                             (CLIPBOARD_SCRIPTS_STAMP, clipboard_scripts_doc()),
                             (TABLE_STAMP, table_doc())):
         write(os.path.join(data3, "3001", stamp + ".txt"), document)
+        count += 1
+    for n, stamp in enumerate(REVISION_STAMPS):
+        write(os.path.join(data3, "3002", stamp + ".txt"), revision_doc(n))
         count += 1
     print("wrote %d snapshots" % count)
 

@@ -98,7 +98,7 @@ TEST_F(SampleWindowTest, ClickThroughEveryGroup)
     EXPECT_EQ(form.Edit1->text(), "5");
     EXPECT_EQ(form.Edit2->text(), "40");
 
-    const int notebooks[] = {2, 3, 2};
+    const int notebooks[] = {2, 3, 3};
     for (int group = 0; group < 3; ++group) {
         form.listbox1->setCurrentRow(group);
         EXPECT_EQ(form.ListBox2->count(), notebooks[group]) << group;

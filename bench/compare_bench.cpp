@@ -1,0 +1,264 @@
+// Comparing two W1-size snapshots: one with 200 scattered edits (inserts, deletes and
+// replacements of 1-20 characters in 200 paragraphs), and an unrelated one (another seed). Our
+// Myers diff runs beside dtl (Wu's O(NP) algorithm, libdtl-dev) on the same id sequences: the
+// same two-level driver (lines, then tokens inside changed runs) calls one or the other. The
+// whole comparison is timed from the two read documents, and the diff alone from their texts.
+// dtl has no cost bound, so on the unrelated pair (about 200,000 line edits, O(NP) = 10^10
+// steps) it is not run; ours stops at its bound and reports the run replaced whole.
+#include "app/snapshot_style.h"
+#include "app/vellum_snapshot_view.h"
+#include "bench/workloads.h"
+#include "platform/codepage.h"
+#include "vellum/compare/comparison_document.h"
+#include "vellum/compare/snapshot_compare.h"
+#include "vellum/layout/document_numbering.h"
+#include "vellum/rvf/rv_memory_stream.h"
+#include "vellum/rvf/rvf_reader.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+#include <dtl/dtl.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+
+namespace {
+
+using namespace vellum::compare;
+using wenlocke::bench::Workload;
+
+// W1 with 200 of its paragraphs edited, one edit each: text from elsewhere in W1 inserted,
+// or characters deleted, or replaced.
+Workload EditedW1()
+{
+    Workload edited = wenlocke::bench::W1();
+    std::mt19937_64 rng(200);
+    std::vector<size_t> firstRuns;
+    for (size_t r = 0; r < edited.runs.size(); ++r)
+        if (edited.runs[r].paraStart)
+            firstRuns.push_back(r);
+    std::vector<std::u16string> texts;
+    for (const auto& run : edited.runs)
+        texts.emplace_back(edited.Utf16(run));
+    for (int e = 0; e < 200; ++e) {
+        std::u16string& text = texts[firstRuns[(firstRuns.size() / 200) * e + rng() % 50]];
+        const size_t length = 1 + rng() % 20;
+        const size_t at = text.empty() ? 0 : rng() % text.size();
+        const std::u16string_view source = edited.utf16;
+        const std::u16string piece(source.substr(rng() % (source.size() - 20), length));
+        switch (e % 3) {
+        case 0: text.insert(at, piece); break;
+        case 1: text.erase(at, length); break;
+        default: text.replace(at, length, piece);
+        }
+    }
+    edited.gbk.clear();
+    edited.utf16.clear();
+    for (size_t r = 0; r < edited.runs.size(); ++r) {
+        const std::string gbk = platform::FromUtf16(texts[r], platform::kCodePageGbk);
+        edited.runs[r].gbkOffset = static_cast<uint32_t>(edited.gbk.size());
+        edited.runs[r].gbkLength = static_cast<uint32_t>(gbk.size());
+        edited.runs[r].utf16Offset = static_cast<uint32_t>(edited.utf16.size());
+        edited.runs[r].utf16Length = static_cast<uint32_t>(texts[r].size());
+        edited.gbk += gbk;
+        edited.utf16 += texts[r];
+    }
+    return edited;
+}
+
+std::unique_ptr<wenlocke::SnapshotDocument> Read(const Workload& workload)
+{
+    auto doc = std::make_unique<wenlocke::SnapshotDocument>();
+    vellum::TRVMemoryStream stream(workload.Rvf());
+    if (!vellum::ReadRvfStream(doc->Data, stream))
+        std::abort();
+    vellum::NumberDocument(doc->Data);
+    return doc;
+}
+
+struct Pair {
+    std::unique_ptr<wenlocke::SnapshotDocument> older;
+    std::unique_ptr<wenlocke::SnapshotDocument> newer;
+};
+
+const Pair& Scattered()
+{
+    static const Pair pair{Read(wenlocke::bench::W1()), Read(EditedW1())};
+    return pair;
+}
+
+const Pair& Unrelated()
+{
+    static const Pair pair{Read(wenlocke::bench::W1()),
+                           Read(wenlocke::bench::MakeWorkload("W1b", 100000, 0x5EED0002))};
+    return pair;
+}
+
+// dtl's edit script as runs. dtl gives up nothing by cost, so the bound is not applied.
+std::optional<std::vector<EditRun>> DtlDiff(std::span<const uint32_t> a, std::span<const uint32_t> b,
+                                            const DiffLimits&, DiffStop* stop)
+{
+    if (stop)
+        *stop = DiffStop::None;
+    std::vector<uint32_t> va(a.begin(), a.end());
+    std::vector<uint32_t> vb(b.begin(), b.end());
+    dtl::Diff<uint32_t, std::vector<uint32_t>> diff(va, vb);
+    diff.compose();
+    std::vector<EditRun> runs;
+    for (const auto& [element, info] : diff.getSes().getSequence()) {
+        const EditKind kind = info.type == dtl::SES_COMMON ? EditKind::Equal
+                              : info.type == dtl::SES_DELETE ? EditKind::Delete
+                                                             : EditKind::Insert;
+        if (!runs.empty() && runs.back().kind == kind)
+            ++runs.back().count;
+        else
+            runs.push_back({kind, 1});
+    }
+    return runs;
+}
+
+void Compare(benchmark::State& state, const Pair& pair, CompareLimits::Differ differ)
+{
+    CompareLimits limits;
+    limits.differ = differ;
+    size_t hunks = 0;
+    uint64_t changed = 0;
+    for (auto _ : state) {
+        const auto result = CompareDocuments(pair.older->Data, pair.newer->Data, limits);
+        hunks = result->hunks.size();
+        changed = result->InsertedChars() + result->DeletedChars();
+        benchmark::DoNotOptimize(result.get());
+    }
+    state.counters["hunks"] = static_cast<double>(hunks);
+    state.counters["changedChars"] = static_cast<double>(changed);
+}
+
+// The diff alone: both sides' texts built once, then lines, tokens and clean-up.
+void DiffOnly(benchmark::State& state, const Pair& pair, CompareLimits::Differ differ)
+{
+    Comparison comparison;
+    ItemKeyTable keys;
+    comparison.older.Build(pair.older->Data, keys);
+    comparison.newer.Build(pair.newer->Data, keys);
+    CompareLimits limits;
+    limits.differ = differ;
+    for (auto _ : state) {
+        CompareSources(comparison, limits);
+        benchmark::DoNotOptimize(comparison.hunks.data());
+    }
+    state.counters["hunks"] = static_cast<double>(comparison.hunks.size());
+    state.counters["replacedRuns"] = static_cast<double>(comparison.replacedRuns);
+}
+
+void BM_ScatteredWhole_Ours(benchmark::State& s) { Compare(s, Scattered(), DiffIds); }
+void BM_ScatteredWhole_Dtl(benchmark::State& s) { Compare(s, Scattered(), DtlDiff); }
+void BM_ScatteredDiff_Ours(benchmark::State& s) { DiffOnly(s, Scattered(), DiffIds); }
+void BM_ScatteredDiff_Dtl(benchmark::State& s) { DiffOnly(s, Scattered(), DtlDiff); }
+void BM_UnrelatedWhole_Ours(benchmark::State& s) { Compare(s, Unrelated(), DiffIds); }
+void BM_UnrelatedDiff_Ours(benchmark::State& s) { DiffOnly(s, Unrelated(), DiffIds); }
+
+// Building the comparison document of the scattered pair (what the window's thread does before
+// laying it out).
+void BM_ScatteredDocument_Ours(benchmark::State& state)
+{
+    const Pair& pair = Scattered();
+    const auto comparison = CompareDocuments(pair.older->Data, pair.newer->Data);
+    for (auto _ : state) {
+        wenlocke::SnapshotDocument shown;
+        shown.Style.SetTextStyles(pair.newer->Style.TextStyles());
+        BuildComparisonDocument(*comparison, shown.Style, shown.Data);
+        benchmark::DoNotOptimize(shown.Data.CountItems());
+    }
+}
+
+// Memory a comparison of the unrelated pair holds above the two documents, at its end.
+void BM_UnrelatedMemory_Ours(benchmark::State& state)
+{
+    const Pair& pair = Unrelated();
+    double held = 0;
+    for (auto _ : state) {
+        const size_t before = wenlocke::bench::ResidentBytes();
+        const auto result = CompareDocuments(pair.older->Data, pair.newer->Data);
+        held = static_cast<double>(wenlocke::bench::ResidentBytes()) - static_cast<double>(before);
+        benchmark::DoNotOptimize(result.get());
+    }
+    state.counters["heldMB"] = held / 1e6;
+}
+
+// The window's compare in a fresh view 800 x 1000: from the command to the first paint of the
+// comparison, with a 5 ms timer on the window's thread recording the longest gap between its
+// ticks (the time the window could not answer input).
+std::string TempSnapshot(const std::string& name, const std::string& bytes)
+{
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("compare_bench_" + std::to_string(getpid()) + "_" + name + ".rvf");
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+}
+
+void WindowCompare(benchmark::State& state, const Workload& older, const Workload& newer)
+{
+    wenlocke::bench::EnsureQtApplication();
+    const std::string olderPath = TempSnapshot("older", older.Rvf());
+    const std::string newerPath = TempSnapshot("newer", newer.Rvf());
+    wenlocke::VellumSnapshotView view(nullptr);
+    view.Widget()->resize(800, 1000);
+    view.Widget()->show();
+    double firstPaint = 0;
+    double longestGap = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTick = 0;
+        qint64 gap = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            gap = std::max(gap, clock.elapsed() - lastTick);
+            lastTick = clock.elapsed();
+        });
+        tick.start();
+        bool done = false;
+        view.ShowComparison(olderPath, newerPath, [&](const wenlocke::ComparisonSummary&) { done = true; });
+        while (!done)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        view.Widget()->repaint();
+        firstPaint = static_cast<double>(clock.elapsed());
+        gap = std::max(gap, clock.elapsed() - lastTick);
+        longestGap = static_cast<double>(gap);
+        tick.stop();
+        view.ClearDocument();
+    }
+    state.counters["firstPaintMs"] = firstPaint;
+    state.counters["longestGapMs"] = longestGap;
+    std::filesystem::remove(olderPath);
+    std::filesystem::remove(newerPath);
+}
+
+void BM_WindowScattered(benchmark::State& s) { WindowCompare(s, wenlocke::bench::W1(), EditedW1()); }
+void BM_WindowUnrelated(benchmark::State& s)
+{
+    WindowCompare(s, wenlocke::bench::W1(), wenlocke::bench::MakeWorkload("W1b", 100000, 0x5EED0002));
+}
+
+BENCHMARK(BM_WindowScattered)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowUnrelated)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScatteredWhole_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScatteredWhole_Dtl)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScatteredDiff_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScatteredDiff_Dtl)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScatteredDocument_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnrelatedWhole_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UnrelatedDiff_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UnrelatedMemory_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

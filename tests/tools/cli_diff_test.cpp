@@ -1,0 +1,108 @@
+// wenlocke-cli diff: golden outputs on the sample's revision pairs, the rule that the marked
+// text gives back both snapshots' text on every pair of neighbouring sample snapshots, exit
+// codes and the warning for a snapshot read only in part.
+#include "tests/golden_file.h"
+#include "tests/tools/cli_run.h"
+#include "tests/vellum/compare/compare_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using wenlocke::testing::RunCli;
+using wenlocke::testing::TempFile;
+
+const std::string kSampleDir = std::string(WENLOCKE_SOURCE_DIR) + "/sample/data3";
+
+std::string Quoted(const std::filesystem::path& file)
+{
+    return "'" + file.string() + "'";
+}
+
+// The snapshots of each notebook folder, oldest first.
+std::map<std::string, std::vector<std::filesystem::path>> SampleNotebooks()
+{
+    std::map<std::string, std::vector<std::filesystem::path>> notebooks;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kSampleDir))
+        if (entry.is_regular_file())
+            notebooks[entry.path().parent_path().filename().string()].push_back(entry.path());
+    for (auto& [name, files] : notebooks)
+        std::sort(files.begin(), files.end());
+    return notebooks;
+}
+
+std::string WithoutCarriageReturns(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+TEST(CliDiffGolden, RevisionPairs)
+{
+    const std::string dir = kSampleDir + "/3002/";
+    const std::pair<const char*, const char*> pairs[] = {{"20240321090000", "20240321093000"},
+                                                         {"20240321093000", "20240321100000"}};
+    for (const auto& [older, newer] : pairs) {
+        const std::string args = Quoted(dir + older + ".txt") + " " + Quoted(dir + newer + ".txt");
+        const auto text = RunCli("diff " + args);
+        EXPECT_EQ(text.exitCode, 1) << text.err;
+        EXPECT_EQ(text.err, "");
+        const std::string name = std::string("compare/expected/3002_") + older + "_" + newer;
+        wenlocke::testing::ExpectGoldenFile(name + ".txt", text.out);
+        const auto json = RunCli("diff --json " + args);
+        EXPECT_EQ(json.exitCode, 1) << json.err;
+        wenlocke::testing::ExpectGoldenFile(name + ".json", json.out);
+    }
+}
+
+// Dropping the insertions and unwrapping the deletions gives the older snapshot's text as
+// `text` writes it (line feeds for CR LF); the reverse gives the newer one's.
+TEST(CliDiff, MarkedTextRebuildsEveryNeighbouringSamplePair)
+{
+    int pairs = 0;
+    for (const auto& [name, files] : SampleNotebooks()) {
+        for (size_t i = 0; i + 1 < files.size(); ++i) {
+            const auto run = RunCli("diff " + Quoted(files[i]) + " " + Quoted(files[i + 1]));
+            const std::string olderText = WithoutCarriageReturns(RunCli("text " + Quoted(files[i])).out);
+            const std::string newerText = WithoutCarriageReturns(RunCli("text " + Quoted(files[i + 1])).out);
+            EXPECT_EQ(run.exitCode, olderText == newerText ? 0 : 1) << files[i] << run.err;
+            EXPECT_EQ(vellum::compare::testing::Unmark(run.out, true), olderText) << files[i];
+            EXPECT_EQ(vellum::compare::testing::Unmark(run.out, false), newerText) << files[i + 1];
+            ++pairs;
+        }
+    }
+    EXPECT_GT(pairs, 30);
+}
+
+TEST(CliDiff, SameSnapshotAndFailures)
+{
+    const std::string file = Quoted(kSampleDir + "/3002/20240321090000.txt");
+    const auto same = RunCli("diff --json " + file + " " + file);
+    EXPECT_EQ(same.exitCode, 0);
+    EXPECT_EQ(same.out, "{\"same\": true, \"inserted\": 0, \"deleted\": 0, \"changes\": []}\n");
+
+    const auto missing = RunCli("diff /nonexistent/a.rvf " + file);
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("Cannot open file"), std::string::npos) << missing.err;
+    EXPECT_TRUE(missing.out.empty());
+    for (const char* args : {"diff", "diff A", "diff A B C", "diff A B --json --json", "diff A B --bogus"}) {
+        const auto run = RunCli(args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_NE(run.err.find("usage: wenlocke-cli diff OLD NEW"), std::string::npos) << args;
+    }
+
+    // A snapshot broken after its first record is compared as far as it was read.
+    TempFile broken("-8 1 0\n0 1 0 0 0 0\nabc\nnot a record\n");
+    TempFile whole("-8 1 0\n0 1 0 0 0 0\nabd\n");
+    const auto partial = RunCli("diff " + Quoted(broken.path) + " " + Quoted(whole.path));
+    EXPECT_EQ(partial.exitCode, 1);
+    EXPECT_EQ(partial.out, "[-abc-]{+abd+}");
+    EXPECT_NE(partial.err.find("not a complete RVF document"), std::string::npos) << partial.err;
+}
+
+} // namespace

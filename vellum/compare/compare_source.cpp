@@ -1,0 +1,197 @@
+#include "vellum/compare/compare_source.h"
+
+#include "platform/codepage.h"
+#include "platform/picture.h"
+#include "vellum/document/custom_rv_data.h"
+#include "vellum/document/document_types.h"
+#include "vellum/document/rv_text_conversion.h"
+#include "vellum/export/text_writer.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace vellum::compare {
+namespace {
+
+// The writer's UTF-16LE bytes as text, each CR LF as one line feed.
+void AppendWritten(std::string_view bytes, std::u16string& out)
+{
+    const size_t count = bytes.size() / 2;
+    for (size_t i = 0; i < count; ++i) {
+        const char16_t c = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                                 (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+        if (c == u'\r' && i + 1 < count && bytes[2 * i + 2] == '\n' && bytes[2 * i + 3] == 0)
+            continue;
+        out += c;
+    }
+}
+
+std::u16string Decimal(uint64_t value)
+{
+    std::u16string out;
+    do {
+        out.insert(out.begin(), static_cast<char16_t>(u'0' + value % 10));
+        value /= 10;
+    } while (value);
+    return out;
+}
+
+// The key of a non-text item: its kind, the text it gives in full mode and, for a picture, a
+// digest of its stored bytes (pictures give no text, so two different ones would look alike).
+std::u16string NonTextKey(const TCustomRVData& data, int32_t itemNo, std::u16string_view written)
+{
+    const TCustomRVItemInfo& item = *data.ItemAt(itemNo);
+    std::u16string key = u"\uFFFF" + Decimal(static_cast<uint64_t>(-static_cast<int64_t>(item.StyleNo))) + u":";
+    TextWriteOptions full;
+    full.textOnly = false;
+    try {
+        AppendWritten(ItemPartText(data, itemNo, 0, 1, full), key);
+    } catch (...) {
+        key.append(written);
+    }
+    if (const platform::Picture* picture = item.PictureOf()) {
+        const std::string& bytes = picture->Bytes();
+        key += u":" + Decimal(bytes.size()) + u":" + Decimal(std::hash<std::string>{}(bytes));
+    }
+    return key;
+}
+
+struct KindName {
+    int32_t styleNo;
+    const char* name;
+};
+
+constexpr KindName kKindNames[] = {
+    {rvsBreak, "line"},       {rvsPicture, "picture"},   {rvsHotspot, "hotspot"},
+    {rvsComponent, "control"}, {rvsBullet, "bullet"},    {rvsHotPicture, "picture"},
+    {rvsListMarker, "marker"}, {rvsTab, "tab"},          {rvsTable, "table"},
+    {rvsLabel, "label"},      {rvsSequence, "sequence"}, {rvsFootnote, "footnote"},
+    {rvsEndnote, "endnote"},  {rvsNoteReference, "note-reference"},
+};
+
+} // namespace
+
+uint32_t ItemKeyTable::Intern(std::u16string key)
+{
+    const auto found = m_ids.find(key);
+    if (found != m_ids.end())
+        return found->second;
+    const auto id = static_cast<uint32_t>(m_keys.size());
+    m_keys.push_back(std::move(key));
+    m_ids.emplace(m_keys.back(), id);
+    return id;
+}
+
+const char* ItemKindName(int32_t styleNo)
+{
+    if (styleNo >= 0)
+        return "text";
+    for (const KindName& kind : kKindNames)
+        if (kind.styleNo == styleNo)
+            return kind.name;
+    return "item";
+}
+
+bool CompareSource::Build(const TCustomRVData& data, ItemKeyTable& keys)
+{
+    m_data = &data;
+    std::vector<TextItemSpan> spans;
+    std::string written;
+    bool complete = true;
+    try {
+        written = WriteDocumentText(data, TextWriteOptions{}, &spans);
+    } catch (...) {
+        complete = false; // the spans name the items written before the error
+    }
+    m_items.reserve(spans.size());
+    m_text.reserve(written.size() / 2 + spans.size());
+    for (size_t itemNo = 0; itemNo < spans.size(); ++itemNo) {
+        const TextItemSpan& span = spans[itemNo];
+        if (span.end > written.size() || span.start > span.end)
+            break;
+        AddItem(data, static_cast<int32_t>(itemNo), std::string_view(written).substr(span.start, span.end - span.start), keys);
+    }
+    if (!m_lines.empty())
+        m_lines.back().end = static_cast<uint32_t>(m_text.size());
+    return complete && spans.size() == static_cast<size_t>(data.CountItems());
+}
+
+void CompareSource::AddItem(const TCustomRVData& data, int32_t itemNo, std::string_view written,
+                            ItemKeyTable& keys)
+{
+    const TCustomRVItemInfo& item = *data.ItemAt(itemNo);
+    if (m_lines.empty() || !item.ContinuesParagraph()) {
+        if (!m_lines.empty()) {
+            m_lines.back().end = static_cast<uint32_t>(m_text.size());
+            m_text += u'\n';
+        }
+        m_lines.push_back({static_cast<uint32_t>(itemNo), static_cast<uint32_t>(itemNo),
+                           static_cast<uint32_t>(m_text.size()), 0});
+    }
+    SourceItem source;
+    source.start = static_cast<uint32_t>(m_text.size());
+    source.styleNo = item.StyleNo;
+    if (!source.IsText()) {
+        std::u16string text;
+        AppendWritten(written, text);
+        source.keyId = keys.Intern(NonTextKey(data, itemNo, text));
+        m_marks.push_back(source.start);
+        m_text += kItemMark;
+    }
+    AppendWritten(written, m_text);
+    source.end = static_cast<uint32_t>(m_text.size());
+    m_items.push_back(source);
+    m_lines.back().endItem = static_cast<uint32_t>(itemNo) + 1;
+}
+
+int32_t CompareSource::ItemAtPos(uint32_t pos) const
+{
+    const auto it = std::upper_bound(m_items.begin(), m_items.end(), pos,
+                                     [](uint32_t p, const SourceItem& item) { return p < item.start; });
+    return static_cast<int32_t>(it - m_items.begin()) - 1;
+}
+
+ItemPlace CompareSource::PlaceOf(uint32_t pos) const
+{
+    const int32_t itemNo = ItemAtPos(pos);
+    if (itemNo < 0)
+        return {0, m_items.empty() || !m_items[0].IsText() ? 0 : 1};
+    const SourceItem& item = m_items[static_cast<size_t>(itemNo)];
+    if (!item.IsText())
+        return {itemNo, pos > item.start && pos >= item.end ? 1 : 0};
+    const uint32_t in = std::min(pos, item.end) - item.start;
+    return {itemNo, TextOffset(itemNo, in)};
+}
+
+// Offsets count code units of UTF-16 items and bytes of 8-bit ones, whose characters the text
+// holds converted; so an 8-bit item is walked character by character up to the position.
+int32_t CompareSource::TextOffset(int32_t itemNo, uint32_t unitsIn) const
+{
+    const TCustomRVItemInfo& item = *m_data->ItemAt(itemNo);
+    if (item.UnicodeText())
+        return static_cast<int32_t>(unitsIn) + 1;
+    const std::string_view bytes = item.Text;
+    const platform::CodePage codePage = m_data->CodePageOfStyle(m_data->EffectiveStyleNo(item));
+    size_t pos = 0;
+    uint32_t units = 0;
+    while (pos < bytes.size() && units < unitsIn) {
+        const size_t next = std::max(platform::NextCharBoundary(codePage, bytes, pos), pos + 1);
+        units += static_cast<uint32_t>(platform::ToUtf16(bytes.substr(pos, next - pos), codePage).size());
+        pos = next;
+    }
+    return static_cast<int32_t>(pos) + 1;
+}
+
+bool CompareSource::IsItemMark(uint32_t pos) const
+{
+    return std::binary_search(m_marks.begin(), m_marks.end(), pos);
+}
+
+uint32_t CompareSource::VisibleLength(uint32_t begin, uint32_t end) const
+{
+    const auto first = std::lower_bound(m_marks.begin(), m_marks.end(), begin);
+    const auto last = std::lower_bound(first, m_marks.end(), end);
+    return end - begin - static_cast<uint32_t>(last - first);
+}
+
+} // namespace vellum::compare

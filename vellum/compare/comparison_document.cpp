@@ -1,0 +1,302 @@
+#include "vellum/compare/comparison_document.h"
+
+#include "vellum/document/custom_rv_data.h"
+#include "vellum/document/document_types.h"
+#include "vellum/document/item_registry.h"
+#include "vellum/document/rv_text_conversion.h"
+#include "vellum/style/rv_style.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace vellum::compare {
+namespace {
+
+// Struck-out dark red for deleted runs, pale green behind inserted ones (colours are 0x00BBGGRR).
+constexpr platform::Color kDeletedColor = 0x000000C0;
+constexpr platform::Color kInsertedBack = 0x00C8F0C8;
+
+// A deleted non-text item comes back as a word in brackets, since it cannot be struck out.
+struct DeletedItemWord {
+    int32_t styleNo;
+    const char16_t* word;
+};
+
+constexpr DeletedItemWord kDeletedItemWords[] = {
+    {rvsPicture, u"〔图片〕"}, {rvsHotPicture, u"〔图片〕"}, {rvsTable, u"〔表格〕"}, {rvsBreak, u"〔分隔线〕"},
+    {rvsBullet, u"〔图标〕"},   {rvsHotspot, u"〔图标〕"},    {rvsComponent, u"〔控件〕"},
+};
+
+const char16_t* DeletedWordOf(int32_t styleNo)
+{
+    for (const DeletedItemWord& w : kDeletedItemWords)
+        if (w.styleNo == styleNo)
+            return w.word;
+    return nullptr;
+}
+
+class ComparisonBuilder {
+public:
+    ComparisonBuilder(const Comparison& c, TRVStyle& style, TCustomRVData& target, ComparisonStyles& styles)
+        : m_c(c), m_style(style), m_target(target), m_styles(styles)
+    {
+        const int32_t count = style.TextStyles().Count();
+        m_styles.deleted.assign(static_cast<size_t>(count), -1);
+        m_styles.inserted.assign(static_cast<size_t>(count), -1);
+    }
+
+    std::vector<MarkedChange> Run()
+    {
+        m_target.Clear();
+        const auto& items = m_c.newer.Items();
+        for (size_t itemNo = 0; itemNo < items.size(); ++itemNo) {
+            const SourceItem& item = items[itemNo];
+            const TCustomRVItemInfo& source = *m_c.newer.Data().ItemAt(static_cast<int32_t>(itemNo));
+            if (itemNo > 0 && !source.ContinuesParagraph()) {
+                DeletionsAt(item.start - 1); // before the line feed: at the end of the line above
+                m_pendingLine = true;
+            }
+            m_lineOptions = source.Options & (rvioBreakPageBefore | rvioStartsNewLine);
+            m_lineParaNo = source.ParaNo;
+            if (!m_pendingLine && m_target.CountItems() == 0)
+                m_pendingLine = true;
+            if (item.IsText())
+                CopyTextItem(static_cast<int32_t>(itemNo), item, source);
+            else
+                CopyOther(item, source);
+        }
+        DeletionsAt(static_cast<uint32_t>(m_c.newer.Text().size()));
+        return std::move(m_changes);
+    }
+
+private:
+    // Emits ITEM with the flags its place needs: the first of a line takes the line's flags,
+    // the others continue it.
+    void Emit(std::unique_ptr<TCustomRVItemInfo> item, std::string_view text)
+    {
+        item->Options &= ~(rvioContinuesParagraph | rvioBreakPageBefore | rvioStartsNewLine);
+        if (m_pendingLine) {
+            item->Options |= m_lineOptions;
+            m_pendingLine = false;
+        } else {
+            item->Options |= rvioContinuesParagraph;
+        }
+        item->ParaNo = m_lineParaNo;
+        const int32_t index = m_target.CountItems();
+        const bool isText = item->StyleNo >= 0;
+        m_target.InsertItemAt(index, text, std::move(item));
+        // A change recorded before its first item existed starts at that item's first offset.
+        for (auto it = m_changes.rbegin(); it != m_changes.rend() && it->start.itemNo == index; ++it)
+            it->start.offset = isText ? 1 : 0;
+    }
+
+    ItemPosition EndPosition() const
+    {
+        const int32_t last = m_target.CountItems() - 1;
+        if (last < 0)
+            return {0, 0};
+        const TCustomRVItemInfo& item = *m_target.ItemAt(last);
+        if (item.StyleNo < 0)
+            return {last, 1};
+        const int32_t length = static_cast<int32_t>(item.UnicodeText() ? item.Text.size() / 2 : item.Text.size());
+        return {last, length + 1};
+    }
+
+    ItemPosition NextStart() const
+    {
+        return {m_target.CountItems(), 0};
+    }
+
+    int32_t MarkedStyle(int32_t styleNo, bool deleted)
+    {
+        const int32_t count = static_cast<int32_t>(m_styles.deleted.size());
+        if (styleNo < 0 || styleNo >= count)
+            styleNo = 0;
+        if (count == 0)
+            return 0;
+        int32_t& slot = (deleted ? m_styles.deleted : m_styles.inserted)[static_cast<size_t>(styleNo)];
+        if (slot >= 0)
+            return slot;
+        TFontInfo& copy = m_style.TextStyles().Add();
+        copy.Assign(m_style.TextStyles()[styleNo]);
+        if (deleted) {
+            copy.Style.Include(fsStrikeOut);
+            copy.Color = kDeletedColor;
+        } else {
+            copy.BackColor = kInsertedBack;
+        }
+        copy.NextStyleNo = -1;
+        slot = m_style.TextStyles().Count() - 1;
+        return slot;
+    }
+
+    // Puts back what the hunks starting at POS of the newer text deleted, and opens the record
+    // of each such hunk.
+    void DeletionsAt(uint32_t pos)
+    {
+        while (m_nextHunk < m_c.hunks.size() && m_c.hunks[m_nextHunk].newBegin <= pos) {
+            const Hunk& hunk = m_c.hunks[m_nextHunk++];
+            m_changes.push_back({NextStart(), {}});
+            m_openHunks.push_back(&hunk);
+            PutBack(hunk.oldBegin, hunk.oldEnd);
+            CloseHunksAt(pos);
+        }
+    }
+
+    void CloseHunksAt(uint32_t pos)
+    {
+        while (!m_openHunks.empty() && m_openHunks.front()->newEnd <= pos) {
+            // Hunks close in the order they open.
+            const size_t index = m_changes.size() - m_openHunks.size();
+            m_changes[index].end = EndPosition();
+            m_openHunks.erase(m_openHunks.begin());
+        }
+    }
+
+    void PutBack(uint32_t begin, uint32_t end)
+    {
+        const CompareSource& older = m_c.older;
+        const std::u16string& text = older.Text();
+        uint32_t pos = begin;
+        while (pos < end) {
+            if (text[pos] == u'\n' && IsLineFeed(older, pos)) {
+                m_pendingLine = true;
+                m_lineOptions = 0;
+                ++pos;
+                continue;
+            }
+            const int32_t itemNo = older.ItemAtPos(pos);
+            const SourceItem& item = older.Items()[static_cast<size_t>(itemNo)];
+            const uint32_t pieceEnd = std::min(item.end, end);
+            if (item.IsText())
+                PutBackText(itemNo, item, pos, pieceEnd);
+            else
+                PutBackOther(item);
+            pos = std::max(pieceEnd, pos + 1);
+        }
+    }
+
+    // A line feed between lines (not one inside a table's text).
+    static bool IsLineFeed(const CompareSource& source, uint32_t pos)
+    {
+        const int32_t itemNo = source.ItemAtPos(pos);
+        return itemNo < 0 || source.Items()[static_cast<size_t>(itemNo)].end <= pos;
+    }
+
+    void PutBackText(int32_t itemNo, const SourceItem& item, uint32_t from, uint32_t to)
+    {
+        const TCustomRVItemInfo& source = *m_c.older.Data().ItemAt(itemNo);
+        auto copy = CreateItemByStyleNo(&m_target, 0);
+        copy->AssignFrom(source);
+        copy->StyleNo = MarkedStyle(source.StyleNo, true);
+        const int32_t first = m_c.older.TextOffset(itemNo, from - item.start) - 1;
+        const int32_t last = m_c.older.TextOffset(itemNo, to - item.start) - 1;
+        const std::string_view bytes = source.Text;
+        const size_t unit = source.UnicodeText() ? 2 : 1;
+        const size_t begin = static_cast<size_t>(first) * unit;
+        const size_t end = std::min(bytes.size(), static_cast<size_t>(last) * unit);
+        if (end > begin)
+            Emit(std::move(copy), bytes.substr(begin, end - begin));
+    }
+
+    // A deleted item that cannot be drawn struck out comes back as its word, or as the text
+    // it gives (a tab, a label); one that gives none (a list marker) is left out.
+    void PutBackOther(const SourceItem& item)
+    {
+        const char16_t* word = DeletedWordOf(item.styleNo);
+        const std::u16string_view text =
+            word ? std::u16string_view(word)
+                 : std::u16string_view(m_c.older.Text()).substr(item.start + 1, item.end - item.start - 1);
+        if (text.empty())
+            return;
+        auto copy = CreateItemByStyleNo(&m_target, 0);
+        copy->StyleNo = MarkedStyle(0, true);
+        copy->SetUnicodeText(true);
+        Emit(std::move(copy), Utf16ToBytes(text));
+    }
+
+    // The newer item's text cut where hunks begin and end, inserted parts in the marked style.
+    void CopyTextItem(int32_t itemNo, const SourceItem& item, const TCustomRVItemInfo& source)
+    {
+        uint32_t pos = item.start;
+        do {
+            DeletionsAt(pos);
+            const uint32_t cut = NextCut(pos, item.end);
+            const bool inserted = InsertedAt(pos);
+            if (cut > pos || item.start == item.end) {
+                auto copy = source.MakeCopy(&m_target);
+                if (inserted)
+                    copy->StyleNo = MarkedStyle(source.StyleNo, false);
+                const int32_t first = m_c.newer.TextOffset(itemNo, pos - item.start) - 1;
+                const int32_t last = m_c.newer.TextOffset(itemNo, cut - item.start) - 1;
+                const size_t unit = source.UnicodeText() ? 2 : 1;
+                const std::string_view bytes = source.Text;
+                const size_t begin = std::min(bytes.size(), static_cast<size_t>(first) * unit);
+                const size_t end = std::min(bytes.size(), static_cast<size_t>(last) * unit);
+                Emit(std::move(copy), bytes.substr(begin, end - begin));
+            }
+            CloseHunksAt(cut);
+            pos = cut;
+        } while (pos < item.end);
+    }
+
+    void CopyOther(const SourceItem& item, const TCustomRVItemInfo& source)
+    {
+        DeletionsAt(item.start);
+        auto copy = source.MakeCopy(&m_target);
+        Emit(std::move(copy), source.Text);
+        CloseHunksAt(item.end);
+    }
+
+    // The next place after POS (and at most END) where an inserted run begins or ends.
+    uint32_t NextCut(uint32_t pos, uint32_t end) const
+    {
+        uint32_t cut = end;
+        for (size_t h = m_nextHunk > 0 ? m_nextHunk - 1 : 0; h < m_c.hunks.size(); ++h) {
+            const Hunk& hunk = m_c.hunks[h];
+            if (hunk.newBegin >= cut)
+                break;
+            if (hunk.newBegin > pos)
+                cut = std::min(cut, hunk.newBegin);
+            if (hunk.newEnd > pos)
+                cut = std::min(cut, hunk.newEnd);
+        }
+        return cut;
+    }
+
+    bool InsertedAt(uint32_t pos) const
+    {
+        for (const Hunk* hunk : m_openHunks)
+            if (hunk->newBegin <= pos && pos < hunk->newEnd)
+                return true;
+        return false;
+    }
+
+    const Comparison& m_c;
+    TRVStyle& m_style;
+    TCustomRVData& m_target;
+    ComparisonStyles& m_styles;
+    std::vector<MarkedChange> m_changes;
+    std::vector<const Hunk*> m_openHunks;
+    size_t m_nextHunk = 0;
+    bool m_pendingLine = true;
+    uint8_t m_lineOptions = 0;
+    int32_t m_lineParaNo = 0;
+};
+
+} // namespace
+
+std::vector<MarkedChange> BuildComparisonDocument(const Comparison& comparison, TRVStyle& style,
+                                                  TCustomRVData& target, ComparisonStyles* styles)
+{
+    ComparisonStyles own;
+    return ComparisonBuilder(comparison, style, target, styles ? *styles : own).Run();
+}
+
+bool IsDeletedStyle(const ComparisonStyles& styles, int32_t styleNo)
+{
+    return styleNo >= 0 && std::find(styles.deleted.begin(), styles.deleted.end(), styleNo) != styles.deleted.end();
+}
+
+} // namespace vellum::compare

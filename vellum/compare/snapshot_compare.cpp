@@ -1,0 +1,378 @@
+#include "vellum/compare/snapshot_compare.h"
+
+#include "vellum/compare/compare_tokens.h"
+#include "vellum/compare/myers_diff.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+namespace vellum::compare {
+namespace {
+
+// Numbers for lines: equal lines (same text, same non-text items) get the same number.
+class LineIds {
+public:
+    LineIds(const CompareSource& older, const CompareSource& newer) : m_sides{&older, &newer}
+    {
+        const size_t lines = older.Lines().size() + newer.Lines().size();
+        m_firstByHash.reserve(lines);
+        m_first.reserve(lines);
+        m_nextSameHash.reserve(lines);
+    }
+
+    std::vector<uint32_t> Number(int side)
+    {
+        const CompareSource& source = *m_sides[side];
+        std::vector<uint32_t> ids;
+        ids.reserve(source.Lines().size());
+        for (uint32_t line = 0; line < source.Lines().size(); ++line)
+            ids.push_back(IdOf(side, line));
+        return ids;
+    }
+
+private:
+    struct LineRef {
+        int side;
+        uint32_t line;
+    };
+
+    uint64_t Hash(int side, uint32_t line) const
+    {
+        const CompareSource& source = *m_sides[side];
+        const SourceLine& l = source.Lines()[line];
+        uint64_t hash = std::hash<std::u16string_view>{}(std::u16string_view(source.Text()).substr(l.start, l.end - l.start));
+        for (uint32_t item = l.firstItem; item < l.endItem; ++item)
+            if (!source.Items()[item].IsText())
+                hash = hash * 1000003u + source.Items()[item].keyId + 1;
+        return hash;
+    }
+
+    bool Equal(LineRef a, LineRef b) const
+    {
+        const CompareSource& sa = *m_sides[a.side];
+        const CompareSource& sb = *m_sides[b.side];
+        const SourceLine& la = sa.Lines()[a.line];
+        const SourceLine& lb = sb.Lines()[b.line];
+        const std::u16string_view ta = std::u16string_view(sa.Text()).substr(la.start, la.end - la.start);
+        const std::u16string_view tb = std::u16string_view(sb.Text()).substr(lb.start, lb.end - lb.start);
+        if (ta != tb)
+            return false;
+        // Same text: the non-text items stand at the same places, so compare their keys in order.
+        uint32_t ib = lb.firstItem;
+        for (uint32_t ia = la.firstItem; ia < la.endItem; ++ia) {
+            if (sa.Items()[ia].IsText())
+                continue;
+            while (ib < lb.endItem && sb.Items()[ib].IsText())
+                ++ib;
+            if (ib == lb.endItem || sb.Items()[ib].keyId != sa.Items()[ia].keyId)
+                return false;
+            ++ib;
+        }
+        return true;
+    }
+
+    // Numbers with the same hash form a chain, so that a line costs no allocation of its own.
+    uint32_t IdOf(int side, uint32_t line)
+    {
+        const auto id = static_cast<uint32_t>(m_first.size());
+        const auto [found, added] = m_firstByHash.try_emplace(Hash(side, line), id);
+        if (!added) {
+            uint32_t candidate = found->second;
+            while (true) {
+                if (Equal(m_first[candidate], {side, line}))
+                    return candidate;
+                if (m_nextSameHash[candidate] == kNoId)
+                    break;
+                candidate = m_nextSameHash[candidate];
+            }
+            m_nextSameHash[candidate] = id;
+        }
+        m_first.push_back({side, line});
+        m_nextSameHash.push_back(kNoId);
+        return id;
+    }
+
+    static constexpr uint32_t kNoId = 0xFFFFFFFFu;
+    const CompareSource* m_sides[2];
+    std::unordered_map<uint64_t, uint32_t> m_firstByHash;
+    std::vector<LineRef> m_first;         // the first line seen with each number
+    std::vector<uint32_t> m_nextSameHash; // the next number whose lines hash alike
+};
+
+// A token of a changed run: its place in its side's text.
+struct RunToken {
+    uint32_t start;
+    uint32_t end;
+};
+
+// Tokens of lines FIRST..LAST-1 of a side, with a line-feed token between lines and one token
+// per non-text item.
+class RunTokens {
+public:
+    void Collect(const CompareSource& source, uint32_t first, uint32_t last, std::unordered_map<std::u16string_view, uint32_t>& ids)
+    {
+        const std::u16string_view text = source.Text();
+        for (uint32_t line = first; line < last; ++line) {
+            const SourceLine& l = source.Lines()[line];
+            if (line > first)
+                Add(text, {l.start - 1, l.start}, ids);
+            uint32_t runStart = l.start;
+            for (uint32_t itemNo = l.firstItem; itemNo < l.endItem; ++itemNo) {
+                const SourceItem& item = source.Items()[itemNo];
+                if (item.IsText())
+                    continue;
+                AddText(text, runStart, item.start, ids);
+                m_tokens.push_back({item.start, item.end});
+                // Non-text items are numbered apart from text tokens: the high bit, then the key.
+                m_ids.push_back(0x80000000u | item.keyId);
+                runStart = item.end;
+            }
+            AddText(text, runStart, l.end, ids);
+        }
+    }
+
+    const std::vector<RunToken>& Tokens() const { return m_tokens; }
+    const std::vector<uint32_t>& Ids() const { return m_ids; }
+
+private:
+    void AddText(std::u16string_view text, uint32_t begin, uint32_t end, std::unordered_map<std::u16string_view, uint32_t>& ids)
+    {
+        if (begin >= end)
+            return;
+        m_scratch.clear();
+        Tokenize(text.substr(begin, end - begin), begin, m_scratch);
+        for (const TextToken& token : m_scratch)
+            Add(text, {token.start, token.start + token.length}, ids);
+    }
+
+    void Add(std::u16string_view text, RunToken token, std::unordered_map<std::u16string_view, uint32_t>& ids)
+    {
+        m_tokens.push_back(token);
+        const auto key = text.substr(token.start, token.end - token.start);
+        const auto [it, added] = ids.emplace(key, static_cast<uint32_t>(ids.size()));
+        m_ids.push_back(it->second);
+    }
+
+    std::vector<RunToken> m_tokens;
+    std::vector<uint32_t> m_ids;
+    std::vector<TextToken> m_scratch;
+};
+
+constexpr uint32_t kMaxTokenRunChars = 1'000'000;
+
+class Comparer {
+public:
+    Comparer(Comparison& c, const CompareLimits& limits) : m_c(c), m_limits(limits), m_budget(limits.stepBudget) {}
+
+    void Run()
+    {
+        LineIds lineIds(m_c.older, m_c.newer);
+        const std::vector<uint32_t> oldIds = lineIds.Number(0);
+        const std::vector<uint32_t> newIds = lineIds.Number(1);
+        const auto runs = Diff(oldIds, newIds);
+        if (m_c.cancelled)
+            return;
+        if (!runs) {
+            ChangedLines(0, static_cast<uint32_t>(oldIds.size()), 0, static_cast<uint32_t>(newIds.size()));
+            return;
+        }
+        uint32_t i = 0;
+        uint32_t j = 0;
+        for (size_t r = 0; r < runs->size() && !m_c.cancelled; ++r) {
+            const EditRun& run = (*runs)[r];
+            if (run.kind == EditKind::Equal) {
+                i += run.count;
+                j += run.count;
+                continue;
+            }
+            uint32_t deleted = 0;
+            uint32_t inserted = 0;
+            if (run.kind == EditKind::Delete) {
+                deleted = run.count;
+                if (r + 1 < runs->size() && (*runs)[r + 1].kind == EditKind::Insert)
+                    inserted = (*runs)[++r].count;
+            } else {
+                inserted = run.count;
+            }
+            ChangedLines(i, i + deleted, j, j + inserted);
+            i += deleted;
+            j += inserted;
+        }
+    }
+
+private:
+    // A diff within the cost bound and what is left of the step budget; nothing when too costly.
+    std::optional<std::vector<EditRun>> Diff(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        DiffLimits limits;
+        limits.cancel = m_limits.cancel;
+        limits.maxCost = static_cast<uint32_t>(std::min<uint64_t>(m_limits.maxCost, static_cast<uint64_t>(std::sqrt(static_cast<double>(m_budget)))));
+        DiffStop stop = DiffStop::None;
+        auto runs = m_limits.differ(a, b, limits, &stop);
+        if (stop == DiffStop::Cancelled)
+            m_c.cancelled = true;
+        const uint64_t cost = runs ? EditCost(*runs) : limits.maxCost;
+        m_budget -= std::min(m_budget, cost * cost + 1);
+        return runs;
+    }
+
+    // Lines [oldFirst, oldLast) of the older text became [newFirst, newLast) of the newer one.
+    void ChangedLines(uint32_t oldFirst, uint32_t oldLast, uint32_t newFirst, uint32_t newLast)
+    {
+        if (oldFirst == oldLast && newFirst == newLast)
+            return;
+        if (oldFirst == oldLast || newFirst == newLast) {
+            WholeLines(oldFirst, oldLast, newFirst, newLast);
+            return;
+        }
+        const uint32_t oldBegin = m_c.older.Lines()[oldFirst].start;
+        const uint32_t oldEnd = m_c.older.Lines()[oldLast - 1].end;
+        const uint32_t newBegin = m_c.newer.Lines()[newFirst].start;
+        const uint32_t newEnd = m_c.newer.Lines()[newLast - 1].end;
+        // A changed run this long is the remains of a line diff that already went past its
+        // bound; its tokens would hold tens of megabytes only to go past it again.
+        if (oldEnd - oldBegin > kMaxTokenRunChars && newEnd - newBegin > kMaxTokenRunChars) {
+            ++m_c.replacedRuns;
+            Add({oldBegin, oldEnd, newBegin, newEnd});
+            return;
+        }
+        std::unordered_map<std::u16string_view, uint32_t> ids;
+        RunTokens a;
+        RunTokens b;
+        a.Collect(m_c.older, oldFirst, oldLast, ids);
+        b.Collect(m_c.newer, newFirst, newLast, ids);
+        const auto runs = m_budget > 0 ? Diff(a.Ids(), b.Ids()) : std::nullopt;
+        if (!runs) {
+            ++m_c.replacedRuns;
+            Add({oldBegin, oldEnd, newBegin, newEnd});
+            return;
+        }
+        AddTokenRuns(*runs, a.Tokens(), b.Tokens(), oldBegin, newBegin);
+    }
+
+    // Lines only deleted or only inserted carry a line break inside the change: the one after
+    // them when a line follows, else the one before them.
+    void WholeLines(uint32_t oldFirst, uint32_t oldLast, uint32_t newFirst, uint32_t newLast)
+    {
+        const auto& oldLines = m_c.older.Lines();
+        const auto& newLines = m_c.newer.Lines();
+        const bool inserted = oldFirst == oldLast;
+        const auto& lines = inserted ? newLines : oldLines;
+        const uint32_t first = inserted ? newFirst : oldFirst;
+        const uint32_t last = inserted ? newLast : oldLast;
+        uint32_t begin = lines[first].start;
+        uint32_t end = lines[last - 1].end;
+        uint32_t at = 0; // the place on the other side
+        const auto& otherLines = inserted ? oldLines : newLines;
+        const uint32_t otherIndex = inserted ? oldFirst : newFirst;
+        if (last < lines.size()) {
+            end = lines[last].start;
+            at = otherLines[otherIndex].start;
+        } else if (first > 0) {
+            begin = lines[first - 1].end;
+            at = otherLines[otherIndex - 1].end;
+        }
+        Add(inserted ? Hunk{at, at, begin, end} : Hunk{begin, end, at, at});
+    }
+
+    void AddTokenRuns(const std::vector<EditRun>& runs, const std::vector<RunToken>& a, const std::vector<RunToken>& b,
+                      uint32_t oldPos, uint32_t newPos)
+    {
+        size_t i = 0;
+        size_t j = 0;
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const EditRun& run = runs[r];
+            if (run.kind == EditKind::Equal) {
+                i += run.count;
+                j += run.count;
+                continue;
+            }
+            uint32_t deleted = run.kind == EditKind::Delete ? run.count : 0;
+            uint32_t inserted = run.kind == EditKind::Insert ? run.count : 0;
+            if (deleted && r + 1 < runs.size() && runs[r + 1].kind == EditKind::Insert)
+                inserted = runs[++r].count;
+            const uint32_t oldBegin = i < a.size() ? a[i].start : (a.empty() ? oldPos : a.back().end);
+            const uint32_t newBegin = j < b.size() ? b[j].start : (b.empty() ? newPos : b.back().end);
+            const uint32_t oldEnd = deleted ? a[i + deleted - 1].end : oldBegin;
+            const uint32_t newEnd = inserted ? b[j + inserted - 1].end : newBegin;
+            Add({oldBegin, oldEnd, newBegin, newEnd});
+            i += deleted;
+            j += inserted;
+        }
+    }
+
+    void Add(const Hunk& hunk) { m_c.hunks.push_back(hunk); }
+
+    Comparison& m_c;
+    const CompareLimits& m_limits;
+    uint64_t m_budget;
+};
+
+bool GapHasLineFeed(const std::u16string& text, uint32_t begin, uint32_t end)
+{
+    return std::find(text.begin() + begin, text.begin() + end, u'\n') != text.begin() + end;
+}
+
+} // namespace
+
+void CleanUpSemantic(const std::u16string& newText, std::vector<Hunk>& hunks)
+{
+    std::vector<Hunk> out;
+    for (Hunk hunk : hunks) {
+        while (!out.empty()) {
+            const Hunk& top = out.back();
+            const uint32_t gap = hunk.newBegin - top.newEnd;
+            const uint32_t left = std::max(top.oldEnd - top.oldBegin, top.newEnd - top.newBegin);
+            const uint32_t right = std::max(hunk.oldEnd - hunk.oldBegin, hunk.newEnd - hunk.newBegin);
+            if (gap > left || gap > right || GapHasLineFeed(newText, top.newEnd, hunk.newBegin))
+                break;
+            hunk.oldBegin = top.oldBegin;
+            hunk.newBegin = top.newBegin;
+            out.pop_back();
+        }
+        out.push_back(hunk);
+    }
+    hunks = std::move(out);
+}
+
+uint64_t Comparison::DeletedChars() const
+{
+    uint64_t count = 0;
+    for (const Hunk& hunk : hunks)
+        count += older.VisibleLength(hunk.oldBegin, hunk.oldEnd);
+    return count;
+}
+
+uint64_t Comparison::InsertedChars() const
+{
+    uint64_t count = 0;
+    for (const Hunk& hunk : hunks)
+        count += newer.VisibleLength(hunk.newBegin, hunk.newEnd);
+    return count;
+}
+
+void CompareSources(Comparison& comparison, const CompareLimits& limits)
+{
+    comparison.hunks.clear();
+    Comparer(comparison, limits).Run();
+    if (comparison.cancelled) {
+        comparison.hunks.clear();
+        return;
+    }
+    CleanUpSemantic(comparison.newer.Text(), comparison.hunks);
+}
+
+std::unique_ptr<Comparison> CompareDocuments(const TCustomRVData& older, const TCustomRVData& newer,
+                                             const CompareLimits& limits)
+{
+    auto comparison = std::make_unique<Comparison>();
+    ItemKeyTable keys;
+    comparison->olderComplete = comparison->older.Build(older, keys);
+    comparison->newerComplete = comparison->newer.Build(newer, keys);
+    CompareSources(*comparison, limits);
+    return comparison;
+}
+
+} // namespace vellum::compare
