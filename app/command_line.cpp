@@ -63,7 +63,7 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, ProgramOptions
 
 } // namespace
 
-const char kUsage[] = "usage: wenlocke [DATA] [--screenshot PATH [--select G,N,S] [--compare]]";
+const char kUsage[] = "usage: wenlocke [DATA] [--select G,N,S] [--screenshot PATH [--compare]]";
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args,
                                                   std::string* error)
@@ -80,8 +80,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
             options.dataArgument = args[i];
         haveData = true;
     }
-    if ((!options.selectRows.empty() || options.comparePrevious) && options.screenshotPath.empty()) {
-        *error = options.comparePrevious ? "--compare needs --screenshot" : "--select needs --screenshot";
+    if (options.comparePrevious && options.screenshotPath.empty()) {
+        *error = "--compare needs --screenshot";
         return std::nullopt;
     }
     return options;

@@ -1,8 +1,9 @@
-// The window program's command line: wenlocke [DATA] [--screenshot PATH [--select G,N,S] [--compare]].
+// The window program's command line: wenlocke [DATA] [--select G,N,S] [--screenshot PATH [--compare]].
 // DATA is the data folder's name below the program's folder (or an absolute path); further
-// plain arguments are ignored. --screenshot renders the window into a PNG and exits, after
-// choosing group row G, notebook row N and snapshot row S (0-based; a prefix such as "0" or
-// "0,1" chooses fewer).
+// plain arguments are ignored. --select chooses group row G, notebook row N and snapshot row S
+// (0-based; a prefix such as "0" or "0,1" chooses fewer) once the window is shown, as clicks
+// would. --screenshot renders the window into a PNG after that and exits; with --compare it
+// first compares the open snapshot with the one saved before it.
 #pragma once
 
 #include <optional>

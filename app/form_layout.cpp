@@ -24,4 +24,14 @@ FormLayout ComputeFormLayout(QSize workArea)
     return layout;
 }
 
+QSize WorkAreaForClient(QSize client)
+{
+    return QSize(client.width(), client.height() + kDesignCaptionHeight);
+}
+
+QSize ClientForWorkArea(QSize workArea)
+{
+    return QSize(workArea.width(), std::max(workArea.height() - kDesignCaptionHeight, 0));
+}
+
 } // namespace wenlocke

@@ -34,6 +34,12 @@ inline constexpr const char16_t* kEdit1Default = u"3";
 inline constexpr const char16_t* kEdit2Default = u"50";
 // Label3 names the open snapshot with this prefix and the row's text.
 inline constexpr const char16_t* kOpenSnapshotPrefix = u"现在打开的文档是：";
+// The names assistive tools read for the three lists, and for the view while no snapshot is
+// open (then it takes Label3's text).
+inline constexpr const char16_t* kListBox1Name = u"分组";
+inline constexpr const char16_t* kListBox2Name = u"记事本";
+inline constexpr const char16_t* kListBox3Name = u"历史记录";
+inline constexpr const char16_t* kEmptyViewName = u"快照内容";
 // The edit actions and the view's context menu, whose entries keep their own captions.
 inline constexpr const char16_t* kActionCopy = u"&Copy";
 inline constexpr const char16_t* kActionSelectAll = u"Select &All";

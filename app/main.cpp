@@ -78,7 +78,13 @@ int main(int argc, char** argv)
     wenlocke::FormEnvironment environment;
     environment.dataArgument = options->dataArgument;
     wenlocke::TForm1 form(std::move(environment));
-    form.setGeometry(form.WorkArea());
+    // The frame, not the client area, goes to the work area's corner, so that the title bar
+    // stays on the screen when the window is restored from maximized.
+    form.move(form.WorkArea().topLeft());
     form.showMaximized();
+    // Rows that do not exist are reported; the window stays open with those chosen before.
+    const std::string selectError = wenlocke::SelectRows(form, options->selectRows);
+    if (!selectError.empty())
+        std::fprintf(stderr, "wenlocke: --select: %s\n", selectError.c_str());
     return application.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/form_accessibility.h"
 #include "app/form_layout.h"
 #include "app/form_texts.h"
 #include "app/vellum_snapshot_view.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyledItemDelegate>
 
@@ -106,6 +108,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
         m_ownMessages = std::make_unique<QtMessageSink>(this);
         m_messages = m_ownMessages.get();
     }
+    InstallFormAccessibleFactory();
     setWindowTitle(Text(form_text::kCaption));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -134,6 +137,7 @@ void TForm1::CreateControls()
     CreateActions();
     CreatePopupMenu();
     CreateCompareActions();
+    NameFormControls(*this);
 }
 
 void TForm1::CreateTopControls()
@@ -185,16 +189,30 @@ void TForm1::ConnectHandlers()
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-// The work area is read once; the window is not laid out again when the screen changes.
+// The work area is read once, for the first layout and the window's first size: the client
+// area a maximized window has where the formulas were written, so that showing the window
+// before the desktop maximizes it keeps that layout.
 void TForm1::ApplyWorkAreaLayout()
 {
     m_workArea = m_environment.workArea ? *m_environment.workArea : PrimaryWorkArea();
-    const FormLayout layout = ComputeFormLayout(m_workArea.size());
+    ApplyLayout(m_workArea.size());
+    resize(ClientForWorkArea(m_workArea.size()));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ApplyLayout(WorkAreaForClient(event->size()));
+}
+
+void TForm1::ApplyLayout(QSize area)
+{
+    const FormLayout layout = ComputeFormLayout(area);
     VellumEdit1->Widget()->setGeometry(layout.vellumEdit1);
     ListBox3->setGeometry(layout.listBox3);
     GroupBox1->setGeometry(layout.groupBox1);
     GroupBox2->setGeometry(layout.groupBox2);
-    const ExplanatoryTexts texts = ExplanatoryTextsForWidth(m_workArea.width());
+    const ExplanatoryTexts texts = ExplanatoryTextsForWidth(area.width());
     Label8->setText(texts.label8);
     Label9->setText(texts.label9);
     Label4->setText(texts.label4);
@@ -206,6 +224,7 @@ void TForm1::SetLabel3(const QString& text)
 {
     Label3->setText(text);
     Label3->adjustSize();
+    VellumEdit1->Widget()->setAccessibleName(ViewAccessibleName(text));
 }
 
 } // namespace wenlocke

@@ -106,12 +106,16 @@ public:
     bool Comparing() const { return m_comparing; }
     bool ComparisonRunning() const { return m_comparisonRunning; }
 
-    // The work area the layout was computed from.
+    // The work area read at creation; the first layout comes from it, later ones from the
+    // client area (WorkAreaForClient).
     QRect WorkArea() const { return m_workArea; }
 
 protected:
     // The copy keys the lists ignore.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new client size (maximizing, a user's resize, a tiling window manager) lays the
+    // controls out again for it.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateActions();
@@ -123,6 +127,8 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     void ApplyWorkAreaLayout();
+    // Places the controls that follow the work area, and chooses the label texts, for AREA.
+    void ApplyLayout(QSize area);
     void FillGroupList();
     void ShowSettings();
     void OpenSnapshot(const std::string& rowText);

@@ -1,7 +1,9 @@
 // Plain-text export of W1 as a whole document (text only): in UTF-16, 8-bit and as UTF-8
 // through the UTF-16 write, beside QTextDocument::toPlainText of the same runs; Select All's
 // GetSelectionText (formatted once on the recording canvas, untimed); and text access: the
-// first length (which builds the index) and later 100-character reads.
+// first length (which builds the index), later 100-character reads, and the line on screen and
+// the word at scattered places (what a screen reader asks at each caret move) beside
+// QTextDocument's line of a laid-out block and QTextBoundaryFinder's word.
 #include "app/snapshot_style.h"
 #include "bench/workloads.h"
 #include "platform/testing/recording_canvas.h"
@@ -11,7 +13,11 @@
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QString>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -192,5 +198,44 @@ void BM_TextAccessRead100(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextAccessRead100)->Unit(benchmark::kMicrosecond);
+
+// The line on screen and the word at a scattered place, on W1 formatted 770 pixels wide.
+void BM_TextAccessLineAndWord(benchmark::State& state)
+{
+    FixedClientData& data = FormattedW1();
+    TextAccess access(data);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> place(0, access.Length() - 1);
+    for (auto _ : state) {
+        const int32_t at = place(random);
+        benchmark::DoNotOptimize(access.LineAt(at));
+        benchmark::DoNotOptimize(access.WordAt(at));
+    }
+}
+BENCHMARK(BM_TextAccessLineAndWord)->Unit(benchmark::kMicrosecond);
+
+// The same questions of a QTextDocument laid out 770 pixels wide: the block at the place, its
+// line, and the word around the place by QTextBoundaryFinder.
+void BM_QTextDocumentLineAndWord(benchmark::State& state)
+{
+    wenlocke::bench::EnsureQtApplication();
+    QTextDocument doc;
+    wenlocke::bench::FillTextDocument(doc, wenlocke::bench::W1());
+    doc.setTextWidth(770);
+    benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> place(0, doc.characterCount() - 2);
+    for (auto _ : state) {
+        const int at = place(random);
+        const QTextBlock block = doc.findBlock(at);
+        const int inBlock = at - block.position();
+        const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+        benchmark::DoNotOptimize(line.textStart() + line.textLength());
+        QTextBoundaryFinder words(QTextBoundaryFinder::Word, block.text());
+        words.setPosition(inBlock);
+        benchmark::DoNotOptimize(words.toPreviousBoundary() + words.toNextBoundary());
+    }
+}
+BENCHMARK(BM_QTextDocumentLineAndWord)->Unit(benchmark::kMicrosecond);
 
 } // namespace

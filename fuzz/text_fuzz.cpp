@@ -43,6 +43,12 @@ void CheckPositions(TCustomRVFormattedData& data)
         const ItemPosition at = access.ItemAtPosition(pos);
         Require(data.CountItems() == 0 || (at.itemNo >= 0 && at.itemNo < data.CountItems()));
     }
+    for (int32_t pos = 0; pos < length; pos += 1 + length / 50) {
+        const TextSpan line = access.LineAt(pos);
+        const TextSpan word = access.WordAt(pos);
+        Require(line.start <= pos && pos < line.end && line.end <= length);
+        Require(word.start <= pos && pos < word.end && word.end <= length);
+    }
     access.SetSelection(length / 3, length / 2);
     const TextSelection selected = access.Selection();
     Require(selected.start <= selected.end && selected.end <= length);

@@ -1,5 +1,5 @@
 # Shared by the X11 checks (sourced, not run): a work folder and the processes to stop, removed
-# and stopped on exit; pass/fail counting; CR LF to LF.
+# and stopped on exit; pass/fail counting; CR LF to LF; starting the window.
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -12,3 +12,12 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 lf() { python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().replace(b"\r\n", b"\n"))'; }
+# Runs ./wenlocke ARGS... from the current folder and sets $app and $window once its window
+# shows; ends the check when it does not show within 30 s.
+start_window() {
+    ./wenlocke "$@" >/dev/null 2>"$work/stderr" &
+    app=$!
+    pids+=("$app")
+    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Wenlocke$' | head -1 || true)
+    [ -n "$window" ] || { echo "FAIL: the window did not appear within 30 s"; cat "$work/stderr"; exit 1; }
+}

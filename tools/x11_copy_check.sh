@@ -50,11 +50,7 @@ copy_with() { # KEYS...
 }
 
 cd "$bin"
-./wenlocke sample >/dev/null 2>"$work/stderr" &
-app=$!
-pids+=("$app")
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Wenlocke$' | head -1 || true)
-[ -n "$window" ] || { echo "FAIL: the window did not appear within 30 s"; cat "$work/stderr"; exit 1; }
+start_window sample
 # Without a window manager the focus may never be reported as moved: never wait for it long.
 timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 1

@@ -3,12 +3,14 @@
 #include "app/main_window.h"
 
 #include "app/form_texts.h"
+#include "app/screenshot.h"
 #include "app/startup.h"
 #include "platform/codepage.h"
 #include "tests/platform/temp_folder.h"
 #include "recording_view.h"
 #include "window_test_util.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -150,6 +152,52 @@ TEST_F(MainWindowTest, LaysOutFromTheWorkArea)
     EXPECT_EQ(form.Label4->pos(), QPoint(7, 19));
 }
 
+// Shown, the window lays itself out from its client area as from a work area 23 pixels higher,
+// and again whenever the client area changes: the bottom group box ends 4 pixels above the
+// client area's bottom, whatever the desktop's decorations left of the screen.
+TEST_F(MainWindowTest, LaysOutAgainForEachClientSize)
+{
+    struct Case {
+        QSize client;
+        QRect view, listBox3, groupBox1, groupBox2;
+        bool shortTexts;
+    };
+    const Case cases[] = {
+        // The client area of a maximized window on the 1280 x 1040 work area above.
+        {{1280, 1017}, {256, 56, 1016, 787}, {8, 288, 241, 555}, {8, 856, 1264, 74},
+         {8, 940, 1264, 73}, false},
+        // A taller title bar on the same screen.
+        {{1280, 990}, {256, 56, 1016, 760}, {8, 288, 241, 528}, {8, 829, 1264, 74},
+         {8, 913, 1264, 73}, false},
+        {{1024, 700}, {256, 56, 760, 470}, {8, 288, 241, 238}, {8, 539, 1008, 74},
+         {8, 623, 1008, 73}, false},
+        {{800, 600}, {256, 56, 536, 370}, {8, 288, 241, 138}, {8, 439, 784, 74},
+         {8, 523, 784, 73}, true},
+        // Back to full size: nothing of the smaller layout stays.
+        {{1366, 705}, {256, 56, 1102, 475}, {8, 288, 241, 243}, {8, 544, 1350, 74},
+         {8, 628, 1350, 73}, false},
+    };
+    TForm1& form = Open(std::string());
+    // First shown, before any desktop resizes it, the window keeps the work area's layout.
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(1280, 1017));
+    EXPECT_EQ(form.GroupBox2->geometry(), QRect(8, 940, 1264, 73));
+    for (const Case& c : cases) {
+        form.resize(c.client);
+        QApplication::processEvents();
+        ASSERT_EQ(form.size(), c.client);
+        EXPECT_EQ(form.VellumEdit1->Widget()->geometry(), c.view) << c.client.height();
+        EXPECT_EQ(form.ListBox3->geometry(), c.listBox3) << c.client.height();
+        EXPECT_EQ(form.GroupBox1->geometry(), c.groupBox1) << c.client.height();
+        EXPECT_EQ(form.GroupBox2->geometry(), c.groupBox2) << c.client.height();
+        EXPECT_EQ(form.GroupBox2->geometry().bottom() + 1, c.client.height() - 4);
+        EXPECT_TRUE(form.rect().contains(form.GroupBox2->geometry())) << c.client.height();
+        const ExplanatoryTexts texts = c.shortTexts ? ShortExplanatoryTexts() : LongExplanatoryTexts();
+        EXPECT_EQ(form.Label4->text(), texts.label4) << c.client.width();
+    }
+}
+
 TEST_F(MainWindowTest, ShortLabelTextsBelowNineHundredPixels)
 {
     const struct {
@@ -224,6 +272,21 @@ TEST_F(MainWindowTest, ClickingGroupNotebookAndSnapshot)
     }
     EXPECT_TRUE(m_sink.errors.empty());
     EXPECT_TRUE(m_sink.messages.empty());
+}
+
+// The rows --select names are chosen as clicks choose them; the first missing row is named and
+// the rows before it stay chosen.
+TEST_F(MainWindowTest, SelectRowsChoosesAsClicksDo)
+{
+    TForm1& form = OpenData();
+    EXPECT_EQ(SelectRows(form, {0, 0, 2}), "");
+    EXPECT_EQ(form.Label3->text(), QString::fromUtf8("现在打开的文档是：") + kRow2);
+    EXPECT_EQ(View().LoadedPath(), NotebookDir() + "/20120101000000.txt");
+    EXPECT_EQ(SelectRows(form, {1, 1}), "no notebook row 1");
+    EXPECT_EQ(form.listbox1->currentRow(), 1);
+    EXPECT_EQ(Rows(form.ListBox2), QStringList({QString::fromUtf8("会议")}));
+    EXPECT_EQ(SelectRows(form, {2}), "no group row 2");
+    EXPECT_EQ(form.listbox1->currentRow(), 1);
 }
 
 TEST_F(MainWindowTest, AnotherGroupKeepsSnapshotsAndView)
@@ -365,6 +428,44 @@ TEST_F(MainWindowTest, ControlsLookAndTabOrder)
                                             form.ListBox2, form.ListBox3, form.Edit1,
                                             form.Edit2, form.Button1};
     EXPECT_EQ(chain, expected);
+}
+
+// What a screen reader reads of the window through Qt's accessibility interfaces: a frame named
+// by its caption, the lists and settings fields by name, and the view by the snapshot it shows.
+TEST_F(MainWindowTest, AssistiveToolsHearNamesAndAFrame)
+{
+    TForm1& form = OpenData();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Wenlocke");
+    auto name = [](QWidget* widget) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        return iface ? iface->text(QAccessible::Name) : QStringLiteral("(none)");
+    };
+    const std::pair<QWidget*, const char*> names[] = {
+        {form.listbox1, "分组"},
+        {form.ListBox2, "记事本"},
+        {form.ListBox3, "历史记录"},
+        {form.Edit1, "历史保存系统设置：每隔"},
+        {form.Edit2, "分钟保存一次，每个记事本最多保存"},
+        {form.VellumEdit1->Widget(), "快照内容"},
+    };
+    for (const auto& [widget, expected] : names)
+        EXPECT_EQ(name(widget), QString::fromUtf8(expected)) << expected;
+    // The labels before the fields label them (beside the group box that holds them).
+    for (const auto& [field, label] : {std::pair<QWidget*, QLabel*>{form.Edit1, form.Label5}, {form.Edit2, form.Label6}}) {
+        std::vector<QObject*> labelling;
+        for (const auto& relation : QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label))
+            labelling.push_back(relation.first->object());
+        EXPECT_EQ(labelling, (std::vector<QObject*>{label, form.GroupBox1})) << label->text().toStdString();
+    }
+
+    ChooseSnapshot(2);
+    EXPECT_EQ(name(form.VellumEdit1->Widget()), QString::fromUtf8("现在打开的文档是：") + kRow2);
+    // A row whose file vanished still names the view after it.
+    ChooseSnapshot(0);
+    EXPECT_EQ(name(form.VellumEdit1->Widget()), QString::fromUtf8("现在打开的文档是：") + kRow1);
 }
 
 } // namespace

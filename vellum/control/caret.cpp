@@ -80,6 +80,7 @@ void TCustomVellumEdit::SelectionEndMoved()
 {
     EditData().SetCaretAt(EditData().Active());
     ShowCaret();
+    GetTextAccess().CaretMoved();
 }
 
 void TCustomVellumEdit::ShowCaret()

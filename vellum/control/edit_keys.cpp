@@ -236,6 +236,8 @@ void TCustomVellumEdit::MoveCaretTo(DrawPosition to, bool extend, bool visible)
     if (visible)
         ScrollCaretIntoView();
     ShowCaret();
+    // A move without a selection changes none, but assistive tools follow the caret too.
+    GetTextAccess().CaretMoved();
     if (extend || hadSelection) {
         data.Invalidate();
         data.SelectionChanged();

@@ -42,6 +42,12 @@ void TextAccess::SelectionChanged()
         m_listener->SelectionMoved();
 }
 
+void TextAccess::CaretMoved()
+{
+    if (m_listener)
+        m_listener->CaretMoved();
+}
+
 void TextAccess::Build()
 {
     Drop();
@@ -174,6 +180,89 @@ void TextAccess::SetSelection(int32_t start, int32_t end)
     m_data.SetSelectionFromItems(ItemAtPosition(start), ItemAtPosition(end));
     m_data.Invalidate();
     m_data.SelectionChanged();
+}
+
+// ---- Lines and words ----------------------------------------------------------------------------
+
+int32_t TextAccess::PositionOfDraw(DrawPosition pos)
+{
+    return PositionOf(m_data.DrawToItemPosition(pos));
+}
+
+DrawPosition TextAccess::DrawPositionOfChar(int32_t pos)
+{
+    const ItemPosition itemPos = ItemAtPosition(pos);
+    const DrawPosition at = m_data.ItemToDrawPosition(itemPos);
+    // A boundary between two pieces of an item belongs to the upper one, but the character
+    // after it is the lower piece's first.
+    const int32_t next = at.drawItemNo + 1;
+    if (!at.Valid() || at.offset < m_data.LastOffsetOf(at.drawItemNo) || next >= m_data.DrawItems().Count())
+        return at;
+    const DrawPosition nextStart{next, m_data.FirstOffsetOf(next)};
+    return m_data.DrawToItemPosition(nextStart) == itemPos ? nextStart : at;
+}
+
+TextSpan TextAccess::LineSpan(LineRange line)
+{
+    const int32_t start = PositionOfDraw({line.first, m_data.FirstOffsetOf(line.first)});
+    if (line.last + 1 >= m_data.DrawItems().Count())
+        return {start, Length()};
+    return {start, PositionOfDraw({line.last + 1, m_data.FirstOffsetOf(line.last + 1)})};
+}
+
+TextSpan TextAccess::LineAt(int32_t pos)
+{
+    if (Length() == 0 || m_data.DrawItems().Empty())
+        return {};
+    if (pos >= Length()) {
+        // The end of the text lies on the last line, unless that line is an empty paragraph.
+        const TextSpan last = LineSpan(m_data.LineOfDrawItem(m_data.DrawItems().Count() - 1));
+        return last.start < Length() ? last : TextSpan{Length(), Length()};
+    }
+    pos = std::max(pos, 0);
+    const DrawPosition at = DrawPositionOfChar(pos);
+    if (!at.Valid())
+        return CharSpan(pos);
+    LineRange line = m_data.LineOfDrawItem(at.drawItemNo);
+    TextSpan span = LineSpan(line);
+    // The spans of consecutive lines meet, so these steps end next to the line holding POS.
+    while (pos >= span.end && line.last + 1 < m_data.DrawItems().Count()) {
+        line = m_data.LineOfDrawItem(line.last + 1);
+        span = LineSpan(line);
+    }
+    while (pos < span.start && line.first > 0) {
+        line = m_data.LineOfDrawItem(line.first - 1);
+        span = LineSpan(line);
+    }
+    // Text before the first draw item's (an item that was never laid out) is no line's.
+    return span.start <= pos && pos < span.end ? span : CharSpan(pos);
+}
+
+TextSpan TextAccess::CharSpan(int32_t pos)
+{
+    const std::u16string_view text = Text();
+    const bool pair = (text[size_t(pos)] & 0xFC00) == 0xD800 && size_t(pos) + 1 < text.size() &&
+                      (text[size_t(pos) + 1] & 0xFC00) == 0xDC00;
+    return {pos, pos + (pair ? 2 : 1)};
+}
+
+TextSpan TextAccess::WordAt(int32_t pos)
+{
+    if (pos >= Length())
+        return {Length(), Length()};
+    pos = std::max(pos, 0);
+    const char16_t c = Text()[size_t(pos)];
+    if (c == u'\r' || c == u'\n')
+        return CharSpan(pos);
+    const DrawPosition at = DrawPositionOfChar(pos);
+    if (!at.Valid())
+        return CharSpan(pos);
+    // Piece offset k stands before the piece's code unit k - 1.
+    const WordRange word = m_data.WordAroundUnit(at.drawItemNo, at.offset - 1);
+    if (!word.found)
+        return CharSpan(pos);
+    const TextSpan span{PositionOfDraw({at.drawItemNo, word.start}), PositionOfDraw({at.drawItemNo, word.end})};
+    return span.start <= pos && pos < span.end ? span : CharSpan(pos);
 }
 
 } // namespace vellum

@@ -25,7 +25,14 @@ struct TextSelection {
     bool Exists() const { return start >= 0 && start < end; }
 };
 
-// What the window adapter hears of (assistive tools are told of both).
+// A run of UTF-16 positions of the text, START up to END (END excluded).
+struct TextSpan {
+    int32_t start = 0;
+    int32_t end = 0;
+    friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+
+// What the window adapter hears of (assistive tools are told of each).
 class TextAccessListener {
 public:
     virtual ~TextAccessListener() = default;
@@ -33,6 +40,8 @@ public:
     // nobody read it).
     virtual void TextReplaced(std::u16string_view oldText) = 0;
     virtual void SelectionMoved() = 0;
+    // The caret may have moved (it stands at the selection's active end).
+    virtual void CaretMoved() {}
 };
 
 class TextAccess {
@@ -44,6 +53,7 @@ public:
     // whenever the selection changes; the listener hears of both.
     void DocumentChanged();
     void SelectionChanged();
+    void CaretMoved();
     void SetListener(TextAccessListener* listener) { m_listener = listener; }
 
     std::u16string_view Text();
@@ -62,6 +72,21 @@ public:
     // the item after it; one inside a double-byte character of an 8-bit item to its start.
     int32_t PositionOf(ItemPosition pos);
     ItemPosition ItemAtPosition(int32_t pos);
+    // The draw item position just before the character at POS: where two pieces of an item
+    // meet, the lower piece's start (item positions give the upper piece's end there).
+    DrawPosition DrawPositionOfChar(int32_t pos);
+
+    // The line on screen that holds the character at POS: from the position of its first draw
+    // item to that of the next line's (the text's end after the last line), so a paragraph's
+    // line break, and a space eaten at a wrap, belong to the line they end. A table is one line.
+    // A negative POS is taken as 0; the end of the text lies on the last line, or on an empty
+    // span there when the last line is an empty paragraph. Empty without draw items.
+    TextSpan LineAt(int32_t pos);
+    // The word that holds the character at POS, by the delimiters a double click selects words
+    // with, within one piece of text; a character outside every word (a delimiter, a line
+    // break, a non-text item) is a span of its own. A negative POS is taken as 0; the end of
+    // the text gives an empty span there.
+    TextSpan WordAt(int32_t pos);
 
 private:
     void Drop();
@@ -70,6 +95,11 @@ private:
     // Code units of the item's text before OFFSET.
     int32_t UnitsBefore(int32_t itemNo, int32_t offset) const;
     int32_t OffsetOfUnits(int32_t itemNo, int32_t units) const;
+    int32_t PositionOfDraw(DrawPosition pos);
+    // From the first draw item of LINE to the first of the next line.
+    TextSpan LineSpan(LineRange line);
+    // The character span at POS: one code unit, or two for a surrogate pair.
+    TextSpan CharSpan(int32_t pos);
 
     TCustomRVFormattedData& m_data;
     bool m_built = false;

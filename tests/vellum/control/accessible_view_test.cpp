@@ -1,7 +1,8 @@
 // The viewer's accessible interface under Qt's offscreen platform: its text is what the
 // command line writes for a snapshot, selection calls select in the view, positions map to
-// screen rectangles and back, loads and selection changes are announced while accessibility is
-// active, and nothing offers editing.
+// screen rectangles and back, lines are the lines on screen and words the view's words, loads,
+// selection changes and caret moves are announced while accessibility is active, and nothing
+// offers editing.
 #include "app/snapshot_style.h"
 #include "tests/platform/qt_test_app.h"
 #include "vellum/control/qt/vellum_accessible.h"
@@ -12,6 +13,7 @@
 
 #include <QAccessible>
 #include <QAccessibleEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -123,7 +125,9 @@ std::vector<SeenEvent> g_events;
 void RecordEvent(QAccessibleEvent* event)
 {
     SeenEvent seen{event->type()};
-    if (event->type() == QAccessible::TextSelectionChanged) {
+    if (event->type() == QAccessible::TextCaretMoved) {
+        seen.cursor = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+    } else if (event->type() == QAccessible::TextSelectionChanged) {
         auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
         seen.start = selection->selectionStart();
         seen.end = selection->selectionEnd();
@@ -134,6 +138,22 @@ void RecordEvent(QAccessibleEvent* event)
         seen.inserted = update->textInserted();
     }
     g_events.push_back(seen);
+}
+
+std::vector<SeenEvent> EventsOf(QAccessible::Event type)
+{
+    std::vector<SeenEvent> events;
+    std::copy_if(g_events.begin(), g_events.end(), std::back_inserter(events),
+                 [type](const SeenEvent& e) { return e.type == type; });
+    return events;
+}
+
+std::vector<int> Cursors(const std::vector<SeenEvent>& events)
+{
+    std::vector<int> cursors;
+    for (const SeenEvent& e : events)
+        cursors.push_back(e.cursor);
+    return cursors;
 }
 
 TEST(AccessibleView, SelectionChangesAndLoadsAreAnnounced)
@@ -150,13 +170,14 @@ TEST(AccessibleView, SelectionChangesAndLoadsAreAnnounced)
     view.control.LoadRvfFile(kSample);
     view.control.FormatDocument();
     SetAccessibleEventSink(nullptr);
-    ASSERT_GE(g_events.size(), 3u);
-    EXPECT_EQ(g_events[0].type, QAccessible::TextSelectionChanged);
-    EXPECT_EQ(g_events[0].end, all.size());
-    EXPECT_EQ(g_events[1].type, QAccessible::TextSelectionChanged);
-    EXPECT_EQ(g_events[1].start, 1);
-    EXPECT_EQ(g_events[1].end, 4);
-    EXPECT_EQ(g_events[1].cursor, 4);
+    const std::vector<SeenEvent> selections = EventsOf(QAccessible::TextSelectionChanged);
+    ASSERT_GE(selections.size(), 2u);
+    EXPECT_EQ(selections[0].end, all.size());
+    EXPECT_EQ(selections[1].start, 1);
+    EXPECT_EQ(selections[1].end, 4);
+    EXPECT_EQ(selections[1].cursor, 4);
+    // The caret went with each selection's active end, and to the start of the new document.
+    EXPECT_EQ(Cursors(EventsOf(QAccessible::TextCaretMoved)), (std::vector<int>{int(all.size()), 4, 0}));
     // The load replaces the text (dropping the selection may be announced too).
     const auto updates = std::count_if(g_events.begin(), g_events.end(),
                                        [](const SeenEvent& e) { return e.type == QAccessible::TextUpdated; });
@@ -166,6 +187,98 @@ TEST(AccessibleView, SelectionChangesAndLoadsAreAnnounced)
     ASSERT_NE(update, g_events.end());
     EXPECT_EQ(update->removed, all);
     EXPECT_EQ(update->inserted, all);
+}
+
+// The snapshot begins "购物清单", then "更新于 2024-03-11" (positions 6 to 20), each a line of
+// its own. Every key that moves the caret is heard, with the caret's position; a key that
+// leaves it where it is says nothing.
+TEST(AccessibleView, CaretMovesByKeyAreAnnounced)
+{
+    AccessibleView view;
+    ASSERT_NE(view.text, nullptr);
+    SetAccessibleEventSink(RecordEvent);
+    g_events.clear();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_End, Qt::NoModifier},
+        {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_End, Qt::NoModifier},
+        {Qt::Key_End, Qt::NoModifier},
+    };
+    for (const auto& [key, modifiers] : keys)
+        QTest::keyClick(view.widget.get(), key, modifiers);
+    SetAccessibleEventSink(nullptr);
+    EXPECT_EQ(Cursors(EventsOf(QAccessible::TextCaretMoved)), (std::vector<int>{1, 2, 4, 6, 7, 20}));
+    // Shift extended the selection, and the move that followed dropped it: both are heard.
+    const std::vector<SeenEvent> selections = EventsOf(QAccessible::TextSelectionChanged);
+    ASSERT_EQ(selections.size(), 2u);
+    EXPECT_EQ(selections[0].start, 6);
+    EXPECT_EQ(selections[0].end, 7);
+    EXPECT_EQ(view.text->cursorPosition(), 20);
+}
+
+TEST(AccessibleView, WordsAreTheViewsWords)
+{
+    AccessibleView view;
+    ASSERT_NE(view.text, nullptr);
+    struct Row {
+        int offset;
+        QAccessible::TextBoundaryType boundary;
+        int which; // -1 before, 0 at, 1 after
+        const char* text;
+        int start, end;
+    };
+    const Row rows[] = {
+        {0, QAccessible::WordBoundary, 0, "购物清单", 0, 4},
+        {2, QAccessible::WordBoundary, 1, "\r", 4, 5},
+        {11, QAccessible::WordBoundary, 0, "2024", 10, 14},
+        {11, QAccessible::WordBoundary, -1, " ", 9, 10},
+        {11, QAccessible::WordBoundary, 1, "-", 14, 15},
+        {0, QAccessible::WordBoundary, -1, "", -1, -1},
+        {8, QAccessible::LineBoundary, 0, "更新于 2024-03-11\r\n", 6, 22},
+        {8, QAccessible::LineBoundary, -1, "购物清单\r\n", 0, 6},
+        {-1, QAccessible::LineBoundary, 0, "", -1, -1},
+    };
+    for (const Row& row : rows) {
+        int start = -2, end = -2;
+        const QString text = row.which < 0   ? view.text->textBeforeOffset(row.offset, row.boundary, &start, &end)
+                             : row.which > 0 ? view.text->textAfterOffset(row.offset, row.boundary, &start, &end)
+                                             : view.text->textAtOffset(row.offset, row.boundary, &start, &end);
+        EXPECT_EQ(text, QString::fromUtf8(row.text)) << row.offset << " " << row.which;
+        EXPECT_EQ(start, row.start) << row.offset << " " << row.which;
+        EXPECT_EQ(end, row.end) << row.offset << " " << row.which;
+    }
+    // Other units are Qt's own: a character is a character.
+    int start = -2, end = -2;
+    EXPECT_EQ(view.text->textAtOffset(1, QAccessible::CharBoundary, &start, &end), QString::fromUtf8("物"));
+}
+
+// The long paragraph wraps at this width: each line the interface reports is one row of
+// characters on screen, and the next line starts on the row below.
+TEST(AccessibleView, LinesAreTheLinesOnScreen)
+{
+    AccessibleView view;
+    ASSERT_NE(view.text, nullptr);
+    const QString all = view.text->text(0, view.text->characterCount());
+    const int paragraph = all.indexOf(QString::fromUtf8("周末家里"));
+    const int paragraphEnd = all.indexOf(QStringLiteral("\r\n"), paragraph);
+    ASSERT_GT(paragraph, 0);
+    int lines = 0;
+    for (int offset = paragraph; offset < paragraphEnd; ++lines) {
+        int start = -1, end = -1;
+        view.text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        ASSERT_EQ(start, offset);
+        ASSERT_GT(end, start);
+        const int top = view.text->characterRect(start).top();
+        for (int i = start; i < std::min(end, paragraphEnd); ++i)
+            EXPECT_EQ(view.text->characterRect(i).top(), top) << i;
+        if (end < paragraphEnd) {
+            EXPECT_GT(view.text->characterRect(end).top(), top) << end;
+        }
+        int nextStart = -1, nextEnd = -1;
+        view.text->textAfterOffset(offset, QAccessible::LineBoundary, &nextStart, &nextEnd);
+        EXPECT_EQ(nextStart, end);
+        offset = end;
+    }
+    EXPECT_GE(lines, 3);
 }
 
 } // namespace

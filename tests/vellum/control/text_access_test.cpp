@@ -1,6 +1,7 @@
 // Text access over seeded random documents: the text is what Select All copies, selections
 // read as positions that cut exactly the selected text out of it, and setting a selection from
-// positions reads back the same positions. Then the position rules at their edges.
+// positions reads back the same positions. Then the position rules at their edges, and lines
+// and words as assistive tools read them.
 #include "tests/vellum/export/export_test_util.h"
 #include "vellum/control/text_access.h"
 
@@ -214,6 +215,52 @@ TEST(TextAccess, RebuildsAfterTheDocumentChanges)
     EXPECT_EQ(none.Length(), 0);
     EXPECT_EQ(none.ItemAtPosition(0), ItemPosition{});
     EXPECT_FALSE(none.Selection().Exists());
+}
+
+// On the fixed metrics (6 pixels a narrow character, 12 a wide one) at a client width of 80:
+// a paragraph wrapped into three lines, one of three items in two styles with delimiters and a
+// Chinese run, wrapped into two, and an empty last paragraph. The lines on screen are
+//   "one two " | "three four " | "five\r\n" | "x,y(中文) " | "zz" "ab" "cd\r\n" | ""
+// with the spaces eaten at the wraps ending their lines.
+TEST(TextAccess, LinesOnScreenAndWords)
+{
+    LayoutDoc doc;
+    doc.Text(u"one two three four five").Text(u"x,y(中文) zz").More(u"ab", kBig).More(u"cd").Text(u"");
+    doc.Format(80);
+    TextAccess access(doc.data);
+    ASSERT_EQ(access.Text(), u"one two three four five\r\nx,y(中文) zzabcd\r\n");
+    struct Row {
+        int32_t pos;
+        TextSpan line;
+        TextSpan word;
+    };
+    const Row rows[] = {
+        {0, {0, 8}, {0, 3}},      {3, {0, 8}, {3, 4}},      {7, {0, 8}, {7, 8}},
+        {8, {8, 19}, {8, 13}},    {12, {8, 19}, {8, 13}},   {18, {8, 19}, {18, 19}},
+        {19, {19, 25}, {19, 23}}, {23, {19, 25}, {23, 24}}, {24, {19, 25}, {24, 25}},
+        {25, {25, 33}, {25, 26}}, {26, {25, 33}, {26, 27}}, {28, {25, 33}, {28, 29}},
+        {29, {25, 33}, {29, 31}}, {30, {25, 33}, {29, 31}}, {32, {25, 33}, {32, 33}},
+        // Words end where their item ends: "zz", "ab" (another style) and "cd".
+        {33, {33, 41}, {33, 35}}, {36, {33, 41}, {35, 37}}, {37, {33, 41}, {37, 39}},
+        {40, {33, 41}, {40, 41}},
+        // The end of the text lies on the empty last paragraph.
+        {41, {41, 41}, {41, 41}}, {99, {41, 41}, {41, 41}}, {-3, {0, 8}, {0, 3}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(access.LineAt(row.pos), row.line) << row.pos;
+        EXPECT_EQ(access.WordAt(row.pos), row.word) << row.pos;
+    }
+
+    LayoutDoc last;
+    last.Text(u"ab cd");
+    last.Format(80);
+    TextAccess lastAccess(last.data);
+    EXPECT_EQ(lastAccess.LineAt(5), (TextSpan{0, 5}));
+    EXPECT_EQ(lastAccess.WordAt(5), (TextSpan{5, 5}));
+    LayoutDoc empty;
+    TextAccess emptyAccess(empty.data);
+    EXPECT_EQ(emptyAccess.LineAt(0), (TextSpan{0, 0}));
+    EXPECT_EQ(emptyAccess.WordAt(0), (TextSpan{0, 0}));
 }
 
 } // namespace

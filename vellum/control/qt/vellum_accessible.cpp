@@ -27,6 +27,15 @@ void Deliver(QAccessibleEvent& event)
         QAccessible::updateAccessibility(&event);
 }
 
+// What the text interface answers where there is no such unit.
+constexpr TextSpan kNoSpan{-1, -1};
+
+// The view answers lines and words itself; other units Qt finds in the text.
+bool OwnBoundary(QAccessible::TextBoundaryType boundaryType)
+{
+    return boundaryType == QAccessible::LineBoundary || boundaryType == QAccessible::WordBoundary;
+}
+
 QAccessibleInterface* MakeVellumAccessible(const QString&, QObject* object)
 {
     auto* widget = dynamic_cast<VellumWidget*>(object);
@@ -137,7 +146,7 @@ int VellumAccessible::characterCount() const
 QRect VellumAccessible::DocumentRect(int offset) const
 {
     TCustomRVFormattedData& data = Widget().Control().RVData();
-    const DrawPosition at = data.ItemToDrawPosition(Access().ItemAtPosition(offset));
+    const DrawPosition at = Access().DrawPositionOfChar(offset);
     if (!at.Valid())
         return {};
     const TRVDrawLineInfo& piece = data.DrawItems()[at.drawItemNo];
@@ -185,8 +194,56 @@ QString VellumAccessible::attributes(int offset, int* startOffset, int* endOffse
     return QString();
 }
 
+TextSpan VellumAccessible::SpanAt(int offset, QAccessible::TextBoundaryType boundaryType, int step) const
+{
+    auto unitAt = [this, boundaryType](int pos) {
+        return boundaryType == QAccessible::LineBoundary ? Access().LineAt(pos) : Access().WordAt(pos);
+    };
+    if (offset < 0 || offset > characterCount())
+        return kNoSpan;
+    const TextSpan at = unitAt(offset);
+    if (step < 0)
+        return at.start > 0 ? unitAt(at.start - 1) : kNoSpan;
+    if (step > 0)
+        return at.end < characterCount() ? unitAt(at.end) : kNoSpan;
+    return at;
+}
+
+QString VellumAccessible::SpanText(TextSpan span, int* startOffset, int* endOffset) const
+{
+    *startOffset = span.start;
+    *endOffset = span.end;
+    return span.start < span.end ? ToQString(Access().TextRange(span.start, span.end)) : QString();
+}
+
+QString VellumAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                       int* endOffset) const
+{
+    if (!OwnBoundary(boundaryType))
+        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+    return SpanText(SpanAt(offset, boundaryType, 0), startOffset, endOffset);
+}
+
+QString VellumAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                           int* startOffset, int* endOffset) const
+{
+    if (!OwnBoundary(boundaryType))
+        return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+    return SpanText(SpanAt(offset, boundaryType, -1), startOffset, endOffset);
+}
+
+QString VellumAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                          int* startOffset, int* endOffset) const
+{
+    if (!OwnBoundary(boundaryType))
+        return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+    return SpanText(SpanAt(offset, boundaryType, 1), startOffset, endOffset);
+}
+
 void VellumAccessible::TextReplaced(std::u16string_view oldText)
 {
+    // The new document's caret is announced afresh.
+    m_announcedCaret = -1;
     if (!Listening())
         return;
     QAccessibleTextUpdateEvent event(m_widget, 0, ToQString(oldText), ToQString(Access().Text()));
@@ -201,6 +258,18 @@ void VellumAccessible::SelectionMoved()
     QAccessibleTextSelectionEvent event(m_widget, selected.Exists() ? selected.start : -1,
                                         selected.Exists() ? selected.end : -1);
     event.setCursorPosition(std::max(selected.active, 0));
+    Deliver(event);
+}
+
+void VellumAccessible::CaretMoved()
+{
+    if (!Listening())
+        return;
+    const int caret = cursorPosition();
+    if (caret == m_announcedCaret)
+        return;
+    m_announcedCaret = caret;
+    QAccessibleTextCursorEvent event(m_widget, caret);
     Deliver(event);
 }
 

@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+# The AT-SPI client of tools/atspi_read_check.sh: reads the running window as a screen reader
+# does (pyatspi) and checks the frame, the names, the view's text against EXPECTED_TEXT (the
+# command line's text of the open snapshot), the caret events that keys raise, lines on screen
+# and words. Keys and clicks go to the window through xdotool. Prints one line per check; the
+# exit code is the number of failures.
+#
+# usage: atspi_read_check.py WINDOW_ID EXPECTED_TEXT_FILE
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+window_id = sys.argv[1]
+expected_text = open(sys.argv[2], encoding="utf-8", newline="").read()
+failures = 0
+
+
+def check(ok, what):
+    global failures
+    print(("ok: " if ok else "FAIL: ") + what)
+    if not ok:
+        failures += 1
+    return ok
+
+
+def pump(seconds):
+    """Lets the main loop deliver the events that arrive within SECONDS."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def find_application(name, seconds=20):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.5)
+    return None
+
+
+def descendants(root, depth=12):
+    if depth == 0:
+        return
+    for child in root:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child, depth - 1)
+
+
+def named(objects, role, name):
+    return [o for o in objects if o.getRole() == role and o.name == name]
+
+
+app = find_application("Wenlocke")
+if not check(app is not None, "the program is on the AT-SPI bus"):
+    sys.exit(1)
+frames = [child for child in app if child is not None]
+check(len(frames) == 1 and frames[0].getRole() == pyatspi.ROLE_FRAME and frames[0].name == "Wenlocke",
+      "the window is a frame named Wenlocke (%s)" % [(f.getRoleName(), f.name) for f in frames])
+everything = list(descendants(app))
+
+for name in ("分组", "记事本", "历史记录"):
+    lists = named(everything, pyatspi.ROLE_LIST, name)
+    check(len(lists) == 1 and lists[0].childCount > 0, "one list named %s, with rows" % name)
+groups = named(everything, pyatspi.ROLE_LIST, "分组")
+if groups:
+    check(groups[0][0].name == "家庭(分组)", "its first row reads 家庭(分组) (%s)" % groups[0][0].name)
+for name in ("历史保存系统设置：每隔", "分钟保存一次，每个记事本最多保存"):
+    check(len(named(everything, pyatspi.ROLE_TEXT, name)) == 1, "a settings field named %s" % name)
+
+view_name = "现在打开的文档是：2024年03月11日 08点15分02秒 保存的"
+views = named(everything, pyatspi.ROLE_TEXT, view_name)
+if not check(len(views) == 1, "the view is named after the open snapshot (%s)" %
+             [o.name for o in everything if o.getRole() == pyatspi.ROLE_TEXT]):
+    sys.exit(failures)
+text = views[0].queryText()
+whole = text.getText(0, -1)
+check(whole == expected_text, "the view's text is the command line's (%d against %d characters)"
+      % (len(whole), len(expected_text)))
+
+# Lines: each line of the long paragraph is one row of characters on screen.
+paragraph = whole.find("周末家里")
+paragraph_end = whole.find("\r\n", paragraph)
+offset, rows, same_row, next_lower = paragraph, 0, True, True
+while 0 <= offset < paragraph_end and rows < 50:
+    line, start, end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+    if start != offset or end <= start:
+        check(False, "line at %d starts there (%d-%d)" % (offset, start, end))
+        break
+    top = text.getCharacterExtents(start, pyatspi.DESKTOP_COORDS)[1]
+    last = min(end, paragraph_end) - 1
+    same_row &= text.getCharacterExtents(last, pyatspi.DESKTOP_COORDS)[1] == top
+    if end < paragraph_end:
+        next_lower &= text.getCharacterExtents(end, pyatspi.DESKTOP_COORDS)[1] > top
+    rows += 1
+    offset = end
+check(rows >= 2 and same_row and next_lower,
+      "the long paragraph reads as %d lines, each one row on screen, the next below it" % rows)
+word = text.getTextAtOffset(11, pyatspi.TEXT_BOUNDARY_WORD_START)
+check(word[0] == "2024" and word[1:] == (10, 14), "the word at 11 is 2024 (%r)" % (word,))
+
+# The caret: each key that moves it is heard, with the caret's offset.
+caret_events = []
+
+
+def on_caret(event):
+    if event.source is not None and event.source.name == view_name:
+        caret_events.append(event.detail1)
+
+
+pyatspi.Registry.registerEventListener(on_caret, "object:text-caret-moved")
+subprocess.run(["xdotool", "mousemove", "--window", window_id, "700", "300", "click", "1"], check=True)
+pump(1.0)
+first_line_end = text.getTextAtOffset(1, pyatspi.TEXT_BOUNDARY_LINE_START)[2] - 2
+second = text.getTextAtOffset(first_line_end + 2, pyatspi.TEXT_BOUNDARY_LINE_START)
+caret_events.clear()
+for key in ("ctrl+Home", "Right", "End", "Down", "Home"):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+    pump(0.5)
+print("caret events: %s" % caret_events)
+ok = (len(caret_events) == 5 and caret_events[:3] == [0, 1, first_line_end]
+      and second[1] <= caret_events[3] <= second[2] - 2 and caret_events[4] == second[1])
+if len(caret_events) == 4 and caret_events[3] == second[1]:
+    ok = caret_events[:3] == [0, 1, first_line_end]  # Down landed on the line's start already
+check(ok, "Ctrl+Home, Right, End, Down and Home are heard at 0, 1, %d, within %d-%d and %d"
+      % (first_line_end, second[1], second[2] - 2, second[1]))
+check(text.caretOffset == second[1], "the caret reads back at %d (%d)" % (second[1], text.caretOffset))
+
+# A selection that the client sets reads back.
+text.setSelection(0, 2, 9)
+pump(0.3)
+check(text.getSelection(0) == (2, 9), "a selection set by the client reads back (%r)" % (text.getSelection(0),))
+
+pyatspi.Registry.deregisterEventListener(on_caret, "object:text-caret-moved")
+sys.exit(failures)
