@@ -59,7 +59,7 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, ProgramOptions
 
 } // namespace
 
-const char kUsage[] = "usage: wenlocke [DATA] [--screenshot PATH [--select G,N,S]]";
+const char kUsage[] = "usage: wenlocke [DATA] [--screenshot PATH [--select G,N,S]] [--help] [--version]";
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args,
                                                   std::string* error)

@@ -2,6 +2,7 @@
 
 #include "app/form_layout.h"
 #include "app/form_texts.h"
+#include "app/open_folder.h"
 #include "app/vellum_snapshot_view.h"
 
 #include <QGroupBox>
@@ -133,6 +134,7 @@ void TForm1::CreateControls()
     ConnectHandlers();
     CreateActions();
     CreatePopupMenu();
+    FolderOpener = new DataFolderOpener(*this);
 }
 
 void TForm1::CreateTopControls()

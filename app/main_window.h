@@ -25,12 +25,17 @@ class QPushButton;
 
 namespace wenlocke {
 
+class DataFolderOpener;
+
 // What the window takes from its surroundings; every member has a working default.
 struct FormEnvironment {
     // The first command-line argument (UTF-8); empty when none was given.
     std::string dataArgument;
     // The program's folder ending in '/'; empty means the running program's folder.
     std::string programFolder;
+    // The folder a relative argument is first looked for in, ending in '/'; empty means the
+    // process's current folder.
+    std::string currentFolder;
     // The work area to lay out for; unset means the primary screen's available geometry.
     std::optional<QRect> workArea;
     // Where notices and errors go (not owned); null means modal Qt message boxes.
@@ -52,6 +57,10 @@ public:
     void ListBox2Click();
     void ListBox3Click();
     void Button1Click();
+    // Opens FOLDER as the data folder, as start-up does with an argument, after emptying the
+    // lists, the view and Label3. A folder without a group list shows start-up's error and is
+    // not kept as DataDir, so confirming the settings cannot write into it.
+    void OpenDataFolder(const std::string& folder);
 
     // The data folder (UTF-8, ending in '/'; empty without an argument) and the snapshot
     // folder of the notebook chosen last (no trailing '/').
@@ -85,6 +94,8 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* SelectAll1 = nullptr;
     QAction* Copy1 = nullptr;
+    // 打开数据文件夹… (Ctrl+O), dropped folders and the empty group list's hint.
+    DataFolderOpener* FolderOpener = nullptr;
     // Opens PopupMenu1 at AT (global coordinates) for the view, which gets the focus first.
     void ShowViewMenu(const QPoint& at);
 
@@ -105,6 +116,7 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     void ApplyWorkAreaLayout();
+    void ReadDataFolder();
     void FillGroupList();
     void ShowSettings();
     void OpenSnapshot(const std::string& rowText);

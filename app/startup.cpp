@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/message_sink.h"
+#include "app/program_info.h"
 #include "platform/font_faces.h"
 
 #include <QApplication>
@@ -34,6 +35,9 @@ void PrepareApplication()
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QApplication::setApplicationName(QString::fromUtf16(kApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromUtf16(kApplicationTitle));
+    QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion()));
+    // Desktops find the menu entry and its icon for the window by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     InstallFontSubstitutions();
 }
 
