@@ -2,6 +2,7 @@
 
 #include "app/form_layout.h"
 #include "app/form_texts.h"
+#include "app/history_span_label.h"
 #include "app/open_folder.h"
 #include "app/vellum_snapshot_view.h"
 
@@ -135,6 +136,7 @@ void TForm1::CreateControls()
     CreateActions();
     CreatePopupMenu();
     FolderOpener = new DataFolderOpener(*this);
+    SpanLabel = new HistorySpanLabel(*this);
 }
 
 void TForm1::CreateTopControls()

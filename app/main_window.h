@@ -26,6 +26,7 @@ class QPushButton;
 namespace wenlocke {
 
 class DataFolderOpener;
+class HistorySpanLabel;
 
 // What the window takes from its surroundings; every member has a working default.
 struct FormEnvironment {
@@ -96,6 +97,8 @@ public:
     QAction* Copy1 = nullptr;
     // 打开数据文件夹… (Ctrl+O), dropped folders and the empty group list's hint.
     DataFolderOpener* FolderOpener = nullptr;
+    // How much history the two settings keep, beside them.
+    HistorySpanLabel* SpanLabel = nullptr;
     // Opens PopupMenu1 at AT (global coordinates) for the view, which gets the focus first.
     void ShowViewMenu(const QPoint& at);
 
