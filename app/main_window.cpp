@@ -4,6 +4,7 @@
 #include "app/form_texts.h"
 #include "app/history_span_label.h"
 #include "app/open_folder.h"
+#include "app/snapshot_saver.h"
 #include "app/vellum_snapshot_view.h"
 
 #include <QGroupBox>
@@ -137,6 +138,7 @@ void TForm1::CreateControls()
     CreatePopupMenu();
     FolderOpener = new DataFolderOpener(*this);
     SpanLabel = new HistorySpanLabel(*this);
+    Saver = new SnapshotSaver(*this);
 }
 
 void TForm1::CreateTopControls()

@@ -27,6 +27,7 @@ namespace wenlocke {
 
 class DataFolderOpener;
 class HistorySpanLabel;
+class SnapshotSaver;
 
 // What the window takes from its surroundings; every member has a working default.
 struct FormEnvironment {
@@ -99,6 +100,10 @@ public:
     DataFolderOpener* FolderOpener = nullptr;
     // How much history the two settings keep, beside them.
     HistorySpanLabel* SpanLabel = nullptr;
+    // 另存为… (Ctrl+S) of the open snapshot or its selection.
+    SnapshotSaver* Saver = nullptr;
+    // Where notices and error boxes go.
+    MessageSink& Messages() { return *m_messages; }
     // Opens PopupMenu1 at AT (global coordinates) for the view, which gets the focus first.
     void ShowViewMenu(const QPoint& at);
 

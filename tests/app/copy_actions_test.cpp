@@ -89,8 +89,10 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(form.rvActionSelectAll1->text(), "Select &All");
     EXPECT_EQ(form.rvActionSelectAll1->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
     EXPECT_EQ(form.rvActionSelectAll1->Category, "RVE Edit");
-    ASSERT_EQ(form.PopupMenu1->actions().size(), 2);
+    // 全选 and 复制 first; 另存为… follows after a separator.
+    ASSERT_EQ(form.PopupMenu1->actions().size(), 4);
     EXPECT_EQ(form.PopupMenu1->actions()[0], form.SelectAll1);
+    EXPECT_EQ(form.PopupMenu1->actions()[1], form.Copy1);
     EXPECT_EQ(form.SelectAll1->text(), QString::fromUtf8("全选\tCtrl+A"));
     EXPECT_EQ(form.Copy1->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.
