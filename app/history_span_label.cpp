@@ -14,7 +14,7 @@ namespace wenlocke {
 namespace {
 
 constexpr int kGapAfterLabel9 = 16;
-constexpr int kTop = 17;
+constexpr int kTop = 21;
 constexpr char kWarningColour[] = "#b00000";
 
 QString Html(const std::string& utf8)
