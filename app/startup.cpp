@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
+#include <QLibraryInfo>
 #include <QStringList>
+#include <QTranslator>
 
 namespace wenlocke {
 namespace {
@@ -15,6 +17,16 @@ namespace {
 QString ToQString(const std::u16string& text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// Qt's own dialogs (the folder and save dialogs, message box buttons) speak the window's
+// language when the translations are installed (qt6-translations-l10n); otherwise English.
+void InstallQtTranslations()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }
 
 } // namespace
@@ -39,6 +51,7 @@ void PrepareApplication()
     // Desktops find the menu entry and its icon for the window by this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     InstallFontSubstitutions();
+    InstallQtTranslations();
 }
 
 } // namespace wenlocke
