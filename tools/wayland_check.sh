@@ -25,7 +25,7 @@ socket=wenlocke-check
 weston --backend=x11-backend.so --socket="$socket" --idle-time=0 --width=1280 --height=1000 \
     >"$work/weston.log" 2>&1 &
 weston=$!
-pids+=($weston)
+pids+=("$weston")
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/$socket" ] || { echo "FAIL: weston did not start"; tail -5 "$work/weston.log"; exit 1; }
 export WAYLAND_DISPLAY=$socket
@@ -43,7 +43,7 @@ sleep 1
 # Qt must not fall back to X11: the platform is named, so a missing one ends the program.
 env -u DISPLAY QT_QPA_PLATFORM=wayland "$bin/wenlocke" "$bin/sample" >"$work/app.log" 2>&1 &
 app=$!
-pids+=($app)
+pids+=("$app")
 sleep 4
 if kill -0 "$app" 2>/dev/null; then pass "the window runs on Qt's wayland platform"; else
     fail "wenlocke ended: $(tail -3 "$work/app.log")"; exit 1; fi
