@@ -63,7 +63,7 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, ProgramOptions
 
 } // namespace
 
-const char kUsage[] = "usage: wenlocke [DATA] [--select G,N,S] [--screenshot PATH [--compare]]";
+const char kUsage[] = "usage: wenlocke [DATA] [--select G,N,S] [--screenshot PATH [--compare]] [--help] [--version]";
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args,
                                                   std::string* error)

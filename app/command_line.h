@@ -1,5 +1,6 @@
-// The window program's command line: wenlocke [DATA] [--select G,N,S] [--screenshot PATH [--compare]].
-// DATA is the data folder's name below the program's folder (or an absolute path); further
+// The window program's command line: wenlocke [DATA] [--select G,N,S] [--screenshot PATH [--compare]]
+// (--help and --version are answered earlier, in app/program_info.h).
+// DATA is the data folder (app/data_folder.h says where a relative one lies); further
 // plain arguments are ignored. --select chooses group row G, notebook row N and snapshot row S
 // (0-based; a prefix such as "0" or "0,1" chooses fewer) once the window is shown, as clicks
 // would. --screenshot renders the window into a PNG after that and exits; with --compare it

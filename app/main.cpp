@@ -1,6 +1,7 @@
 // The window program: sets up the process, opens the main window and runs until it is closed.
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/program_info.h"
 #include "app/screenshot.h"
 #include "app/startup.h"
 #include "platform/locale.h"
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,6 +62,13 @@ std::vector<char*> QtArguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Answered before Qt starts, so that they work without any display.
+    const std::optional<std::string> answer = wenlocke::ImmediateAnswer(
+        std::vector<std::string>(argv + 1, argv + argc), "wenlocke", wenlocke::kProgramHelp);
+    if (answer) {
+        std::fputs(answer->c_str(), stdout);
+        return 0;
+    }
     platform::ApplyStartupLocale();
     // Qt takes its own options (-platform, ...) out of the arguments first.
     std::vector<char*> args = QtArguments(argc, argv);

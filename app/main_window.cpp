@@ -3,6 +3,9 @@
 #include "app/form_accessibility.h"
 #include "app/form_layout.h"
 #include "app/form_texts.h"
+#include "app/history_span_label.h"
+#include "app/open_folder.h"
+#include "app/snapshot_saver.h"
 #include "app/vellum_snapshot_view.h"
 
 #include <QGroupBox>
@@ -138,6 +141,9 @@ void TForm1::CreateControls()
     CreatePopupMenu();
     CreateCompareActions();
     NameFormControls(*this);
+    FolderOpener = new DataFolderOpener(*this);
+    SpanLabel = new HistorySpanLabel(*this);
+    Saver = new SnapshotSaver(*this);
 }
 
 void TForm1::CreateTopControls()

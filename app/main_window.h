@@ -25,12 +25,19 @@ class QPushButton;
 
 namespace wenlocke {
 
+class DataFolderOpener;
+class HistorySpanLabel;
+class SnapshotSaver;
+
 // What the window takes from its surroundings; every member has a working default.
 struct FormEnvironment {
     // The first command-line argument (UTF-8); empty when none was given.
     std::string dataArgument;
     // The program's folder ending in '/'; empty means the running program's folder.
     std::string programFolder;
+    // The folder a relative argument is first looked for in, ending in '/'; empty means the
+    // process's current folder.
+    std::string currentFolder;
     // The work area to lay out for; unset means the primary screen's available geometry.
     std::optional<QRect> workArea;
     // Where notices and errors go (not owned); null means modal Qt message boxes.
@@ -52,6 +59,10 @@ public:
     void ListBox2Click();
     void ListBox3Click();
     void Button1Click();
+    // Opens FOLDER as the data folder, as start-up does with an argument, after emptying the
+    // lists, the view and Label3. A folder without a group list shows start-up's error and is
+    // not kept as DataDir, so confirming the settings cannot write into it.
+    void OpenDataFolder(const std::string& folder);
 
     // The data folder (UTF-8, ending in '/'; empty without an argument) and the snapshot
     // folder of the notebook chosen last (no trailing '/').
@@ -85,6 +96,14 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* SelectAll1 = nullptr;
     QAction* Copy1 = nullptr;
+    // 打开数据文件夹… (Ctrl+O), dropped folders and the empty group list's hint.
+    DataFolderOpener* FolderOpener = nullptr;
+    // How much history the two settings keep, beside them.
+    HistorySpanLabel* SpanLabel = nullptr;
+    // 另存为… (Ctrl+S) of the open snapshot or its selection.
+    SnapshotSaver* Saver = nullptr;
+    // Where notices and error boxes go.
+    MessageSink& Messages() { return *m_messages; }
     // Opens PopupMenu1 at AT (global coordinates) for the view, which gets the focus first.
     void ShowViewMenu(const QPoint& at);
 
@@ -129,6 +148,7 @@ private:
     void ApplyWorkAreaLayout();
     // Places the controls that follow the work area, and chooses the label texts, for AREA.
     void ApplyLayout(QSize area);
+    void ReadDataFolder();
     void FillGroupList();
     void ShowSettings();
     void OpenSnapshot(const std::string& rowText);

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "app/catalog.h"
+#include "app/data_folder.h"
 #include "app/form_texts.h"
 #include "app/list_rows.h"
 #include "app/settings.h"
@@ -14,15 +15,6 @@
 
 namespace wenlocke {
 namespace {
-
-// An absolute argument names the data folder itself; otherwise it lies below the program.
-std::string DataDirFor(const std::string& programFolder, const std::string& argument)
-{
-    if (argument.front() == '/')
-        return DataDirFromArgument(std::string(), argument);
-    return DataDirFromArgument(programFolder.empty() ? platform::ProgramFolder() : programFolder,
-                               argument);
-}
 
 // Runs BODY and returns the text of an error that escaped it.
 std::optional<QString> CaptureError(const std::function<void()>& body)
@@ -52,8 +44,15 @@ void TForm1::FormCreate()
     const std::string& argument = m_environment.dataArgument;
     if (argument.empty())
         return;
+    const std::string& programFolder = m_environment.programFolder;
+    DataDir = ResolveDataDir(argument, m_environment.currentFolder,
+                             programFolder.empty() ? platform::ProgramFolder() : programFolder);
+    ReadDataFolder();
+}
+
+void TForm1::ReadDataFolder()
+{
     listbox1->clear();
-    DataDir = DataDirFor(m_environment.programFolder, argument);
     // The settings are shown even when the group list fails: otherwise the fields would keep
     // 3 and 50 over the stored values, and confirming would overwrite those.
     const std::optional<QString> groupError = CaptureError([this] { FillGroupList(); });

@@ -1,12 +1,15 @@
 #include "app/startup.h"
 
 #include "app/message_sink.h"
+#include "app/program_info.h"
 #include "platform/font_faces.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
+#include <QLibraryInfo>
 #include <QStringList>
+#include <QTranslator>
 
 namespace wenlocke {
 namespace {
@@ -14,6 +17,16 @@ namespace {
 QString ToQString(const std::u16string& text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// Qt's own dialogs (the folder and save dialogs, message box buttons) speak the window's
+// language when the translations are installed (qt6-translations-l10n); otherwise English.
+void InstallQtTranslations()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }
 
 } // namespace
@@ -34,7 +47,11 @@ void PrepareApplication()
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QApplication::setApplicationName(QString::fromUtf16(kApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromUtf16(kApplicationTitle));
+    QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion()));
+    // Desktops find the menu entry and its icon for the window by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     InstallFontSubstitutions();
+    InstallQtTranslations();
 }
 
 } // namespace wenlocke

@@ -1,6 +1,8 @@
 // wenlocke-cli: headless commands over the same code as the window.
 #include "tools/cli_command.h"
 
+#include "app/program_info.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,15 +17,18 @@ std::vector<Command>& Registry()
     return commands;
 }
 
-int PrintUsage()
+int PrintUsage(std::FILE* out, int exitCode)
 {
-    std::fprintf(stderr, "usage: wenlocke-cli COMMAND ...\n");
+    std::fprintf(out, "usage: wenlocke-cli COMMAND ...\n"
+                      "Headless commands over the same code as the wenlocke window: read snapshots,\n"
+                      "lay them out, render them, write them as text, RTF or RVF, export a notebook.\n"
+                      "  wenlocke-cli --help | --version\n");
     std::vector<Command> commands = Registry();
     std::sort(commands.begin(), commands.end(),
               [](const Command& a, const Command& b) { return std::strcmp(a.name, b.name) < 0; });
     for (const Command& command : commands)
-        std::fprintf(stderr, "  wenlocke-cli %s\n", command.usage);
-    return kExitUsage;
+        std::fprintf(out, "  wenlocke-cli %s\n", command.usage);
+    return exitCode;
 }
 
 } // namespace
@@ -40,7 +45,13 @@ int main(int argc, char** argv)
 {
     using namespace wenlocke::cli;
     if (argc < 2)
-        return PrintUsage();
+        return PrintUsage(stderr, kExitUsage);
+    if (!std::strcmp(argv[1], "--help"))
+        return PrintUsage(stdout, kExitOk);
+    if (!std::strcmp(argv[1], "--version")) {
+        std::printf("wenlocke-cli %s\n", wenlocke::ProgramVersion());
+        return kExitOk;
+    }
     for (const Command& command : Registry()) {
         if (std::strcmp(command.name, argv[1]) != 0)
             continue;
@@ -51,5 +62,5 @@ int main(int argc, char** argv)
             return kExitFailure;
         }
     }
-    return PrintUsage();
+    return PrintUsage(stderr, kExitUsage);
 }

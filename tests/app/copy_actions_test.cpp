@@ -89,12 +89,15 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(form.rvActionSelectAll1->text(), "Select &All");
     EXPECT_EQ(form.rvActionSelectAll1->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
     EXPECT_EQ(form.rvActionSelectAll1->Category, "RVE Edit");
-    // Select All, Copy, a separator, then the comparison entry with its window-wide key.
-    ASSERT_EQ(form.PopupMenu1->actions().size(), 4);
+    // 全选 and 复制 first; the comparison entry with its window-wide key after a separator, then
+    // 另存为… after another.
+    ASSERT_EQ(form.PopupMenu1->actions().size(), 6);
     EXPECT_EQ(form.PopupMenu1->actions()[0], form.SelectAll1);
+    EXPECT_EQ(form.PopupMenu1->actions()[1], form.Copy1);
     EXPECT_TRUE(form.PopupMenu1->actions()[2]->isSeparator());
     EXPECT_EQ(form.PopupMenu1->actions()[3], form.CompareWithPrevious1);
     EXPECT_EQ(form.CompareWithPrevious1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_TRUE(form.PopupMenu1->actions()[4]->isSeparator());
     EXPECT_EQ(form.SelectAll1->text(), QString::fromUtf8("全选\tCtrl+A"));
     EXPECT_EQ(form.Copy1->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.

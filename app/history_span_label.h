@@ -1,0 +1,35 @@
+// The label beside the two history settings that says how much history they keep (see
+// app/history_span.h), kept up to date as the user types and as notebooks are chosen.
+#pragma once
+
+#include <QObject>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+
+namespace wenlocke {
+
+class TForm1;
+
+class HistorySpanLabel : public QObject {
+    Q_OBJECT
+public:
+    explicit HistorySpanLabel(TForm1& form);
+
+    QLabel* Label = nullptr;
+    // Recomputes the text from the fields and the snapshot list.
+    void Update();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<std::string> SnapshotStamps() const;
+    void PlaceBesideLabel9();
+
+    TForm1& m_form;
+};
+
+} // namespace wenlocke

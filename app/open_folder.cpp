@@ -1,0 +1,156 @@
+#include "app/open_folder.h"
+
+#include "app/catalog.h"
+#include "app/data_folder.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "platform/files.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+
+namespace wenlocke {
+namespace {
+
+constexpr char16_t kOpenCaption[] = u"打开数据文件夹…";
+constexpr char16_t kDialogTitle[] = u"选择数据文件夹（含 groups.txt 的文件夹）";
+constexpr char16_t kHintText[] = u"没有打开数据文件夹。\n按 Ctrl+O 选择文件夹，\n或把文件夹拖到窗口上。";
+constexpr int kHintMargin = 4;
+
+std::optional<std::string> AskWithDialog(QWidget* parent)
+{
+    const QString folder = QFileDialog::getExistingDirectory(parent, QString::fromUtf16(kDialogTitle));
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder.toStdString();
+}
+
+std::string DroppedFolderOf(const QMimeData* data)
+{
+    return data && data->hasUrls() ? DroppedFolder(data->urls()) : std::string();
+}
+
+} // namespace
+
+std::string DroppedFolder(const QList<QUrl>& urls)
+{
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const std::string path = url.toLocalFile().toStdString();
+        if (platform::FolderExists(path))
+            return path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+    }
+    return {};
+}
+
+DataFolderOpener::DataFolderOpener(TForm1& form) : QObject(&form), m_form(form), m_chooser(AskWithDialog)
+{
+    OpenAction = new QAction(QString::fromUtf16(kOpenCaption), &form);
+    OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    OpenAction->setShortcutContext(Qt::WindowShortcut);
+    form.addAction(OpenAction);
+    connect(OpenAction, &QAction::triggered, this, &DataFolderOpener::ChooseAndOpen);
+    // The group list offers the entry in its context menu, where a user looks for the data.
+    form.listbox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    form.listbox1->addAction(OpenAction);
+    form.setAcceptDrops(true);
+    form.installEventFilter(this);
+    CreateHint();
+}
+
+void DataFolderOpener::ChooseAndOpen()
+{
+    const std::optional<std::string> folder = m_chooser(&m_form);
+    if (folder && !folder->empty())
+        m_form.OpenDataFolder(*folder);
+}
+
+void DataFolderOpener::CreateHint()
+{
+    QWidget* viewport = m_form.listbox1->viewport();
+    Hint = new QLabel(QString::fromUtf16(kHintText), viewport);
+    Hint->setFont(m_form.listbox1->font());
+    Hint->setAlignment(Qt::AlignCenter);
+    Hint->setWordWrap(true);
+    Hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = Hint->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Disabled, QPalette::WindowText));
+    Hint->setPalette(palette);
+    viewport->installEventFilter(this);
+    QAbstractItemModel* model = m_form.listbox1->model();
+    // The hint is the connections' context: the list empties itself while the window is torn
+    // down, after the hint is gone.
+    const auto update = [this] { UpdateHint(); };
+    connect(model, &QAbstractItemModel::rowsInserted, Hint, update);
+    connect(model, &QAbstractItemModel::rowsRemoved, Hint, update);
+    connect(model, &QAbstractItemModel::modelReset, Hint, update);
+    UpdateHint();
+}
+
+void DataFolderOpener::UpdateHint()
+{
+    Hint->setGeometry(m_form.listbox1->viewport()->rect().adjusted(kHintMargin, kHintMargin, -kHintMargin, -kHintMargin));
+    Hint->setVisible(m_form.listbox1->count() == 0);
+}
+
+bool DataFolderOpener::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_form.listbox1->viewport()) {
+        if (event->type() == QEvent::Resize)
+            UpdateHint();
+        return false;
+    }
+    if (watched != &m_form)
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (DroppedFolderOf(drag->mimeData()).empty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::string folder = DroppedFolderOf(drop->mimeData());
+        if (folder.empty())
+            return false;
+        drop->acceptProposedAction();
+        m_form.OpenDataFolder(folder);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TForm1::OpenDataFolder(const std::string& folder)
+{
+    listbox1->clear();
+    ListBox2->clear();
+    ListBox3->clear();
+    SnapshotDir.clear();
+    VellumEdit1->ClearDocument();
+    VellumEdit1->RefreshEditors();
+    SetLabel3(QString());
+    DataDir = DataDirForFolder(folder);
+    if (platform::FileExists(DataDir + "groups.txt")) {
+        ReadDataFolder();
+        return;
+    }
+    // Start-up's error for a folder without a group list, from the same reader.
+    RunHandler([this] { FillGroupList(); });
+    DataDir.clear();
+    Edit1->setText(QString::fromLatin1(kDefaultInterval));
+    Edit2->setText(QString::fromLatin1(kDefaultCount));
+}
+
+} // namespace wenlocke

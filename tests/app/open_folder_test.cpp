@@ -1,0 +1,183 @@
+// Opening a data folder after start-up: where a command-line path lies, Ctrl+O with a scripted
+// folder chooser, a dropped folder, a folder that holds no data, and the empty group list's hint.
+#include "app/data_folder.h"
+#include "app/main_window.h"
+#include "app/open_folder.h"
+#include "tests/platform/temp_folder.h"
+#include "recording_view.h"
+#include "window_test_util.h"
+
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace wenlocke {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::TempFolder;
+
+TEST(DataFolder, CommandLinePathRule)
+{
+    TempFolder current;
+    TempFolder program;
+    current.MakeFolder("here");
+    current.MakeFolder("both");
+    program.MakeFolder("both");
+    const std::string cur = current.Dir();
+    const std::string prog = program.Dir();
+    struct Case {
+        std::string argument;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"/srv/data", "/srv/data/"},
+        {"/srv/data//", "/srv/data/"},
+        {"/", "/"},
+        {"here", cur + "here/"},
+        {"here/", cur + "here/"},
+        {"./here/../here", cur + "here/"},
+        // Found in the current folder first, even when the program's folder has one too.
+        {"both", cur + "both/"},
+        // Missing in the current folder: below the program's folder, existing or not.
+        {"sample", prog + "sample/"},
+        {"sub/dir", prog + "sub/dir/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolveDataDir(c.argument, cur, prog), c.expected) << c.argument;
+}
+
+TEST(DataFolder, DroppedFolderIsTheFirstLocalFolder)
+{
+    TempFolder folder;
+    folder.MakeFolder("data");
+    const std::string file = folder.Write("note.txt", "x");
+    const QUrl dataUrl = QUrl::fromLocalFile(QString::fromStdString(folder / "data"));
+    EXPECT_EQ(DroppedFolder({QUrl("https://example.org/data"), QUrl::fromLocalFile(QString::fromStdString(file)), dataUrl}),
+              folder / "data");
+    EXPECT_EQ(DroppedFolder({QUrl::fromLocalFile(QString::fromStdString(folder / "data/"))}), folder / "data");
+    EXPECT_EQ(DroppedFolder({QUrl::fromLocalFile(QString::fromStdString(file))}), "");
+    EXPECT_EQ(DroppedFolder({}), "");
+}
+
+class OpenFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::EnsureApplication();
+        m_data.Write("groups.txt", "g1,Home\r\n");
+        m_data.Write("items.txt", "g1,nb7,List\r\n");
+        m_data.Write("lishi.ini", "[load]\r\nmeige_time=7\r\nzuiduo_file=20\r\n");
+        m_data.Write("data3/nb7/20120101000000.txt", "not a document");
+        FormEnvironment environment;
+        environment.workArea = QRect(0, 0, 1280, 1040);
+        environment.messages = &m_sink;
+        environment.makeView = testing::RecordingViewFactory();
+        m_form = std::make_unique<TForm1>(std::move(environment));
+        m_form->FolderOpener->SetChooser([this](QWidget*) {
+            ++m_asked;
+            return m_answer;
+        });
+    }
+    TForm1& Form() { return *m_form; }
+    void Drop(const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_form.get(), &enter);
+        m_enterAccepted = enter.isAccepted();
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_form.get(), &drop);
+    }
+
+    TempFolder m_data;
+    testing::RecordingSink m_sink;
+    std::unique_ptr<TForm1> m_form;
+    std::optional<std::string> m_answer;
+    int m_asked = 0;
+    bool m_enterAccepted = false;
+};
+
+TEST_F(OpenFolderTest, CtrlOOpensTheChosenFolderAsStartUpWould)
+{
+    Form().show();
+    QApplication::setActiveWindow(m_form.get());
+    Form().listbox1->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(Form().FolderOpener->Hint->isVisible());
+    EXPECT_EQ(Form().FolderOpener->OpenAction->text(), QString::fromUtf8("打开数据文件夹…"));
+    m_answer = m_data.Path();
+    QTest::keyClick(Form().listbox1, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(m_asked, 1);
+    EXPECT_EQ(Form().DataDir, m_data.Dir());
+    ASSERT_EQ(Form().listbox1->count(), 1);
+    EXPECT_EQ(Form().listbox1->item(0)->text(), QString::fromUtf8("Home(分组)"));
+    EXPECT_EQ(Form().Edit1->text(), "7");
+    EXPECT_EQ(Form().Edit2->text(), "20");
+    EXPECT_FALSE(Form().FolderOpener->Hint->isVisible());
+    EXPECT_TRUE(m_sink.errors.empty());
+
+    // A cancelled dialog changes nothing.
+    Form().listbox1->setCurrentRow(0);
+    Form().ListBox2->setCurrentRow(0);
+    Form().ListBox3->setCurrentRow(0);
+    m_answer.reset();
+    Form().FolderOpener->ChooseAndOpen();
+    EXPECT_EQ(m_asked, 2);
+    EXPECT_EQ(Form().ListBox3->count(), 1);
+    EXPECT_FALSE(Form().Label3->text().isEmpty());
+
+    // Opening again starts afresh: no notebook, snapshot or status text of the folder before.
+    m_answer = m_data.Path() + "/";
+    Form().FolderOpener->ChooseAndOpen();
+    EXPECT_EQ(Form().listbox1->count(), 1);
+    EXPECT_EQ(Form().ListBox2->count(), 0);
+    EXPECT_EQ(Form().ListBox3->count(), 0);
+    EXPECT_EQ(Form().SnapshotDir, "");
+    EXPECT_TRUE(Form().Label3->text().isEmpty());
+}
+
+TEST_F(OpenFolderTest, AFolderWithoutDataShowsStartUpsErrorAndCreatesNothing)
+{
+    TempFolder empty;
+    Form().OpenDataFolder(m_data.Path());
+    Form().OpenDataFolder(empty.Path());
+    ASSERT_EQ(m_sink.errors.size(), 1u);
+    // Start-up's text for the same folder.
+    EXPECT_TRUE(m_sink.errors[0].startsWith(QString::fromStdString("Cannot open file \"" + empty.Dir() + "groups.txt\". ")))
+        << m_sink.errors[0].toStdString();
+    EXPECT_EQ(Form().listbox1->count(), 0);
+    EXPECT_EQ(Form().DataDir, "");
+    EXPECT_EQ(Form().Edit1->text(), "3");
+    EXPECT_EQ(Form().Edit2->text(), "50");
+    // Confirming now has no folder to write to.
+    Form().Button1Click();
+    EXPECT_EQ(m_sink.errors.size(), 2u);
+    EXPECT_TRUE(fs::is_empty(empty.Path()));
+}
+
+TEST_F(OpenFolderTest, ADroppedFolderOpens)
+{
+    TempFolder other;
+    const std::string file = other.Write("note.txt", "x");
+    Drop({QUrl::fromLocalFile(QString::fromStdString(file))});
+    EXPECT_FALSE(m_enterAccepted);
+    EXPECT_EQ(Form().DataDir, "");
+    Drop({QUrl::fromLocalFile(QString::fromStdString(file)), QUrl::fromLocalFile(QString::fromStdString(m_data.Path()))});
+    EXPECT_TRUE(m_enterAccepted);
+    EXPECT_EQ(Form().DataDir, m_data.Dir());
+    EXPECT_EQ(Form().listbox1->count(), 1);
+    EXPECT_EQ(m_asked, 0);
+}
+
+} // namespace
+} // namespace wenlocke

@@ -1,0 +1,168 @@
+// 另存为… on the sample in the real view: each format of the whole snapshot, the selection, the
+// menu entry and Ctrl+S, nothing asked while no snapshot is open, and a failed save that leaves
+// no file and keeps an old one as it was.
+#include "app/main_window.h"
+#include "app/snapshot_saver.h"
+#include "app/vellum_snapshot_view.h"
+#include "tests/platform/temp_folder.h"
+#include "window_test_util.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace wenlocke {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first snapshot of 购物清单 as text: its first paragraphs.
+constexpr char kTextStart[] = "购物清单\n更新于 2024-03-11\n要买的东西\n● 牛奶 2盒\n";
+
+class SnapshotSaverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::EnsureApplication();
+        FormEnvironment environment;
+        environment.dataArgument = std::string(WENLOCKE_BIN_DIR) + "/sample";
+        environment.workArea = QRect(0, 0, 1280, 1040);
+        environment.messages = &m_sink;
+        m_form = std::make_unique<TForm1>(std::move(environment));
+        m_form->show();
+        QApplication::setActiveWindow(m_form.get());
+        m_form->Saver->SetChooser([this](QWidget*, const QString& suggested) {
+            m_suggested.push_back(suggested);
+            return m_answer;
+        });
+    }
+    void Choose()
+    {
+        m_form->listbox1->setCurrentRow(0);
+        m_form->ListBox2->setCurrentRow(0);
+        m_form->ListBox3->setCurrentRow(0);
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(m_form->VellumEdit1->Widget(), key, modifiers);
+        QApplication::processEvents();
+    }
+    std::string SaveAs(SaveFormat format, const std::string& name)
+    {
+        m_answer = SaveTarget{m_folder / name, format};
+        m_form->Saver->SaveAs();
+        return ReadFile(m_folder / name);
+    }
+    size_t FilesInFolder() const
+    {
+        return size_t(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()));
+    }
+
+    platform::testing::TempFolder m_folder;
+    testing::RecordingSink m_sink;
+    std::unique_ptr<TForm1> m_form;
+    std::optional<SaveTarget> m_answer;
+    std::vector<QString> m_suggested;
+};
+
+TEST_F(SnapshotSaverTest, EachFormatOfTheWholeSnapshot)
+{
+    Choose();
+    const std::string text = SaveAs(SaveFormat::Text, "a.txt");
+    EXPECT_EQ(text.substr(0, std::string(kTextStart).size()), kTextStart);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_NE(text.find("附近超市：华联超市 或 家乐福"), std::string::npos);
+    const std::string rtf = SaveAs(SaveFormat::Rtf, "a.rtf");
+    EXPECT_EQ(rtf.substr(0, 6), "{\\rtf1");
+    EXPECT_EQ(rtf.substr(rtf.size() - 1), "}");
+    const std::string rvf = SaveAs(SaveFormat::Rvf, "a.rvf");
+    // The saved RVF opens in the view again and shows the same text.
+    m_form->VellumEdit1->LoadRvfFile(m_folder / "a.rvf");
+    m_form->VellumEdit1->FormatDocument();
+    EXPECT_EQ(SaveAs(SaveFormat::Text, "b.txt"), text);
+    EXPECT_FALSE(rvf.empty());
+    EXPECT_EQ(m_suggested, (std::vector<QString>(4, QStringLiteral("20240311081502.rtf"))));
+    EXPECT_TRUE(m_sink.errors.empty());
+    EXPECT_EQ(FilesInFolder(), 4u);
+}
+
+TEST_F(SnapshotSaverTest, TheSelectionWhenThereIsOne)
+{
+    Choose();
+    m_form->VellumEdit1->Widget()->setFocus();
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_TRUE(m_form->VellumEdit1->SelectionExists());
+    EXPECT_EQ(SaveAs(SaveFormat::Text, "first.txt"), "购物清单");
+    const std::string rtf = SaveAs(SaveFormat::Rtf, "first.rtf");
+    EXPECT_NE(rtf.find("\\rtf1"), std::string::npos);
+    EXPECT_EQ(rtf.find("2024-03-11"), std::string::npos);
+}
+
+TEST_F(SnapshotSaverTest, MenuEntryAndCtrlS)
+{
+    QAction* save = m_form->Saver->SaveAction;
+    EXPECT_EQ(save->text(), QString::fromUtf8("另存为…"));
+    EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(m_form->PopupMenu1->actions().back(), save);
+    // Nothing open: greyed in the menu, and Ctrl+S asks for nothing.
+    emit m_form->PopupMenu1->aboutToShow();
+    EXPECT_FALSE(save->isEnabled());
+    emit m_form->PopupMenu1->aboutToHide();
+    m_answer = SaveTarget{m_folder / "x.rtf", SaveFormat::Rtf};
+    m_form->VellumEdit1->Widget()->setFocus();
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(m_suggested.empty());
+    Choose();
+    emit m_form->PopupMenu1->aboutToShow();
+    EXPECT_TRUE(save->isEnabled());
+    emit m_form->PopupMenu1->aboutToHide();
+    m_form->VellumEdit1->Widget()->setFocus();
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(m_suggested.size(), 1u);
+    EXPECT_EQ(ReadFile(m_folder / "x.rtf").substr(0, 6), "{\\rtf1");
+}
+
+TEST_F(SnapshotSaverTest, AFailedSaveLeavesNoFileAndKeepsTheOldOne)
+{
+    Choose();
+    // A cancelled dialog writes nothing.
+    m_answer.reset();
+    m_form->Saver->SaveAs();
+    EXPECT_EQ(FilesInFolder(), 0u);
+    // A folder that is not there.
+    m_answer = SaveTarget{m_folder / "missing/a.txt", SaveFormat::Text};
+    m_form->Saver->SaveAs();
+    ASSERT_EQ(m_sink.errors.size(), 1u);
+    EXPECT_TRUE(m_sink.errors[0].startsWith(QString::fromStdString("无法保存文件 \"" + m_folder / "missing/a.txt" + "\"：")))
+        << m_sink.errors[0].toStdString();
+    EXPECT_EQ(FilesInFolder(), 0u);
+    // A target that is a folder: the save fails and the folder stays as it was.
+    m_folder.MakeFolder("taken.txt");
+    m_answer = SaveTarget{m_folder / "taken.txt", SaveFormat::Text};
+    m_form->Saver->SaveAs();
+    EXPECT_EQ(m_sink.errors.size(), 2u);
+    EXPECT_TRUE(fs::is_directory(m_folder / "taken.txt"));
+    EXPECT_EQ(FilesInFolder(), 1u);
+    // Replacing an existing file (the dialog asked) leaves only the new file.
+    m_folder.Write("old.txt", "old contents");
+    EXPECT_EQ(SaveAs(SaveFormat::Text, "old.txt").substr(0, std::string(kTextStart).size()), kTextStart);
+    EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+} // namespace
+} // namespace wenlocke

@@ -1,0 +1,106 @@
+// wenlocke-cli export on the sample: one file per snapshot named by its stamp in each format,
+// the same bytes the single-file commands write, refusal to overwrite without --force, and the
+// usage and notebook errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/platform/temp_folder.h"
+#include "tests/tools/cli_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using wenlocke::testing::CliRun;
+using wenlocke::testing::RunCli;
+
+const std::string kSample = std::string(WENLOCKE_BIN_DIR) + "/sample";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+CliRun Export(const std::string& notebook, const std::string& format, const std::string& out, const std::string& extra = "")
+{
+    return RunCli("export '" + kSample + "' --notebook '" + notebook + "' --format " + format + " -o '" + out + "' " + extra);
+}
+
+TEST(CliExport, EveryFormatOnTheSample)
+{
+    platform::testing::TempFolder folder;
+    const std::vector<std::string> stamps = {"20240311081502", "20240311084007", "20240312190533", "20240313072011",
+                                             "20240313203348", "20240315111520", "20240315112903", "20240316095844"};
+    for (const char* format : {"rtf", "txt", "rvf"}) {
+        const std::string out = folder / format;
+        const CliRun run = Export("1001", format, out);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "8 snapshots written to " + out + "\n");
+        std::vector<std::string> expected;
+        for (const std::string& stamp : stamps)
+            expected.push_back(stamp + "." + format);
+        EXPECT_EQ(Names(out), expected) << format;
+    }
+    const std::string first = kSample + "/data3/1001/20240311081502.txt";
+    const std::string textStart = "购物清单\n更新于 2024-03-11\n要买的东西\n";
+    EXPECT_EQ(ReadFile(folder / "txt/20240311081502.txt").substr(0, textStart.size()), textStart);
+    // The whole snapshot, as the single-file commands write it.
+    EXPECT_EQ(ReadFile(folder / "rtf/20240311081502.rtf"), RunCli("rtf '" + first + "'").out);
+    EXPECT_EQ(ReadFile(folder / "rvf/20240311081502.rvf"), RunCli("rvf '" + first + "'").out);
+    // A notebook id in Chinese names its folder in code page 936 on disk.
+    const CliRun chinese = Export("读书", "txt", folder / "book");
+    EXPECT_EQ(chinese.exitCode, 0) << chinese.err;
+    EXPECT_EQ(Names(folder / "book").size(), 4u);
+}
+
+TEST(CliExport, RefusesToOverwriteWithoutForce)
+{
+    platform::testing::TempFolder folder;
+    folder.Write("20240312190533.txt", "keep me");
+    const CliRun refused = Export("1001", "txt", folder.Path());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find(folder / "20240312190533.txt" + " exists; nothing was written"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"20240312190533.txt"});
+    EXPECT_EQ(ReadFile(folder / "20240312190533.txt"), "keep me");
+    const CliRun forced = Export("1001", "txt", folder.Path(), "--force");
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(Names(folder.Path()).size(), 8u);
+    EXPECT_EQ(ReadFile(folder / "20240312190533.txt").substr(0, 13), "购物清单\n");
+}
+
+TEST(CliExport, UsageAndNotebookErrors)
+{
+    platform::testing::TempFolder folder;
+    const char* usage[] = {
+        "export",
+        "export DATA --notebook 1001 --format doc -o OUT",
+        "export DATA --format txt -o OUT",
+        "export DATA --notebook 1001 --format txt",
+        "export DATA --notebook 1001 --format txt -o OUT --bogus",
+    };
+    for (const char* arguments : usage)
+        EXPECT_EQ(RunCli(arguments).exitCode, 2) << arguments;
+    const CliRun missing = Export("9999", "txt", folder / "out");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("notebook 9999 has no snapshot folder"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(folder / "out"));
+    const CliRun unsafe = Export("../1001", "txt", folder / "out");
+    EXPECT_EQ(unsafe.exitCode, 1);
+}
+
+} // namespace
