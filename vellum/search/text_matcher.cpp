@@ -1,0 +1,302 @@
+#include "vellum/search/text_matcher.h"
+
+#include "platform/char_case.h"
+#include "platform/codepage.h"
+#include "vellum/document/custom_item_info.h"
+#include "vellum/export/text_writer.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vellum {
+namespace {
+
+// What a run's units stand for, and so how a unit becomes an item offset.
+enum RunKind : int32_t {
+    kUnicodeRun,    // one unit per UTF-16 code unit of the item
+    kSingleByteRun, // one unit per byte of 8-bit text
+    kDoubleByteRun, // 8-bit text whose characters take one or two bytes: a byte map
+    kObjectRun,     // the text a tab or label shows; the item is taken whole
+};
+
+// The line separator between lines of the flat text. A query holding one never matches, so no
+// match can run from one line into the next.
+constexpr char16_t kLineSeparator = u'\n';
+
+constexpr char16_t kFullWidthFirst = 0xFF01;
+constexpr char16_t kFullWidthLast = 0xFF5E;
+constexpr char16_t kFullWidthShift = 0xFEE0;
+
+std::u16string DecodeUtf16Le(std::string_view bytes)
+{
+    std::u16string out(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = char16_t(uint8_t(bytes[2 * i]) | (uint8_t(bytes[2 * i + 1]) << 8));
+    return out;
+}
+
+// Full-width ASCII forms become ASCII and ASCII letters upper case; true when a unit beyond
+// ASCII is left, which only the platform's case tables can fold.
+bool FoldAsciiAndWidth(std::u16string& text)
+{
+    bool beyondAscii = false;
+    for (char16_t& c : text) {
+        if (c >= kFullWidthFirst && c <= kFullWidthLast)
+            c = char16_t(c - kFullWidthShift);
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - 32);
+        else if (c >= 0x80)
+            beyondAscii = true;
+    }
+    return beyondAscii;
+}
+
+void FoldInPlace(std::u16string& text, const MatchOptions& options)
+{
+    if (options.matchCase)
+        return;
+    if (FoldAsciiAndWidth(text))
+        text = platform::UpperCaseUtf16(text);
+}
+
+} // namespace
+
+std::u16string FoldForMatch(std::u16string_view text, const MatchOptions& options)
+{
+    std::u16string out(text);
+    FoldInPlace(out, options);
+    return out;
+}
+
+// Walks a document into the flat text: each line's items in order, then the nested documents
+// (table cells, note texts) of that line's items, each as lines of their own.
+class SearchableText::Builder {
+public:
+    explicit Builder(SearchableText& target) : m_target(target) {}
+
+    void Walk(const TCustomRVData& data, uint32_t path)
+    {
+        std::vector<std::pair<int32_t, const TCustomRVItemInfo*>> nested;
+        const int32_t count = data.CountItems();
+        for (int32_t itemNo = 0; itemNo < count; ++itemNo) {
+            const TCustomRVItemInfo& item = *data.ItemAt(itemNo);
+            if (itemNo > 0 && !item.ContinuesParagraph())
+                EndLine(nested, path);
+            if (item.NestedDocumentCount() > 0)
+                nested.emplace_back(itemNo, &item);
+            else if (item.StyleNo >= 0)
+                AddText(data, item, itemNo, path);
+            else
+                AddObject(data, itemNo, path);
+        }
+        if (count > 0)
+            EndLine(nested, path);
+    }
+
+private:
+    void EndLine(std::vector<std::pair<int32_t, const TCustomRVItemInfo*>>& nested, uint32_t path)
+    {
+        if (!Room(1))
+            return;
+        m_target.m_lineEnds.push_back(uint32_t(m_target.m_original.size()));
+        m_target.m_original.push_back(kLineSeparator);
+        const auto pending = std::move(nested);
+        nested.clear();
+        for (const auto& [itemNo, item] : pending)
+            WalkNested(*item, itemNo, path);
+    }
+
+    void WalkNested(const TCustomRVItemInfo& item, int32_t itemNo, uint32_t path)
+    {
+        const int32_t docs = item.NestedDocumentCount();
+        for (int32_t docIndex = 0; docIndex < docs; ++docIndex) {
+            const TCustomRVData* doc = item.NestedDocument(docIndex);
+            if (!doc)
+                continue;
+            std::vector<NestedStep> steps = m_target.m_paths[path];
+            steps.push_back({itemNo, docIndex});
+            m_target.m_paths.push_back(std::move(steps));
+            Walk(*doc, uint32_t(m_target.m_paths.size() - 1));
+        }
+    }
+
+    // The flat text's positions are 32-bit; a document beyond that is searched only up to it.
+    bool Room(size_t units) const
+    {
+        return m_target.m_original.size() + units < std::numeric_limits<uint32_t>::max();
+    }
+
+    void AddRun(std::u16string_view units, int32_t itemNo, uint32_t path, RunKind kind, uint32_t byteMap = 0)
+    {
+        if (units.empty() || !Room(units.size()))
+            return;
+        const auto start = uint32_t(m_target.m_original.size());
+        m_target.m_runs.push_back({start, uint32_t(units.size()), itemNo, path, kind, byteMap});
+        m_target.m_original += units;
+    }
+
+    void AddText(const TCustomRVData& data, const TCustomRVItemInfo& item, int32_t itemNo, uint32_t path)
+    {
+        const std::string_view bytes = item.Text;
+        if (item.UnicodeText()) {
+            AddRun(DecodeUtf16Le(bytes), itemNo, path, kUnicodeRun);
+            return;
+        }
+        const platform::CodePage codePage = data.CodePageOfStyle(data.EffectiveStyleNo(item));
+        const std::u16string whole = platform::ToUtf16(bytes, codePage);
+        if (!platform::IsDoubleByteCodePage(codePage) && whole.size() == bytes.size()) {
+            AddRun(whole, itemNo, path, kSingleByteRun);
+            return;
+        }
+        AddDoubleByte(bytes, codePage, whole, itemNo, path);
+    }
+
+    // Each unit keeps the byte its character starts at; the map ends with the text's size. The
+    // whole conversion serves when it gives one unit per character, as it does for valid text;
+    // otherwise each character is converted alone.
+    void AddDoubleByte(std::string_view bytes, platform::CodePage codePage, const std::u16string& whole,
+                       int32_t itemNo, uint32_t path)
+    {
+        std::vector<uint32_t> starts;
+        starts.reserve(whole.size());
+        for (size_t pos = 0; pos < bytes.size();) {
+            starts.push_back(uint32_t(pos));
+            pos = std::max(platform::NextCharBoundary(codePage, bytes, pos), pos + 1);
+        }
+        std::vector<uint32_t>& offsets = m_target.m_byteOffsets;
+        const auto byteMap = uint32_t(offsets.size());
+        if (starts.size() == whole.size()) {
+            offsets.insert(offsets.end(), starts.begin(), starts.end());
+            offsets.push_back(uint32_t(bytes.size()));
+            AddRun(whole, itemNo, path, kDoubleByteRun, byteMap);
+            return;
+        }
+        std::u16string units;
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const size_t stop = i + 1 < starts.size() ? starts[i + 1] : bytes.size();
+            for (char16_t unit : platform::ToUtf16(bytes.substr(starts[i], stop - starts[i]), codePage)) {
+                units.push_back(unit);
+                offsets.push_back(starts[i]);
+            }
+        }
+        offsets.push_back(uint32_t(bytes.size()));
+        AddRun(units, itemNo, path, kDoubleByteRun, byteMap);
+    }
+
+    void AddObject(const TCustomRVData& data, int32_t itemNo, uint32_t path)
+    {
+        const TextWriteOptions options{std::string(), 80, true, true};
+        try {
+            AddRun(DecodeUtf16Le(ItemPartText(data, itemNo, 0, 1, options)), itemNo, path, kObjectRun);
+        } catch (...) {
+            // An item whose text cannot be made is searched as showing none.
+        }
+    }
+
+    SearchableText& m_target;
+};
+
+SearchableText::SearchableText(const TCustomRVData& rvData, const MatchOptions& options) : m_options(options)
+{
+    m_paths.emplace_back();
+    Builder(*this).Walk(rvData, 0);
+    m_folded = m_original;
+    FoldInPlace(m_folded, m_options);
+}
+
+template <typename Found>
+void SearchableText::Scan(std::u16string_view query, Found&& found) const
+{
+    const std::u16string folded = FoldForMatch(query, m_options);
+    if (folded.empty() || folded.find(kLineSeparator) != std::u16string::npos)
+        return;
+    const std::u16string_view text = m_folded;
+    for (size_t pos = text.find(folded); pos != std::u16string_view::npos;
+         pos = text.find(folded, pos + folded.size())) {
+        if (!found(uint32_t(pos), uint32_t(pos + folded.size())))
+            return;
+    }
+}
+
+std::vector<TextMatch> SearchableText::FindAll(std::u16string_view query, size_t limit) const
+{
+    std::vector<TextMatch> matches;
+    Scan(query, [&](uint32_t start, uint32_t end) {
+        if (matches.size() >= limit)
+            return false;
+        matches.push_back(Describe(start, end));
+        return true;
+    });
+    return matches;
+}
+
+size_t SearchableText::Count(std::u16string_view query) const
+{
+    size_t count = 0;
+    Scan(query, [&](uint32_t, uint32_t) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+size_t SearchableText::RunAt(uint32_t unit) const
+{
+    const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), unit,
+                                        [](uint32_t u, const Run& run) { return u < run.start; });
+    return size_t(after - m_runs.begin()) - 1;
+}
+
+int32_t SearchableText::StartOffset(const Run& run, uint32_t unit) const
+{
+    const uint32_t index = unit - run.start;
+    switch (RunKind(run.kind)) {
+    case kUnicodeRun:
+    case kSingleByteRun:
+        return int32_t(index) + 1;
+    case kDoubleByteRun:
+        return int32_t(m_byteOffsets[run.byteMap + index]) + 1;
+    case kObjectRun:
+        return 0;
+    }
+    return 0;
+}
+
+// UNIT is the first unit after the match, which ends inside RUN.
+int32_t SearchableText::EndOffset(const Run& run, uint32_t unit) const
+{
+    const uint32_t index = unit - run.start;
+    switch (RunKind(run.kind)) {
+    case kUnicodeRun:
+    case kSingleByteRun:
+        return int32_t(index) + 1;
+    case kDoubleByteRun:
+        return int32_t(m_byteOffsets[run.byteMap + index]) + 1;
+    case kObjectRun:
+        return 1;
+    }
+    return 1;
+}
+
+TextMatch SearchableText::Describe(uint32_t start, uint32_t end) const
+{
+    const Run& first = m_runs[RunAt(start)];
+    const Run& last = m_runs[RunAt(end - 1)];
+    TextMatch match;
+    match.path = m_paths[first.path];
+    match.startItem = first.itemNo;
+    match.startOffset = StartOffset(first, start);
+    match.endItem = last.itemNo;
+    match.endOffset = EndOffset(last, end);
+    const auto lineEnd = std::lower_bound(m_lineEnds.begin(), m_lineEnds.end(), start);
+    const uint32_t lineStart = lineEnd == m_lineEnds.begin() ? 0 : *(lineEnd - 1) + 1;
+    const uint32_t lineStop = lineEnd == m_lineEnds.end() ? uint32_t(m_original.size()) : *lineEnd;
+    const std::u16string_view original = m_original;
+    const uint32_t beforeStart = std::max<uint32_t>(lineStart, start > kContextUnits ? start - kContextUnits : 0);
+    match.text = original.substr(start, end - start);
+    match.before = original.substr(beforeStart, start - beforeStart);
+    match.after = original.substr(end, std::min<size_t>(kContextUnits, lineStop - end));
+    return match;
+}
+
+} // namespace vellum
