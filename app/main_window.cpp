@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
 #include "app/form_layout.h"
+#include "app/find_bar.h"
 #include "app/form_texts.h"
+#include "app/history_search.h"
 #include "app/vellum_snapshot_view.h"
 
 #include <QGroupBox>
@@ -133,6 +135,7 @@ void TForm1::CreateControls()
     ConnectHandlers();
     CreateActions();
     CreatePopupMenu();
+    CreateFindControls();
 }
 
 void TForm1::CreateTopControls()
@@ -199,6 +202,7 @@ void TForm1::ApplyWorkAreaLayout()
     Label4->setText(texts.label4);
     for (QLabel* label : {Label8, Label9, Label4})
         label->adjustSize();
+    PlaceFindControls();
 }
 
 void TForm1::SetLabel3(const QString& text)

@@ -25,6 +25,9 @@ class QPushButton;
 
 namespace wenlocke {
 
+class FindBar;
+class HistorySearch;
+
 // What the window takes from its surroundings; every member has a working default.
 struct FormEnvironment {
     // The first command-line argument (UTF-8); empty when none was given.
@@ -83,6 +86,10 @@ public:
     TrvActionCopy* rvActionCopy1 = nullptr;
     TrvActionSelectAll* rvActionSelectAll1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    // Find in the open snapshot (Ctrl+F) and the history search (Ctrl+Shift+F, SearchButton).
+    FindBar* FindBar1 = nullptr;
+    HistorySearch* HistorySearch1 = nullptr;
+    QPushButton* SearchButton = nullptr;
     QAction* SelectAll1 = nullptr;
     QAction* Copy1 = nullptr;
     // Opens PopupMenu1 at AT (global coordinates) for the view, which gets the focus first.
@@ -98,6 +105,8 @@ protected:
 private:
     void CreateActions();
     void CreatePopupMenu();
+    void CreateFindControls();
+    void PlaceFindControls();
     void CreateControls();
     void CreateTopControls();
     void CreateGroupBox1();

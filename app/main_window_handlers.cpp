@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "app/catalog.h"
+#include "app/find_bar.h"
 #include "app/form_texts.h"
 #include "app/list_rows.h"
 #include "app/settings.h"
@@ -124,6 +125,7 @@ void TForm1::OpenSnapshot(const std::string& rowText)
     VellumEdit1->LoadRvfFile(path);
     VellumEdit1->FormatDocument();
     ActionList1->UpdateForFocus();
+    FindBar1->DocumentChanged();
 }
 
 void TForm1::Button1Click()

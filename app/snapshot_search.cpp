@@ -228,13 +228,16 @@ PlanStatus PlanSearch(const std::string& dataDir, const std::optional<std::strin
     plan = {};
     if (!platform::FileExists(dataDir + "groups.txt") || !platform::FileExists(dataDir + "items.txt"))
         return PlanStatus::DataFolderUnreadable;
-    for (const CatalogRow& group : ReadRowsOf([&](const RowSink& sink) { ReadGroupList(dataDir, sink); })) {
+    const auto groups = ReadRowsOf([&](const RowSink& sink) { ReadGroupList(dataDir, sink); });
+    for (size_t g = 0; g < groups.size(); ++g) {
         const auto notebooks =
-            ReadRowsOf([&](const RowSink& sink) { ReadNotebookList(dataDir, group.Info, sink); });
-        for (const CatalogRow& notebook : notebooks) {
-            if (notebookId && GbkToUtf8(notebook.Info.Id) != *notebookId)
+            ReadRowsOf([&](const RowSink& sink) { ReadNotebookList(dataDir, groups[g].Info, sink); });
+        for (size_t n = 0; n < notebooks.size(); ++n) {
+            if (notebookId && GbkToUtf8(notebooks[n].Info.Id) != *notebookId)
                 continue;
-            plan.notebooks.push_back(MakeNotebook(dataDir, group.Info, notebook.Info));
+            plan.notebooks.push_back(MakeNotebook(dataDir, groups[g].Info, notebooks[n].Info));
+            plan.notebooks.back().groupRow = int(g);
+            plan.notebooks.back().notebookRow = int(n);
             plan.snapshots += plan.notebooks.back().stamps.size();
         }
     }

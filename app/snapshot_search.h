@@ -24,6 +24,8 @@ struct SearchNotebook {
     std::string snapshotDir;
     std::vector<std::string> stamps; // the 14 digits of each snapshot's name, oldest first
     bool folderUnreadable = false;   // the folder is there but cannot be listed
+    int groupRow = 0;                // rows of the group and notebook lists that show it
+    int notebookRow = 0;
 };
 
 struct SearchPlan {

@@ -4,11 +4,16 @@
 
 #include <QPoint>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 class QWidget;
+
+namespace vellum {
+class TCustomRVFormattedData;
+}
 
 namespace wenlocke {
 
@@ -42,6 +47,11 @@ public:
     // POPUP shows the view's context menu at a global point: the right button's release, the
     // menu key or Shift+F10 ask for it. A view without its own input has none to ask.
     virtual void SetPopupListener(std::function<void(const QPoint& at)> popup) {}
+
+    // ---- What find reads: the formatted document (null for a view without one) and a number
+    // that changes whenever its items may all have changed (loading, clearing).
+    virtual vellum::TCustomRVFormattedData* FindDocument() { return nullptr; }
+    virtual uint64_t DocumentGeneration() const { return 0; }
 };
 
 // The view whose widget is WIDGET, as the window recorded it; null for any other widget.

@@ -108,6 +108,16 @@ void VellumSnapshotView::SetPopupListener(std::function<void(const QPoint& at)> 
     m_widget->OnPopupMenu = std::move(popup);
 }
 
+TCustomRVFormattedData* VellumSnapshotView::FindDocument()
+{
+    return &m_edit->RVData();
+}
+
+uint64_t VellumSnapshotView::DocumentGeneration() const
+{
+    return m_edit->DocumentGeneration();
+}
+
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent)
 {
     return std::make_unique<VellumSnapshotView>(parent);

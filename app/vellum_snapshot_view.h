@@ -30,6 +30,8 @@ public:
     void SetListeners(std::function<void()> selectionChanged,
                       std::function<void(const std::string& message)> error) override;
     void SetPopupListener(std::function<void(const QPoint& at)> popup) override;
+    vellum::TCustomRVFormattedData* FindDocument() override;
+    uint64_t DocumentGeneration() const override;
 
     vellum::TVellumEdit& Edit() { return *m_edit; }
     vellum::TRVStyle& RVStyle1() { return *m_style; }

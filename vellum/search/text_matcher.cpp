@@ -218,13 +218,13 @@ void SearchableText::Scan(std::u16string_view query, Found&& found) const
     }
 }
 
-std::vector<TextMatch> SearchableText::FindAll(std::u16string_view query, size_t limit) const
+std::vector<TextMatch> SearchableText::FindAll(std::u16string_view query, size_t limit, bool context) const
 {
     std::vector<TextMatch> matches;
     Scan(query, [&](uint32_t start, uint32_t end) {
         if (matches.size() >= limit)
             return false;
-        matches.push_back(Describe(start, end));
+        matches.push_back(Describe(start, end, context));
         return true;
     });
     return matches;
@@ -278,7 +278,7 @@ int32_t SearchableText::EndOffset(const Run& run, uint32_t unit) const
     return 1;
 }
 
-TextMatch SearchableText::Describe(uint32_t start, uint32_t end) const
+TextMatch SearchableText::Describe(uint32_t start, uint32_t end, bool context) const
 {
     const Run& first = m_runs[RunAt(start)];
     const Run& last = m_runs[RunAt(end - 1)];
@@ -288,6 +288,8 @@ TextMatch SearchableText::Describe(uint32_t start, uint32_t end) const
     match.startOffset = StartOffset(first, start);
     match.endItem = last.itemNo;
     match.endOffset = EndOffset(last, end);
+    if (!context)
+        return match;
     const auto lineEnd = std::lower_bound(m_lineEnds.begin(), m_lineEnds.end(), start);
     const uint32_t lineStart = lineEnd == m_lineEnds.begin() ? 0 : *(lineEnd - 1) + 1;
     const uint32_t lineStop = lineEnd == m_lineEnds.end() ? uint32_t(m_original.size()) : *lineEnd;

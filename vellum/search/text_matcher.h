@@ -55,8 +55,9 @@ public:
     SearchableText(const TCustomRVData& rvData, const MatchOptions& options);
 
     // Every match of QUERY, leftmost first and without overlap, none across a line; an empty
-    // query matches nothing. At most LIMIT matches are described; Count gives them all.
-    std::vector<TextMatch> FindAll(std::u16string_view query, size_t limit = SIZE_MAX) const;
+    // query matches nothing. At most LIMIT matches are described; Count gives them all. Without
+    // CONTEXT a match carries its position only, which is what highlighting needs.
+    std::vector<TextMatch> FindAll(std::u16string_view query, size_t limit = SIZE_MAX, bool context = true) const;
     size_t Count(std::u16string_view query) const;
 
     const MatchOptions& Options() const { return m_options; }
@@ -82,7 +83,7 @@ private:
     size_t RunAt(uint32_t unit) const;
     int32_t StartOffset(const Run& run, uint32_t unit) const;
     int32_t EndOffset(const Run& run, uint32_t unit) const;
-    TextMatch Describe(uint32_t start, uint32_t end) const;
+    TextMatch Describe(uint32_t start, uint32_t end, bool context) const;
 
     MatchOptions m_options;
     std::u16string m_original; // lines as shown, each followed by one separator unit
