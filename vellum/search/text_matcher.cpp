@@ -204,27 +204,65 @@ SearchableText::SearchableText(const TCustomRVData& rvData, const MatchOptions& 
     FoldInPlace(m_folded, m_options);
 }
 
+namespace {
+
+// Horspool's search over UTF-16 units: the unit under the window's last position says how far
+// the window may move. Every unit has its entry, so a table costs 64 KB per query, little beside
+// the megabytes of text it walks. Calls FOUND(position) for each match without overlap, until it
+// returns false.
+template <typename Found>
+void HorspoolScan(std::u16string_view text, std::u16string_view query, Found&& found)
+{
+    const size_t m = query.size();
+    if (m == 0 || text.size() < m)
+        return;
+    // Short queries gain little from the table: the windows move by at most their length.
+    constexpr size_t kShortQuery = 4;
+    if (m <= kShortQuery) {
+        for (size_t pos = text.find(query); pos != std::u16string_view::npos; pos = text.find(query, pos + m))
+            if (!found(pos))
+                return;
+        return;
+    }
+    constexpr size_t kMaxShift = 255;
+    const size_t longest = std::min(m, kMaxShift);
+    std::vector<uint8_t> shift(0x10000, uint8_t(longest));
+    for (size_t i = m > kMaxShift ? m - kMaxShift : 0; i + 1 < m; ++i)
+        shift[query[i]] = uint8_t(std::min(m - 1 - i, kMaxShift));
+    const char16_t last = query[m - 1];
+    const char16_t* data = text.data();
+    for (size_t pos = 0; pos + m <= text.size();) {
+        const char16_t unit = data[pos + m - 1];
+        if (unit == last && std::equal(query.begin(), query.end() - 1, data + pos)) {
+            if (!found(pos))
+                return;
+            pos += m;
+            continue;
+        }
+        pos += shift[unit];
+    }
+}
+
+} // namespace
+
 template <typename Found>
 void SearchableText::Scan(std::u16string_view query, Found&& found) const
 {
     const std::u16string folded = FoldForMatch(query, m_options);
     if (folded.empty() || folded.find(kLineSeparator) != std::u16string::npos)
         return;
-    const std::u16string_view text = m_folded;
-    for (size_t pos = text.find(folded); pos != std::u16string_view::npos;
-         pos = text.find(folded, pos + folded.size())) {
-        if (!found(uint32_t(pos), uint32_t(pos + folded.size())))
-            return;
-    }
+    const auto size = uint32_t(folded.size());
+    HorspoolScan(m_folded, folded, [&](size_t pos) { return found(uint32_t(pos), uint32_t(pos) + size); });
 }
 
 std::vector<TextMatch> SearchableText::FindAll(std::u16string_view query, size_t limit, bool context) const
 {
     std::vector<TextMatch> matches;
+    size_t runHint = 0;
     Scan(query, [&](uint32_t start, uint32_t end) {
         if (matches.size() >= limit)
             return false;
-        matches.push_back(Describe(start, end, context));
+        matches.push_back(Describe(start, end, context, runHint));
         return true;
     });
     return matches;
@@ -238,6 +276,16 @@ size_t SearchableText::Count(std::u16string_view query) const
         return true;
     });
     return count;
+}
+
+// Matches come in order, so the run of the one before is where the walk starts.
+size_t SearchableText::RunAt(uint32_t unit, size_t& hint) const
+{
+    if (hint >= m_runs.size() || m_runs[hint].start > unit)
+        hint = RunAt(unit);
+    while (hint + 1 < m_runs.size() && m_runs[hint + 1].start <= unit)
+        ++hint;
+    return hint;
 }
 
 size_t SearchableText::RunAt(uint32_t unit) const
@@ -278,10 +326,11 @@ int32_t SearchableText::EndOffset(const Run& run, uint32_t unit) const
     return 1;
 }
 
-TextMatch SearchableText::Describe(uint32_t start, uint32_t end, bool context) const
+TextMatch SearchableText::Describe(uint32_t start, uint32_t end, bool context, size_t& runHint) const
 {
-    const Run& first = m_runs[RunAt(start)];
-    const Run& last = m_runs[RunAt(end - 1)];
+    const Run& first = m_runs[RunAt(start, runHint)];
+    size_t lastHint = runHint;
+    const Run& last = m_runs[RunAt(end - 1, lastHint)];
     TextMatch match;
     match.path = m_paths[first.path];
     match.startItem = first.itemNo;

@@ -81,9 +81,10 @@ private:
     template <typename Found>
     void Scan(std::u16string_view query, Found&& found) const;
     size_t RunAt(uint32_t unit) const;
+    size_t RunAt(uint32_t unit, size_t& hint) const;
     int32_t StartOffset(const Run& run, uint32_t unit) const;
     int32_t EndOffset(const Run& run, uint32_t unit) const;
-    TextMatch Describe(uint32_t start, uint32_t end, bool context) const;
+    TextMatch Describe(uint32_t start, uint32_t end, bool context, size_t& runHint) const;
 
     MatchOptions m_options;
     std::u16string m_original; // lines as shown, each followed by one separator unit
