@@ -6,6 +6,7 @@
 #include "vellum/export/text_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace vellum {
@@ -35,28 +36,42 @@ std::u16string DecodeUtf16Le(std::string_view bytes)
     return out;
 }
 
-// Full-width ASCII forms become ASCII and ASCII letters upper case; true when a unit beyond
-// ASCII is left, which only the platform's case tables can fold.
-bool FoldAsciiAndWidth(std::u16string& text)
+// Units with no case of their own: CJK punctuation, kana, ideographs, Yi, and Hangul. Most of
+// what these notebooks hold lies here, so folding never asks the case tables about it.
+bool Caseless(char16_t c)
 {
-    bool beyondAscii = false;
-    for (char16_t& c : text) {
+    return (c >= 0x2E80 && c < 0xA640) || (c >= 0xAC00 && c < 0xD800);
+}
+
+// Full-width ASCII forms become ASCII and ASCII letters upper case; every stretch of other units
+// that may have case is upper-cased through the platform's case tables.
+void FoldCaseAndWidth(std::u16string& text)
+{
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        char16_t& c = text[i];
         if (c >= kFullWidthFirst && c <= kFullWidthLast)
             c = char16_t(c - kFullWidthShift);
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - 32);
-        else if (c >= 0x80)
-            beyondAscii = true;
+        if (c < 0x80 || Caseless(c)) {
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - 32);
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < size && text[end] >= 0x80 && !Caseless(text[end]) &&
+               !(text[end] >= kFullWidthFirst && text[end] <= kFullWidthLast))
+            ++end;
+        const std::u16string upper = platform::UpperCaseUtf16(std::u16string_view(text).substr(i, end - i));
+        std::copy(upper.begin(), upper.end(), text.begin() + std::ptrdiff_t(i));
+        i = end;
     }
-    return beyondAscii;
 }
 
 void FoldInPlace(std::u16string& text, const MatchOptions& options)
 {
-    if (options.matchCase)
-        return;
-    if (FoldAsciiAndWidth(text))
-        text = platform::UpperCaseUtf16(text);
+    if (!options.matchCase)
+        FoldCaseAndWidth(text);
 }
 
 } // namespace
@@ -159,10 +174,7 @@ private:
     {
         std::vector<uint32_t> starts;
         starts.reserve(whole.size());
-        for (size_t pos = 0; pos < bytes.size();) {
-            starts.push_back(uint32_t(pos));
-            pos = std::max(platform::NextCharBoundary(codePage, bytes, pos), pos + 1);
-        }
+        CharStarts(bytes, codePage, starts);
         std::vector<uint32_t>& offsets = m_target.m_byteOffsets;
         const auto byteMap = uint32_t(offsets.size());
         if (starts.size() == whole.size()) {
@@ -183,6 +195,32 @@ private:
         AddRun(units, itemNo, path, kDoubleByteRun, byteMap);
     }
 
+    // The byte each character starts at, by the code page's lead and trail bytes (asked once
+    // per code page, not once per byte).
+    void CharStarts(std::string_view bytes, platform::CodePage codePage, std::vector<uint32_t>& starts)
+    {
+        if (!platform::IsDoubleByteCodePage(codePage)) {
+            for (size_t pos = 0; pos < bytes.size();) {
+                starts.push_back(uint32_t(pos));
+                pos = std::max(platform::NextCharBoundary(codePage, bytes, pos), pos + 1);
+            }
+            return;
+        }
+        if (!m_pairTables || codePage != m_pairCodePage) {
+            for (int b = 0; b < 256; ++b) {
+                m_lead[size_t(b)] = platform::IsLeadByte(codePage, uint8_t(b));
+                m_trail[size_t(b)] = platform::IsTrailByte(codePage, uint8_t(b));
+            }
+            m_pairCodePage = codePage;
+            m_pairTables = true;
+        }
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        for (size_t pos = 0; pos < bytes.size();) {
+            starts.push_back(uint32_t(pos));
+            pos += m_lead[data[pos]] && pos + 1 < bytes.size() && m_trail[data[pos + 1]] ? 2 : 1;
+        }
+    }
+
     void AddObject(const TCustomRVData& data, int32_t itemNo, uint32_t path)
     {
         const TextWriteOptions options{std::string(), 80, true, true};
@@ -194,6 +232,10 @@ private:
     }
 
     SearchableText& m_target;
+    bool m_pairTables = false;
+    platform::CodePage m_pairCodePage = 0;
+    std::array<bool, 256> m_lead{};
+    std::array<bool, 256> m_trail{};
 };
 
 SearchableText::SearchableText(const TCustomRVData& rvData, const MatchOptions& options) : m_options(options)
