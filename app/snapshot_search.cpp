@@ -156,14 +156,14 @@ private:
             return;
         }
         vellum::NumberDocument(doc.Data);
-        const vellum::SearchableText text(doc.Data, m_options);
-        std::vector<vellum::TextMatch> first = text.FindAll(m_query, 1);
-        if (first.empty())
-            return;
-        result.count = text.Count(m_query);
-        result.before = std::move(first[0].before);
-        result.text = std::move(first[0].text);
-        result.after = std::move(first[0].after);
+        vellum::MatchOptions options = m_options;
+        options.itemPositions = false;
+        const vellum::SearchableText text(doc.Data, options);
+        vellum::TextMatch first;
+        result.count = text.CountWithFirst(m_query, first);
+        result.before = std::move(first.before);
+        result.text = std::move(first.text);
+        result.after = std::move(first.after);
     }
 
     // The snapshot's bytes equal the previous one's: it gets that result once it is known.

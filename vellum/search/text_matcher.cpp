@@ -163,6 +163,10 @@ private:
             AddRun(whole, itemNo, path, kSingleByteRun);
             return;
         }
+        if (!m_target.m_options.itemPositions) {
+            AddRun(whole, itemNo, path, kSingleByteRun);
+            return;
+        }
         AddDoubleByte(bytes, codePage, whole, itemNo, path);
     }
 
@@ -321,6 +325,19 @@ size_t SearchableText::Count(std::u16string_view query) const
 }
 
 // Matches come in order, so the run of the one before is where the walk starts.
+size_t SearchableText::CountWithFirst(std::u16string_view query, TextMatch& first) const
+{
+    size_t count = 0;
+    Scan(query, [&](uint32_t start, uint32_t end) {
+        if (count++ == 0) {
+            size_t runHint = 0;
+            first = Describe(start, end, true, runHint);
+        }
+        return true;
+    });
+    return count;
+}
+
 size_t SearchableText::RunAt(uint32_t unit, size_t& hint) const
 {
     if (hint >= m_runs.size() || m_runs[hint].start > unit)

@@ -42,6 +42,9 @@ constexpr size_t kContextUnits = 24;
 // How two texts compare: ignoring case and full-width forms, or exactly.
 struct MatchOptions {
     bool matchCase = false;
+    // Matches carry item positions; a search that only counts and shows context goes without
+    // them and skips finding where each character of 8-bit text starts.
+    bool itemPositions = true;
 };
 
 // The query as the document's text is folded, so that both compare unit for unit.
@@ -59,6 +62,8 @@ public:
     // CONTEXT a match carries its position only, which is what highlighting needs.
     std::vector<TextMatch> FindAll(std::u16string_view query, size_t limit = SIZE_MAX, bool context = true) const;
     size_t Count(std::u16string_view query) const;
+    // Count in the same pass that describes the first match (into FIRST, when there is one).
+    size_t CountWithFirst(std::u16string_view query, TextMatch& first) const;
 
     const MatchOptions& Options() const { return m_options; }
     size_t Units() const { return m_folded.size(); }

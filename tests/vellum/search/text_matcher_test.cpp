@@ -28,10 +28,20 @@ std::string Show(const TextMatch& match)
 std::vector<std::string> Find(const TCustomRVData& data, std::u16string_view query, bool matchCase)
 {
     const SearchableText text(data, MatchOptions{matchCase});
+    const std::vector<TextMatch> matches = text.FindAll(query);
     std::vector<std::string> shown;
-    for (const TextMatch& match : text.FindAll(query))
+    for (const TextMatch& match : matches)
         shown.push_back(Show(match));
     EXPECT_EQ(text.Count(query), shown.size());
+    // Without item positions (as the history search reads) the count and first match agree.
+    const SearchableText countOnly(data, MatchOptions{matchCase, false});
+    TextMatch first;
+    EXPECT_EQ(countOnly.CountWithFirst(query, first), shown.size());
+    if (!matches.empty()) {
+        EXPECT_EQ(first.text, matches[0].text);
+        EXPECT_EQ(first.before, matches[0].before);
+        EXPECT_EQ(first.after, matches[0].after);
+    }
     return shown;
 }
 
