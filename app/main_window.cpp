@@ -2,10 +2,12 @@
 
 #include "app/form_accessibility.h"
 #include "app/form_layout.h"
+#include "app/find_bar.h"
 #include "app/form_texts.h"
 #include "app/history_span_label.h"
 #include "app/open_folder.h"
 #include "app/snapshot_saver.h"
+#include "app/history_search.h"
 #include "app/vellum_snapshot_view.h"
 
 #include <QGroupBox>
@@ -144,6 +146,7 @@ void TForm1::CreateControls()
     FolderOpener = new DataFolderOpener(*this);
     SpanLabel = new HistorySpanLabel(*this);
     Saver = new SnapshotSaver(*this);
+    CreateFindControls();
 }
 
 void TForm1::CreateTopControls()
@@ -224,6 +227,7 @@ void TForm1::ApplyLayout(QSize area)
     Label4->setText(texts.label4);
     for (QLabel* label : {Label8, Label9, Label4})
         label->adjustSize();
+    PlaceFindControls();
 }
 
 void TForm1::SetLabel3(const QString& text)

@@ -28,6 +28,8 @@ namespace wenlocke {
 class DataFolderOpener;
 class HistorySpanLabel;
 class SnapshotSaver;
+class FindBar;
+class HistorySearch;
 
 // What the window takes from its surroundings; every member has a working default.
 struct FormEnvironment {
@@ -94,6 +96,10 @@ public:
     TrvActionCopy* rvActionCopy1 = nullptr;
     TrvActionSelectAll* rvActionSelectAll1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    // Find in the open snapshot (Ctrl+F) and the history search (Ctrl+Shift+F, SearchButton).
+    FindBar* FindBar1 = nullptr;
+    HistorySearch* HistorySearch1 = nullptr;
+    QPushButton* SearchButton = nullptr;
     QAction* SelectAll1 = nullptr;
     QAction* Copy1 = nullptr;
     // 打开数据文件夹… (Ctrl+O), dropped folders and the empty group list's hint.
@@ -139,6 +145,8 @@ protected:
 private:
     void CreateActions();
     void CreatePopupMenu();
+    void CreateFindControls();
+    void PlaceFindControls();
     void CreateControls();
     void CreateTopControls();
     void CreateGroupBox1();

@@ -3,6 +3,7 @@
 
 #include "app/catalog.h"
 #include "app/data_folder.h"
+#include "app/find_bar.h"
 #include "app/form_texts.h"
 #include "app/list_rows.h"
 #include "app/settings.h"
@@ -126,6 +127,7 @@ void TForm1::OpenSnapshot(const std::string& rowText)
     VellumEdit1->LoadRvfFile(path);
     VellumEdit1->FormatDocument();
     ActionList1->UpdateForFocus();
+    FindBar1->DocumentChanged();
 }
 
 void TForm1::Button1Click()

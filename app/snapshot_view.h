@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace vellum {
+class TCustomRVFormattedData;
+}
+
 namespace wenlocke {
 
 // What a comparison shown in the view found.
@@ -68,6 +72,11 @@ public:
     }
     // Selects change INDEX of the comparison shown and scrolls it to the middle of the view.
     virtual void SelectChange(int index) {}
+
+    // ---- What find reads: the formatted document (null for a view without one) and a number
+    // that changes whenever its items may all have changed (loading, clearing).
+    virtual vellum::TCustomRVFormattedData* FindDocument() { return nullptr; }
+    virtual uint64_t DocumentGeneration() const { return 0; }
 };
 
 // The view whose widget is WIDGET, as the window recorded it; null for any other widget.

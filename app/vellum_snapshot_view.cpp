@@ -278,6 +278,16 @@ void VellumSnapshotView::EndComparison()
     m_changes.clear();
 }
 
+TCustomRVFormattedData* VellumSnapshotView::FindDocument()
+{
+    return &m_edit->RVData();
+}
+
+uint64_t VellumSnapshotView::DocumentGeneration() const
+{
+    return m_edit->DocumentGeneration();
+}
+
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent)
 {
     return std::make_unique<VellumSnapshotView>(parent);

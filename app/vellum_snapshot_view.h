@@ -35,6 +35,8 @@ public:
     void ShowComparison(const std::string& olderPath, const std::string& newerPath,
                         std::function<void(const ComparisonSummary&)> done) override;
     void SelectChange(int index) override;
+    vellum::TCustomRVFormattedData* FindDocument() override;
+    uint64_t DocumentGeneration() const override;
 
     vellum::TVellumEdit& Edit() { return *m_edit; }
     vellum::TRVStyle& RVStyle1() { return *m_style; }

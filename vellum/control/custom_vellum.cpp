@@ -140,6 +140,8 @@ void TCustomVellum::ClearDocument()
 {
     ClearTemporal();
     FRVData->Clear();
+    // Found text belongs to the document it was found in.
+    FRVData->SetHighlights({});
     FDocProperties.clear();
     FTextAccess->DocumentChanged();
     // What another program would paste from the view is gone with the document.
@@ -174,6 +176,7 @@ bool TCustomVellum::LoadRvfFile(const std::string& path)
     PointDocumentAtControl();
     ClearTemporal();
     FDocProperties.clear();
+    FRVData->SetHighlights({});
     // 4. What was read before a failure stays.
     bool ok = false;
     try {

@@ -209,6 +209,11 @@ public:
     // Scrolls so that the rectangle (document coordinates) comes into view.
     void ScrollIntoView(int32_t x, int32_t y, int32_t width, int32_t height);
 
+    // --- Highlighted ranges (found text): drawn under the text like a text background, apart
+    // from the selection; item positions, sorted and not overlapping. Setting them repaints.
+    void SetHighlights(std::vector<HighlightRange> ranges);
+    const std::vector<HighlightRange>& Highlights() const { return FHighlights; }
+
 protected:
     // Selection hooks of a pass: a width-only pass keeps the selection in item positions
     // across the pass; a full pass drops it.
@@ -232,6 +237,7 @@ private:
                     int32_t leftMargin, int32_t firstItem, TRVFontInfoCache& cache);
 
     TRVDrawLines FDrawItems;
+    std::vector<HighlightRange> FHighlights;
     std::vector<FormattedLine> FLines;
     std::vector<TRVJumpInfo> FJumps;
     int32_t FDocumentWidth = 0;

@@ -61,6 +61,8 @@ private:
 
     // Text runs (text_run_painter.cpp).
     void PaintTextRun(int32_t drawItemNo, const TCustomRVItemInfo& item);
+    void PaintHighlights(int32_t drawItemNo);
+    void FillHighlight(int32_t drawItemNo, int32_t fromOffset, int32_t toOffset, bool current);
     void ApplyRunStyle(int32_t styleNo, const TCustomRVItemInfo& item);
     std::string RawPart(int32_t drawItemNo, const TCustomRVItemInfo& item, int32_t firstChar,
                         int32_t lastChar) const;

@@ -224,3 +224,13 @@ void TCustomRVFormattedData::ScrollIntoView(int32_t x, int32_t y, int32_t width,
 }
 
 } // namespace vellum
+
+namespace vellum {
+
+void TCustomRVFormattedData::SetHighlights(std::vector<HighlightRange> ranges)
+{
+    FHighlights = std::move(ranges);
+    Invalidate();
+}
+
+} // namespace vellum

@@ -43,6 +43,14 @@ struct ItemPosition {
     friend bool operator==(const ItemPosition&, const ItemPosition&) = default;
 };
 
+// A highlighted stretch of a document: from START to END in item positions; the current one
+// (the match a find stands on) is drawn in a stronger colour.
+struct HighlightRange {
+    ItemPosition start;
+    ItemPosition end;
+    bool current = false;
+};
+
 // The two ends of a selection: the anchor first unless normalised, else the earlier first.
 struct SelectionBounds {
     DrawPosition start;

@@ -77,6 +77,7 @@ void DocumentPainter::PaintTextRun(int32_t no, const TCustomRVItemInfo& item)
     TRVTextDrawStates states = BaseStates();
     const bool hovered = IsHovered(item);
     states.Set(rvtsHover, hovered);
+    PaintHighlights(no);
     // 1. Unselected, selected as a whole, or unselected with the selected part drawn over it.
     const PieceSelection selected =
         m_args.printing ? PieceSelection{} : SelectedCharacters(m_selection, no, d.TextLength);
@@ -150,6 +151,49 @@ void DocumentPainter::DrawPart(int32_t no, const TCustomRVItemInfo& item, int32_
     // 6. The style sheet draws it.
     m_style.DrawStyleText(m_canvas, styleNo, part);
     ++m_report.textParts;
+}
+
+namespace {
+
+// Found text: yellow, and orange for the match the find stands on (colours are 0xBBGGRR).
+constexpr platform::Color kHighlightColor = 0x0066EEFF;
+constexpr platform::Color kCurrentHighlightColor = 0x0033A0FF;
+
+bool Before(const ItemPosition& a, const ItemPosition& b)
+{
+    return a.itemNo < b.itemNo || (a.itemNo == b.itemNo && a.offset < b.offset);
+}
+
+} // namespace
+
+// Highlights lie under the text: each one that reaches into the piece fills its part of the
+// piece's box before the text is drawn.
+void DocumentPainter::PaintHighlights(int32_t no)
+{
+    const std::vector<HighlightRange>& ranges = m_data.Highlights();
+    if (ranges.empty() || m_args.printing)
+        return;
+    const TRVDrawLineInfo& d = m_data.DrawItems()[no];
+    const ItemPosition pieceStart{d.ItemNo, d.TextStart};
+    const ItemPosition pieceEnd{d.ItemNo, d.TextStart + d.TextLength};
+    // Ranges do not overlap, so their ends are sorted as their starts are.
+    auto range = std::upper_bound(ranges.begin(), ranges.end(), pieceStart,
+                                  [](const ItemPosition& pos, const HighlightRange& r) { return Before(pos, r.end); });
+    for (; range != ranges.end() && Before(range->start, pieceEnd); ++range) {
+        const ItemPosition from = Before(range->start, pieceStart) ? pieceStart : range->start;
+        const ItemPosition to = Before(pieceEnd, range->end) ? pieceEnd : range->end;
+        if (Before(from, to))
+            FillHighlight(no, from.offset, to.offset, range->current);
+    }
+}
+
+void DocumentPainter::FillHighlight(int32_t no, int32_t fromOffset, int32_t toOffset, bool current)
+{
+    const TRVDrawLineInfo& d = m_data.DrawItems()[no];
+    const int32_t left = CanvasX(m_data.OffsetToX(no, fromOffset - d.TextStart + 1));
+    const int32_t right = CanvasX(m_data.OffsetToX(no, toOffset - d.TextStart + 1));
+    const int32_t top = CanvasY(d.Top);
+    m_canvas.FillRect({left, top, right, top + d.Height}, current ? kCurrentHighlightColor : kHighlightColor);
 }
 
 void DocumentPainter::FillBandAround(int32_t left, int32_t right)

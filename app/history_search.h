@@ -1,0 +1,88 @@
+// The history search: a window of its own beside the main window (Ctrl+Shift+F, or the 搜索历史
+// button at the main window's top right), so that none of the main window's controls move. It
+// searches the chosen notebook (当前记事本) or every notebook (全部记事本) on worker threads and
+// lists results as they arrive: under each notebook, with its first/last/gone-since line, the
+// snapshots that hold the text, newest first, with their match count and context. Choosing one
+// opens it in the main window with the find bar showing the same text.
+#pragma once
+
+#include "app/snapshot_search.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace wenlocke {
+
+class TForm1;
+
+class HistorySearch : public QDialog {
+    Q_OBJECT
+public:
+    explicit HistorySearch(TForm1& form);
+    ~HistorySearch() override;
+
+    // Shows the window with the focus in its field.
+    void Open();
+    // Starts a search for the field's text in the chosen scope; a running one stops first.
+    void Start();
+    // Stops the running search; the results found so far stay.
+    void Cancel();
+    bool Running() const { return m_running; }
+    // Opens the result of tree row ITEM (a snapshot row) in the main window.
+    void OpenResult(QTreeWidgetItem* item);
+
+    QLineEdit* Field() const { return m_field; }
+    QComboBox* Scope() const { return m_scope; }
+    QCheckBox* MatchCase() const { return m_matchCase; }
+    QTreeWidget* Results() const { return m_results; }
+    QProgressBar* Progress() const { return m_progress; }
+    QLabel* Status() const { return m_status; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Received(const SnapshotResult& result, uint64_t runId);
+    void Finished(uint64_t runId);
+    void StopWorkers();
+    bool PlanScope(SearchPlan& plan);
+    QTreeWidgetItem* NotebookItem(size_t notebook);
+    void UpdateSummary(size_t notebook);
+    void UpdateStatus();
+
+    TForm1& m_form;
+    QLineEdit* m_field = nullptr;
+    QComboBox* m_scope = nullptr;
+    QCheckBox* m_matchCase = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_status = nullptr;
+    QTreeWidget* m_results = nullptr;
+
+    SearchPlan m_plan;
+    std::u16string m_query;
+    std::vector<std::vector<std::unique_ptr<SnapshotResult>>> m_found; // by notebook and snapshot
+    std::vector<QTreeWidgetItem*> m_notebookItems;
+    size_t m_done = 0;
+    size_t m_skipped = 0;
+    size_t m_unreadable = 0;
+    uint64_t m_runId = 0;
+    bool m_running = false;
+    std::jthread m_worker;
+};
+
+} // namespace wenlocke

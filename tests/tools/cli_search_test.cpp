@@ -1,0 +1,115 @@
+// wenlocke-cli find and search: goldens on the sample, exit codes, and a search over a data folder
+// made here whose occurrences, unchanged snapshots and unreadable file are known.
+#include "platform/codepage.h"
+#include "tests/golden_file.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/tools/cli_run.h"
+#include "tests/vellum/table/table_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using wenlocke::testing::ExpectGoldenFile;
+using wenlocke::testing::RunCli;
+
+const std::string kSample = std::string(WENLOCKE_SOURCE_DIR) + "/sample";
+
+struct GoldenRun {
+    const char* golden;
+    std::string arguments;
+    int exitCode;
+};
+
+TEST(CliSearchGolden, SampleAnswers)
+{
+    const GoldenRun runs[] = {
+        {"find_shopping_dont.txt", "find '" + kSample + "/data3/1001/20240313203348.txt' \"DON'T\"", 0},
+        {"find_shopping_dont_case.txt", "find '" + kSample + "/data3/1001/20240313203348.txt' \"DON'T\" --case", 1},
+        {"find_tables_milk.txt", "find '" + kSample + "/data3/3001/20240320100000.txt' 牛奶", 0},
+        {"find_tables_cells.txt", "find '" + kSample + "/data3/3001/20240320100000.txt' 元", 0},
+        {"search_milk.json", "search '" + kSample + "' 牛奶 --json", 0},
+        {"search_version.txt", "search '" + kSample + "' 版本", 0},
+        {"search_nothing.json", "search '" + kSample + "' 不存在的字 --json --notebook 2001", 1},
+    };
+    for (const GoldenRun& run : runs) {
+        const auto result = RunCli(run.arguments);
+        EXPECT_EQ(result.exitCode, run.exitCode) << run.golden << ": " << result.err;
+        ExpectGoldenFile(std::string("search/") + run.golden, result.out);
+    }
+}
+
+TEST(CliSearch, BadArgumentsAndFolders)
+{
+    const std::pair<std::string, int> runs[] = {
+        {"find", 2},
+        {"find '" + kSample + "/data3/1001/20240313203348.txt'", 2},
+        {"find '" + kSample + "/data3/1001/missing.txt' x", 2},
+        {"find '" + kSample + "/data3/1001/20240313203348.txt' x --case --case", 2},
+        {"find '" + kSample + "/data3/1001/20240313203348.txt' ''", 1},
+        {"search '" + kSample + "'", 2},
+        {"search '" + kSample + "/data3' x", 2},
+        {"search '" + kSample + "' x --notebook", 2},
+        {"search '" + kSample + "' x --notebook 9999", 2},
+        {"search '" + kSample + "' x --json --json", 2},
+    };
+    for (const auto& [arguments, exitCode] : runs)
+        EXPECT_EQ(RunCli(arguments).exitCode, exitCode) << arguments;
+}
+
+// One paragraph of TEXT (UTF-8, stored as GBK bytes) as a snapshot's RVF.
+std::string SnapshotOf(const std::u16string& text)
+{
+    vellum::table_test::TableDoc doc;
+    doc.AddText(platform::FromUtf16(text, platform::kCodePageGbk));
+    return doc.Write();
+}
+
+TEST(CliSearch, GeneratedFolderWithKnownOccurrences)
+{
+    platform::testing::TempFolder folder;
+    folder.Write("groups.txt", "g,Group,2024-01-01\r\n");
+    folder.Write("items.txt", "g,n1,One,2024-01-01\r\ng,n2,Two,2024-01-01\r\ng,n3,Three,2024-01-01\r\n");
+    // Nine snapshots, so that the last is the first of a worker's second run of snapshots and
+    // still sees that its bytes equal the one before it.
+    const std::u16string n1[] = {u"alpha", u"needle one", u"needle one", u"needle needle", u"", u"gone now",
+                                 u"gone now", u"still gone", u"still gone"};
+    for (int i = 0; i < 9; ++i) {
+        const std::string name = "data3/n1/2024010" + std::to_string(i + 1) + "000000.txt";
+        folder.Write(name, i == 4 ? std::string("not a snapshot") : SnapshotOf(n1[i]));
+    }
+    folder.Write("data3/n2/20240201000000.txt", SnapshotOf(u"NEEDLE"));
+    folder.Write("data3/n2/20240202000000.txt", SnapshotOf(u"ｎｅｅｄｌｅ and Needle"));
+    const auto result = RunCli("search '" + folder.Path() + "' needle --json");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, R"({
+  "query": "needle",
+  "searched": 11,
+  "skippedSame": 3,
+  "unreadable": [
+    {"group": "g", "notebook": "n1", "snapshot": "20240105000000"}
+  ],
+  "matches": [
+    {"group": "g", "notebook": "n1", "notebookName": "One", "snapshot": "20240104000000", "count": 2, "context": "«needle» needle"},
+    {"group": "g", "notebook": "n1", "notebookName": "One", "snapshot": "20240103000000", "count": 1, "context": "«needle» one"},
+    {"group": "g", "notebook": "n1", "notebookName": "One", "snapshot": "20240102000000", "count": 1, "context": "«needle» one"},
+    {"group": "g", "notebook": "n2", "notebookName": "Two", "snapshot": "20240202000000", "count": 2, "context": "«ｎｅｅｄｌｅ» and Needle"},
+    {"group": "g", "notebook": "n2", "notebookName": "Two", "snapshot": "20240201000000", "count": 1, "context": "«NEEDLE»"}
+  ],
+  "notebooks": [
+    {"group": "g", "notebook": "n1", "first": "20240102000000", "last": "20240104000000", "goneSince": "20240106000000"},
+    {"group": "g", "notebook": "n2", "first": "20240201000000", "last": "20240202000000", "goneSince": null}
+  ]
+}
+)");
+    // Matching case leaves only the lower-case ASCII needles; the summary line says it is gone.
+    const auto exact = RunCli("search '" + folder.Path() + "' Needle --case --notebook n2");
+    EXPECT_EQ(exact.out, "g/n2 Two: 最早出现于 2月2日 00:00，最后出现于 2月2日 00:00\n"
+                         "  20240202000000  1  ｎｅｅｄｌｅ and «Needle»\n"
+                         "2 snapshots searched, 0 unchanged, 0 unreadable\n");
+    EXPECT_EQ(RunCli("search '" + folder.Path() + "' haystack").exitCode, 1);
+}
+
+} // namespace
