@@ -216,8 +216,8 @@ void ExtSelectClipRgn(Record& r)
     r.cursor.Skip(16); // header size, type, count, size of the rectangles
     const Box b = ReadBox(r.cursor);
     const XForm& t = r.device.PageToDevice();
-    const auto x = [&](double v) { return int(std::clamp(v * t.m11 + t.dx, -1e7, 1e7)); };
-    const auto y = [&](double v) { return int(std::clamp(v * t.m22 + t.dy, -1e7, 1e7)); };
+    const auto x = [&](double v) { return Saturate(v * t.m11 + t.dx); };
+    const auto y = [&](double v) { return Saturate(v * t.m22 + t.dy); };
     const Rect rect{std::min(x(b.left), x(b.right)), std::min(y(b.top), y(b.bottom)), std::max(x(b.left), x(b.right)),
                     std::max(y(b.top), y(b.bottom))};
     if (mode == 1)
@@ -583,7 +583,6 @@ struct Header {
     int32_t frame[4] = {};
     uint32_t size = 0;
     uint32_t totalBytes = 0;
-    uint16_t handles = 0;
     int32_t pixels[2] = {};
     int32_t millimetres[2] = {};
 };
@@ -601,13 +600,13 @@ bool ReadHeader(std::string_view bytes, Header& h)
     c.Skip(4);
     h.totalBytes = c.ReadU32LE();
     c.Skip(4);
-    h.handles = c.ReadU16LE();
+    c.Skip(2); // the handle count: the object table grows as records fill it
     c.Skip(14);
     for (int32_t& v : h.pixels)
         v = c.ReadI32LE();
     for (int32_t& v : h.millimetres)
         v = c.ReadI32LE();
-    return c.Ok() && type == kEmrHeader && signature == kSignature && h.size >= 88 && h.size <= bytes.size();
+    return c.Ok() && type == kEmrHeader && signature == kSignature && h.size >= 80 && h.size <= bytes.size();
 }
 
 // The frame (0.01 mm) in reference-device pixels, stretched onto TARGET; a header without a
@@ -615,10 +614,11 @@ bool ReadHeader(std::string_view bytes, Header& h)
 bool PageToTarget(const Header& h, const Rect& target, XForm& xform)
 {
     double left = 0, top = 0, width = 0, height = 0;
-    if (h.pixels[0] > 0 && h.pixels[1] > 0 && h.millimetres[0] > 0 && h.millimetres[1] > 0 &&
-        h.frame[2] != h.frame[0] && h.frame[3] != h.frame[1]) {
-        const double px = double(h.pixels[0]) / (h.millimetres[0] * 100.0);
-        const double py = double(h.pixels[1]) / (h.millimetres[1] * 100.0);
+    if (h.frame[2] != h.frame[0] && h.frame[3] != h.frame[1]) {
+        // Without a usable reference device the frame is taken at 96 pixels an inch.
+        const bool device = h.pixels[0] > 0 && h.pixels[1] > 0 && h.millimetres[0] > 0 && h.millimetres[1] > 0;
+        const double px = device ? double(h.pixels[0]) / (h.millimetres[0] * 100.0) : 96.0 / 2540;
+        const double py = device ? double(h.pixels[1]) / (h.millimetres[1] * 100.0) : 96.0 / 2540;
         left = h.frame[0] * px;
         top = h.frame[1] * py;
         width = (double(h.frame[2]) - h.frame[0]) * px;
@@ -629,7 +629,7 @@ bool PageToTarget(const Header& h, const Rect& target, XForm& xform)
         width = double(h.bounds[2]) - h.bounds[0] + 1;
         height = double(h.bounds[3]) - h.bounds[1] + 1;
     }
-    if (!(std::abs(width) >= 1e-6) || !(std::abs(height) >= 1e-6))
+    if (width == 0 || height == 0)
         return false;
     const double sx = target.Width() / width, sy = target.Height() / height;
     xform = {sx, 0, 0, sy, target.left - left * sx, target.top - top * sy};
@@ -649,7 +649,6 @@ MetafilePlayResult PlayEmf(std::string_view bytes, Canvas& canvas, const Rect& t
         return result;
     }
     MetafileDevice device(canvas, target, options);
-    device.ResizeTable(header.handles);
     device.SetPageToDevice(toTarget);
 
     PlayBudget budget(device, result);

@@ -15,11 +15,12 @@ constexpr int kMaxFontPixels = 2048;
 constexpr int kDefaultFontPixels = 16;
 constexpr int kBezierSteps = 16;
 
-int Saturate(double value)
+// Pixels from a scaled value, within LOW..HIGH; not-a-number gives LOW.
+int ClampedPixels(double value, int low, int high)
 {
-    if (!std::isfinite(value))
-        return value > 0 ? kMetafileCoordinateLimit : (value < 0 ? -kMetafileCoordinateLimit : 0);
-    return int(std::lround(std::clamp(value, double(-kMetafileCoordinateLimit), double(kMetafileCoordinateLimit))));
+    if (!(value >= low))
+        return low;
+    return value >= high ? high : int(std::lround(value));
 }
 
 Rect Normalised(Point a, Point b)
@@ -75,6 +76,13 @@ std::vector<DPoint> Bezier(DPoint p0, DPoint p1, DPoint p2, DPoint p3)
 }
 
 } // namespace
+
+int Saturate(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::lround(std::clamp(value, double(-kMetafileCoordinateLimit), double(kMetafileCoordinateLimit))));
+}
 
 XForm XForm::Then(const XForm& n) const
 {
@@ -181,25 +189,17 @@ Rect MetafileDevice::ToDeviceRect(double left, double top, double right, double 
 
 // ---- Objects
 
-void MetafileDevice::ResizeTable(size_t count)
-{
-    m_objects.assign(std::min<size_t>(count, kMaxMetafileObjects), std::nullopt);
-}
-
 int MetafileDevice::AddObject(GdiObject object)
 {
-    for (size_t i = 0; i < m_objects.size(); ++i) {
-        if (!m_objects[i]) {
-            m_objects[i] = std::move(object);
-            return int(i);
-        }
-    }
-    // Writers that state too small a table still expect their objects to land; the table grows
-    // up to the limit.
-    if (m_objects.size() >= kMaxMetafileObjects)
+    // The lowest free slot: slots below m_firstFree are all taken.
+    while (m_firstFree < m_objects.size() && m_objects[m_firstFree])
+        ++m_firstFree;
+    if (m_firstFree >= kMaxMetafileObjects)
         return -1;
-    m_objects.push_back(std::move(object));
-    return int(m_objects.size() - 1);
+    if (m_firstFree == m_objects.size())
+        m_objects.emplace_back();
+    m_objects[m_firstFree] = std::move(object);
+    return int(m_firstFree++);
 }
 
 bool MetafileDevice::PutObject(uint32_t index, GdiObject object)
@@ -277,6 +277,7 @@ void MetafileDevice::DeleteObject(uint32_t index)
     if (index >= m_objects.size() || !m_objects[index])
         return;
     m_objects[index].reset();
+    m_firstFree = std::min<size_t>(m_firstFree, index);
     ResetObjectSelection(int(index));
 }
 
@@ -399,7 +400,7 @@ void MetafileDevice::ApplyPen()
     int width = 1;
     if (!pen.cosmetic && pen.width > 0) {
         const double scale = (DeviceScaleX() + DeviceScaleY()) / 2;
-        width = std::clamp(int(std::lround(pen.width * scale)), 1, 4096);
+        width = ClampedPixels(pen.width * scale, 1, 4096);
     }
     Color color = pen.color;
     if (m_state.rop2 == 1)
@@ -603,8 +604,8 @@ std::vector<DPoint> MetafileDevice::ArcPoints(double left, double top, double ri
         sweep += 2 * kPi;
     }
     const XForm& t = m_transform;
-    const double pixels = (rx * (t.ScaleX() + 1e-9) + ry * (t.ScaleY() + 1e-9)) * std::abs(sweep);
-    const int steps = std::clamp(int(pixels / 3), 8, 256);
+    const double pixels = (rx * t.ScaleX() + ry * t.ScaleY()) * std::abs(sweep);
+    const int steps = ClampedPixels(std::floor(pixels / 3), 8, 256);
     std::vector<DPoint> points;
     for (int i = 0; i <= steps; ++i) {
         const double a = a0 + sweep * i / steps;
@@ -679,14 +680,19 @@ FontSpec MetafileDevice::DeviceFont()
     FontSpec spec;
     spec.face = font.face.empty() ? u"Arial" : font.face;
     const double sy = DeviceScaleY(), sx = DeviceScaleX();
-    int height = int(std::lround(std::abs(font.height) * sy));
-    height = font.height == 0 ? kDefaultFontPixels : std::clamp(height, 1, kMaxFontPixels);
+    const int height =
+        font.height == 0 ? kDefaultFontPixels : ClampedPixels(std::abs(double(font.height)) * sy, 1, kMaxFontPixels);
     spec.height = font.height > 0 ? height : -height;
-    spec.width = font.width == 0 ? 0 : std::clamp(int(std::lround(std::abs(font.width) * sx)), 1, kMaxFontPixels);
+    spec.width = font.width == 0 ? 0 : ClampedPixels(std::abs(double(font.width)) * sx, 1, kMaxFontPixels);
     spec.style = (font.weight >= 600 ? uint32_t(fsBold) : 0u) | (font.italic ? uint32_t(fsItalic) : 0u) |
                  (font.underline ? uint32_t(fsUnderline) : 0u) | (font.strikeOut ? uint32_t(fsStrikeOut) : 0u);
     spec.charset = font.charset;
     return spec;
+}
+
+int MetafileDevice::CharExtra()
+{
+    return ClampedPixels(std::abs(m_state.charExtra * DeviceScaleX()), 0, 64) * (m_state.charExtra < 0 ? -1 : 1);
 }
 
 // 1. The font is scaled to the device and its advances follow the logical spacing array, each
@@ -696,7 +702,8 @@ FontSpec MetafileDevice::DeviceFont()
 void MetafileDevice::DrawText(const TextRun& run)
 {
     const bool wide = !run.wide.empty();
-    const size_t units = wide ? run.wide.size() : run.bytes.size();
+    // Longer runs than the platform draws in one call are cut there.
+    const size_t units = std::min(wide ? run.wide.size() : run.bytes.size(), kMaxTextUnits);
     if (units == 0 && !run.rect)
         return;
     m_canvas.SetFont(DeviceFont());
@@ -715,8 +722,9 @@ void MetafileDevice::DrawText(const TextRun& run)
         }
         width = previous;
     } else if (units > 0) {
-        const Size extent = wide ? m_canvas.TextExtentW(run.wide) : m_canvas.TextExtent(run.bytes);
-        width = extent.cx + int(std::lround(m_state.charExtra * DeviceScaleX())) * int(units);
+        const Size extent = wide ? m_canvas.TextExtentW(std::u16string_view(run.wide).substr(0, units))
+                                 : m_canvas.TextExtent(std::string_view(run.bytes).substr(0, units));
+        width = extent.cx + CharExtra() * int(units);
     }
     const bool updateCp = (m_state.textAlign & taUpdateCp) != 0;
     Point origin = ToDevice(updateCp ? m_state.position : run.reference);
@@ -751,11 +759,11 @@ void MetafileDevice::DrawText(const TextRun& run)
         m_canvas.IntersectClip(*box);
     }
     m_canvas.SetTextBackground(m_state.opaqueBackground && !(run.options & 2) ? m_state.backColor : kColorNone);
-    m_canvas.SetCharSpacing(advances.empty() ? int(std::lround(m_state.charExtra * DeviceScaleX())) : 0);
+    m_canvas.SetCharSpacing(advances.empty() ? CharExtra() : 0);
     if (wide)
-        m_canvas.TextOutW(origin.x, origin.y, run.wide, advances);
+        m_canvas.TextOutW(origin.x, origin.y, std::u16string_view(run.wide).substr(0, units), advances);
     else
-        m_canvas.TextOut(origin.x, origin.y, run.bytes, advances);
+        m_canvas.TextOut(origin.x, origin.y, std::string_view(run.bytes).substr(0, units), advances);
     m_canvas.SetCharSpacing(0);
     if (clipped)
         m_canvas.PopClip();

@@ -13,6 +13,12 @@
 
 namespace platform::metafile {
 
+// A device coordinate from a scaled one: rounded, and pulled in to kMetafileCoordinateLimit.
+int Saturate(double value);
+
+// Text runs are cut at this many code units, as the platform's text output cuts them.
+constexpr size_t kMaxTextUnits = 8192;
+
 // x' = x * m11 + y * m21 + dx; y' = x * m12 + y * m22 + dy.
 struct XForm {
     double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
@@ -144,8 +150,8 @@ public:
     double DeviceScaleX() { return Transform().ScaleX(); }
     double DeviceScaleY() { return Transform().ScaleY(); }
 
-    // --- Object table
-    void ResizeTable(size_t count);
+    // --- Object table. Slots are made as records fill them, up to kMaxMetafileObjects, whatever
+    // size the header declares.
     // Index of the lowest free slot after storing OBJECT there; -1 when the table is full.
     int AddObject(GdiObject object);
     bool PutObject(uint32_t index, GdiObject object);
@@ -216,6 +222,7 @@ private:
     void ApplyClip();
     XForm PageTransform() const;
     FontSpec DeviceFont();
+    int CharExtra(); // extra spacing after each character, in device pixels
     std::vector<DPoint> EllipsePoints(double left, double top, double right, double bottom) const;
     std::vector<DPoint> ArcPoints(double left, double top, double right, double bottom, DPoint start,
                                   DPoint end) const;
@@ -228,6 +235,7 @@ private:
     DcState m_state;
     std::vector<DcState> m_saved;
     std::vector<std::optional<GdiObject>> m_objects;
+    size_t m_firstFree = 0;
     XForm m_pageToDevice;
     XForm m_transform;
     bool m_transformValid = false;

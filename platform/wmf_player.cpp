@@ -538,9 +538,6 @@ MetafilePlayResult PlayWmf(std::string_view bytes, Canvas& canvas, const Rect& t
         return result;
     }
     MetafileDevice device(canvas, target, options);
-    ByteCursor header(bytes, headerAt + 6);
-    header.Skip(4);
-    device.ResizeTable(header.ReadU16LE());
     DcState& state = device.State();
     state.mapMode = mmAnisotropic;
     state.windowOrg = frame.origin;

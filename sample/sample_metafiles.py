@@ -10,6 +10,10 @@ import sys
 
 from sample_pictures import bmp
 
+# Set by --comparable: leave out what another renderer is known to draw unlike Windows (hatched
+# brushes, mix modes, round rectangles of enhanced metafiles), so that the rest can be compared.
+COMPARABLE = False
+
 
 def gbk(text):
     return text.encode("gbk")
@@ -114,7 +118,7 @@ def shapes_wmf():
     w.words(0x020C, 3600, 2400)             # SetWindowExt
     blue_pen = w.pen(0, 30, colorref(30, 60, 160))
     yellow = w.brush(0, colorref(255, 240, 150))
-    hatched = w.brush(2, colorref(40, 140, 60), 5)
+    hatched = w.brush(0 if COMPARABLE else 2, colorref(40, 140, 60), 5)
     latin = w.font(-240, "Arial", 0, 700)
     chinese = w.font(-300, "宋体", 134)
     w.create(0x00F7, struct.pack("<HH", 0x300, 1) + struct.pack("<BBBB", 255, 0, 0, 0))  # a palette
@@ -154,9 +158,10 @@ def shapes_wmf():
     w.words(0x012E, 0)
     w.words(0x012D, latin)
     w.ext_text_out(2800, 80, "OK", None, 6, (2800, 80, 3150, 330))
-    w.words(0x0104, 11)                             # SetROP2 no-op: this rectangle leaves no trace
-    w.words(0x041B, 0, 0, 3600, 2400)
-    w.words(0x0104, 13)
+    if not COMPARABLE:
+        w.words(0x0104, 11)                         # SetROP2 no-op: this rectangle leaves no trace
+        w.words(0x041B, 0, 0, 3600, 2400)
+        w.words(0x0104, 13)
     w.words(0x012D, blue_pen)
     w.words(0x01F0, blue_pen)                       # deleted while selected: the stock pen draws on
     w.words(0x0214, 1400, 2200)
@@ -277,7 +282,7 @@ def transformed_emf():
     fill = e.handle()
     e.record(39, struct.pack("<4I", fill, 0, colorref(180, 220, 250), 0))
     hatch = e.handle()
-    e.record(39, struct.pack("<4I", hatch, 2, colorref(120, 60, 160), 3))
+    e.record(39, struct.pack("<4I", hatch, 0 if COMPARABLE else 2, colorref(120, 60, 160), 3))
     thin = e.handle()
     e.record(38, struct.pack("<5I", thin, 0, 0, 0, colorref(0, 0, 0)))
     e.ints(37, pen)
@@ -290,7 +295,10 @@ def transformed_emf():
     e.ints(42, 700, 0, 1300, 400)                                       # Ellipse, rotated and sheared
     e.ints(34, -1)                                                      # RestoreDC
     e.ints(37, hatch)
-    e.ints(44, 1500, 100, 2300, 600, 200, 200)                          # RoundRect
+    if COMPARABLE:
+        e.ints(43, 1500, 100, 2300, 600)
+    else:
+        e.ints(44, 1500, 100, 2300, 600, 200, 200)                      # RoundRect
     e.ints(37, fill)
     e.ints(59)                                                          # BeginPath
     e.ints(27, 100, 1000)                                               # MoveToEx
@@ -330,7 +338,10 @@ SAMPLES = [
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else "."
+    global COMPARABLE
+    COMPARABLE = "--comparable" in sys.argv
+    args = [a for a in sys.argv[1:] if a != "--comparable"]
+    folder = args[0] if args else "."
     os.makedirs(folder, exist_ok=True)
     for name, make in SAMPLES:
         with open(os.path.join(folder, name), "wb") as f:
