@@ -11,7 +11,8 @@ import sys
 from sample_pictures import bmp
 
 # Set by --comparable: leave out what another renderer is known to draw unlike Windows (hatched
-# brushes, mix modes, round rectangles of enhanced metafiles), so that the rest can be compared.
+# brushes, mix modes, round rectangles of enhanced metafiles, EMF+ comments, after which it
+# draws the EMF+ records alone), so that the rest can be compared.
 COMPARABLE = False
 
 
@@ -269,8 +270,10 @@ def transformed_emf():
     """240 x 180 pixels in MM_ANISOTROPIC with a window of 2400 x 1800: rotated and sheared
     shapes, a path of curves, text in two scripts, a bitmap and an EMF+ comment."""
     e = Emf(240, 180)
-    # An EMF+ comment: its records are passed over, the GDI ones after it draw.
-    e.record(70, struct.pack("<II", 16, 0x2B464D45) + struct.pack("<HHII", 0x4001, 1, 12, 0))
+    # An EMF+ comment: its records are passed over, the GDI ones after it draw. (A renderer of
+    # EMF+ draws only the EMF+ records of such a file, here none.)
+    if not COMPARABLE:
+        e.record(70, struct.pack("<II", 16, 0x2B464D45) + struct.pack("<HHII", 0x4001, 1, 12, 0))
     e.ints(17, 8)                        # SetMapMode anisotropic
     e.ints(9, 2400, 1800)                # SetWindowExtEx
     e.ints(10, 0, 0)                     # SetWindowOrgEx

@@ -531,8 +531,8 @@ void QtCanvas::Polyline(std::span<const Point> points)
 {
     if (points.size() < 2 || m_pen.style == PenStyle::Null || IsNoneColor(m_pen.color))
         return;
-    if (m_pen.width <= 1) {
-        // One-pixel pens keep the pixel-exact lines and patterns of Line.
+    if (m_pen.width <= 1 && m_pen.style != PenStyle::Solid) {
+        // Patterned one-pixel pens keep the pixel-exact patterns of Line.
         Canvas::Polyline(points);
         return;
     }
@@ -541,7 +541,11 @@ void QtCanvas::Polyline(std::span<const Point> points)
     for (const Point& p : points)
         polygon << QPoint(p.x, p.y);
     m_painter->save();
-    m_painter->setPen(QPen(ToQColor(m_pen.color), m_pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // A solid one-pixel pen is the painter's cosmetic pen: one call for the whole run instead of a
+    // rectangle per pixel step, which is what long diagonal runs cost.
+    m_painter->setPen(m_pen.width <= 1 ? QPen(ToQColor(m_pen.color), 0)
+                                       : QPen(ToQColor(m_pen.color), m_pen.width, Qt::SolidLine, Qt::RoundCap,
+                                              Qt::RoundJoin));
     m_painter->drawPolyline(polygon);
     m_painter->restore();
 }
