@@ -69,7 +69,7 @@ std::string Label(int x, int y)
     Writer w;
     w.U32(0).U32(0).U32(0).U32(0).U32(1).U32(0).U32(0);
     w.U32(x).U32(y).U32(6).U32(76).U32(0).U32(0).U32(0).U32(0).U32(0).U32(88);
-    for (char16_t c : std::u16string(u"Q3 售额"))
+    for (char16_t c : std::u16string(u"Q3 销售额"))
         w.U16(c);
     for (int i = 0; i < 6; ++i)
         w.U32(14);

@@ -656,7 +656,7 @@ MetafilePlayResult PlayEmf(std::string_view bytes, Canvas& canvas, const Rect& t
     while (true) {
         const size_t start = cursor.Position();
         const uint32_t type = cursor.ReadU32LE(), size = cursor.ReadU32LE();
-        if (!cursor.Ok() || size < 8 || size > cursor.Size() - start) {
+        if (!cursor.Ok() || size < 8 || size % 4 != 0 || size > cursor.Size() - start) {
             budget.Stop(MetafilePlayStatus::Stopped, "record is truncated or too small");
             break;
         }
