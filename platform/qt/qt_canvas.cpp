@@ -435,6 +435,11 @@ void QtCanvas::Rectangle(const Rect& r)
     }
     const int w = std::max(1, m_pen.width);
     FillRect({r.left + w, r.top + w, r.right - w, r.bottom - w}, m_brush);
+    if (w == 1 && m_pen.style == PenStyle::Solid) {
+        // The same pixels as the four pen lines below, without walking each line.
+        FrameRect(r, m_pen.color);
+        return;
+    }
     if (w == 1) {
         Line({r.left, r.top}, {r.right - 1, r.top});
         Line({r.right - 1, r.top}, {r.right - 1, r.bottom - 1});
