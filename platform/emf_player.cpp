@@ -97,18 +97,6 @@ std::string Dib(const ByteCursor& c, uint32_t offBmi, uint32_t cbBmi, uint32_t o
     return dib;
 }
 
-PenStyle PenStyleOf(uint32_t style)
-{
-    switch (style & 0xF) {
-    case 1: return PenStyle::Dash;
-    case 2: return PenStyle::Dot;
-    case 3: case 4: return PenStyle::DashDot;
-    case 5: return PenStyle::Null;
-    case 8: return PenStyle::Dot;
-    default: return PenStyle::Solid;
-    }
-}
-
 // ---- State
 
 void SetMapMode(Record& r)

@@ -84,6 +84,19 @@ int Saturate(double value)
     return int(std::lround(std::clamp(value, double(-kMetafileCoordinateLimit), double(kMetafileCoordinateLimit))));
 }
 
+// Dash-dot-dot and alternate pens show as the nearest pattern the canvas has.
+PenStyle PenStyleOf(uint32_t style)
+{
+    switch (style & 0xF) {
+    case 1: return PenStyle::Dash;
+    case 2: return PenStyle::Dot;
+    case 3: case 4: return PenStyle::DashDot;
+    case 5: return PenStyle::Null;
+    case 8: return PenStyle::Dot;
+    default: return PenStyle::Solid;
+    }
+}
+
 XForm XForm::Then(const XForm& n) const
 {
     return {m11 * n.m11 + m12 * n.m21, m11 * n.m12 + m12 * n.m22, m21 * n.m11 + m22 * n.m21,

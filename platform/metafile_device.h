@@ -13,6 +13,9 @@
 
 namespace platform::metafile {
 
+// The canvas pen style of a stored pen style (its low four bits).
+PenStyle PenStyleOf(uint32_t style);
+
 // A device coordinate from a scaled one: rounded, and pulled in to kMetafileCoordinateLimit.
 int Saturate(double value);
 

@@ -79,18 +79,6 @@ GdiFont ReadFont(ByteCursor& c)
     return font;
 }
 
-PenStyle PenStyleOf(uint32_t style)
-{
-    switch (style & 0xF) {
-    case 1: return PenStyle::Dash;
-    case 2: return PenStyle::Dot;
-    case 3: case 4: return PenStyle::DashDot;
-    case 5: return PenStyle::Null;
-    case 8: return PenStyle::Dot;
-    default: return PenStyle::Solid;
-    }
-}
-
 void AddObject(Record& r, GdiObject object)
 {
     r.device.AddObject(std::move(object));
