@@ -454,15 +454,25 @@ void QtCanvas::Rectangle(const Rect& r)
     FillRect({std::max(r.left, r.right - w), r.top + w, r.right, r.bottom - w}, c);
 }
 
+namespace {
+
+// The painter's pen for a shape's outline: cosmetic at one pixel, none for the null pen.
+QPen OutlinePen(const Pen& pen)
+{
+    if (pen.style == PenStyle::Null || IsNoneColor(pen.color))
+        return QPen(Qt::NoPen);
+    return QPen(ToQColor(pen.color), pen.width > 1 ? pen.width : 0);
+}
+
+} // namespace
+
 void QtCanvas::Ellipse(const Rect& r)
 {
     if (r.IsEmpty())
         return;
     Flush();
     m_painter->save();
-    const bool outline = m_pen.style != PenStyle::Null && !IsNoneColor(m_pen.color);
-    m_painter->setPen(outline ? QPen(ToQColor(m_pen.color), m_pen.width > 1 ? m_pen.width : 0)
-                              : QPen(Qt::NoPen));
+    m_painter->setPen(OutlinePen(m_pen));
     m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush)));
     m_painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
     m_painter->restore();
@@ -477,9 +487,7 @@ void QtCanvas::Polygon(std::span<const Point> points)
     for (const Point& p : points)
         polygon << QPoint(p.x, p.y);
     m_painter->save();
-    const bool outline = m_pen.style != PenStyle::Null && !IsNoneColor(m_pen.color);
-    m_painter->setPen(outline ? QPen(ToQColor(m_pen.color), m_pen.width > 1 ? m_pen.width : 0)
-                              : QPen(Qt::NoPen));
+    m_painter->setPen(OutlinePen(m_pen));
     m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush)));
     m_painter->drawPolygon(polygon);
     m_painter->restore();
@@ -521,9 +529,7 @@ void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> c
     path.setFillRule(fill.winding ? Qt::WindingFill : Qt::OddEvenFill);
     Flush();
     m_painter->save();
-    const bool outline = m_pen.style != PenStyle::Null && !IsNoneColor(m_pen.color);
-    m_painter->setPen(outline ? QPen(ToQColor(m_pen.color), m_pen.width > 1 ? m_pen.width : 0)
-                              : QPen(Qt::NoPen));
+    m_painter->setPen(OutlinePen(m_pen));
     if (!IsNoneColor(m_brush) && fill.hatch >= 0 && !IsNoneColor(fill.hatchBack))
         m_painter->fillPath(path, ToQColor(fill.hatchBack));
     m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush)
