@@ -6,6 +6,24 @@
 #include <array>
 
 namespace platform {
+
+void Canvas::PolyPolygon(std::span<const Point> points, std::span<const int> counts, const PolyFill&)
+{
+    size_t at = 0;
+    for (int count : counts) {
+        if (count < 0 || size_t(count) > points.size() - at)
+            return;
+        Polygon(points.subspan(at, size_t(count)));
+        at += size_t(count);
+    }
+}
+
+void Canvas::Polyline(std::span<const Point> points)
+{
+    for (size_t i = 1; i < points.size(); ++i)
+        Line(points[i - 1], points[i]);
+}
+
 namespace {
 
 char16_t FoldAscii(char16_t c)

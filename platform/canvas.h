@@ -120,6 +120,15 @@ struct Pen {
 
 enum class ReadingOrder { LeftToRight, RightToLeft };
 
+// How PolyPolygon fills: which points count as inside where figures overlap, and an optional
+// hatch drawn in the brush colour instead of a solid fill.
+struct PolyFill {
+    bool winding = false; // non-zero winding; false: alternate (even-odd), so inner figures are holes
+    int hatch = -1;       // -1 solid; 0 horizontal, 1 vertical, 2 "\\", 3 "/", 4 cross, 5 diagonal cross
+    Color hatchBack = kColorNone; // behind the hatch lines; none: left transparent
+    friend bool operator==(const PolyFill&, const PolyFill&) = default;
+};
+
 // Abstract canvas. Text given as bytes is 8-bit text in the code page of the selected font's
 // charset (CodePageOfCharset); fonts named "Symbol" or "Wingdings" read their bytes as the
 // Unicode characters those fonts show (bullets, arrows, Greek), which any installed face can
@@ -199,6 +208,13 @@ public:
     virtual void Rectangle(const Rect& rect) = 0;
     virtual void Ellipse(const Rect& rect) = 0;
     virtual void Polygon(std::span<const Point> points) = 0;
+    // Several closed figures filled as one shape (COUNTS gives each figure's number of points),
+    // each outlined with the pen. By default each figure is drawn as a Polygon, without holes.
+    virtual void PolyPolygon(std::span<const Point> points, std::span<const int> counts,
+                             const PolyFill& fill = {});
+    // Connected pen lines through POINTS; the last point is excluded as a Line's end is. By
+    // default a Line per segment.
+    virtual void Polyline(std::span<const Point> points);
 
     // Pen position helpers built on Line.
     void MoveTo(int x, int y) { m_penPosition = {x, y}; }

@@ -111,6 +111,10 @@ PictureDecodeResult TryDecodePicture(PictureFormat format, std::string_view byte
 // The same, guessing the format from the bytes' signature.
 std::unique_ptr<Picture> DecodePictureGuessingFormat(std::string_view bytes);
 
+// A device-independent bitmap (an info header, its colours and bits, no file header) as a
+// bitmap picture; what metafiles embed.
+std::unique_ptr<Picture> DecodeDibPicture(std::string_view dib);
+
 // The format whose signature BYTES start with, if any.
 std::optional<PictureFormat> GuessPictureFormat(std::string_view bytes);
 

@@ -14,6 +14,7 @@ import math
 import os
 import shutil
 
+from sample_metafiles import plain_wmf, shapes_wmf, transformed_emf
 from sample_pictures import bmp, jpeg
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -574,6 +575,23 @@ def clipboard_scripts_doc():
             text_record("（以上一行是 UTF-16 文字）"))
 
 
+# --- Pictures pasted from office and drawing programs: Windows and enhanced metafiles ------
+
+METAFILE_STAMP = "20240320093000"
+
+
+def metafile_doc():
+    """A placeable WMF at its own size, a plain WMF stretched, and a transformed EMF."""
+    return (gbk("-8 1 3") + CRLF +
+            text_record("从绘图程序粘贴的图元文件：", SUBHEADING) +
+            text_record("Windows 图元文件（各种图形、文字和位图）：") +
+            picture_record(b"TMetafile", shapes_wmf(), []) +
+            text_record("没有可放置头的图元文件，拉宽到 288 × 96：") +
+            picture_record(b"TMetafile", plain_wmf(), ["width=288", "height=96"]) +
+            text_record("增强型图元文件（旋转、路径、文字和位图）：") +
+            picture_record(b"TMetafile", transformed_emf(), []))
+
+
 # --- Tables --------------------------------------------------------------------------------
 
 TABLE_STAMP = "20240320100000"
@@ -780,6 +798,7 @@ def main():
         count += 1
     for stamp, document in ((CLIPBOARD_PICTURE_STAMP, clipboard_picture_doc()),
                             (CLIPBOARD_SCRIPTS_STAMP, clipboard_scripts_doc()),
+                            (METAFILE_STAMP, metafile_doc()),
                             (TABLE_STAMP, table_doc())):
         write(os.path.join(data3, "3001", stamp + ".txt"), document)
         count += 1

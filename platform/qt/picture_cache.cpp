@@ -1,5 +1,8 @@
 #include "platform/qt/picture_cache.h"
 
+#include "platform/metafile_player.h"
+#include "platform/qt/qt_canvas.h"
+
 namespace platform {
 namespace {
 
@@ -39,6 +42,13 @@ QImage ForDevice(const QImage& image, bool opaque)
 }
 
 } // namespace
+
+MetafilePlayOptions QtMetafileOptions()
+{
+    MetafilePlayOptions options;
+    options.decodeDib = &DecodeDibPicture;
+    return options;
+}
 
 size_t PictureCache::KeyHash::operator()(const Key& k) const
 {
@@ -116,6 +126,28 @@ QImage PictureCache::Scaled(const Picture& picture, int width, int height, Color
         return {};
     ++m_counters.scalings;
     return Keep(key, ready.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+QImage PictureCache::Played(const Picture& picture, int width, int height)
+{
+    if (!picture.IsMetafile() || width <= 0 || height <= 0 || int64_t(width) * height > kMaxScaledPixels)
+        return {};
+    const Key key{picture.Serial(), width, height, kColorNone};
+    if (const QImage* kept = Find(key))
+        return *kept;
+    ++m_counters.plays;
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    MetafilePlayResult result;
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter, {width, height}, 96, 96);
+        result = PlayMetafile(picture.Bytes(), canvas, {0, 0, width, height}, QtMetafileOptions());
+        canvas.Flush();
+    }
+    if (result.status == MetafilePlayStatus::Refused)
+        return {};
+    return Keep(key, image);
 }
 
 void PictureCache::SetByteLimit(int64_t bytes)

@@ -16,6 +16,12 @@
 
 namespace platform {
 
+struct MetafilePlayOptions;
+
+// How pictures play their metafiles on screen: embedded bitmaps through our decoder, within
+// the usual time budget.
+MetafilePlayOptions QtMetafileOptions();
+
 class PictureCache {
 public:
     static constexpr int64_t kDefaultByteLimit = int64_t(64) << 20;
@@ -32,10 +38,14 @@ public:
     QImage Ready(const Picture& picture, Color blend);
     // The same scaled to WIDTH x HEIGHT; a null image when that size is above kMaxScaledPixels.
     QImage Scaled(const Picture& picture, int width, int height, Color blend);
+    // A metafile played at WIDTH x HEIGHT onto a transparent image, played once per size; a null
+    // image when the player refuses the file or the size is above kMaxScaledPixels.
+    QImage Played(const Picture& picture, int width, int height);
 
     struct Counters {
         int64_t conversions = 0; // pictures converted (and blended) for the device
         int64_t scalings = 0;    // scaled copies made
+        int64_t plays = 0;       // metafiles played into an image
         int64_t evictions = 0;
     };
     const Counters& Stats() const { return m_counters; }

@@ -97,6 +97,11 @@ std::unique_ptr<Picture> DecodePicture(PictureFormat format, std::string_view by
     return TryDecodePicture(format, bytes).picture;
 }
 
+std::unique_ptr<Picture> DecodeDibPicture(std::string_view dib)
+{
+    return codecs::DecodeBmp(dib).picture;
+}
+
 std::unique_ptr<Picture> DecodePictureGuessingFormat(std::string_view bytes)
 {
     const auto format = GuessPictureFormat(bytes);

@@ -1,5 +1,8 @@
 #include "platform/qt/qt_canvas.h"
 
+#include <QPainterPath>
+
+#include "platform/metafile_player.h"
 #include "platform/qt/picture_cache.h"
 
 #include "platform/qt/byte_chars.h"
@@ -432,6 +435,11 @@ void QtCanvas::Rectangle(const Rect& r)
     }
     const int w = std::max(1, m_pen.width);
     FillRect({r.left + w, r.top + w, r.right - w, r.bottom - w}, m_brush);
+    if (w == 1 && m_pen.style == PenStyle::Solid) {
+        // The same pixels as the four pen lines below, without walking each line.
+        FrameRect(r, m_pen.color);
+        return;
+    }
     if (w == 1) {
         Line({r.left, r.top}, {r.right - 1, r.top});
         Line({r.right - 1, r.top}, {r.right - 1, r.bottom - 1});
@@ -446,15 +454,25 @@ void QtCanvas::Rectangle(const Rect& r)
     FillRect({std::max(r.left, r.right - w), r.top + w, r.right, r.bottom - w}, c);
 }
 
+namespace {
+
+// The painter's pen for a shape's outline: cosmetic at one pixel, none for the null pen.
+QPen OutlinePen(const Pen& pen)
+{
+    if (pen.style == PenStyle::Null || IsNoneColor(pen.color))
+        return QPen(Qt::NoPen);
+    return QPen(ToQColor(pen.color), pen.width > 1 ? pen.width : 0);
+}
+
+} // namespace
+
 void QtCanvas::Ellipse(const Rect& r)
 {
     if (r.IsEmpty())
         return;
     Flush();
     m_painter->save();
-    const bool outline = m_pen.style != PenStyle::Null && !IsNoneColor(m_pen.color);
-    m_painter->setPen(outline ? QPen(ToQColor(m_pen.color), m_pen.width > 1 ? m_pen.width : 0)
-                              : QPen(Qt::NoPen));
+    m_painter->setPen(OutlinePen(m_pen));
     m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush)));
     m_painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
     m_painter->restore();
@@ -469,11 +487,77 @@ void QtCanvas::Polygon(std::span<const Point> points)
     for (const Point& p : points)
         polygon << QPoint(p.x, p.y);
     m_painter->save();
-    const bool outline = m_pen.style != PenStyle::Null && !IsNoneColor(m_pen.color);
-    m_painter->setPen(outline ? QPen(ToQColor(m_pen.color), m_pen.width > 1 ? m_pen.width : 0)
-                              : QPen(Qt::NoPen));
+    m_painter->setPen(OutlinePen(m_pen));
     m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush)));
     m_painter->drawPolygon(polygon);
+    m_painter->restore();
+}
+
+namespace {
+
+Qt::BrushStyle HatchPattern(int hatch)
+{
+    switch (hatch) {
+    case 0: return Qt::HorPattern;
+    case 1: return Qt::VerPattern;
+    case 2: return Qt::FDiagPattern;
+    case 3: return Qt::BDiagPattern;
+    case 4: return Qt::CrossPattern;
+    case 5: return Qt::DiagCrossPattern;
+    default: return Qt::SolidPattern;
+    }
+}
+
+} // namespace
+
+void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> counts, const PolyFill& fill)
+{
+    QPainterPath path;
+    size_t at = 0;
+    for (int count : counts) {
+        if (count < 0 || size_t(count) > points.size() - at)
+            break;
+        QPolygon polygon;
+        for (size_t i = at; i < at + size_t(count); ++i)
+            polygon << QPoint(points[i].x, points[i].y);
+        path.addPolygon(polygon);
+        path.closeSubpath();
+        at += size_t(count);
+    }
+    if (path.isEmpty())
+        return;
+    path.setFillRule(fill.winding ? Qt::WindingFill : Qt::OddEvenFill);
+    Flush();
+    m_painter->save();
+    m_painter->setPen(OutlinePen(m_pen));
+    if (!IsNoneColor(m_brush) && fill.hatch >= 0 && !IsNoneColor(fill.hatchBack))
+        m_painter->fillPath(path, ToQColor(fill.hatchBack));
+    m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush)
+                                             : QBrush(ToQColor(m_brush), HatchPattern(fill.hatch)));
+    m_painter->drawPath(path);
+    m_painter->restore();
+}
+
+void QtCanvas::Polyline(std::span<const Point> points)
+{
+    if (points.size() < 2 || m_pen.style == PenStyle::Null || IsNoneColor(m_pen.color))
+        return;
+    if (m_pen.width <= 1 && m_pen.style != PenStyle::Solid) {
+        // Patterned one-pixel pens keep the pixel-exact patterns of Line.
+        Canvas::Polyline(points);
+        return;
+    }
+    Flush();
+    QPolygon polygon;
+    for (const Point& p : points)
+        polygon << QPoint(p.x, p.y);
+    m_painter->save();
+    // A solid one-pixel pen is the painter's cosmetic pen: one call for the whole run instead of a
+    // rectangle per pixel step, which is what long diagonal runs cost.
+    m_painter->setPen(m_pen.width <= 1 ? QPen(ToQColor(m_pen.color), 0)
+                                       : QPen(ToQColor(m_pen.color), m_pen.width, Qt::SolidLine, Qt::RoundCap,
+                                              Qt::RoundJoin));
+    m_painter->drawPolyline(polygon);
     m_painter->restore();
 }
 
@@ -529,8 +613,11 @@ void QtCanvas::StretchPicture(const Picture& picture, const Rect& rect, Color bl
 {
     if (rect.IsEmpty())
         return;
-    if (picture.IsMetafile() || picture.Pixels().empty()) {
-        // Metafiles are not rendered: a frame shows where the picture stands.
+    if (picture.IsMetafile()) {
+        DrawMetafile(picture, rect);
+        return;
+    }
+    if (picture.Pixels().empty()) {
         FrameRect(rect, kColorBtnShadow);
         return;
     }
@@ -561,13 +648,44 @@ void QtCanvas::StretchPicture(const Picture& picture, const Rect& rect, Color bl
     m_painter->restore();
 }
 
+// A metafile is played once per display size into a cached image, so scrolling only copies
+// pixels; one too large for the cache is played straight onto the surface, cut to what shows.
+// A file the player refuses shows the frame that marks a picture without content.
+void QtCanvas::DrawMetafile(const Picture& picture, const Rect& rect)
+{
+    const Rect visible = IntersectRects(rect, m_clip);
+    if (visible.IsEmpty())
+        return;
+    const int64_t width = int64_t(rect.right) - rect.left;
+    const int64_t height = int64_t(rect.bottom) - rect.top;
+    if (width * height > PictureCache::kMaxScaledPixels) {
+        PushClip();
+        IntersectClip(visible);
+        const MetafilePlayResult result = PlayMetafile(picture.Bytes(), *this, rect, QtMetafileOptions());
+        PopClip();
+        if (result.status == MetafilePlayStatus::Refused)
+            FrameRect(rect, kColorBtnShadow);
+        return;
+    }
+    const QImage image = PictureCache::Shared().Played(picture, int(width), int(height));
+    if (image.isNull()) {
+        FrameRect(rect, kColorBtnShadow);
+        return;
+    }
+    Flush();
+    const QRect source(visible.left - rect.left, visible.top - rect.top, visible.Width(), visible.Height());
+    m_painter->drawImage(QPoint(visible.left, visible.top), image, source);
+}
+
 void QtCanvas::TilePicture(const Picture& picture, const Rect& area, Point origin)
 {
     if (area.IsEmpty() || picture.Width() <= 0 || picture.Height() <= 0)
         return;
-    const QImage image = PictureCache::Shared().Ready(picture, kColorNone);
+    const QImage image = picture.IsMetafile()
+                             ? PictureCache::Shared().Played(picture, picture.Width(), picture.Height())
+                             : PictureCache::Shared().Ready(picture, kColorNone);
     if (image.isNull()) {
-        // Metafiles are not rendered: the whole area is framed once, as one placeholder.
+        // A picture that cannot be drawn: the whole area is framed once, as one placeholder.
         FrameRect(area, kColorBtnShadow);
         return;
     }

@@ -67,6 +67,9 @@ public:
     void Rectangle(const Rect& rect) override;
     void Ellipse(const Rect& rect) override;
     void Polygon(std::span<const Point> points) override;
+    void PolyPolygon(std::span<const Point> points, std::span<const int> counts,
+                     const PolyFill& fill = {}) override;
+    void Polyline(std::span<const Point> points) override;
 
     void InvertRect(const Rect& rect) override;
     void DrawFocusRect(const Rect& rect) override;
@@ -86,6 +89,7 @@ public:
     Size SurfaceSize() const override { return m_surface; }
 
 private:
+    void DrawMetafile(const Picture& picture, const Rect& rect);
     // One character of a run: its code point, first code unit and advance.
     struct RunChar {
         char32_t c;

@@ -1,11 +1,13 @@
 #include "platform/qt/qt_clipboard.h"
 
 #include "platform/picture.h"
+#include "platform/qt/picture_cache.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 
 #include <vector>
 
@@ -51,6 +53,20 @@ void ReleasePicture(void* held)
     delete static_cast<std::shared_ptr<const Picture>*>(held);
 }
 
+// A metafile at the picture's size on white: receivers that take images without alpha show
+// what the view shows.
+QImage PlayedOnWhite(const Picture& picture)
+{
+    const QImage played = PictureCache::Shared().Played(picture, picture.Width(), picture.Height());
+    if (played.isNull())
+        return {};
+    QImage image(played.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, played);
+    return image;
+}
+
 QClipboard::Mode ModeOf(ClipboardSelection selection)
 {
     return selection == ClipboardSelection::Primary ? QClipboard::Selection : QClipboard::Clipboard;
@@ -82,6 +98,8 @@ void AddFormat(HeldMimeData& data, const ClipboardFormat& format)
 // which stays alive until the last image sharing those pixels is gone.
 QImage ImageOfPicture(const std::shared_ptr<const Picture>& picture)
 {
+    if (picture->IsMetafile())
+        return PlayedOnWhite(*picture);
     if (picture->Pixels().empty())
         return {};
     const auto* pixels = reinterpret_cast<const uchar*>(picture->Pixels().data());

@@ -325,6 +325,35 @@ void RecordingCanvas::Polygon(std::span<const Point> points)
     m_log.push_back(line + " " + PenText() + " brush=" + ColorText(m_brush));
 }
 
+void RecordingCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> counts,
+                                  const PolyFill& fill)
+{
+    std::string line = "polypolygon";
+    size_t at = 0;
+    for (size_t figure = 0; figure < counts.size(); ++figure) {
+        if (counts[figure] < 0 || size_t(counts[figure]) > points.size() - at)
+            break;
+        if (figure > 0)
+            line += " |";
+        for (size_t i = 0; i < size_t(counts[figure]); ++i)
+            line += " " + Format("%d,%d", points[at + i].x, points[at + i].y);
+        at += size_t(counts[figure]);
+    }
+    if (fill.winding)
+        line += " winding";
+    if (fill.hatch >= 0)
+        line += " hatch=" + std::to_string(fill.hatch) + "/" + ColorText(fill.hatchBack);
+    m_log.push_back(line + " " + PenText() + " brush=" + ColorText(m_brush));
+}
+
+void RecordingCanvas::Polyline(std::span<const Point> points)
+{
+    std::string line = "polyline";
+    for (const Point& p : points)
+        line += " " + Format("%d,%d", p.x, p.y);
+    m_log.push_back(line + " " + PenText());
+}
+
 void RecordingCanvas::InvertRect(const Rect& rect)
 {
     m_log.push_back("invert " + RectText(rect));

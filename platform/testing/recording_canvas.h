@@ -26,6 +26,8 @@
 //   line X1,Y1,X2,Y2 pen=C/W[/dot|dash|dashdot|null]
 //   rect L,T,R,B pen=... brush=C      ellipse L,T,R,B pen=... brush=C
 //   polygon X,Y X,Y ... pen=... brush=C
+//   polypolygon X,Y X,Y ... | X,Y ... [winding] [hatch=N/C] pen=... brush=C  (figures split by |)
+//   polyline X,Y X,Y ... pen=...
 //   invert L,T,R,B            focus L,T,R,B
 //   clip push | clip L,T,R,B -> L,T,R,B | clip pop
 //   picture X,Y WxH KIND[ alpha][ blend=C]    stretch L,T,R,B WxH KIND[ alpha][ blend=C]
@@ -109,6 +111,9 @@ public:
     void Rectangle(const Rect& rect) override;
     void Ellipse(const Rect& rect) override;
     void Polygon(std::span<const Point> points) override;
+    void PolyPolygon(std::span<const Point> points, std::span<const int> counts,
+                     const PolyFill& fill = {}) override;
+    void Polyline(std::span<const Point> points) override;
 
     void InvertRect(const Rect& rect) override;
     void DrawFocusRect(const Rect& rect) override;

@@ -128,3 +128,53 @@ TEST_F(PictureCacheTest, ReadyCopiesUseTheDeviceFormats)
 
 } // namespace
 } // namespace platform
+
+namespace platform {
+namespace {
+
+// A placeable metafile of 20 x 10 pixels (96 units an inch) that fills its left half red.
+std::string RedHalfMetafile()
+{
+    std::string bytes;
+    const auto u16 = [&](int v) { bytes.push_back(char(v & 0xFF)); bytes.push_back(char((v >> 8) & 0xFF)); };
+    const auto u32 = [&](uint32_t v) { u16(int(v & 0xFFFF)); u16(int(v >> 16)); };
+    u32(0x9AC6CDD7); u16(0); u16(0); u16(0); u16(20); u16(10); u16(96); u32(0); u16(0);
+    u16(1); u16(9); u16(0x0300); u32(9 + 7 + 4 + 9 + 3); u16(1); u32(8); u16(0);
+    u32(7); u16(0x02FC); u16(0); u32(0x0000FF); u16(0);  // a red brush
+    u32(4); u16(0x012D); u16(0);                          // selected
+    u32(9); u16(0x061D); u32(0x00F00021); u16(10); u16(10); u16(0); u16(0); // PatBlt of the left half
+    u32(3); u16(0);
+    return bytes;
+}
+
+TEST_F(PictureCacheTest, MetafilesArePlayedOncePerDisplaySize)
+{
+    const auto metafile = DecodePicture(PictureFormat::Metafile, RedHalfMetafile());
+    ASSERT_TRUE(metafile);
+    QtImageCanvas canvas(100, 50);
+    canvas.StretchPicture(*metafile, {0, 0, 20, 10});
+    canvas.StretchPicture(*metafile, {40, 0, 60, 10});
+    EXPECT_EQ(cache.Stats().plays, 1);
+    canvas.StretchPicture(*metafile, {0, 20, 40, 40});
+    EXPECT_EQ(cache.Stats().plays, 2);
+    canvas.Flush();
+    const QImage& image = canvas.Image();
+    EXPECT_EQ(image.pixel(5, 5), 0xFFFF0000u);   // the red half, at its own size
+    EXPECT_EQ(image.pixel(15, 5), 0xFFFFFFFFu);  // the other half lets the background show
+    EXPECT_EQ(image.pixel(45, 5), 0xFFFF0000u);  // the second copy, from the cache
+    EXPECT_EQ(image.pixel(19, 35), 0xFFFF0000u); // twice the size: red up to x = 20
+    EXPECT_EQ(image.pixel(21, 35), 0xFFFFFFFFu);
+}
+
+TEST_F(PictureCacheTest, AMetafileThePlayerRefusesShowsItsFrame)
+{
+    const Picture broken(PictureFormat::Metafile, 20, 10, {}, "not a metafile");
+    QtImageCanvas canvas(40, 20);
+    canvas.StretchPicture(broken, {0, 0, 20, 10});
+    canvas.Flush();
+    EXPECT_EQ(canvas.Image().pixel(0, 0), ColorToArgb(kColorBtnShadow));
+    EXPECT_EQ(canvas.Image().pixel(5, 5), 0xFFFFFFFFu);
+}
+
+} // namespace
+} // namespace platform

@@ -41,10 +41,25 @@ bool RenderText(const CopySource& source, platform::ClipboardContent& content)
     return true;
 }
 
+// A metafile goes out at the size the view shows it: the copy carries that size, and the
+// platform plays it there when a receiver asks for its pixels.
+std::shared_ptr<const platform::Picture> PictureAtDisplaySize(const TRVGraphicItemInfo& item)
+{
+    const platform::Picture& picture = *item.Picture;
+    const int width = item.width > 0 ? item.width : picture.Width();
+    const int height = item.height > 0 ? item.height : picture.Height();
+    if (!picture.IsMetafile() || (width == picture.Width() && height == picture.Height()))
+        return item.Picture;
+    auto sized = std::make_shared<platform::Picture>(picture.Format(), width, height, std::vector<uint32_t>{},
+                                                     picture.Bytes());
+    sized->SetLogicalSize(picture.LogicalWidth(), picture.LogicalHeight());
+    return sized;
+}
+
 bool RenderPicture(const CopySource& source, platform::ClipboardContent& content)
 {
     const TRVGraphicItemInfo* item = SelectedCopyablePicture(source.data);
-    return item && content.AddPicture(item->Picture);
+    return item && content.AddPicture(PictureAtDisplaySize(*item));
 }
 
 // The selection as a complete RTF document at level 0, in the view's colour and at the
@@ -117,11 +132,11 @@ const TRVGraphicItemInfo* SelectedPictureItem(const TCustomRVFormattedData& data
     return dynamic_cast<const TRVGraphicItemInfo*>(item);
 }
 
-// Metafiles have no player here, so only pictures with pixels go out.
+// Pictures with pixels go out as they are, metafiles played by the platform.
 const TRVGraphicItemInfo* SelectedCopyablePicture(const TCustomRVFormattedData& data)
 {
     const TRVGraphicItemInfo* item = SelectedPictureItem(data);
-    if (!item || !item->Picture || item->Picture->IsMetafile() || item->Picture->Pixels().empty())
+    if (!item || !item->Picture || (!item->Picture->IsMetafile() && item->Picture->Pixels().empty()))
         return nullptr;
     return item;
 }

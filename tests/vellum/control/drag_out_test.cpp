@@ -419,7 +419,7 @@ TEST(DragOut, OneSelectedPictureAddsTheImage)
     } rows[] = {
         {"a bitmap", kRvfVersion + PictureRecord("TBitmap", "bmp_1bit"), true},
         {"a JPEG", kRvfVersion + PictureRecord("TJPEGImage", "jpeg_baseline"), true},
-        {"a metafile has no pixels to give", kRvfVersion + PictureRecord("TMetafile", "wmf_placeable"), false},
+        {"a metafile, played when asked", kRvfVersion + PictureRecord("TMetafile", "wmf_placeable"), true},
         {"text with the picture is no picture", RvfParagraphs(1, "ab") + PictureRecord("TBitmap", "bmp_1bit"), false},
     };
     for (const auto& row : rows) {

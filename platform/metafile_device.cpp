@@ -1,0 +1,845 @@
+#include "platform/metafile_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform::metafile {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// Text taller than this is not a caption any more; it is clamped so that a font request made
+// from a huge logical height stays a font the toolkit can build.
+constexpr int kMaxFontPixels = 2048;
+// The height GDI gives a font requested with height 0.
+constexpr int kDefaultFontPixels = 16;
+constexpr int kBezierSteps = 16;
+
+// Pixels from a scaled value, within LOW..HIGH; not-a-number gives LOW.
+int ClampedPixels(double value, int low, int high)
+{
+    if (!(value >= low))
+        return low;
+    return value >= high ? high : int(std::lround(value));
+}
+
+Rect Normalised(Point a, Point b)
+{
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+GdiObject StockObject(uint32_t stock)
+{
+    GdiObject object;
+    const auto brush = [&](bool hollow, int grey) {
+        object.kind = ObjectKind::Brush;
+        object.brush.hollow = hollow;
+        object.brush.color = Rgb(grey, grey, grey);
+    };
+    const auto pen = [&](PenStyle style, int grey) {
+        object.kind = ObjectKind::Pen;
+        object.pen.style = style;
+        object.pen.color = Rgb(grey, grey, grey);
+    };
+    switch (stock) {
+    case 0: brush(false, 255); break;
+    case 1: brush(false, 192); break;
+    case 2: brush(false, 128); break;
+    case 3: brush(false, 64); break;
+    case 4: brush(false, 0); break;
+    case 5: brush(true, 0); break;
+    case 6: pen(PenStyle::Solid, 255); break;
+    case 7: pen(PenStyle::Solid, 0); break;
+    case 8: pen(PenStyle::Null, 0); break;
+    case 10: case 11: case 16:
+        object.kind = ObjectKind::Font;
+        object.font.face = u"Courier New";
+        break;
+    case 12: case 13: case 14: case 17:
+        object.kind = ObjectKind::Font;
+        object.font.face = stock == 17 ? u"MS Shell Dlg" : u"System";
+        break;
+    default: break;
+    }
+    return object;
+}
+
+std::vector<DPoint> Bezier(DPoint p0, DPoint p1, DPoint p2, DPoint p3)
+{
+    std::vector<DPoint> points;
+    for (int i = 1; i <= kBezierSteps; ++i) {
+        const double t = double(i) / kBezierSteps, u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        points.push_back({a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+    }
+    return points;
+}
+
+} // namespace
+
+int Saturate(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::lround(std::clamp(value, double(-kMetafileCoordinateLimit), double(kMetafileCoordinateLimit))));
+}
+
+// Dash-dot-dot and alternate pens show as the nearest pattern the canvas has.
+PenStyle PenStyleOf(uint32_t style)
+{
+    switch (style & 0xF) {
+    case 1: return PenStyle::Dash;
+    case 2: return PenStyle::Dot;
+    case 3: case 4: return PenStyle::DashDot;
+    case 5: return PenStyle::Null;
+    case 8: return PenStyle::Dot;
+    default: return PenStyle::Solid;
+    }
+}
+
+XForm XForm::Then(const XForm& n) const
+{
+    return {m11 * n.m11 + m12 * n.m21, m11 * n.m12 + m12 * n.m22, m21 * n.m11 + m22 * n.m21,
+            m21 * n.m12 + m22 * n.m22, dx * n.m11 + dy * n.m21 + n.dx, dx * n.m12 + dy * n.m22 + n.dy};
+}
+
+bool XForm::IsFinite() const
+{
+    return std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) && std::isfinite(m22) &&
+           std::isfinite(dx) && std::isfinite(dy);
+}
+
+double XForm::ScaleX() const { return std::hypot(m11, m12); }
+double XForm::ScaleY() const { return std::hypot(m21, m22); }
+
+MetafileDevice::MetafileDevice(Canvas& canvas, const Rect& target, const MetafilePlayOptions& options)
+    : m_canvas(canvas), m_target(target), m_options(options),
+      m_deadline(std::chrono::steady_clock::now() + options.timeBudget), m_oldPen(canvas.GetPen()),
+      m_oldBrush(canvas.Brush()), m_oldFont(canvas.Font()), m_oldTextColor(canvas.TextColor()),
+      m_oldPenPosition(canvas.PenPosition())
+{
+    m_state.font = StockObject(13).font;
+    m_canvas.PushClip();
+    m_canvas.IntersectClip(m_target);
+    m_canvas.PushClip();
+}
+
+MetafileDevice::~MetafileDevice()
+{
+    m_canvas.PopClip();
+    m_canvas.PopClip();
+    m_canvas.SetPen(m_oldPen);
+    m_canvas.SetBrush(m_oldBrush);
+    m_canvas.SetFont(m_oldFont);
+    m_canvas.SetTextColor(m_oldTextColor);
+    m_canvas.SetTextBackground(kColorNone);
+    m_canvas.MoveTo(m_oldPenPosition.x, m_oldPenPosition.y);
+}
+
+bool MetafileDevice::OutOfTime()
+{
+    return std::chrono::steady_clock::now() > m_deadline;
+}
+
+// ---- Mapping
+
+XForm MetafileDevice::PageTransform() const
+{
+    const DcState& s = m_state;
+    double sx = 1, sy = 1;
+    // Fixed modes count logical units of a physical size; y grows upwards in all of them.
+    const auto physical = [&](double millimetresPerUnit) {
+        const double perMm = 96.0 / 25.4;
+        sx = millimetresPerUnit * perMm;
+        sy = -sx;
+    };
+    switch (s.mapMode) {
+    case mmLoMetric: physical(0.1); break;
+    case mmHiMetric: physical(0.01); break;
+    case mmLoEnglish: physical(0.254); break;
+    case mmHiEnglish: physical(0.0254); break;
+    case mmTwips: physical(25.4 / 1440); break;
+    case mmIsotropic:
+    case mmAnisotropic:
+        sx = s.windowExt.x == 0 ? 0 : s.viewportExt.x / s.windowExt.x;
+        sy = s.windowExt.y == 0 ? 0 : s.viewportExt.y / s.windowExt.y;
+        if (s.mapMode == mmIsotropic) {
+            // One scale both ways, the smaller one, with each axis keeping its direction.
+            const double scale = std::min(std::abs(sx), std::abs(sy));
+            sx = std::copysign(scale, sx);
+            sy = std::copysign(scale, sy);
+        }
+        break;
+    default: break;
+    }
+    return {sx, 0, 0, sy, s.viewportOrg.x - s.windowOrg.x * sx, s.viewportOrg.y - s.windowOrg.y * sy};
+}
+
+const XForm& MetafileDevice::Transform()
+{
+    if (!m_transformValid) {
+        m_transform = m_state.world.Then(PageTransform()).Then(m_pageToDevice);
+        m_transformValid = true;
+    }
+    return m_transform;
+}
+
+Point MetafileDevice::ToDevice(DPoint p)
+{
+    const XForm& t = Transform();
+    return {Saturate(p.x * t.m11 + p.y * t.m21 + t.dx), Saturate(p.x * t.m12 + p.y * t.m22 + t.dy)};
+}
+
+Rect MetafileDevice::ToDeviceRect(double left, double top, double right, double bottom)
+{
+    const Point a = ToDevice(left, top), b = ToDevice(right, bottom);
+    if (Transform().IsAxisAligned())
+        return Normalised(a, b);
+    const Point c = ToDevice(right, top), d = ToDevice(left, bottom);
+    return {std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}), std::max({a.x, b.x, c.x, d.x}),
+            std::max({a.y, b.y, c.y, d.y})};
+}
+
+// ---- Objects
+
+int MetafileDevice::AddObject(GdiObject object)
+{
+    // The lowest free slot: slots below m_firstFree are all taken.
+    while (m_firstFree < m_objects.size() && m_objects[m_firstFree])
+        ++m_firstFree;
+    if (m_firstFree >= kMaxMetafileObjects)
+        return -1;
+    if (m_firstFree == m_objects.size())
+        m_objects.emplace_back();
+    m_objects[m_firstFree] = std::move(object);
+    return int(m_firstFree++);
+}
+
+bool MetafileDevice::PutObject(uint32_t index, GdiObject object)
+{
+    if (index >= kMaxMetafileObjects)
+        return false;
+    if (index >= m_objects.size())
+        m_objects.resize(index + 1);
+    m_objects[index] = std::move(object);
+    return true;
+}
+
+const GdiObject* MetafileDevice::ObjectAt(uint32_t index) const
+{
+    if (index >= m_objects.size() || !m_objects[index])
+        return nullptr;
+    return &*m_objects[index];
+}
+
+void MetafileDevice::SelectObject(uint32_t index)
+{
+    const GdiObject* object = ObjectAt(index);
+    if (!object)
+        return;
+    switch (object->kind) {
+    case ObjectKind::Pen:
+        m_state.pen = object->pen;
+        m_state.penObject = int(index);
+        break;
+    case ObjectKind::Brush:
+        m_state.brush = object->brush;
+        m_state.brushObject = int(index);
+        break;
+    case ObjectKind::Font:
+        m_state.font = object->font;
+        m_state.fontObject = int(index);
+        break;
+    case ObjectKind::Region:
+        // Selecting a region makes it the clip; its bounds stand for it.
+        if (object->region)
+            SetDeviceClip(ToDeviceRect(object->region->left, object->region->top, object->region->right,
+                                       object->region->bottom));
+        break;
+    case ObjectKind::Palette:
+    case ObjectKind::Other:
+        break;
+    }
+}
+
+void MetafileDevice::SelectStockObject(uint32_t stock)
+{
+    const GdiObject object = StockObject(stock);
+    switch (object.kind) {
+    case ObjectKind::Pen: m_state.pen = object.pen; m_state.penObject = -1; break;
+    case ObjectKind::Brush: m_state.brush = object.brush; m_state.brushObject = -1; break;
+    case ObjectKind::Font: m_state.font = object.font; m_state.fontObject = -1; break;
+    default: break;
+    }
+}
+
+// An object deleted while selected leaves the stock object of its kind selected, so later
+// records draw with black pen, white brush and the system font rather than with a dangling one.
+void MetafileDevice::ResetObjectSelection(int index)
+{
+    if (m_state.penObject == index)
+        SelectStockObject(7);
+    if (m_state.brushObject == index)
+        SelectStockObject(0);
+    if (m_state.fontObject == index)
+        SelectStockObject(13);
+}
+
+void MetafileDevice::DeleteObject(uint32_t index)
+{
+    if (index >= m_objects.size() || !m_objects[index])
+        return;
+    m_objects[index].reset();
+    m_firstFree = std::min<size_t>(m_firstFree, index);
+    ResetObjectSelection(int(index));
+}
+
+// ---- Device context stack and clip
+
+void MetafileDevice::SaveDc()
+{
+    if (m_saved.size() < kMaxMetafileObjects)
+        m_saved.push_back(m_state);
+}
+
+void MetafileDevice::RestoreDc(int relative)
+{
+    // Negative: that many levels back from the current one; positive: an absolute level.
+    size_t keep = 0;
+    if (relative < 0) {
+        const size_t back = size_t(-int64_t(relative));
+        if (back > m_saved.size())
+            return;
+        keep = m_saved.size() - back;
+    } else {
+        if (relative == 0 || size_t(relative) > m_saved.size())
+            return;
+        keep = size_t(relative) - 1;
+    }
+    m_state = m_saved[keep];
+    m_saved.resize(keep);
+    Invalidate();
+    ApplyClip();
+}
+
+void MetafileDevice::ApplyClip()
+{
+    m_canvas.PopClip();
+    m_canvas.PushClip();
+    if (m_state.clip)
+        m_canvas.IntersectClip(*m_state.clip);
+}
+
+void MetafileDevice::SetDeviceClip(std::optional<Rect> clip)
+{
+    m_state.clip = clip;
+    ApplyClip();
+}
+
+void MetafileDevice::IntersectDeviceClip(const Rect& rect)
+{
+    SetDeviceClip(m_state.clip ? IntersectRects(*m_state.clip, rect) : rect);
+}
+
+void MetafileDevice::IntersectClip(double left, double top, double right, double bottom)
+{
+    IntersectDeviceClip(ToDeviceRect(left, top, right, bottom));
+}
+
+// ---- Paths
+
+void MetafileDevice::BeginPath()
+{
+    m_path.clear();
+    m_pathPoints = 0;
+    m_inPath = true;
+}
+
+void MetafileDevice::AbortPath()
+{
+    m_path.clear();
+    m_pathPoints = 0;
+    m_inPath = false;
+}
+
+void MetafileDevice::CloseFigure()
+{
+    if (!m_path.empty())
+        m_path.back().closed = true;
+}
+
+void MetafileDevice::FillPath(bool stroke, bool fill)
+{
+    std::vector<Figure> figures = std::move(m_path);
+    AbortPath();
+    if (!Draws())
+        return;
+    if (fill) {
+        for (Figure& figure : figures)
+            figure.closed = true;
+    }
+    ApplyPen();
+    ApplyBrush();
+    if (!stroke)
+        m_canvas.SetPen(Pen{0, 1, PenStyle::Null});
+    if (!fill)
+        m_canvas.SetBrush(kColorNone);
+    DrawFigures(figures);
+}
+
+// The path's bounds become the clip: exact for the rectangles and rounded frames that clip
+// paths mostly are, wider than the shape for others.
+void MetafileDevice::ClipToPath()
+{
+    std::optional<Rect> bounds;
+    for (const Figure& figure : m_path) {
+        for (const Point& p : figure.points) {
+            const Rect r{p.x, p.y, p.x + 1, p.y + 1};
+            bounds = bounds ? Rect{std::min(bounds->left, r.left), std::min(bounds->top, r.top),
+                                   std::max(bounds->right, r.right), std::max(bounds->bottom, r.bottom)}
+                            : r;
+        }
+    }
+    AbortPath();
+    if (bounds)
+        IntersectDeviceClip(*bounds);
+}
+
+// ---- Pens, brushes, figures
+
+void MetafileDevice::ApplyPen()
+{
+    const GdiPen& pen = m_state.pen;
+    int width = 1;
+    if (!pen.cosmetic && pen.width > 0) {
+        const double scale = (DeviceScaleX() + DeviceScaleY()) / 2;
+        width = ClampedPixels(pen.width * scale, 1, 4096);
+    }
+    Color color = pen.color;
+    if (m_state.rop2 == 1)
+        color = Rgb(0, 0, 0);
+    else if (m_state.rop2 == 16)
+        color = Rgb(255, 255, 255);
+    m_canvas.SetPen(Pen{color, width, Draws() ? pen.style : PenStyle::Null});
+}
+
+void MetafileDevice::ApplyBrush()
+{
+    const GdiBrush& brush = m_state.brush;
+    m_canvas.SetBrush(brush.hollow || !Draws() ? kColorNone : brush.color);
+}
+
+Figure MetafileDevice::ToFigure(const std::vector<DPoint>& points, bool closed)
+{
+    Figure figure;
+    figure.closed = closed;
+    figure.points.reserve(points.size());
+    for (const DPoint& p : points)
+        figure.points.push_back(ToDevice(p));
+    return figure;
+}
+
+void MetafileDevice::Emit(std::vector<Figure> figures)
+{
+    if (m_inPath) {
+        for (Figure& figure : figures) {
+            if (m_pathPoints + figure.points.size() > kMaxMetafilePathPoints)
+                return;
+            m_pathPoints += figure.points.size();
+            m_path.push_back(std::move(figure));
+        }
+        return;
+    }
+    if (!Draws())
+        return;
+    ApplyPen();
+    ApplyBrush();
+    DrawFigures(figures);
+}
+
+// Closed figures are filled together, so that figures inside others make holes; open ones are
+// stroked.
+void MetafileDevice::DrawFigures(const std::vector<Figure>& figures)
+{
+    std::vector<Point> points;
+    std::vector<int> counts;
+    for (const Figure& figure : figures) {
+        if (!figure.closed) {
+            if (figure.points.size() >= 2)
+                m_canvas.Polyline(figure.points);
+            continue;
+        }
+        points.insert(points.end(), figure.points.begin(), figure.points.end());
+        counts.push_back(int(figure.points.size()));
+    }
+    if (counts.empty())
+        return;
+    PolyFill fill;
+    fill.winding = m_state.winding;
+    if (!m_state.brush.hollow && m_state.brush.hatch >= 0) {
+        fill.hatch = m_state.brush.hatch;
+        fill.hatchBack = m_state.opaqueBackground ? m_state.backColor : kColorNone;
+    }
+    m_canvas.PolyPolygon(points, counts, fill);
+}
+
+// ---- Shapes
+
+void MetafileDevice::MoveTo(DPoint point)
+{
+    m_state.position = point;
+    if (m_inPath && m_pathPoints < kMaxMetafilePathPoints) {
+        m_path.push_back(Figure{{ToDevice(point)}, false});
+        ++m_pathPoints;
+    }
+}
+
+void MetafileDevice::LineTo(DPoint point)
+{
+    if (m_inPath) {
+        if (m_path.empty() || m_path.back().closed)
+            m_path.push_back(Figure{{ToDevice(m_state.position)}, false});
+        if (m_pathPoints < kMaxMetafilePathPoints) {
+            m_path.back().points.push_back(ToDevice(point));
+            ++m_pathPoints;
+        }
+        m_state.position = point;
+        return;
+    }
+    const DPoint from = m_state.position;
+    m_state.position = point;
+    Emit({ToFigure({from, point}, false)});
+}
+
+void MetafileDevice::Polyline(const std::vector<DPoint>& points, bool fromCurrent)
+{
+    if (points.empty())
+        return;
+    if (m_inPath && fromCurrent) {
+        for (const DPoint& p : points)
+            LineTo(p);
+        return;
+    }
+    std::vector<DPoint> all;
+    if (fromCurrent)
+        all.push_back(m_state.position);
+    all.insert(all.end(), points.begin(), points.end());
+    if (fromCurrent)
+        m_state.position = points.back();
+    Emit({ToFigure(all, false)});
+}
+
+// Bezier runs are a start point and three points per curve; the "to" form starts at the
+// current position.
+void MetafileDevice::PolyBezier(const std::vector<DPoint>& points, bool fromCurrent)
+{
+    std::vector<DPoint> all;
+    if (fromCurrent)
+        all.push_back(m_state.position);
+    all.insert(all.end(), points.begin(), points.end());
+    if (all.size() < 4)
+        return;
+    std::vector<DPoint> flat{all[0]};
+    for (size_t i = 0; i + 3 < all.size(); i += 3) {
+        const std::vector<DPoint> curve = Bezier(all[i], all[i + 1], all[i + 2], all[i + 3]);
+        flat.insert(flat.end(), curve.begin(), curve.end());
+    }
+    if (fromCurrent)
+        m_state.position = flat.back();
+    if (m_inPath && fromCurrent) {
+        for (size_t i = 1; i < flat.size(); ++i)
+            LineTo(flat[i]);
+        return;
+    }
+    Emit({ToFigure(flat, false)});
+}
+
+void MetafileDevice::PolyPolygon(const std::vector<DPoint>& points, const std::vector<uint32_t>& counts)
+{
+    std::vector<Figure> figures;
+    size_t at = 0;
+    for (uint32_t count : counts) {
+        if (count > points.size() - at)
+            break;
+        figures.push_back(ToFigure({points.begin() + at, points.begin() + at + count}, true));
+        at += count;
+    }
+    Emit(std::move(figures));
+}
+
+void MetafileDevice::Rectangle(double left, double top, double right, double bottom)
+{
+    if (m_inPath || !Transform().IsAxisAligned() || m_state.brush.hatch >= 0) {
+        Emit({ToFigure({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true)});
+        return;
+    }
+    if (!Draws())
+        return;
+    ApplyPen();
+    ApplyBrush();
+    m_canvas.Rectangle(ToDeviceRect(left, top, right, bottom));
+}
+
+void MetafileDevice::Ellipse(double left, double top, double right, double bottom)
+{
+    if (m_inPath || !Transform().IsAxisAligned() || m_state.brush.hatch >= 0) {
+        Emit({ToFigure(EllipsePoints(left, top, right, bottom), true)});
+        return;
+    }
+    if (!Draws())
+        return;
+    ApplyPen();
+    ApplyBrush();
+    m_canvas.Ellipse(ToDeviceRect(left, top, right, bottom));
+}
+
+// Enough segments that no chord strays a pixel from the curve at the device size.
+std::vector<DPoint> MetafileDevice::EllipsePoints(double left, double top, double right, double bottom) const
+{
+    return ArcPoints(left, top, right, bottom, {right, (top + bottom) / 2}, {right, (top + bottom) / 2});
+}
+
+std::vector<DPoint> MetafileDevice::ArcPoints(double left, double top, double right, double bottom, DPoint start,
+                                              DPoint end) const
+{
+    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const double rx = std::abs(right - left) / 2, ry = std::abs(bottom - top) / 2;
+    if (rx == 0 || ry == 0 || !std::isfinite(rx) || !std::isfinite(ry))
+        return {};
+    // Angles measured counter-clockwise as the picture shows it (y grows downwards).
+    const auto angle = [&](DPoint p) { return std::atan2(-(p.y - cy) / ry, (p.x - cx) / rx); };
+    const double a0 = angle(start);
+    double sweep = angle(end) - a0;
+    if (m_state.clockwiseArcs) {
+        if (sweep >= 0)
+            sweep -= 2 * kPi;
+    } else if (sweep <= 0) {
+        sweep += 2 * kPi;
+    }
+    const XForm& t = m_transform;
+    const double pixels = (rx * t.ScaleX() + ry * t.ScaleY()) * std::abs(sweep);
+    const int steps = ClampedPixels(std::floor(pixels / 3), 8, 256);
+    std::vector<DPoint> points;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = a0 + sweep * i / steps;
+        points.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+    }
+    return points;
+}
+
+void MetafileDevice::RoundRect(double left, double top, double right, double bottom, double width, double height)
+{
+    Transform();
+    const double w = std::min(std::abs(width), std::abs(right - left)) / 2;
+    const double h = std::min(std::abs(height), std::abs(bottom - top)) / 2;
+    const double l = std::min(left, right), r = std::max(left, right);
+    const double t = std::min(top, bottom), b = std::max(top, bottom);
+    if (w <= 0 || h <= 0) {
+        Rectangle(left, top, right, bottom);
+        return;
+    }
+    std::vector<DPoint> points;
+    const auto corner = [&](double cx, double cy, double from) {
+        for (int i = 0; i <= 8; ++i) {
+            const double a = from + kPi / 2 * i / 8;
+            points.push_back({cx + w * std::cos(a), cy - h * std::sin(a)});
+        }
+    };
+    corner(r - w, t + h, 0);
+    corner(l + w, t + h, kPi / 2);
+    corner(l + w, b - h, kPi);
+    corner(r - w, b - h, 3 * kPi / 2);
+    Emit({ToFigure(points, true)});
+}
+
+void MetafileDevice::Arc(ArcKind kind, double left, double top, double right, double bottom, DPoint start, DPoint end)
+{
+    Transform();
+    std::vector<DPoint> points = ArcPoints(left, top, right, bottom, start, end);
+    if (points.empty())
+        return;
+    if (kind == ArcKind::Pie)
+        points.push_back({(left + right) / 2, (top + bottom) / 2});
+    Emit({ToFigure(points, kind != ArcKind::Arc)});
+}
+
+void MetafileDevice::FillDeviceRect(const Rect& rect, Color color)
+{
+    if (Draws())
+        m_canvas.FillRect(rect, color);
+}
+
+// Raster operations that need no source: the brush, black, white, or the inverted destination.
+void MetafileDevice::PatBlt(double left, double top, double width, double height, uint32_t rop)
+{
+    const Rect rect = ToDeviceRect(left, top, left + width, top + height);
+    switch (rop) {
+    case 0x00000042: FillDeviceRect(rect, Rgb(0, 0, 0)); break;
+    case 0x00FF0062: FillDeviceRect(rect, Rgb(255, 255, 255)); break;
+    case 0x00550009: m_canvas.InvertRect(rect); break;
+    case 0x00AA0029: break; // leaves the destination
+    default:
+        if (!m_state.brush.hollow)
+            FillDeviceRect(rect, m_state.brush.color);
+        break;
+    }
+}
+
+// ---- Text
+
+FontSpec MetafileDevice::DeviceFont()
+{
+    const GdiFont& font = m_state.font;
+    FontSpec spec;
+    spec.face = font.face.empty() ? u"Arial" : font.face;
+    const double sy = DeviceScaleY(), sx = DeviceScaleX();
+    const int height =
+        font.height == 0 ? kDefaultFontPixels : ClampedPixels(std::abs(double(font.height)) * sy, 1, kMaxFontPixels);
+    spec.height = font.height > 0 ? height : -height;
+    spec.width = font.width == 0 ? 0 : ClampedPixels(std::abs(double(font.width)) * sx, 1, kMaxFontPixels);
+    spec.style = (font.weight >= 600 ? uint32_t(fsBold) : 0u) | (font.italic ? uint32_t(fsItalic) : 0u) |
+                 (font.underline ? uint32_t(fsUnderline) : 0u) | (font.strikeOut ? uint32_t(fsStrikeOut) : 0u);
+    spec.charset = font.charset;
+    return spec;
+}
+
+int MetafileDevice::CharExtra()
+{
+    return ClampedPixels(std::abs(m_state.charExtra * DeviceScaleX()), 0, 64) * (m_state.charExtra < 0 ? -1 : 1);
+}
+
+// 1. The font is scaled to the device and its advances follow the logical spacing array, each
+//    character landing where its cumulative logical position falls, so rounding never drifts.
+// 2. The alignment flags place the run around its reference point.
+// 3. The opaque rectangle is filled and the clipped one clips before the text is drawn.
+void MetafileDevice::DrawText(const TextRun& run)
+{
+    const bool wide = !run.wide.empty();
+    // Longer runs than the platform draws in one call are cut there.
+    const size_t units = std::min(wide ? run.wide.size() : run.bytes.size(), kMaxTextUnits);
+    if (units == 0 && !run.rect)
+        return;
+    m_canvas.SetFont(DeviceFont());
+    m_canvas.SetTextColor(m_state.textColor);
+    std::vector<int> advances;
+    int width = 0;
+    if (run.dx.size() >= units && units > 0) {
+        const double sx = DeviceScaleX();
+        double logical = 0;
+        int previous = 0;
+        for (size_t i = 0; i < units; ++i) {
+            logical += run.dx[i];
+            const int next = Saturate(logical * sx);
+            advances.push_back(next - previous);
+            previous = next;
+        }
+        width = previous;
+    } else if (units > 0) {
+        const Size extent = wide ? m_canvas.TextExtentW(std::u16string_view(run.wide).substr(0, units))
+                                 : m_canvas.TextExtent(std::string_view(run.bytes).substr(0, units));
+        width = extent.cx + CharExtra() * int(units);
+    }
+    const bool updateCp = (m_state.textAlign & taUpdateCp) != 0;
+    Point origin = ToDevice(updateCp ? m_state.position : run.reference);
+    const FontMetrics metrics = m_canvas.GetFontMetrics();
+    const int horizontal = m_state.textAlign & taCenter;
+    if (horizontal == taCenter)
+        origin.x -= width / 2;
+    else if (horizontal == taRight)
+        origin.x -= width;
+    const int vertical = m_state.textAlign & taBaseline;
+    if (vertical == taBaseline)
+        origin.y -= metrics.ascent;
+    else if (vertical == taBottom)
+        origin.y -= metrics.height;
+    if (updateCp && horizontal != taCenter) {
+        const double sx = DeviceScaleX();
+        const double step = sx == 0 ? 0 : width / sx;
+        m_state.position.x += horizontal == taRight ? -step : step;
+    }
+    if (!Draws())
+        return;
+    std::optional<Rect> box;
+    if (run.rect)
+        box = ToDeviceRect(run.rect->left, run.rect->top, run.rect->right, run.rect->bottom);
+    if (box && (run.options & 2))
+        m_canvas.FillRect(*box, m_state.backColor);
+    if (units == 0)
+        return;
+    const bool clipped = box && (run.options & 4);
+    if (clipped) {
+        m_canvas.PushClip();
+        m_canvas.IntersectClip(*box);
+    }
+    m_canvas.SetTextBackground(m_state.opaqueBackground && !(run.options & 2) ? m_state.backColor : kColorNone);
+    m_canvas.SetCharSpacing(advances.empty() ? CharExtra() : 0);
+    if (wide)
+        m_canvas.TextOutW(origin.x, origin.y, std::u16string_view(run.wide).substr(0, units), advances);
+    else
+        m_canvas.TextOut(origin.x, origin.y, std::string_view(run.bytes).substr(0, units), advances);
+    m_canvas.SetCharSpacing(0);
+    if (clipped)
+        m_canvas.PopClip();
+}
+
+// ---- Bitmaps
+
+namespace {
+
+std::unique_ptr<Picture> Cropped(const Picture& picture, const Rect& source)
+{
+    const Rect whole{0, 0, picture.Width(), picture.Height()};
+    const Rect part = IntersectRects(source, whole);
+    if (part.IsEmpty() || part == whole || picture.Pixels().empty())
+        return nullptr;
+    std::vector<uint32_t> pixels;
+    pixels.reserve(size_t(part.Width()) * size_t(part.Height()));
+    for (int y = part.top; y < part.bottom; ++y) {
+        const auto row = picture.Pixels().begin() + ptrdiff_t(y) * picture.Width();
+        pixels.insert(pixels.end(), row + part.left, row + part.right);
+    }
+    return std::make_unique<Picture>(PictureFormat::Bitmap, part.Width(), part.Height(), std::move(pixels),
+                                     std::string());
+}
+
+} // namespace
+
+void MetafileDevice::DrawDib(std::string_view dib, double left, double top, double width, double height,
+                             const Rect& source, uint32_t rop)
+{
+    if (!m_options.decodeDib || !Draws())
+        return;
+    // Destination-only operations draw no bitmap.
+    if (rop == 0x00AA0029 || rop == 0x00550009) {
+        PatBlt(left, top, width, height, rop);
+        return;
+    }
+    const std::unique_ptr<Picture> picture = m_options.decodeDib(dib);
+    if (!picture)
+        return;
+    const Rect rect = ToDeviceRect(left, top, left + width, top + height);
+    if (rect.IsEmpty())
+        return;
+    const std::unique_ptr<Picture> part = Cropped(*picture, source);
+    m_canvas.StretchPicture(part ? *part : *picture, rect);
+}
+
+// A pattern brush shows as the average colour of its pattern.
+std::optional<Color> MetafileDevice::PatternColor(std::string_view dib)
+{
+    if (!m_options.decodeDib)
+        return std::nullopt;
+    const std::unique_ptr<Picture> picture = m_options.decodeDib(dib);
+    if (!picture || picture->Pixels().empty())
+        return std::nullopt;
+    uint64_t r = 0, g = 0, b = 0;
+    for (uint32_t pixel : picture->Pixels()) {
+        r += (pixel >> 16) & 0xFF;
+        g += (pixel >> 8) & 0xFF;
+        b += pixel & 0xFF;
+    }
+    const uint64_t n = picture->Pixels().size();
+    return Rgb(int(r / n), int(g / n), int(b / n));
+}
+
+} // namespace platform::metafile

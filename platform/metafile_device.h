@@ -1,0 +1,305 @@
+// The drawing state both metafile kinds play into: the device context a metafile's records set
+// up (mapping, transforms, selected objects, colours, clip, current position, path) and the
+// shapes and text they draw, turned into canvas calls in device pixels.
+#pragma once
+
+#include "platform/canvas.h"
+#include "platform/metafile_player.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::metafile {
+
+// The canvas pen style of a stored pen style (its low four bits).
+PenStyle PenStyleOf(uint32_t style);
+
+// A device coordinate from a scaled one: rounded, and pulled in to kMetafileCoordinateLimit.
+int Saturate(double value);
+
+// Text runs are cut at this many code units, as the platform's text output cuts them.
+constexpr size_t kMaxTextUnits = 8192;
+
+// x' = x * m11 + y * m21 + dx; y' = x * m12 + y * m22 + dy.
+struct XForm {
+    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+    // This transform followed by NEXT.
+    XForm Then(const XForm& next) const;
+    bool IsAxisAligned() const { return m12 == 0 && m21 == 0; }
+    bool IsFinite() const;
+    double ScaleX() const; // length of the unit x vector
+    double ScaleY() const;
+};
+
+struct DPoint {
+    double x = 0;
+    double y = 0;
+};
+
+struct GdiPen {
+    PenStyle style = PenStyle::Solid;
+    double width = 0; // logical units; 0 is one device pixel
+    bool cosmetic = false;
+    Color color = 0;
+};
+
+struct GdiBrush {
+    bool hollow = false;
+    int hatch = -1; // hatch style 0..5, or -1 for a solid brush
+    Color color = Rgb(255, 255, 255);
+};
+
+struct GdiFont {
+    std::u16string face = u"System";
+    int height = 0; // logical units; negative: em height
+    int width = 0;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int charset = 1;
+};
+
+enum class ObjectKind { Pen, Brush, Font, Palette, Region, Other };
+
+struct GdiObject {
+    GdiObject() = default;
+    explicit GdiObject(ObjectKind objectKind) : kind(objectKind) {}
+    ObjectKind kind = ObjectKind::Other;
+    GdiPen pen;
+    GdiBrush brush;
+    GdiFont font;
+    std::optional<Rect> region; // a region's bounds in logical units (WMF) or device pixels (EMF)
+};
+
+// Mapping modes.
+enum MapMode {
+    mmText = 1,
+    mmLoMetric = 2,
+    mmHiMetric = 3,
+    mmLoEnglish = 4,
+    mmHiEnglish = 5,
+    mmTwips = 6,
+    mmIsotropic = 7,
+    mmAnisotropic = 8,
+};
+
+// Text alignment flags.
+enum TextAlign {
+    taUpdateCp = 1,
+    taRight = 2,
+    taCenter = 6,
+    taBottom = 8,
+    taBaseline = 24,
+};
+
+struct DcState {
+    GdiPen pen;
+    GdiBrush brush;
+    GdiFont font;
+    int penObject = -1; // table index of the selected object, -1 for a stock one
+    int brushObject = -1;
+    int fontObject = -1;
+    Color textColor = 0;
+    Color backColor = Rgb(255, 255, 255);
+    bool opaqueBackground = true;
+    int textAlign = 0;
+    bool winding = false;
+    int rop2 = 13; // copy pen
+    int charExtra = 0;
+    bool clockwiseArcs = false;
+    int mapMode = mmText;
+    DPoint windowOrg;
+    DPoint windowExt{1, 1};
+    DPoint viewportOrg;
+    DPoint viewportExt{1, 1};
+    XForm world;
+    std::optional<Rect> clip; // device pixels; none: the whole target
+    DPoint position;          // current position, logical
+};
+
+// One figure of a shape or a path, in device pixels.
+struct Figure {
+    std::vector<Point> points;
+    bool closed = false;
+};
+
+class MetafileDevice {
+public:
+    MetafileDevice(Canvas& canvas, const Rect& target, const MetafilePlayOptions& options);
+    ~MetafileDevice();
+    MetafileDevice(const MetafileDevice&) = delete;
+    MetafileDevice& operator=(const MetafileDevice&) = delete;
+
+    DcState& State() { return m_state; }
+    const MetafilePlayOptions& Options() const { return m_options; }
+    Canvas& Target() { return m_canvas; }
+
+    // Where page space lands on the canvas: page x -> pageToDevice applied. The players set it
+    // once from the picture's frame.
+    void SetPageToDevice(const XForm& xform) { m_pageToDevice = xform; Invalidate(); }
+    const XForm& PageToDevice() const { return m_pageToDevice; }
+    // Whether SetViewport* records move the viewport (EMF) or are left out (WMF, whose
+    // viewport is the rectangle it is drawn into).
+    void Invalidate() { m_transformValid = false; }
+    const XForm& Transform();
+    Point ToDevice(DPoint logical);
+    Point ToDevice(double x, double y) { return ToDevice(DPoint{x, y}); }
+    // A logical rectangle's device bounds, normalised.
+    Rect ToDeviceRect(double left, double top, double right, double bottom);
+    // A logical distance along x (or y) in device pixels.
+    double DeviceScaleX() { return Transform().ScaleX(); }
+    double DeviceScaleY() { return Transform().ScaleY(); }
+
+    // --- Object table. Slots are made as records fill them, up to kMaxMetafileObjects, whatever
+    // size the header declares.
+    // Index of the lowest free slot after storing OBJECT there; -1 when the table is full.
+    int AddObject(GdiObject object);
+    bool PutObject(uint32_t index, GdiObject object);
+    void SelectObject(uint32_t index);
+    void SelectStockObject(uint32_t stock);
+    void DeleteObject(uint32_t index);
+    const GdiObject* ObjectAt(uint32_t index) const;
+
+    // --- Device context stack
+    void SaveDc();
+    void RestoreDc(int relative);
+    void IntersectClip(double left, double top, double right, double bottom);
+    // Replaces the clip with a device rectangle (none: no clip beyond the target).
+    void SetDeviceClip(std::optional<Rect> clip);
+    void IntersectDeviceClip(const Rect& rect);
+
+    // --- Paths
+    void BeginPath();
+    void EndPath() { m_inPath = false; }
+    void AbortPath();
+    void CloseFigure();
+    bool InPath() const { return m_inPath; }
+    void FillPath(bool stroke, bool fill);
+    void ClipToPath();
+
+    // --- Drawing, in logical units
+    void MoveTo(DPoint point);
+    void LineTo(DPoint point);
+    void Polyline(const std::vector<DPoint>& points, bool fromCurrent = false);
+    void PolyBezier(const std::vector<DPoint>& points, bool fromCurrent = false);
+    void PolyPolygon(const std::vector<DPoint>& points, const std::vector<uint32_t>& counts);
+    void Rectangle(double left, double top, double right, double bottom);
+    void RoundRect(double left, double top, double right, double bottom, double width, double height);
+    void Ellipse(double left, double top, double right, double bottom);
+    enum class ArcKind { Arc, Chord, Pie };
+    void Arc(ArcKind kind, double left, double top, double right, double bottom, DPoint start, DPoint end);
+    // A device-pixel fill in the selected brush (PatBlt) or in a fixed colour.
+    void FillDeviceRect(const Rect& rect, Color color);
+    void PatBlt(double left, double top, double width, double height, uint32_t rop);
+
+    // Text at a logical reference point. BYTES is 8-bit text in the font's charset when WIDE is
+    // empty. DX holds logical advances, one per code unit, or is empty.
+    struct TextRun {
+        DPoint reference;
+        std::string bytes;
+        std::u16string wide;
+        std::vector<int32_t> dx;
+        uint32_t options = 0;
+        std::optional<Rect> rect; // logical, for the opaque and clipped options
+    };
+    void DrawText(const TextRun& run);
+
+    // An embedded bitmap's DIB bytes drawn into a logical rectangle; the source rectangle in
+    // bitmap pixels (from its top-left corner) picks the part shown.
+    void DrawDib(std::string_view dib, double left, double top, double width, double height,
+                 const Rect& source, uint32_t rop);
+    std::optional<Color> PatternColor(std::string_view dib);
+
+    // True once the time budget is spent; checked every few records.
+    bool OutOfTime();
+
+private:
+    void ApplyPen();
+    void ApplyBrush();
+    bool Draws() const { return m_state.rop2 != 11; } // R2_NOP leaves every pixel
+    void Emit(std::vector<Figure> figures);
+    void DrawFigures(const std::vector<Figure>& figures);
+    void ApplyClip();
+    XForm PageTransform() const;
+    FontSpec DeviceFont();
+    int CharExtra(); // extra spacing after each character, in device pixels
+    std::vector<DPoint> EllipsePoints(double left, double top, double right, double bottom) const;
+    std::vector<DPoint> ArcPoints(double left, double top, double right, double bottom, DPoint start,
+                                  DPoint end) const;
+    Figure ToFigure(const std::vector<DPoint>& points, bool closed);
+    void ResetObjectSelection(int index);
+
+    Canvas& m_canvas;
+    Rect m_target;
+    MetafilePlayOptions m_options;
+    DcState m_state;
+    std::vector<DcState> m_saved;
+    std::vector<std::optional<GdiObject>> m_objects;
+    size_t m_firstFree = 0;
+    XForm m_pageToDevice;
+    XForm m_transform;
+    bool m_transformValid = false;
+    bool m_inPath = false;
+    std::vector<Figure> m_path;
+    size_t m_pathPoints = 0;
+    std::chrono::steady_clock::time_point m_deadline;
+    // What the canvas held before playback, restored afterwards.
+    Pen m_oldPen;
+    Color m_oldBrush;
+    FontSpec m_oldFont;
+    Color m_oldTextColor;
+    Point m_oldPenPosition;
+};
+
+} // namespace platform::metafile
+
+namespace platform::metafile {
+
+// The record players behind PlayMetafile; BYTES is already known to be of their kind and
+// within the size limit.
+MetafilePlayResult PlayWmf(std::string_view bytes, Canvas& canvas, const Rect& target,
+                           const MetafilePlayOptions& options);
+MetafilePlayResult PlayEmf(std::string_view bytes, Canvas& canvas, const Rect& target,
+                           const MetafilePlayOptions& options);
+
+// A colour reference as stored (0x00BBGGRR); palette-relative references show their low bytes.
+inline Color ColorRef(uint32_t value)
+{
+    return Color(value & 0xFFFFFFu);
+}
+
+} // namespace platform::metafile
+
+namespace platform::metafile {
+
+// Counts played records against the record limit and the time budget; Next() is false when
+// playback must end, with the result's status and reason set.
+class PlayBudget {
+public:
+    PlayBudget(MetafileDevice& device, MetafilePlayResult& result) : m_device(device), m_result(result) {}
+    bool Next()
+    {
+        if (m_result.records >= m_device.Options().maxRecords)
+            return Stop(MetafilePlayStatus::RecordLimit, "record limit reached");
+        // The clock is read every few records: cheap enough, and a record draws little.
+        if (m_result.records % 64 == 0 && m_device.OutOfTime())
+            return Stop(MetafilePlayStatus::TimedOut, "time budget spent");
+        ++m_result.records;
+        return true;
+    }
+    bool Stop(MetafilePlayStatus status, const char* reason)
+    {
+        m_result.status = status;
+        m_result.reason = reason;
+        return false;
+    }
+
+private:
+    MetafileDevice& m_device;
+    MetafilePlayResult& m_result;
+};
+
+} // namespace platform::metafile

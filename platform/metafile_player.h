@@ -1,0 +1,64 @@
+// Plays Windows metafiles (WMF, placeable or plain) and enhanced metafiles (EMF) onto a canvas.
+// The records are read through a bounded cursor and drawn with the canvas's own operations, so
+// the same playback draws through the toolkit and onto the recording canvas of the tests.
+//
+// Untrusted files stay bounded: a picture over kMaxMetafileBytes is refused, playback stops at
+// kMaxMetafileRecords records or when the time budget is spent, object tables hold at most
+// kMaxMetafileObjects entries, and every coordinate saturates at kMetafileCoordinateLimit. A
+// record that is smaller than its header or runs past the end of the file ends playback; what
+// was drawn before it stays.
+#pragma once
+
+#include "platform/canvas.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr size_t kMaxMetafileBytes = size_t(16) << 20;
+constexpr uint32_t kMaxMetafileRecords = 1'000'000;
+constexpr uint32_t kMaxMetafileObjects = 65'535;
+// Device coordinates beyond this are pulled in to it; the toolkit's rasteriser works in fixed
+// point and would wrap far beyond it.
+constexpr int kMetafileCoordinateLimit = 1 << 22;
+// A path collects at most this many points; figures past it are left out.
+constexpr size_t kMaxMetafilePathPoints = 1 << 20;
+
+// Turns the bytes of a device-independent bitmap (an info header, its colour table and the
+// bits) into a picture; null when they are not one. The decoders live with the toolkit's
+// picture code, so the player is handed one.
+using DibDecoder = std::unique_ptr<Picture> (*)(std::string_view dib);
+
+struct MetafilePlayOptions {
+    DibDecoder decodeDib = nullptr; // null: embedded bitmaps are left out
+    std::chrono::milliseconds timeBudget{1000};
+    uint32_t maxRecords = kMaxMetafileRecords;
+};
+
+enum class MetafilePlayStatus {
+    Complete,     // played up to its end-of-file record
+    Stopped,      // a malformed record ended playback; what came before it was drawn
+    RecordLimit,  // the record limit ended playback
+    TimedOut,     // the time budget ended playback
+    Refused,      // not a metafile, too large, or no picture frame: nothing was drawn
+};
+
+struct MetafilePlayResult {
+    MetafilePlayStatus status = MetafilePlayStatus::Refused;
+    uint32_t records = 0; // records played
+    std::string reason;   // short English words for a status other than Complete
+};
+
+// Plays BYTES into TARGET on CANVAS: the picture's frame is stretched onto the rectangle.
+// Drawing is clipped to TARGET; the canvas's clip, pen, brush, font and colours are as before
+// afterwards.
+MetafilePlayResult PlayMetafile(std::string_view bytes, Canvas& canvas, const Rect& target,
+                                const MetafilePlayOptions& options = {});
+
+const char* MetafilePlayStatusName(MetafilePlayStatus status);
+
+} // namespace platform

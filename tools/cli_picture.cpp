@@ -1,0 +1,124 @@
+// wenlocke-cli picture FILE (-o OUT.png | --calls) [--width W] [--height H]: draws a picture file
+// (BMP, ICO, JPEG, WMF or EMF) on white at its own size or stretched to W x H, as the view draws
+// it. --calls plays it on the recording canvas instead and prints its draw calls, then, for a
+// metafile, a last line with how playback ended.
+#include "platform/metafile_player.h"
+#include "platform/picture.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/testing/recording_canvas.h"
+#include "tools/cli_command.h"
+#include "tools/cli_qt_app.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace wenlocke::cli {
+namespace {
+
+constexpr const char* kUsage = "picture FILE (-o OUT.png | --calls) [--width W] [--height H]";
+constexpr int kMaxSide = 16384;
+
+struct PictureArgs {
+    std::string file;
+    std::string out;
+    bool calls = false;
+    int width = 0;
+    int height = 0;
+};
+
+bool TakeSide(const std::vector<std::string>& args, size_t& i, int& target)
+{
+    if (i + 1 >= args.size())
+        return false;
+    char* end = nullptr;
+    const long value = std::strtol(args[++i].c_str(), &end, 10);
+    if (*end != '\0' || value < 1 || value > kMaxSide)
+        return false;
+    target = int(value);
+    return true;
+}
+
+std::optional<PictureArgs> ParseArgs(const std::vector<std::string>& args)
+{
+    PictureArgs parsed;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool ok = true;
+        if (a == "-o" && i + 1 < args.size())
+            parsed.out = args[++i];
+        else if (a == "--calls")
+            parsed.calls = true;
+        else if (a == "--width")
+            ok = TakeSide(args, i, parsed.width);
+        else if (a == "--height")
+            ok = TakeSide(args, i, parsed.height);
+        else if (parsed.file.empty() && a.rfind("-", 0) != 0)
+            parsed.file = a;
+        else
+            ok = false;
+        if (!ok)
+            return std::nullopt;
+    }
+    if (parsed.file.empty() || parsed.out.empty() == !parsed.calls)
+        return std::nullopt;
+    return parsed;
+}
+
+int PrintCalls(const platform::Picture& picture, const platform::Rect& rect)
+{
+    platform::RecordingCanvas canvas(rect.right, rect.bottom, 96, 96);
+    if (!picture.IsMetafile()) {
+        canvas.StretchPicture(picture, rect);
+        std::fputs(canvas.Dump().c_str(), stdout);
+        return kExitOk;
+    }
+    platform::MetafilePlayOptions options;
+    options.decodeDib = &platform::DecodeDibPicture;
+    const platform::MetafilePlayResult result = platform::PlayMetafile(picture.Bytes(), canvas, rect, options);
+    std::fputs(canvas.Dump().c_str(), stdout);
+    std::printf("played %u records: %s%s%s\n", result.records, platform::MetafilePlayStatusName(result.status),
+                result.reason.empty() ? "" : ", ", result.reason.c_str());
+    return kExitOk;
+}
+
+int RunPicture(const std::vector<std::string>& args)
+{
+    const auto parsed = ParseArgs(args);
+    if (!parsed) {
+        std::fprintf(stderr, "usage: wenlocke-cli %s\n", kUsage);
+        return kExitUsage;
+    }
+    std::ifstream in(parsed->file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto picture = platform::DecodePictureGuessingFormat(bytes);
+    if (!in || !picture) {
+        std::fprintf(stderr, "picture: %s is not a picture this program reads\n", parsed->file.c_str());
+        return kExitFailure;
+    }
+    const int width = parsed->width ? parsed->width : std::min(picture->Width(), kMaxSide);
+    const int height = parsed->height ? parsed->height : std::min(picture->Height(), kMaxSide);
+    const platform::Rect rect{0, 0, width, height};
+    if (parsed->calls)
+        return PrintCalls(*picture, rect);
+    const auto app = EnsureApplication();
+    platform::QtImageCanvas canvas(width, height, 96, 96);
+    canvas.StretchPicture(*picture, rect);
+    canvas.Flush();
+    if (!canvas.Image().save(QString::fromStdString(parsed->out), "PNG")) {
+        std::fprintf(stderr, "picture: cannot write %s\n", parsed->out.c_str());
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+const bool registered = RegisterCommand({"picture", kUsage, RunPicture});
+
+} // namespace
+} // namespace wenlocke::cli
