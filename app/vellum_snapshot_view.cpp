@@ -234,6 +234,10 @@ void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
                     doDefault = false;
                 }
             };
+        m_edit->OnPaint = [this](TCustomVellum&, platform::Canvas& canvas, bool prepaint) {
+            if (!prepaint)
+                compare::PaintAddedItems(m_edit->RVData(), m_compareStyles, canvas);
+        };
         m_edit->FormatDocument();
         summary.shown = true;
     }
@@ -274,6 +278,7 @@ void VellumSnapshotView::EndComparison()
     if (!m_compareDoc)
         return;
     m_edit->RVData().Settings().OnSaveItemToFile = nullptr;
+    m_edit->OnPaint = nullptr;
     m_edit->SetStyle(m_style.get());
     m_compareDoc.reset();
     m_compareStyles = {};
