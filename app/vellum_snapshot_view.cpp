@@ -177,6 +177,8 @@ private:
         summary.same = comparison->Same();
         summary.inserted = comparison->InsertedChars();
         summary.deleted = comparison->DeletedChars();
+        summary.insertedItems = comparison->InsertedItems();
+        summary.deletedItems = comparison->DeletedItems();
         shown = std::make_unique<SnapshotDocument>();
         shown->Style.SetTextStyles(newer->Style.TextStyles());
         shown->Style.SetParaStyles(newer->Style.ParaStyles());

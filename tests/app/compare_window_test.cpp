@@ -130,7 +130,7 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     WaitForComparison();
     ASSERT_TRUE(form.Comparing());
     EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) +
-                                       U(" 比较：+49 \u221223 个字符）"));
+                                       U(" 比较：+49 \u221223 个字符，图片、表格等 +3 \u22122 项）"));
     EXPECT_EQ(StruckText(), "台|brown|第一段：先说结论。|〔图片〕|〔表格〕");
     // The third list item, the new picture and the changed table came in whole.
     EXPECT_EQ(AddedMarks(), "marker marker marker+ picture+ table+");
