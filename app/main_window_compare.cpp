@@ -34,9 +34,21 @@ std::string RowText(const QListWidget& list, int row)
     return item ? QStringToGbk(item->text()) : std::string();
 }
 
-QString Counts(const ComparisonSummary& summary)
+QString Counts(uint64_t inserted, uint64_t deleted)
 {
-    return QString("+%1 \u2212%2").arg(summary.inserted).arg(summary.deleted);
+    return QString("+%1 \u2212%2").arg(inserted).arg(deleted);
+}
+
+// The characters as wenlocke-cli diff --json counts them, then the non-text items it lists as
+// changes of their own, when there are any.
+QString ChangeCounts(const ComparisonSummary& summary)
+{
+    QString counts = Text(form_text::kCompareCounts) + Counts(summary.inserted, summary.deleted) +
+                     Text(form_text::kCompareChars);
+    if (summary.insertedItems + summary.deletedItems > 0)
+        counts += Text(form_text::kCompareItems) + Counts(summary.insertedItems, summary.deletedItems) +
+                  Text(form_text::kCompareItemsEnd);
+    return counts;
 }
 
 } // namespace
@@ -133,8 +145,7 @@ void TForm1::ComparisonShown(const QString& name, const std::string& otherRow, c
         return;
     }
     QString label = name + Text(form_text::kCompareWith) + GbkToQString(otherRow);
-    label += summary.same ? Text(form_text::kCompareSame)
-                          : Text(form_text::kCompareCounts) + Counts(summary) + Text(form_text::kCompareChars);
+    label += summary.same ? Text(form_text::kCompareSame) : ChangeCounts(summary);
     if (summary.partial)
         label += Text(form_text::kComparePartial);
     SetLabel3(label + Text(form_text::kCompareEnd));

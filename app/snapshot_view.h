@@ -23,8 +23,10 @@ struct ComparisonSummary {
     bool shown = false;    // false when a file could not be opened or the view cannot compare
     bool same = false;     // no text and no non-text item changed
     bool partial = false;  // a snapshot was read only in part; what was read is compared
-    uint64_t inserted = 0; // characters
+    uint64_t inserted = 0; // characters, a line break one
     uint64_t deleted = 0;
+    uint64_t insertedItems = 0; // pictures, tables, list markers and other non-text items
+    uint64_t deletedItems = 0;
     int changes = 0;
 };
 

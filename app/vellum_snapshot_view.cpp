@@ -132,39 +132,59 @@ bool ReadForComparison(const std::string& path, SnapshotDocument& doc, bool& par
     return true;
 }
 
-// The style sheet a comparison is shown with: the window's, with the newer snapshot's styles.
-std::unique_ptr<TRVStyle> ComparisonStyleSheet(const TRVStyle& newer)
-{
-    auto style = std::make_unique<TRVStyle>();
-    SetupSnapshotStyle(*style);
-    style->SetTextStyles(newer.TextStyles());
-    style->SetParaStyles(newer.ParaStyles());
-    style->SetListStyles(newer.ListStyles());
-    return style;
-}
-
 } // namespace
 
-// What the worker thread reads and compares; the user-interface thread takes it over once the
-// worker is done, unless the job was cancelled.
+// What the worker thread reads, compares and builds; the user-interface thread takes the built
+// document over once the worker is done, unless the job was cancelled.
 struct VellumSnapshotView::ComparisonJob {
     std::string olderPath;
     std::string newerPath;
     std::function<void(const ComparisonSummary&)> done;
     std::atomic<bool> cancel{false};
-    std::unique_ptr<SnapshotDocument> older = std::make_unique<SnapshotDocument>();
-    std::unique_ptr<SnapshotDocument> newer = std::make_unique<SnapshotDocument>();
-    std::unique_ptr<compare::Comparison> comparison;
+    // The comparison document, its style sheet (the window's, with the newer snapshot's styles
+    // and the marked copies added) and where its changes stand.
+    std::unique_ptr<SnapshotDocument> shown;
+    compare::ComparisonStyles styles;
+    std::vector<compare::MarkedChange> changes;
     ComparisonSummary summary;
 
     void Run()
     {
+        try {
+            Build();
+        } catch (const std::exception&) {
+            // Memory ran out: nothing is shown, and the label says so.
+            shown.reset();
+        }
+    }
+
+private:
+    void Build()
+    {
+        // The two snapshots and the comparison pointing into them live only while the
+        // comparison document is built.
+        auto older = std::make_unique<SnapshotDocument>();
+        auto newer = std::make_unique<SnapshotDocument>();
         if (!ReadForComparison(olderPath, *older, summary.partial) || cancel ||
             !ReadForComparison(newerPath, *newer, summary.partial) || cancel)
             return;
         compare::CompareLimits limits;
         limits.cancel = &cancel;
-        comparison = compare::CompareDocuments(older->Data, newer->Data, limits);
+        const auto comparison = compare::CompareDocuments(older->Data, newer->Data, limits);
+        if (!comparison || cancel)
+            return;
+        summary.partial = summary.partial || !comparison->olderComplete || !comparison->newerComplete;
+        summary.same = comparison->Same();
+        summary.inserted = comparison->InsertedChars();
+        summary.deleted = comparison->DeletedChars();
+        summary.insertedItems = comparison->InsertedItems();
+        summary.deletedItems = comparison->DeletedItems();
+        shown = std::make_unique<SnapshotDocument>();
+        shown->Style.SetTextStyles(newer->Style.TextStyles());
+        shown->Style.SetParaStyles(newer->Style.ParaStyles());
+        shown->Style.SetListStyles(newer->Style.ListStyles());
+        changes = compare::BuildComparisonDocument(*comparison, shown->Style, shown->Data, &styles);
+        summary.changes = static_cast<int>(changes.size());
     }
 };
 
@@ -187,54 +207,42 @@ void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std:
         QMetaObject::invokeMethod(widget.data(), [this, job] {
             if (m_job != job || job->cancel)
                 return;
-            try {
-                ShowComparisonResult(*job);
-            } catch (const std::exception&) {
-                // The document could not be built (memory ran out): show nothing and say so.
-                m_edit->ClearDocument();
-                EndComparison();
-                if (job->done)
-                    job->done({});
-            }
+            ShowComparisonResult(*job);
         }, Qt::QueuedConnection);
     });
 }
 
+// The built document is shown as an opened snapshot is: taken over whole, then laid out.
 void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
 {
     if (m_worker.joinable())
         m_worker.join();
     ComparisonSummary summary = job.summary;
-    if (!job.comparison) {
-        m_job.reset();
-        if (job.done)
-            job.done(summary);
-        return;
-    }
-    const compare::Comparison& comparison = *job.comparison;
-    summary.partial = summary.partial || !comparison.olderComplete || !comparison.newerComplete;
-    m_compareStyle = ComparisonStyleSheet(job.newer->Style);
-    m_edit->SetStyle(m_compareStyle.get());
-    m_changes = compare::BuildComparisonDocument(comparison, *m_compareStyle, m_edit->RVData(), &m_compareStyles);
-    // Plain text copied from a comparison leaves the deleted runs out; RTF and RVF carry them
-    // as shown.
-    m_edit->RVData().Settings().OnSaveItemToFile = [styles = m_compareStyles](const std::string&, const TCustomRVData& data,
-                                                                     int32_t itemNo, TRVSaveFormat format, bool,
-                                                                     TRVRawByteString& out, bool& doDefault) {
-        if (format == rvsfText && compare::IsDeletedStyle(styles, data.ItemAt(itemNo)->StyleNo)) {
-            out.clear();
-            doDefault = false;
-        }
-    };
-    m_edit->FormatDocument();
-    summary.shown = true;
-    summary.same = comparison.Same();
-    summary.inserted = comparison.InsertedChars();
-    summary.deleted = comparison.DeletedChars();
-    summary.changes = static_cast<int>(m_changes.size());
     auto done = std::move(job.done);
-    // The sources the comparison points into go with the job, after the document is built.
     m_job.reset();
+    if (job.shown) {
+        m_compareDoc = std::move(job.shown);
+        m_compareStyles = std::move(job.styles);
+        m_changes = std::move(job.changes);
+        m_edit->SetStyle(&m_compareDoc->Style);
+        m_edit->AdoptDocument(m_compareDoc->Data);
+        // Plain text copied from a comparison leaves the deleted runs out; RTF and RVF carry
+        // them as shown.
+        m_edit->RVData().Settings().OnSaveItemToFile =
+            [styles = m_compareStyles](const std::string&, const TCustomRVData& data, int32_t itemNo,
+                                       TRVSaveFormat format, bool, TRVRawByteString& out, bool& doDefault) {
+                if (format == rvsfText && compare::IsDeletedStyle(styles, data.ItemAt(itemNo)->StyleNo)) {
+                    out.clear();
+                    doDefault = false;
+                }
+            };
+        m_edit->OnPaint = [this](TCustomVellum&, platform::Canvas& canvas, bool prepaint) {
+            if (!prepaint)
+                compare::PaintAddedItems(m_edit->RVData(), m_compareStyles, canvas);
+        };
+        m_edit->FormatDocument();
+        summary.shown = true;
+    }
     if (done)
         done(summary);
 }
@@ -269,11 +277,12 @@ void VellumSnapshotView::StopWorker()
 void VellumSnapshotView::EndComparison()
 {
     StopWorker();
-    if (!m_compareStyle)
+    if (!m_compareDoc)
         return;
     m_edit->RVData().Settings().OnSaveItemToFile = nullptr;
+    m_edit->OnPaint = nullptr;
     m_edit->SetStyle(m_style.get());
-    m_compareStyle.reset();
+    m_compareDoc.reset();
     m_compareStyles = {};
     m_changes.clear();
 }

@@ -3,6 +3,7 @@
 // widget; the widget goes first, then the control, then the style sheet.
 #pragma once
 
+#include "app/snapshot_style.h"
 #include "app/snapshot_view.h"
 #include "vellum/compare/comparison_document.h"
 #include "vellum/control/qt/vellum_widget.h"
@@ -53,9 +54,10 @@ private:
     void StopWorker();
 
     std::unique_ptr<vellum::TRVStyle> m_style;
-    // While a comparison is shown: its style sheet (a copy of the newer snapshot's with the
-    // marked styles added), which of them mark deletions, and where the changes stand.
-    std::unique_ptr<vellum::TRVStyle> m_compareStyle;
+    // While a comparison is shown: the emptied document it was built in, whose style sheet (a
+    // copy of the newer snapshot's with the marked styles added) the view uses, which of those
+    // styles mark deletions, and where the changes stand.
+    std::unique_ptr<SnapshotDocument> m_compareDoc;
     vellum::compare::ComparisonStyles m_compareStyles;
     std::vector<vellum::compare::MarkedChange> m_changes;
     // The comparison being read and compared on its own thread.

@@ -81,6 +81,29 @@ protected:
             QTest::qWait(10);
         ASSERT_FALSE(m_form->ComparisonRunning());
     }
+    // Each non-text item as its kind, with a + where the view marks it as added: a green frame
+    // just outside it, or a green line along the bottom of a list marker.
+    std::string AddedMarks() const
+    {
+        const QImage shown = dynamic_cast<VellumSnapshotView&>(*m_form->VellumEdit1).View().Viewport()->grab().toImage();
+        const auto& draw = Data().DrawItems();
+        std::string out;
+        for (int32_t i = 0; i < Data().CountItems(); ++i) {
+            const int32_t styleNo = Data().ItemAt(i)->StyleNo;
+            const int32_t first = Data().ItemAt(i)->FirstDrawItemNo;
+            if (styleNo >= 0 || first < 0)
+                continue;
+            const auto& at = draw[first];
+            const bool marker = styleNo == vellum::rvsListMarker;
+            const QColor pixel = marker ? shown.pixelColor(at.Left + 1, at.Bottom() - 1)
+                                        : shown.pixelColor(at.Left - 1, at.Top - 1);
+            const char* kind = marker ? "marker" : styleNo == vellum::rvsPicture ? "picture"
+                                                 : styleNo == vellum::rvsTable   ? "table"
+                                                                                 : "other";
+            out += std::string(out.empty() ? "" : " ") + kind + (pixel == QColor(0, 0xA0, 0) ? "+" : "");
+        }
+        return out;
+    }
     std::string SelectedPlainText() const
     {
         return vellum::Utf16TextToUtf8(vellum::GetSelectionText(Data(), true));
@@ -107,8 +130,10 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     WaitForComparison();
     ASSERT_TRUE(form.Comparing());
     EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) +
-                                       U(" 比较：+49 \u221223 个字符）"));
+                                       U(" 比较：+49 \u221223 个字符，图片、表格等 +3 \u22122 项）"));
     EXPECT_EQ(StruckText(), "台|brown|第一段：先说结论。|〔图片〕|〔表格〕");
+    // The third list item, the new picture and the changed table came in whole.
+    EXPECT_EQ(AddedMarks(), "marker marker marker+ picture+ table+");
     EXPECT_GT(Data().CountItems(), plainItems);
     EXPECT_GT(Data().DrawItems().Count(), 0);
 
@@ -129,6 +154,7 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(1));
     EXPECT_EQ(Data().CountItems(), plainItems);
     EXPECT_EQ(StruckText(), "");
+    EXPECT_EQ(AddedMarks(), "marker marker marker picture table");
     EXPECT_TRUE(m_sink.errors.empty());
 }
 

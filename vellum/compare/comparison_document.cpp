@@ -4,6 +4,8 @@
 #include "vellum/document/document_types.h"
 #include "vellum/document/item_registry.h"
 #include "vellum/document/rv_text_conversion.h"
+#include "vellum/layout/custom_rv_formatted_data.h"
+#include "platform/canvas.h"
 #include "vellum/style/rv_style.h"
 
 #include <algorithm>
@@ -16,6 +18,9 @@ namespace {
 // Struck-out dark red for deleted runs, pale green behind inserted ones (colours are 0x00BBGGRR).
 constexpr platform::Color kDeletedColor = 0x000000C0;
 constexpr platform::Color kInsertedBack = 0x00C8F0C8;
+// A darker green for the frame of an added item, which must stand out against a picture.
+constexpr platform::Color kAddedFrame = 0x0000A000;
+constexpr int kAddedFrameWidth = 2;
 
 // A deleted non-text item comes back as a word in brackets, since it cannot be struck out.
 struct DeletedItemWord {
@@ -44,6 +49,7 @@ public:
         const int32_t count = style.TextStyles().Count();
         m_styles.deleted.assign(static_cast<size_t>(count), -1);
         m_styles.inserted.assign(static_cast<size_t>(count), -1);
+        m_styles.addedItems.clear();
     }
 
     std::vector<MarkedChange> Run()
@@ -244,6 +250,8 @@ private:
     void CopyOther(const SourceItem& item, const TCustomRVItemInfo& source)
     {
         DeletionsAt(item.start);
+        if (InsertedAt(item.start))
+            m_styles.addedItems.push_back(m_target.CountItems());
         auto copy = source.MakeCopy(&m_target);
         Emit(std::move(copy), source.Text);
         CloseHunksAt(item.end);
@@ -292,6 +300,59 @@ std::vector<MarkedChange> BuildComparisonDocument(const Comparison& comparison, 
 {
     ComparisonStyles own;
     return ComparisonBuilder(comparison, style, target, styles ? *styles : own).Run();
+}
+
+namespace {
+
+// The first draw item of ITEMNO and the one after its last; empty when it is not laid out.
+std::pair<int32_t, int32_t> DrawRange(const TCustomRVFormattedData& data, int32_t itemNo)
+{
+    if (itemNo < 0 || itemNo >= data.CountItems())
+        return {0, 0};
+    const TRVDrawLines& draw = data.DrawItems();
+    const int32_t first = data.ItemAt(itemNo)->FirstDrawItemNo;
+    if (first < 0 || first >= draw.Count() || draw[first].ItemNo != itemNo)
+        return {0, 0};
+    int32_t end = first + 1;
+    while (end < draw.Count() && draw[end].ItemNo == itemNo)
+        ++end;
+    return {first, end};
+}
+
+void MarkAdded(const TRVDrawLineInfo& item, bool marker, int32_t dx, int32_t dy, platform::Canvas& canvas)
+{
+    const platform::Rect rect{item.Left - dx, item.Top - dy, item.Right() - dx, item.Bottom() - dy};
+    if (marker) {
+        canvas.FillRect({rect.left, rect.bottom - kAddedFrameWidth, rect.right, rect.bottom}, kAddedFrame);
+        return;
+    }
+    // Outside the item, so that the frame hides nothing of it.
+    for (int i = 1; i <= kAddedFrameWidth; ++i)
+        canvas.FrameRect({rect.left - i, rect.top - i, rect.right + i, rect.bottom + i}, kAddedFrame);
+}
+
+} // namespace
+
+void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles& styles, platform::Canvas& canvas)
+{
+    const int32_t dx = data.GetHScrollPos();
+    const int32_t dy = data.GetVScrollPos();
+    const int64_t bottom = int64_t(dy) + data.GetClientHeight();
+    const TRVDrawLines& draw = data.DrawItems();
+    // Items lie in document order: skip those above the view, stop at the first below it.
+    const auto above = [&](int32_t itemNo) {
+        const auto [first, end] = DrawRange(data, itemNo);
+        return first < end && draw[end - 1].Bottom() + kAddedFrameWidth < dy;
+    };
+    auto it = std::partition_point(styles.addedItems.begin(), styles.addedItems.end(), above);
+    for (; it != styles.addedItems.end(); ++it) {
+        const auto [first, end] = DrawRange(data, *it);
+        if (first < end && draw[first].Top - kAddedFrameWidth > bottom)
+            break;
+        const bool marker = data.ItemAt(*it)->StyleNo == rvsListMarker;
+        for (int32_t d = first; d < end; ++d)
+            MarkAdded(draw[d], marker, dx, dy, canvas);
+    }
 }
 
 bool IsDeletedStyle(const ComparisonStyles& styles, int32_t styleNo)

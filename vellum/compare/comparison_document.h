@@ -11,8 +11,13 @@
 
 #include <vector>
 
+namespace platform {
+class Canvas;
+}
+
 namespace vellum {
 class TRVStyle;
+class TCustomRVFormattedData;
 }
 
 namespace vellum::compare {
@@ -24,10 +29,14 @@ struct MarkedChange {
     ItemPosition end;
 };
 
-// Which style numbers of the sheet are the marked copies; -1 where none was made.
+// How the comparison document is marked: which style numbers of the sheet are the marked
+// copies (-1 where none was made), and which items were added whole.
 struct ComparisonStyles {
     std::vector<int32_t> deleted;  // by original text style
     std::vector<int32_t> inserted;
+    // The pictures, tables, list markers and other non-text items the newer document added, in
+    // item order: they have no text to put on green, so PaintAddedItems marks them.
+    std::vector<int32_t> addedItems;
 };
 
 // Fills TARGET (emptied first) from COMPARISON, whose sources must still be alive. STYLE is the
@@ -36,6 +45,12 @@ struct ComparisonStyles {
 // (〔图片〕, 〔表格〕) in the deleted style; added ones are shown as themselves.
 std::vector<MarkedChange> BuildComparisonDocument(const Comparison& comparison, TRVStyle& style,
                                                   TCustomRVData& target, ComparisonStyles* styles = nullptr);
+
+// Marks the added items of DATA, a laid-out comparison document, on CANVAS, which shows DATA
+// at its scroll position (the control's client area, after the document was painted): a green
+// frame around a picture, a table or another item, a green line under a list marker.
+void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles& styles,
+                     platform::Canvas& canvas);
 
 // True when text style STYLENO of a comparison's sheet marks deleted text; copying plain text
 // leaves such runs out.

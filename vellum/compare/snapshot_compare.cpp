@@ -353,6 +353,22 @@ uint64_t Comparison::InsertedChars() const
     return count;
 }
 
+uint64_t Comparison::DeletedItems() const
+{
+    uint64_t count = 0;
+    for (const Hunk& hunk : hunks)
+        count += hunk.oldEnd - hunk.oldBegin - older.VisibleLength(hunk.oldBegin, hunk.oldEnd);
+    return count;
+}
+
+uint64_t Comparison::InsertedItems() const
+{
+    uint64_t count = 0;
+    for (const Hunk& hunk : hunks)
+        count += hunk.newEnd - hunk.newBegin - newer.VisibleLength(hunk.newBegin, hunk.newEnd);
+    return count;
+}
+
 void CompareSources(Comparison& comparison, const CompareLimits& limits)
 {
     comparison.hunks.clear();

@@ -48,9 +48,14 @@ struct Comparison {
     uint32_t replacedRuns = 0; // runs too different to diff, reported as replaced whole
 
     bool Same() const { return hunks.empty(); }
-    // Characters deleted and inserted, as the reader sees them (marks of non-text items left out).
+    // Characters deleted and inserted, as the reader sees them (marks of non-text items left out;
+    // a line break is one character, the line feed of the text, and a table counts its cells' text).
     uint64_t DeletedChars() const;
     uint64_t InsertedChars() const;
+    // Non-text items (pictures, tables, list markers...) deleted and inserted: one change each
+    // in ListChanges.
+    uint64_t DeletedItems() const;
+    uint64_t InsertedItems() const;
 };
 
 std::unique_ptr<Comparison> CompareDocuments(const TCustomRVData& older, const TCustomRVData& newer,

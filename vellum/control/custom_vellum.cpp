@@ -202,6 +202,17 @@ bool TCustomVellum::LoadRvfFile(const std::string& path)
     return ok;
 }
 
+void TCustomVellum::AdoptDocument(TCustomRVData& source)
+{
+    PointDocumentAtControl();
+    ClearTemporal();
+    FRVData->Clear();
+    FDocProperties.clear();
+    FRVData->TakeItemsFrom(source);
+    FTextAccess->DocumentChanged();
+    ClearPrimarySelection();
+}
+
 void TCustomVellum::RunFormat(bool onlyResized)
 {
     if (!HandleAllocated() || FFormatting)

@@ -76,6 +76,10 @@ public:
     // cannot be opened (the document stays as it was) or is not read to its end (what was read
     // stays). Nothing is laid out: FormatDocument follows.
     bool LoadRvfFile(const std::string& path);
+    // Replaces the document with SOURCE's items, leaving SOURCE empty: a document built away
+    // from the control (on another thread, say) is shown as a loaded one is. SOURCE's items must
+    // use the control's style sheet. Nothing is laid out: FormatDocument follows.
+    void AdoptDocument(TCustomRVData& source);
     // Lays the whole document out for the current width, keeps the scroll positions within the
     // new ranges and repaints.
     virtual void FormatDocument();

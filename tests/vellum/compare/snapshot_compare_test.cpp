@@ -64,6 +64,7 @@ TEST(SnapshotCompare, LineTable)
         EXPECT_EQ(result->DeletedChars(), c.deleted) << c.name;
         EXPECT_EQ(result->InsertedChars(), c.inserted) << c.name;
         EXPECT_EQ(result->Same(), c.deleted == 0 && c.inserted == 0) << c.name;
+        EXPECT_EQ(result->DeletedItems() + result->InsertedItems(), 0u) << c.name;
     }
 }
 
@@ -120,6 +121,9 @@ TEST(SnapshotCompare, PictureSwappedIsAChangeWithoutText)
     ASSERT_EQ(result->hunks.size(), 1u);
     EXPECT_EQ(MarkedText(*result), "图：");
     EXPECT_EQ(result->DeletedChars() + result->InsertedChars(), 0u);
+    // The label counts the swap as one item out and one in.
+    EXPECT_EQ(result->DeletedItems(), 1u);
+    EXPECT_EQ(result->InsertedItems(), 1u);
     EXPECT_EQ(result->older.PlaceOf(result->hunks[0].oldBegin).item, 1);
     EXPECT_EQ(result->older.PlaceOf(result->hunks[0].oldBegin).offset, 0);
 
