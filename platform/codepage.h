@@ -70,6 +70,8 @@ size_t PrevCharBoundary(CodePage codePage, std::string_view text, size_t pos);
 // A byte from 80 to 9F that a single-byte code page leaves undefined becomes the C1 control
 // character of the same number, as the Windows tables have it.
 std::u16string ToUtf16(std::string_view bytes, CodePage codePage);
+// The same characters appended to OUT as UTF-16LE bytes, without a string in between.
+void AppendUtf16LE(std::string& out, std::string_view bytes, CodePage codePage);
 
 // UTF-16 to 8-bit text; a character the code page cannot hold becomes '?'. *LOSSY, when given,
 // tells whether that happened.

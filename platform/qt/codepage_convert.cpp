@@ -12,36 +12,55 @@ bool IsSurrogate(char16_t c)
     return c >= 0xD800 && c <= 0xDFFF;
 }
 
-// Copies the ASCII bytes starting at I and returns where they end.
-size_t CopyAscii(std::string_view in, size_t i, char16_t*& out)
+// Decoded units go either to a UTF-16 string or, as little-endian byte pairs, straight into a
+// byte string (the plain-text writer's output), which saves a string per converted run.
+void Store(char16_t*& out, char16_t c)
 {
+    *out++ = c;
+}
+
+void Store(char*& out, char16_t c)
+{
+    out[0] = char(c & 0xFF);
+    out[1] = char(c >> 8);
+    out += 2;
+}
+
+// Writes the units of IN from OUT on (room for one unit per byte) and returns where they end.
+// The table's parts are held in locals: stores through a byte pointer may alias anything, and
+// the compiler would otherwise load them again for every character.
+template <typename Out>
+Out* DecodeWithTable(std::string_view in, const CodePageTable& table, Out* out)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(in.data());
     const size_t n = in.size();
-    while (i < n && uint8_t(in[i]) < 0x80)
-        *out++ = char16_t(uint8_t(in[i++]));
-    return i;
+    const uint8_t asciiEnd = table.asciiIdentity ? 0x80 : 0;
+    const bool* lead = table.lead.data();
+    const bool* trail = table.trail.data();
+    const char16_t* single = table.single.data();
+    const char16_t* pairs = table.pairs.data();
+    size_t i = 0;
+    while (i < n) {
+        const uint8_t b = bytes[i];
+        if (b < asciiEnd) {
+            Store(out, char16_t(b));
+            ++i;
+        } else if (lead[b] && i + 1 < n && trail[bytes[i + 1]]) {
+            Store(out, pairs[b << 8 | bytes[i + 1]]);
+            i += 2;
+        } else {
+            Store(out, single[b]);
+            ++i;
+        }
+    }
+    return out;
 }
 
 std::u16string DecodeWithTable(std::string_view in, const CodePageTable& table)
 {
     std::u16string result(in.size(), u'\0');
-    char16_t* out = result.data();
-    size_t i = 0;
-    const size_t n = in.size();
-    while (i < n) {
-        if (table.asciiIdentity)
-            i = CopyAscii(in, i, out);
-        if (i >= n)
-            break;
-        const uint8_t b = uint8_t(in[i]);
-        if (table.lead[b] && i + 1 < n && table.trail[uint8_t(in[i + 1])]) {
-            *out++ = table.pairs[b << 8 | uint8_t(in[i + 1])];
-            i += 2;
-            continue;
-        }
-        *out++ = table.single[b];
-        ++i;
-    }
-    result.resize(size_t(out - result.data()));
+    const char16_t* end = DecodeWithTable(in, table, result.data());
+    result.resize(size_t(end - result.data()));
     return result;
 }
 
@@ -99,6 +118,25 @@ std::u16string ToUtf16(std::string_view bytes, CodePage codePage)
     if (IsUtf8(codePage))
         return Utf8ToUtf16(bytes);
     return DecodeWithTable(bytes, CodePageTableOf(codePage));
+}
+
+void AppendUtf16LE(std::string& out, std::string_view bytes, CodePage codePage)
+{
+    if (bytes.empty())
+        return;
+    if (IsUtf8(codePage)) {
+        const std::u16string text = Utf8ToUtf16(bytes);
+        const size_t start = out.size();
+        out.resize(start + text.size() * 2);
+        char* put = out.data() + start;
+        for (char16_t c : text)
+            Store(put, c);
+        return;
+    }
+    const size_t start = out.size();
+    out.resize(start + bytes.size() * 2);
+    const char* end = DecodeWithTable(bytes, CodePageTableOf(codePage), out.data() + start);
+    out.resize(size_t(end - out.data()));
 }
 
 std::string FromUtf16(std::u16string_view text, CodePage codePage, bool* lossy)

@@ -11,6 +11,10 @@
 #include <QGlyphRun>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <span>
 
 namespace platform {
 namespace {
@@ -73,6 +77,22 @@ void AddPixel(std::vector<QRect>& rects, int x, int y)
         }
     }
     rects.push_back(QRect(x, y, 1, 1));
+}
+
+// The pixels of a solid one-pixel line straight across or down from FROM up to, not including,
+// TO, as the one rectangle they make (the pixels LinePixels walks); nothing for any other line.
+// Table grids and borders are made of such lines, and walking them pixel by pixel was most of
+// what a table view's paint cost.
+std::optional<QRect> StraightSolidLine(Point from, Point to, std::span<const int> pattern)
+{
+    if (!pattern.empty() || (from.x != to.x && from.y != to.y) || (from.x == to.x && from.y == to.y))
+        return std::nullopt;
+    const long length = std::max(std::labs(long(to.x) - from.x), std::labs(long(to.y) - from.y));
+    if (length > std::numeric_limits<int>::max())
+        return std::nullopt;
+    if (from.y == to.y)
+        return QRect(from.x < to.x ? from.x : to.x + 1, from.y, int(length), 1);
+    return QRect(from.x, from.y < to.y ? from.y : to.y + 1, 1, int(length));
 }
 
 // The pixels of a one-pixel line from FROM up to, not including, TO (Bresenham).
@@ -415,7 +435,12 @@ void QtCanvas::PenLine(Point from, Point to, const Pen& pen)
         m_painter->restore();
         return;
     }
-    for (const QRect& rect : LinePixels(from, to, PenPattern(pen.style)))
+    const std::span<const int> pattern = PenPattern(pen.style);
+    if (const std::optional<QRect> straight = StraightSolidLine(from, to, pattern)) {
+        m_painter->fillRect(*straight, color);
+        return;
+    }
+    for (const QRect& rect : LinePixels(from, to, pattern))
         m_painter->fillRect(rect, color);
 }
 

@@ -90,6 +90,15 @@ TEST(CodePage, BadBytesBecomeReplacementCharacters)
         SCOPED_TRACE(c.codePage);
         SCOPED_TRACE(Hex(c.bytes));
         EXPECT_EQ(Units(ToUtf16(c.bytes, c.codePage)), c.expected);
+        // Appended as UTF-16LE bytes after what is already there: the same units.
+        std::string appended = "ab";
+        AppendUtf16LE(appended, c.bytes, c.codePage);
+        ASSERT_EQ(appended.size(), 2 + 2 * c.expected.size());
+        EXPECT_EQ(appended.substr(0, 2), "ab");
+        std::vector<char16_t> units;
+        for (size_t i = 2; i + 1 < appended.size(); i += 2)
+            units.push_back(char16_t(uint8_t(appended[i]) | uint8_t(appended[i + 1]) << 8));
+        EXPECT_EQ(units, c.expected);
     }
 }
 

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -41,7 +41,23 @@ std::string Quoted(const std::filesystem::path& path)
 // without fonts; everything else must be the same bytes.
 std::string WithoutCellEdges(const std::string& rtf)
 {
-    return std::regex_replace(rtf, std::regex(R"(\\cellx-?[0-9]+)"), "\\cellx");
+    constexpr std::string_view kCellEdge = "\\cellx";
+    std::string out;
+    size_t pos = 0;
+    for (;;) {
+        const size_t found = rtf.find(kCellEdge, pos);
+        if (found == std::string::npos)
+            break;
+        const size_t keyEnd = found + kCellEdge.size();
+        const size_t digits = keyEnd + (keyEnd < rtf.size() && rtf[keyEnd] == '-' ? 1 : 0);
+        size_t stop = digits;
+        while (stop < rtf.size() && rtf[stop] >= '0' && rtf[stop] <= '9')
+            ++stop;
+        out.append(rtf, pos, keyEnd - pos);
+        pos = stop > digits ? stop : keyEnd;
+    }
+    out.append(rtf, pos);
+    return out;
 }
 
 TEST(CliRtf, EverySampleIsWrittenAndSelectAllGivesTheSameBytes)

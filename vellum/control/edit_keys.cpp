@@ -64,17 +64,6 @@ bool IsMovement(EditorKey key)
     return key >= EditorKey::Left && key <= EditorKey::PageDown;
 }
 
-// The index of POS among STOPS (its draw item's last stop at or before it).
-size_t IndexOf(const std::vector<CaretStop>& stops, DrawPosition pos)
-{
-    size_t found = 0;
-    for (size_t i = 0; i < stops.size(); ++i)
-        if (stops[i].drawItemNo < pos.drawItemNo ||
-            (stops[i].drawItemNo == pos.drawItemNo && stops[i].offset <= pos.offset))
-            found = i;
-    return found;
-}
-
 // The stop of STOPS nearest to X across.
 const CaretStop& NearestStop(const std::vector<CaretStop>& stops, int32_t x)
 {

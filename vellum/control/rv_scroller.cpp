@@ -351,8 +351,18 @@ bool TRVScroller::KeyDown(platform::VirtualKey key)
     case VirtualKey::Down: VScrollInput(ScrollRequest::LineDown); return true;
     case VirtualKey::Left: HScrollInput(ScrollRequest::LineUp); return true;
     case VirtualKey::Right: HScrollInput(ScrollRequest::LineDown); return true;
+    // Editing and clipboard keys belong to the editor, not to the scroller.
     case VirtualKey::Insert:
     case VirtualKey::C:
+    case VirtualKey::V:
+    case VirtualKey::X:
+    case VirtualKey::Z:
+    case VirtualKey::Backspace:
+    case VirtualKey::Delete:
+    case VirtualKey::Return:
+    case VirtualKey::Tab:
+    case VirtualKey::Escape:
+    case VirtualKey::F10:
     case VirtualKey::Other: return false;
     }
     return false;

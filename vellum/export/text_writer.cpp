@@ -198,7 +198,7 @@ private:
         else if (unicodeItem)
             m_out += Utf16ToAnsi(m_defaultCodePage, part);
         else
-            m_out += AnsiToUtf16(codePage, part);
+            platform::AppendUtf16LE(m_out, part, codePage);
     }
 
     void WriteNonText(const TCustomRVItemInfo& item, int32_t itemNo, bool always)
@@ -212,7 +212,10 @@ private:
         }
         const bool itemUnicode = m_options.unicode && item.BoolQuery(rvbpGivesUnicodeText);
         text = item.ItemAsText(m_options.lineWidth, m_data, itemUnicode, m_options.textOnly, m_options.path);
-        m_out += m_options.unicode && !itemUnicode ? AnsiToUtf16(m_defaultCodePage, text) : text;
+        if (m_options.unicode && !itemUnicode)
+            platform::AppendUtf16LE(m_out, text, m_defaultCodePage);
+        else
+            m_out += text;
     }
 
     const TCustomRVData& m_data;

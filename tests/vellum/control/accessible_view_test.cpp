@@ -117,8 +117,8 @@ struct SeenEvent {
     int start = 0;
     int end = 0;
     int cursor = 0;
-    QString removed;
-    QString inserted;
+    QString removed{};
+    QString inserted{};
 };
 std::vector<SeenEvent> g_events;
 

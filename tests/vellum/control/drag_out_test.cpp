@@ -356,8 +356,9 @@ TEST(DragOut, RequestsAfterTheLoopAnswerOnlyWhileNothingChanged)
             SCOPED_TRACE(type);
             EXPECT_EQ(service.AskLast(type).Empty(), !c.answers);
         }
-        if (c.answers)
+        if (c.answers) {
             EXPECT_EQ(service.AskLast("text/plain").Bytes(), "ello world\nhello wo");
+        }
     }
 }
 

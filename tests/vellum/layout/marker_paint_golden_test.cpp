@@ -31,7 +31,7 @@ PictureImageList& ThreeImages()
 struct MarkerCase {
     TRVListType type;
     std::string format;        // FormatString
-    std::u16string formatW;    // FormatStringW
+    std::u16string formatW{};  // FormatStringW
     std::u16string face = u"Arial";
     int32_t startFrom = 1;     // the marker restarts here
 };

@@ -245,8 +245,9 @@ TEST(RvfItemsRecords, BulletImageNumbersAgainstTheSuppliedList)
         auto& bullet = reader.Item<TRVBulletItemInfo>(0);
         EXPECT_EQ(bullet.Images, reader.list.get());
         EXPECT_EQ(bullet.ImageNo, c.imageNo);
-        if (c.hotImageNo >= 0)
+        if (c.hotImageNo >= 0) {
             EXPECT_EQ(static_cast<TRVHotspotItemInfo&>(bullet).HotImageNo, c.hotImageNo);
+        }
     }
 }
 

@@ -59,8 +59,9 @@ void ExpectSameTags(const TCustomRVData& a, const TCustomRVData& b)
         const TRVCPInfo* cpA = a.CheckpointAt(i);
         const TRVCPInfo* cpB = b.CheckpointAt(i);
         ASSERT_EQ(cpA == nullptr, cpB == nullptr) << "item " << i;
-        if (cpA)
+        if (cpA) {
             EXPECT_TRUE(cpA->Tag == cpB->Tag) << "item " << i;
+        }
         ASSERT_EQ(a.ItemAt(i)->NestedDocumentCount(), b.ItemAt(i)->NestedDocumentCount()) << "item " << i;
         for (int32_t n = 0; n < a.ItemAt(i)->NestedDocumentCount(); ++n) {
             const TCustomRVData* nestedA = a.ItemAt(i)->NestedDocument(n);

@@ -233,8 +233,9 @@ TEST(TableFailures, Table)
         EXPECT_EQ(ok, c.ok) << c.what;
         EXPECT_EQ(d.data.Settings().ReadWarnings, c.warnings) << c.what;
         EXPECT_EQ(d.data.CountItems(), c.items) << c.what;
-        if (c.contains)
+        if (c.contains) {
             EXPECT_NE(d.Dump().find(c.contains), std::string::npos) << c.what << "\n" << d.Dump();
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,26 +48,47 @@ private:
     QWidget& m_widget;
 };
 
+// A pointer drawn as the closed polygon POINTS in a 16 x 16 image, white with a black outline,
+// pointing at HOTSPOT.
+QCursor OutlinedCursor(std::initializer_list<QPointF> points, QPoint hotSpot)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.moveTo(*points.begin());
+    for (const QPointF& p : points)
+        outline.lineTo(p);
+    outline.closeSubpath();
+    painter.fillPath(outline, Qt::white);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawPath(outline);
+    painter.end();
+    return QCursor(pixmap, hotSpot.x(), hotSpot.y());
+}
+
 // The mirrored arrow of line selection: it points up and to the right, at the line to take.
 QCursor FlipArrowCursor()
 {
-    static const QCursor cursor = [] {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath arrow;
-        const QPointF points[] = {{15, 0}, {15, 12}, {12, 9}, {9, 15}, {7, 14}, {10, 8}, {5, 8}};
-        arrow.moveTo(points[0]);
-        for (const QPointF& p : points)
-            arrow.lineTo(p);
-        arrow.closeSubpath();
-        painter.fillPath(arrow, Qt::white);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.drawPath(arrow);
-        painter.end();
-        return QCursor(pixmap, 15, 0);
-    }();
+    static const QCursor cursor =
+        OutlinedCursor({{15, 0}, {15, 12}, {12, 9}, {9, 15}, {7, 14}, {10, 8}, {5, 8}}, {15, 0});
+    return cursor;
+}
+
+// Over a table's top margin: a short thick arrow pointing down at the column it selects.
+QCursor SelectColumnCursor()
+{
+    static const QCursor cursor =
+        OutlinedCursor({{8, 15}, {3, 9}, {6, 9}, {6, 1}, {10, 1}, {10, 9}, {13, 9}}, {8, 15});
+    return cursor;
+}
+
+// Over a table's left margin: the same arrow pointing right, at the row it selects.
+QCursor SelectRowCursor()
+{
+    static const QCursor cursor =
+        OutlinedCursor({{15, 8}, {9, 3}, {9, 6}, {1, 6}, {1, 10}, {9, 10}, {9, 13}}, {15, 8});
     return cursor;
 }
 
@@ -85,6 +107,8 @@ QCursor CursorOf(int cursor)
     case CursorImage::PlatformHand:
     case CursorImage::Jump: return Qt::PointingHandCursor;
     case CursorImage::FlipArrow: return FlipArrowCursor();
+    case CursorImage::SelectColumn: return SelectColumnCursor();
+    case CursorImage::SelectRow: return SelectRowCursor();
     }
     return Qt::ArrowCursor;
 }
