@@ -7,7 +7,7 @@
 #include "platform/codepage.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/layout/marker_numbering.h"
-#include "vellum/layout/resolution_pair.h"
+#include "vellum/style/resolution_pair.h"
 #include "vellum/style/image_list.h"
 #include "vellum/style/rv_style.h"
 
