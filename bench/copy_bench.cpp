@@ -44,7 +44,7 @@ SelectedW1& W1Selected()
         NumberDocument(w->doc.Data);
         w->doc.Data.SetCanvas(&w->canvas);
         w->doc.Data.SetClientSize(770, 1000000);
-        w->doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+        w->doc.Data.FormatWhole();
         w->doc.Data.SelectAll();
         return w;
     }();

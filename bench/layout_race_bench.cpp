@@ -46,7 +46,7 @@ struct LoadedW1 {
     void FormatAt(int32_t textWidth)
     {
         doc.Data.SetClientSize(textWidth + 10, 100000000);
-        doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+        doc.Data.FormatWhole();
     }
 
     platform::QtImageCanvas canvas{1, 1, 96, 96};
@@ -130,7 +130,7 @@ void BM_FormatOneMegabyteParagraph(benchmark::State& state)
     doc.Data.SetCanvas(&canvas);
     doc.Data.SetClientSize(770, 100000000);
     for (auto _ : state)
-        doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+        doc.Data.FormatWhole();
     state.counters["lines"] = double(doc.Data.Lines().size());
     state.counters["bytes"] = double(wenlocke::bench::W2().gbk.size());
 }
@@ -189,7 +189,7 @@ void BM_FormatW1Aligned(benchmark::State& state)
         slotAlignment = state.range(0);
     }
     for (auto _ : state)
-        slot->doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+        slot->doc.Data.FormatWhole();
     const TCustomRVFormattedData& data = slot->doc.Data;
     state.counters["lines"] = double(data.Lines().size());
     state.counters["draw_items"] = double(data.DrawItems().Count());

@@ -86,7 +86,7 @@ struct ListDocument {
         item->Options = paraStart ? 0 : rvioContinuesParagraph;
         doc.Data.InsertItemAt(doc.Data.CountItems(), text, std::move(item));
     }
-    void Format() { doc.Data.Format(false, true, false, true, false, nullptr, 0, false); }
+    void Format() { doc.Data.FormatWhole(); }
 
     platform::QtImageCanvas canvas{1, 1, 96, 96};
     wenlocke::SnapshotDocument doc;

@@ -37,7 +37,7 @@ struct FormattedW1 {
         ReadRvfStream(doc.Data, stream);
         doc.Data.SetCanvas(&reference);
         doc.Data.SetClientSize(kLayoutWidth, kViewHeight);
-        doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+        doc.Data.FormatWhole();
     }
     platform::QtImageCanvas reference{1, 1, 96, 96};
     wenlocke::SnapshotDocument doc;

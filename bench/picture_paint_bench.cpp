@@ -115,7 +115,7 @@ struct PhotoView {
         ReadRvfStream(doc.Data, stream);
         doc.Data.SetCanvas(&reference);
         doc.Data.SetClientSize(layoutWidth, kViewHeight);
-        doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+        doc.Data.FormatWhole();
     }
     void Paint(platform::Canvas& canvas, const platform::Rect& clip)
     {

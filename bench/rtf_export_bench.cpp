@@ -72,7 +72,7 @@ FixedClientData& SelectedW1()
     if (!formatted) {
         read.doc->Data.SetCanvas(read.canvas.get());
         read.doc->Data.SetClientSize(770, 1000000);
-        read.doc->Data.Format(false, true, false, true, false, nullptr, 0, false);
+        read.doc->Data.FormatWhole();
         read.doc->Data.SelectAll();
         formatted = true;
     }

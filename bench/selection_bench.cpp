@@ -36,7 +36,7 @@ Laid& LaidW1()
         NumberDocument(l.doc->Data);
         l.doc->Data.SetCanvas(l.canvas.get());
         l.doc->Data.SetClientSize(kClientWidth, 1000000);
-        l.doc->Data.Format(false, true, false, true, false, nullptr, 0, false);
+        l.doc->Data.FormatWhole();
         return l;
     }();
     return laid;

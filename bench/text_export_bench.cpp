@@ -55,7 +55,7 @@ FixedClientData& FormattedW1()
     if (!read.formatted) {
         read.doc->Data.SetCanvas(read.canvas.get());
         read.doc->Data.SetClientSize(770, 1000000);
-        read.doc->Data.Format(false, true, false, true, false, nullptr, 0, false);
+        read.doc->Data.FormatWhole();
         read.formatted = true;
     }
     return read.doc->Data;

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/color.h"
 #include "platform/font_faces.h"
+#include "platform/testing/seeded_random.h"
 
 #include <QApplication>
 #include <QColor>
@@ -26,23 +27,7 @@ namespace {
 constexpr uint64_t kSeed = 0x57454E4C4F434B45; // fixed: every run measures the same document
 constexpr int32_t kRunStyles[3] = {0, 1, 3};
 
-// SplitMix64: its output is fixed by its definition, unlike the standard distributions.
-class Random {
-public:
-    explicit Random(uint64_t seed) : m_state(seed) {}
-    uint64_t Next()
-    {
-        uint64_t z = (m_state += 0x9E3779B97F4A7C15);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-        return z ^ (z >> 31);
-    }
-    // A number from LOW to HIGH inclusive.
-    int Between(int low, int high) { return low + static_cast<int>(Next() % uint64_t(high - low + 1)); }
-
-private:
-    uint64_t m_state;
-};
+using platform::SeededRandom;
 
 // ， 。 、 ； ： ？ ！ in GBK.
 const char* const kPunctuation[] = {"\xA3\xAC", "\xA1\xA3", "\xA1\xA2", "\xA3\xBB",
@@ -56,7 +41,7 @@ const char* const kWords[] = {"note", "history", "backup", "draft", "review", "u
 // A character of the paragraph being made, in GBK.
 using Chars = std::vector<std::string>;
 
-std::string Ideograph(Random& random)
+std::string Ideograph(SeededRandom& random)
 {
     // GB2312 level 1: rows B0-D6 are full (cells A1-FE).
     std::string c(2, '\0');
@@ -67,7 +52,7 @@ std::string Ideograph(Random& random)
 
 // Ideographs with punctuation marks after some of them, then English words placed between
 // characters, each word set off by spaces and held as single-byte characters.
-Chars Paragraph(Random& random)
+Chars Paragraph(SeededRandom& random)
 {
     Chars chars;
     const int ideographs = random.Between(20, 45);
@@ -109,7 +94,7 @@ void AppendRun(Workload& workload, int32_t styleNo, bool paraStart, const Chars&
 }
 
 // The paragraph cut at two character boundaries into three non-empty runs.
-void AppendParagraph(Workload& workload, Random& random, const Chars& chars)
+void AppendParagraph(Workload& workload, SeededRandom& random, const Chars& chars)
 {
     const int length = static_cast<int>(chars.size());
     const size_t first = static_cast<size_t>(random.Between(1, length - 2));
@@ -181,7 +166,7 @@ Workload MakeWorkload(std::string name, size_t paragraphs, uint64_t seed)
     workload.runs.reserve(paragraphs * 3);
     workload.gbk.reserve(paragraphs * 90);
     workload.utf16.reserve(paragraphs * 54);
-    Random random(seed);
+    SeededRandom random(seed);
     for (size_t i = 0; i < paragraphs; ++i)
         AppendParagraph(workload, random, Paragraph(random));
     return workload;

@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wenlocke::ReadSnapshotInput(data, size, doc, canvas, targets);
     for (int32_t width : kWidths) {
         doc.Data.SetClientSize(width, 400);
-        doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+        doc.Data.FormatWhole();
         CheckLayout(doc.Data);
         CheckTables(doc.Data);
         Paint(doc.Data, width);

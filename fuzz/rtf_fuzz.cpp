@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     doc.Data.Settings().RTFOptions = kDefaultRTFOptions;
     doc.Data.SetClientSize(300, 400);
-    doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+    doc.Data.FormatWhole();
     doc.Data.SelectAll();
     bool ok = false;
     const std::string selected = Written(doc.Data, true, ok);

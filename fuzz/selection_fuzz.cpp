@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wenlocke::ReadSnapshotInput(data, size, doc, canvas);
     for (int32_t width : {3, 60, 300}) {
         doc.Data.SetClientSize(width, 400);
-        doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+        doc.Data.FormatWhole();
         HitGrid(doc.Data, width);
         RoundTrip(doc.Data);
         for (TRVSelectionMode mode : {rvsmChar, rvsmWord, rvsmParagraph})

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string utf16 = Written(doc.Data, true, true);
     Utf16TextToUtf8(utf16);
     doc.Data.SetClientSize(300, 400);
-    doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+    doc.Data.FormatWhole();
     doc.Data.SelectAll();
     // The signature aside, Select All copies what the whole-document write gives.
     const std::string selected = GetSelectionText(doc.Data, true);

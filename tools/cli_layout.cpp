@@ -92,7 +92,7 @@ int RunLayout(const std::vector<std::string>& args)
     doc.Data.SetCanvas(canvas.get());
     doc.Data.SetClientSize(parsed->width, 1000000);
     const auto start = std::chrono::steady_clock::now();
-    doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+    doc.Data.FormatWhole();
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     const std::string out = parsed->summary ? vellum::LayoutSummary(doc.Data, elapsed.count()) + "\n"
                                             : vellum::LayoutDump(doc.Data);

@@ -132,7 +132,7 @@ auto RenderOnto(RenderArgs& parsed, platform::Canvas& reference, MakeCanvas make
     NumberDocument(doc.Data);
     doc.Data.SetCanvas(&reference);
     doc.Data.SetClientSize(parsed.width, parsed.height.value_or(kMaxHeight));
-    doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+    doc.Data.FormatWhole();
 
     const int height = ViewHeight(parsed, doc.Data);
     auto canvas = makeCanvas(parsed.width, height);

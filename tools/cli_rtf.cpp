@@ -67,7 +67,7 @@ int RunRtf(const std::vector<std::string>& args)
     if (parsed->selectAll) {
         doc.Data.SetCanvas(&canvas);
         doc.Data.SetClientSize(600, 1000000);
-        doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+        doc.Data.FormatWhole();
         doc.Data.SelectAll();
         options.selectionOnly = true;
     }

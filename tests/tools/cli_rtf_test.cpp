@@ -62,7 +62,10 @@ std::string WithoutCellEdges(const std::string& rtf)
 
 TEST(CliRtf, EverySampleIsWrittenAndSelectAllGivesTheSameBytes)
 {
-    for (const auto& file : SampleSnapshots()) {
+    // A sample folder that is missing or moved must fail here, not pass with nothing checked.
+    const std::vector<std::filesystem::path> files = SampleSnapshots();
+    ASSERT_GT(files.size(), 20u);
+    for (const auto& file : files) {
         const auto whole = RunCli("rtf " + Quoted(file));
         EXPECT_EQ(whole.exitCode, 0) << file << ": " << whole.err;
         EXPECT_EQ(whole.out.rfind("{\\rtf1\\ansi\\ansicpg936\\uc1", 0), 0u) << file;

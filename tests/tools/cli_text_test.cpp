@@ -49,7 +49,7 @@ std::string SelectAllAnsi(const std::string& file)
     vellum::NumberDocument(doc.Data);
     doc.Data.SetCanvas(&canvas);
     doc.Data.SetClientSize(600, 100000);
-    doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+    doc.Data.FormatWhole();
     doc.Data.SelectAll();
     return vellum::GetSelectionText(doc.Data, false);
 }

@@ -1,6 +1,7 @@
 #include "vellum/control/custom_vellum.h"
 
 #include "platform/files.h"
+#include "platform/scoped_flag.h"
 #include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -8,18 +9,6 @@
 
 namespace vellum {
 namespace {
-
-// Clears a flag when a scope ends, also by an exception.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 std::unique_ptr<TVellumRVData> MakeViewerData(TCustomVellum& control)
 {
@@ -217,7 +206,7 @@ void TCustomVellum::RunFormat(bool onlyResized)
 {
     if (!HandleAllocated() || FFormatting)
         return;
-    FlagScope formatting(FFormatting);
+    platform::ScopedFlag formatting(FFormatting);
     if (!onlyResized)
         ++FGeneration;
     FRVData->Format(onlyResized, !onlyResized, false, !onlyResized, false, FCanvas, 0, false);

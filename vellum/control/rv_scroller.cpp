@@ -1,5 +1,7 @@
 #include "vellum/control/rv_scroller.h"
 
+#include "platform/scoped_flag.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -21,18 +23,6 @@ int SaturatedInt(int64_t value)
     return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
                                    std::numeric_limits<int>::max()));
 }
-
-// Holds a flag for the life of a scope, also when the scope ends by an exception.
-class FlagHolder {
-public:
-    explicit FlagHolder(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagHolder() { m_flag = false; }
-    FlagHolder(const FlagHolder&) = delete;
-    FlagHolder& operator=(const FlagHolder&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 } // namespace
 
@@ -133,7 +123,7 @@ void TRVScroller::UpdateScrollRanges(int width, int heightUnits, bool allowDisab
     if (!FWindow || FUpdatingRanges)
         return;
     {
-        FlagHolder guard(FUpdatingRanges);
+        platform::ScopedFlag guard(FUpdatingRanges);
         if (updateHorizontal)
             UpdateHorzBar(width);
         UpdateVertBar(heightUnits, allowDisabledBar);
@@ -144,7 +134,7 @@ void TRVScroller::UpdateScrollRanges(int width, int heightUnits, bool allowDisab
     FResizePending = false;
     if (!repeat)
         return;
-    FlagHolder repeating(FRepeatingResize);
+    platform::ScopedFlag repeating(FRepeatingResize);
     ClientResized();
 }
 

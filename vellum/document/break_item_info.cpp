@@ -2,6 +2,11 @@
 
 namespace vellum {
 
+TRVBreakItemInfo::TRVBreakItemInfo(TCustomRVData* rvData) : TRVFullLineItemInfo(rvData)
+{
+    StyleNo = rvsBreak;
+}
+
 void TRVBreakItemInfo::SetRecordDefaults()
 {
     Thickness = 1;

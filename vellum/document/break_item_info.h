@@ -7,7 +7,7 @@ namespace vellum {
 
 class TRVBreakItemInfo : public TRVFullLineItemInfo {
 public:
-    using TRVFullLineItemInfo::TRVFullLineItemInfo;
+    explicit TRVBreakItemInfo(TCustomRVData* rvData);
     uint8_t Thickness = 0; // pixels
     uint8_t LineKind = 0;  // 0 single, 1 rectangle, 2 sunken 3-D, 3 dotted, 4 dashed
     platform::Color LineColor = 0; // clNone: the colour of text style 0
@@ -17,9 +17,6 @@ public:
 
     TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
                                 const std::string& path) const override;
-    void ItemWriteRtf(RtfItemTarget& target) const override;
-    void PaintFullWidth(int left, int right, int y, const TRVDrawLineInfo& drawItem, const platform::Rect& clip,
-                        TRVStyle& style, ItemDrawState state, platform::Canvas& canvas) override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
 };

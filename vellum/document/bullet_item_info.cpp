@@ -1,6 +1,6 @@
 #include "vellum/document/bullet_item_info.h"
 
-#include "vellum/layout/resolution_pair.h"
+#include "vellum/style/resolution_pair.h"
 
 namespace vellum {
 

@@ -23,11 +23,8 @@ public:
     int32_t ContentHeight() const override;
     int32_t NarrowestWidth(const ResolutionPair& resolution) const override;
 
-    void Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
-               platform::Canvas& canvas) override;
     bool BoolQuery(int code) const override;
     bool BoolQueryStyled(int code, const TRVStyle* style) const override;
-    void ItemWriteRtf(RtfItemTarget& target) const override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
     bool StoreExtraInt(int prop, int32_t value) override;

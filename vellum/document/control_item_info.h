@@ -25,13 +25,10 @@ public:
     int32_t ContentWidth() const override;
     int32_t ContentHeight() const override;
 
-    void Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
-               platform::Canvas& canvas) override;
     bool BoolQuery(int code) const override;
     bool BoolQueryStyled(int code, const TRVStyle* style) const override;
     TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
                                 const std::string& path) const override;
-    void ItemWriteRtf(RtfItemTarget& target) const override;
     // Copies the settings and a duplicate of the control's stored data.
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;

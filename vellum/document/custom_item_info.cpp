@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "vellum/document/custom_rv_data.h"
-#include "vellum/layout/resolution_pair.h"
+#include "vellum/style/resolution_pair.h"
 
 #include <algorithm>
 #include <climits>

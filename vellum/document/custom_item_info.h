@@ -178,14 +178,8 @@ public:
     // caption do it here.
     virtual ItemLayoutSize MeasureForLayout(const ItemLayoutContext& context);
 
-    // --- Painting hooks (vellum/layout/*_paint.cpp). X and Y are the box's top-left corner on
-    // CANVAS; kinds that do not draw themselves paint nothing.
-    virtual void Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
-                       platform::Canvas& canvas);
-    // Full-line items paint across LEFT to RIGHT; CLIP is the canvas area being painted.
-    virtual void PaintFullWidth(int left, int right, int y, const TRVDrawLineInfo& drawItem,
-                                const platform::Rect& clip, TRVStyle& style, ItemDrawState state,
-                                platform::Canvas& canvas);
+    // Painting and RTF are the kind's entries in item_kind_hooks.h, filled by the layers that
+    // paint and write.
     // Kinds that lay out documents of their own (tables) append their lines to the layout dump
     // (vellum/layout/layout_dump.h), each starting with INDENT.
     virtual void AppendLayoutDump(std::string& out, const std::string& indent) const {}
@@ -245,11 +239,6 @@ public:
     {
         return false;
     }
-
-    // --- RTF export (vellum/export/rtf_items.cpp): the item's RTF; nothing by default.
-    virtual void ItemWriteRtf(RtfItemTarget& target) const {}
-    // Adds the colours the item's RTF refers to; by default those of its nested documents.
-    virtual void AddRtfColors(RtfWriteContext& context) const;
 
     // --- RVF records of kinds that the record reader does not frame itself (tables), which
     // read their own header rest and data lines. False fails the record.

@@ -1,6 +1,10 @@
 #include "vellum/document/graphic_item_info.h"
 
-#include "vellum/layout/resolution_pair.h"
+#include <algorithm>
+#include <iterator>
+
+#include "platform/color.h"
+#include "vellum/style/resolution_pair.h"
 
 namespace vellum {
 
@@ -193,6 +197,21 @@ int32_t TRVGraphicItemInfo::ContentHeight() const
 int32_t TRVGraphicItemInfo::NarrowestWidth(const ResolutionPair& resolution) const
 {
     return resolution.XToDevice(OuterWidth());
+}
+
+const platform::Picture* TRVGraphicItemInfo::PictureToDraw() const
+{
+    if (!Picture || !PictureTransparent || Picture->Format() != platform::PictureFormat::Bitmap)
+        return Picture.get();
+    const uint32_t key = PictureTransparentMode == 1
+                             ? platform::ColorToArgb(PictureTransparentColor) & 0xFFFFFFu
+                             : platform::BottomLeftRgb(*Picture);
+    const uint64_t wanted[3] = {Picture->Serial(), uint64_t(PictureTransparentMode == 1), key};
+    if (!FMaskedPicture || !std::equal(std::begin(wanted), std::end(wanted), std::begin(FMaskedKey))) {
+        FMaskedPicture = platform::WithTransparentColor(*Picture, key);
+        std::copy(std::begin(wanted), std::end(wanted), std::begin(FMaskedKey));
+    }
+    return FMaskedPicture.get();
 }
 
 } // namespace vellum

@@ -35,8 +35,6 @@ public:
     int32_t ContentHeight() const override { return Height; }
     ItemLayoutSize MeasureForLayout(const ItemLayoutContext& context) override;
 
-    void Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
-               platform::Canvas& canvas) override;
     int32_t DrawingTextStyle() const override { return CaptionStyleNo; }
     void SetDrawingTextStyle(int32_t value) override;
     bool BoolQuery(int code) const override;
@@ -46,7 +44,6 @@ public:
     void AfterLoading() override { MarkCaptionNotMeasured(); }
     TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
                                 const std::string& path) const override;
-    void ItemWriteRtf(RtfItemTarget& target) const override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
 

@@ -26,19 +26,14 @@ public:
     int32_t CachedHeight = 0;
     int32_t CachedDescent = 0;
     int32_t CachedLeftOffset = 0;
-    // Layout hooks (vellum/layout/marker_measure.cpp, marker_paint.cpp): the marker measures
-    // and draws in its level's font, picture or image.
+    // The layout measures the marker and paints it in its level's font, picture or image
+    // (item_kind_hooks.h); it keeps the size here.
     int32_t ContentWidth() const override { return CachedWidth; }
     int32_t ContentHeight() const override { return CachedHeight; }
-    ItemLayoutSize MeasureForLayout(const ItemLayoutContext& context) override;
-    void Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
-               platform::Canvas& canvas) override;
-
     bool BoolQuery(int code) const override;
     bool BoolQueryStyled(int code, const TRVStyle* style) const override;
     TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
                                 const std::string& path) const override;
-    void ItemWriteRtf(RtfItemTarget& target) const override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
     bool StoreExtraInt(int prop, int32_t value) override;

@@ -22,7 +22,6 @@ public:
 
     // The references inside the note's text show the new number too.
     void UpdateCaption() override;
-    void ItemWriteRtf(RtfItemTarget& target) const override;
     void BeforeLoading(TCustomRVData& rvData) override;
     void AfterInsertion(TCustomRVData& rvData, int32_t itemNo) override;
     int32_t NestedDocumentCount() const override { return NoteDocument ? 1 : 0; }
@@ -58,7 +57,6 @@ public:
     TCustomRVNoteItemInfo* OwnerNote() const;
     // Takes the caption from the owning note (empty without one).
     void UpdateCaptionFromNote();
-    void ItemWriteRtf(RtfItemTarget& target) const override;
     void AfterInsertion(TCustomRVData& rvData, int32_t itemNo) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
 };

@@ -31,7 +31,6 @@ public:
     // Rebuilds the caption from SequenceValue (marking it for measuring when it changed).
     virtual void UpdateCaption() { SetCaption(BuildCaption()); }
 
-    void ItemWriteRtf(RtfItemTarget& target) const override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
 

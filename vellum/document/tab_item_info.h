@@ -18,13 +18,10 @@ public:
     void SetDrawingTextStyle(int32_t value) override { TabTextStyle = value; }
     // A tab is as high as its text style's font; its width comes from the tab stops.
     ItemLayoutSize MeasureForLayout(const ItemLayoutContext& context) override;
-    void Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
-               platform::Canvas& canvas) override;
     bool BoolQuery(int code) const override;
     bool BoolQueryStyled(int code, const TRVStyle* style) const override { return code == 6; }
     TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
                                 const std::string& path) const override;
-    void ItemWriteRtf(RtfItemTarget& target) const override;
     void AssignFrom(const TCustomRVItemInfo& source) override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
 };

@@ -1,6 +1,7 @@
 #include "vellum/export/rtf_context.h"
 
 #include "vellum/document/custom_rv_data.h"
+#include "vellum/document/item_kind_hooks.h"
 #include "vellum/document/break_item_info.h"
 #include "vellum/style/font.h"
 #include "vellum/style/list_info.h"
@@ -67,15 +68,15 @@ void RtfWriteContext::AddItemColors(const TCustomRVData& data)
         const TCustomRVItemInfo& item = *data.ItemAt(i);
         if (const auto* line = dynamic_cast<const TRVBreakItemInfo*>(&item))
             AddColor(line->LineColor);
-        item.AddRtfColors(*this);
+        // A kind that knows its colours adds them; any other adds those of its nested documents.
+        if (const ItemKindHooks* hooks = RtfHooksOf(item); hooks && hooks->addRtfColors) {
+            hooks->addRtfColors(item, *this);
+            continue;
+        }
+        for (int32_t d = 0; d < item.NestedDocumentCount(); ++d)
+            if (const TCustomRVData* nested = item.NestedDocument(d))
+                AddItemColors(*nested);
     }
-}
-
-void TCustomRVItemInfo::AddRtfColors(RtfWriteContext& context) const
-{
-    for (int32_t d = 0; d < NestedDocumentCount(); ++d)
-        if (const TCustomRVData* nested = NestedDocument(d))
-            context.AddItemColors(*nested);
 }
 
 void RtfWriteContext::Fill(const TRVStyle& style, const TCustomRVData& data, platform::Color color)

@@ -14,6 +14,7 @@
 namespace vellum {
 
 class TCustomRVData;
+class TCustomRVItemInfo;
 class TRVMarkerItemInfo;
 class TRVStyle;
 class RtfWriteContext;
@@ -27,6 +28,13 @@ struct RtfItemTarget {
     int32_t itemNo;
     const TCustomRVData& data;
 };
+
+struct ItemKindHooks;
+// The RTF entries of ITEM's kind (item_kind_hooks.h), the built-in kinds' writers registered on
+// first use; none for a kind without an entry.
+const ItemKindHooks* RtfHooksOf(const TCustomRVItemInfo& item);
+// The RTF of an item that is not text, by its kind's writer; nothing for kinds without one.
+void WriteItemRtf(const TCustomRVItemInfo& item, RtfItemTarget& target);
 
 // Where OnSaveRTFExtra's text goes.
 enum TRVRTFSaveArea {

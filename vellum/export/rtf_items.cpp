@@ -1,4 +1,5 @@
-// The RTF of the item kinds that are not text (ItemWriteRtf of the item classes).
+// The RTF of the item kinds that are not text, one writer a kind, found through the table of
+// item_kind_hooks.h.
 #include "vellum/document/break_item_info.h"
 #include "vellum/document/bullet_item_info.h"
 #include "vellum/document/control_item_info.h"
@@ -6,6 +7,7 @@
 #include "vellum/document/note_item_info.h"
 #include "vellum/document/seq_item_info.h"
 #include "vellum/document/custom_rv_data.h"
+#include "vellum/document/item_kind_hooks.h"
 #include "vellum/document/label_item_info.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/document/tab_item_info.h"
@@ -58,88 +60,94 @@ void AppendListImage(std::string& out, const RvImageList* images, int64_t index)
         AppendRtfImage(out, *image);
 }
 
-} // namespace
-
-void TRVTabItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+void WriteTabRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
 {
     target.out += "\\tab ";
 }
 
-void TRVLabelItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+void WriteLabelRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
 {
-    AppendRtfEscaped(target.out, Caption, target.data.CodePageOfStyle(CaptionStyleNo), true);
+    const auto& label = static_cast<const TRVLabelItemInfo&>(item);
+    AppendRtfEscaped(target.out, label.Caption, target.data.CodePageOfStyle(label.CaptionStyleNo), true);
 }
 
 // The field instruction keeps the sequence's name and numbering, the result its current text.
-void TRVSeqItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+void WriteSeqRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
 {
-    const uint32_t codePage = target.data.CodePageOfStyle(CaptionStyleNo);
+    const auto& seq = static_cast<const TRVSeqItemInfo&>(item);
+    const uint32_t codePage = target.data.CodePageOfStyle(seq.CaptionStyleNo);
     std::string name;
-    AppendRtfEscaped(name, CounterName, codePage, false);
+    AppendRtfEscaped(name, seq.CounterName, codePage, false);
     std::string restart;
-    if (RestartNumbering)
-        restart = " \\\\r " + std::to_string(RestartValue);
-    target.out += "{\\field{\\*\\fldinst {SEQ " + name + SeqFormatSwitch(GetNumberFormat()) + restart +
+    if (seq.RestartNumbering)
+        restart = " \\\\r " + std::to_string(seq.RestartValue);
+    target.out += "{\\field{\\*\\fldinst {SEQ " + name + SeqFormatSwitch(seq.GetNumberFormat()) + restart +
                   " \\\\* MERGEFORMAT }}{\\fldrslt {";
-    AppendRtfEscaped(target.out, Caption, codePage, true);
+    AppendRtfEscaped(target.out, seq.Caption, codePage, true);
     target.out += "}}}";
 }
 
 // The note's text is written into the note group at the level the note stands at.
-void TCustomRVNoteItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+void WriteNoteRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
 {
+    const auto& note = static_cast<const TCustomRVNoteItemInfo&>(item);
     target.out += "\\chftn{\\footnote";
-    if (StyleNo == rvsEndnote)
+    if (note.StyleNo == rvsEndnote)
         target.out += "\\ftnalt ";
-    if (NoteDocument)
-        AppendRtfDocument(*NoteDocument, target.context, target.level, target.path, target.out);
+    if (note.NoteDocument)
+        AppendRtfDocument(*note.NoteDocument, target.context, target.level, target.path, target.out);
     target.out += "}";
 }
 
-void TRVNoteReferenceItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+void WriteNoteReferenceRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
 {
     target.out += "\\chftn ";
 }
 
-void TRVGraphicItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+void WritePictureRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
 {
-    if (Picture)
-        AppendRtfPicture(target.out, *Picture, {width, height}, target.context, OptionsOf(target));
+    const auto& picture = static_cast<const TRVGraphicItemInfo&>(item);
+    if (picture.Picture)
+        AppendRtfPicture(target.out, *picture.Picture, {picture.width, picture.height}, target.context, OptionsOf(target));
 }
 
-void TRVBulletItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+void WriteBulletRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
 {
-    AppendListImage(target.out, Images, ImageNo);
+    const auto& bullet = static_cast<const TRVBulletItemInfo&>(item);
+    AppendListImage(target.out, bullet.Images, bullet.ImageNo);
 }
 
 // The line is a paragraph of its own with a bottom border, and it closes that paragraph.
-void TRVBreakItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+void WriteLineRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
 {
+    const auto& line = static_cast<const TRVBreakItemInfo&>(item);
     const std::string cell = CellWords(target.level);
-    const platform::Color color = LineColor;
+    const platform::Color color = line.LineColor;
     target.out += "\\pard" + cell + "\\plain\\fs6\\brdrb\\brdrs\\brdrw" +
-                  std::to_string(target.context.Twips(std::max<int32_t>(Thickness, 1))) + "\\brdrcf" +
+                  std::to_string(target.context.Twips(std::max<int32_t>(line.Thickness, 1))) + "\\brdrcf" +
                   std::to_string(color == clNone ? 0 : target.context.ColorIndex(color)) + "\\par\\pard" + cell;
 }
 
-void TRVControlItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+void WriteControlRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
 {
+    const auto& control = static_cast<const TRVControlItemInfo&>(item);
     const auto& handler = target.data.Settings().OnSaveComponentToFile;
     if (!handler)
         return;
     TRVRawByteString text;
-    handler(target.path, HostedControl.get(), rvsfRTF, text);
+    handler(target.path, control.HostedControl.get(), rvsfRTF, text);
     target.out += text;
 }
 
 // Text markers write their text as \listtext and refer to the list override; a level below 0
 // writes nothing, one beyond the style is clamped to its last level, \ilvl to 8.
-void TRVMarkerItemInfo::ItemWriteRtf(RtfItemTarget& target) const
+void WriteMarkerRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
 {
+    const auto& marker = static_cast<const TRVMarkerItemInfo&>(item);
     const TRVStyle* style = target.data.GetRVStyle();
-    if (!style || Level < 0)
+    if (!style || marker.Level < 0)
         return;
-    const TRVListLevel* level = style->ListStyles().FindLevel(ListNo, Level);
+    const TRVListLevel* level = style->ListStyles().FindLevel(marker.ListNo, marker.Level);
     if (!level)
         return;
     if (level->ListType == rvlstPicture) {
@@ -148,7 +156,7 @@ void TRVMarkerItemInfo::ItemWriteRtf(RtfItemTarget& target) const
         return;
     }
     if (level->ListType == rvlstImageList || level->ListType == rvlstImageListCounter) {
-        const int64_t counter = level->ListType == rvlstImageListCounter ? int64_t(Counter) - 1 : 0;
+        const int64_t counter = level->ListType == rvlstImageListCounter ? int64_t(marker.Counter) - 1 : 0;
         AppendListImage(target.out, level->ImageList, int64_t(level->ImageIndex) + counter);
         return;
     }
@@ -161,14 +169,46 @@ void TRVMarkerItemInfo::ItemWriteRtf(RtfItemTarget& target) const
         AppendRtfUnicode(target.out, level->FormatStringW, codePage,
                          HasOption(target.data.Settings().RTFOptions, rvrtfDuplicateUnicode), false);
     else
-        AppendRtfEscaped(target.out, MarkerText, codePage, true);
-    const auto restart = context.RestartOverrides.find(this);
+        AppendRtfEscaped(target.out, marker.MarkerText, codePage, true);
+    const auto restart = context.RestartOverrides.find(&marker);
     int32_t override = 0;
     if (restart != context.RestartOverrides.end())
         override = restart->second;
-    else if (ListNo >= 0 && size_t(ListNo) < context.ListOverrides.size())
-        override = context.ListOverrides[size_t(ListNo)];
-    target.out += "\\tab}\\ls" + std::to_string(override) + "\\ilvl" + std::to_string(std::min(Level, 8)) + " ";
+    else if (marker.ListNo >= 0 && size_t(marker.ListNo) < context.ListOverrides.size())
+        override = context.ListOverrides[size_t(marker.ListNo)];
+    target.out += "\\tab}\\ls" + std::to_string(override) + "\\ilvl" + std::to_string(std::min(marker.Level, 8)) + " ";
+}
+
+void RegisterBuiltInRtfWriters()
+{
+    ItemKindHooksFor(rvsTab).writeRtf = &WriteTabRtf;
+    ItemKindHooksFor(rvsLabel).writeRtf = &WriteLabelRtf;
+    ItemKindHooksFor(rvsSequence).writeRtf = &WriteSeqRtf;
+    for (int32_t kind : {rvsFootnote, rvsEndnote})
+        ItemKindHooksFor(kind).writeRtf = &WriteNoteRtf;
+    ItemKindHooksFor(rvsNoteReference).writeRtf = &WriteNoteReferenceRtf;
+    for (int32_t kind : {rvsPicture, rvsHotPicture})
+        ItemKindHooksFor(kind).writeRtf = &WritePictureRtf;
+    for (int32_t kind : {rvsBullet, rvsHotspot})
+        ItemKindHooksFor(kind).writeRtf = &WriteBulletRtf;
+    ItemKindHooksFor(rvsBreak).writeRtf = &WriteLineRtf;
+    ItemKindHooksFor(rvsComponent).writeRtf = &WriteControlRtf;
+    ItemKindHooksFor(rvsListMarker).writeRtf = &WriteMarkerRtf;
+}
+
+} // namespace
+
+const ItemKindHooks* RtfHooksOf(const TCustomRVItemInfo& item)
+{
+    static const bool registered = (RegisterBuiltInRtfWriters(), true);
+    (void)registered;
+    return FindItemKindHooks(item.StyleNo);
+}
+
+void WriteItemRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
+{
+    if (const ItemKindHooks* hooks = RtfHooksOf(item); hooks && hooks->writeRtf)
+        hooks->writeRtf(item, target);
 }
 
 } // namespace vellum

@@ -283,7 +283,7 @@ private:
     void WriteItemRtf(const TCustomRVItemInfo& item, int32_t itemNo)
     {
         RtfItemTarget target{m_out, m_options.path, m_context, m_options.level, itemNo, m_data};
-        item.ItemWriteRtf(target);
+        vellum::WriteItemRtf(item, target);
     }
 
     void WriteItem(const TCustomRVItemInfo& item, int32_t itemNo, int32_t from, int32_t to)

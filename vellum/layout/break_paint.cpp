@@ -5,6 +5,7 @@
 
 #include "platform/canvas.h"
 #include "vellum/layout/item_paint_util.h"
+#include "vellum/layout/item_painters.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/style/line_pattern.h"
 #include "vellum/style/rv_style.h"
@@ -74,15 +75,16 @@ void DrawRepeated(platform::Canvas& canvas, const LineGeometry& g, bool dots, pl
 
 } // namespace
 
-void TRVBreakItemInfo::PaintFullWidth(int left, int right, int y, const TRVDrawLineInfo&, const platform::Rect& clip,
-                                      TRVStyle& style, ItemDrawState state, platform::Canvas& canvas)
+void PaintBreakFullWidth(TCustomRVItemInfo& item, int left, int right, int y, const TRVDrawLineInfo&,
+                         const platform::Rect& clip, TRVStyle& style, ItemDrawState state, platform::Canvas& canvas)
 {
+    const auto& line = static_cast<const TRVBreakItemInfo&>(item);
     // 1. Five pixels in from both margins and down from the top.
-    const LineGeometry g{int64_t(left) + 5, int64_t(right) - 5, int64_t(y) + 5, Thickness};
+    const LineGeometry g{int64_t(left) + 5, int64_t(right) - 5, int64_t(y) + 5, line.Thickness};
     // 2. The colour of text style 0 when the line has none.
-    const platform::Color color = LineColor != clNone ? LineColor : style.TextStyles()[0].Color;
+    const platform::Color color = line.LineColor != clNone ? line.LineColor : style.TextStyles()[0].Color;
     // 3. Kinds beyond the five known ones draw as a plain line.
-    switch (LineKind) {
+    switch (line.LineKind) {
     case 1:
         FrameCorners(canvas, g.xs, g.Top(), g.xe, g.Top() + g.t, color);
         break;
@@ -91,7 +93,7 @@ void TRVBreakItemInfo::PaintFullWidth(int left, int right, int y, const TRVDrawL
         break;
     case 3:
     case 4:
-        DrawRepeated(canvas, g, LineKind == 3, color, VisibleWindow(canvas, clip));
+        DrawRepeated(canvas, g, line.LineKind == 3, color, VisibleWindow(canvas, clip));
         break;
     default:
         DrawSolidLine(canvas, Sat(g.xs), Sat(g.xe), Sat(g.yc), g.t, color);

@@ -57,6 +57,9 @@ public:
     // DEPTH is 0 from outside; KEEPSCROLL keeps the scroll position of a width-only pass.
     virtual void Format(bool onlyResized, bool forceFormat, bool noCaching, bool reformatting,
                         bool onlyTail, platform::Canvas* canvas, int depth, bool keepScroll);
+    // The whole document laid out again from the first item on the reference canvas, as opening
+    // a document does.
+    void FormatWhole() { Format(false, true, false, true, false, nullptr, 0, false); }
 
     const TRVDrawLines& DrawItems() const { return FDrawItems; }
     TRVDrawLines& DrawItems() { return FDrawItems; }

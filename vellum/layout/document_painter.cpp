@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "vellum/layout/custom_rv_formatted_data.h"
+#include "vellum/layout/item_painters.h"
 #include "vellum/layout/paragraph_rect.h"
 #include "vellum/style/rv_style.h"
 
@@ -291,14 +292,14 @@ void DocumentPainter::PaintNonText(int32_t no, TCustomRVItemInfo& item)
         const platform::Rect clip{-m_args.xOffset, -m_args.yOffset, m_args.clip.Width() - m_args.xOffset,
                                   m_args.clip.Height() - m_args.yOffset};
         // From the draw item's left to the paint width less the right margin.
-        item.PaintFullWidth(CanvasX(d.Left), CanvasX(int64_t(FullLineWidth()) - m_layout.RightMargin), CanvasY(d.Top),
-                            d, clip, m_style, state, m_canvas);
+        PaintItemFullWidth(item, CanvasX(d.Left), CanvasX(int64_t(FullLineWidth()) - m_layout.RightMargin),
+                           CanvasY(d.Top), d, clip, m_style, state, m_canvas);
     } else {
         if (state.Contains(idsSelected) && m_bandBottom > m_bandTop && item.StyleNo != rvsListMarker) {
             const platform::Color color = m_args.controlFocused ? m_style.SelColor : m_style.InactiveSelColor;
             m_canvas.FillRect({CanvasX(d.Left), m_bandTop, CanvasX(int64_t(d.Left) + d.Width), m_bandBottom}, color);
         }
-        item.Paint(CanvasX(d.Left), CanvasY(d.Top), d, m_style, state, m_canvas);
+        PaintItem(item, CanvasX(d.Left), CanvasY(d.Top), d, m_style, state, m_canvas);
     }
     if (item.BoolQuery(rvbpDrawingChangesFont))
         m_appliedStyleNo = -1;

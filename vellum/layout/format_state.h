@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/canvas.h"
-#include "vellum/layout/resolution_pair.h"
+#include "vellum/style/resolution_pair.h"
 #include "vellum/style/tab_info.h"
 
 namespace vellum {

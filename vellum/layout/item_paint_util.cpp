@@ -49,12 +49,4 @@ TRVTextDrawStates RunStatesOf(ItemDrawState state)
     return states;
 }
 
-// Kinds that do not draw themselves paint nothing.
-void TCustomRVItemInfo::Paint(int, int, const TRVDrawLineInfo&, TRVStyle&, ItemDrawState, platform::Canvas&) {}
-
-void TCustomRVItemInfo::PaintFullWidth(int, int, int, const TRVDrawLineInfo&, const platform::Rect&, TRVStyle&,
-                                       ItemDrawState, platform::Canvas&)
-{
-}
-
 } // namespace vellum

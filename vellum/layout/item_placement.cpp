@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "vellum/document/custom_item_info.h"
+#include "vellum/document/item_kind_hooks.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/font_info_cache.h"
+#include "vellum/layout/marker_measure.h"
 #include "vellum/layout/paragraph_layout.h"
 #include "vellum/layout/paragraph_steps.h"
 #include "vellum/style/rv_style.h"
@@ -26,6 +28,16 @@ int32_t ItemTextStyle(const TCustomRVItemInfo& item, const TParaInfo& para)
     if (styleNo == rvsDefStyle)
         styleNo = para.DefStyleNo >= 0 ? para.DefStyleNo : 0;
     return styleNo;
+}
+
+// List markers are numbered and measured by the layout; every other kind measures as its class
+// does unless a layer above registered a measure for it.
+ItemLayoutSize MeasureItem(TCustomRVItemInfo& item, const ItemLayoutContext& context)
+{
+    static const bool registered = (ItemKindHooksFor(rvsListMarker).measure = &MeasureMarkerForLayout, true);
+    (void)registered;
+    const ItemKindHooks* hooks = FindItemKindHooks(item.StyleNo);
+    return hooks && hooks->measure ? hooks->measure(item, context) : item.MeasureForLayout(context);
 }
 
 } // namespace
@@ -48,7 +60,7 @@ void LineFormatter::PlaceRectItem(int32_t itemNo)
     context.style = m_data.GetRVStyle();
     context.rightToLeft = ParagraphDirection(m_data, para) == rvbdRightToLeft;
     context.useStylePixelsPerInch = m_data.UseStylePixelsPerInch();
-    const ItemLayoutSize size = item.MeasureForLayout(context);
+    const ItemLayoutSize size = MeasureItem(item, context);
     int32_t width = size.width, height = size.height, below = size.belowBaseline;
     if (!size.sizedByItem) {
         width = ToDeviceX(rp, item.OuterWidth());
@@ -178,7 +190,7 @@ void LineFormatter::PlaceBlockItem(int32_t itemNo, const TParaInfo& para)
     context.formatCanvas = m_state.FontCache->FormatCanvas;
     context.noCaching = m_state.NoCaching;
     context.reformatting = m_state.Reformatting;
-    const ItemLayoutSize size = item.MeasureForLayout(context);
+    const ItemLayoutSize size = MeasureItem(item, context);
     const auto* nonText = dynamic_cast<const TRVNonTextItemInfo*>(&item);
     int32_t width = nonText ? ToDeviceX(rp, nonText->OuterWidth()) : 0;
     int32_t height = nonText ? ToDeviceY(rp, nonText->OuterHeight()) : 0;

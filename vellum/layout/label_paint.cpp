@@ -6,6 +6,7 @@
 
 #include "platform/canvas.h"
 #include "vellum/layout/item_paint_util.h"
+#include "vellum/layout/item_painters.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/style/rv_style.h"
 
@@ -23,37 +24,39 @@ bool FieldHighlighted(const TRVStyle& style, ItemDrawState state)
 
 } // namespace
 
-void TRVLabelItemInfo::Paint(int x, int y, const TRVDrawLineInfo&, TRVStyle& style, ItemDrawState state,
-                             platform::Canvas& canvas)
+void PaintLabel(TCustomRVItemInfo& item, int x, int y, const TRVDrawLineInfo&, TRVStyle& style, ItemDrawState state,
+                platform::Canvas& canvas)
 {
+    auto& label = static_cast<TRVLabelItemInfo&>(item);
     // 2. Font, then colours.
-    style.ApplyStyle(canvas, CaptionStyleNo, false, std::nullopt, state.Contains(idsStylePixelsPerInch),
+    style.ApplyStyle(canvas, label.CaptionStyleNo, false, std::nullopt, state.Contains(idsStylePixelsPerInch),
                      rvbdUnspecified);
-    style.ApplyStyleColor(canvas, CaptionStyleNo, rvcmColor, state.Contains(idsPrinting), RunStatesOf(state));
+    style.ApplyStyleColor(canvas, label.CaptionStyleNo, rvcmColor, state.Contains(idsPrinting), RunStatesOf(state));
     // 1. A caption changed since it was last laid out is measured in the font just applied.
-    if (!CaptionMeasured) {
+    if (!label.CaptionMeasured) {
         const platform::FontMetrics metrics = canvas.GetFontMetrics();
-        Width = std::max(canvas.TextExtent(Caption).cx, MinCaptionWidth);
-        Height = metrics.height;
-        Descent = metrics.descent;
-        CaptionMeasured = true;
+        label.Width = std::max(canvas.TextExtent(label.Caption).cx, label.MinCaptionWidth);
+        label.Height = metrics.height;
+        label.Descent = metrics.descent;
+        label.CaptionMeasured = true;
     }
-    const int32_t boxWidth = std::max(Width, MinCaptionWidth);
-    const platform::Rect box{x, y, SaturateCoordinate(int64_t(x) + boxWidth), SaturateCoordinate(int64_t(y) + Height)};
+    const int32_t boxWidth = std::max(label.Width, label.MinCaptionWidth);
+    const platform::Rect box{x, y, SaturateCoordinate(int64_t(x) + boxWidth),
+                             SaturateCoordinate(int64_t(y) + label.Height)};
     // 3-4. The highlight or the run's own background.
     if (FieldHighlighted(style, state))
         canvas.SetBrush(style.FieldHighlightColor);
     if (canvas.Brush() != clNone)
         canvas.FillRect(box, canvas.Brush());
     // 5. One line at the top, aligned left, right or centred, not clipped.
-    const int32_t textWidth = canvas.TextExtent(Caption).cx;
+    const int32_t textWidth = canvas.TextExtent(label.Caption).cx;
     int64_t left = x;
-    if (CaptionAlign == 1)
+    if (label.CaptionAlign == 1)
         left = int64_t(box.right) - textWidth;
-    else if (CaptionAlign == 2)
+    else if (label.CaptionAlign == 2)
         left = int64_t(x) + (int64_t(box.Width()) - textWidth) / 2;
     canvas.SetTextBackground(clNone);
-    canvas.TextOut(SaturateCoordinate(left), y, Caption);
+    canvas.TextOut(SaturateCoordinate(left), y, label.Caption);
     // 6. The brush is left clear.
     canvas.SetBrush(clNone);
 }

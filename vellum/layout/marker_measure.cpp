@@ -7,7 +7,7 @@
 #include "platform/codepage.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/layout/marker_numbering.h"
-#include "vellum/layout/resolution_pair.h"
+#include "vellum/style/resolution_pair.h"
 #include "vellum/style/image_list.h"
 #include "vellum/style/rv_style.h"
 
@@ -197,12 +197,13 @@ MarkerMeasure MeasureMarker(const TRVMarkerItemInfo& marker, platform::Canvas& c
     return measure;
 }
 
-ItemLayoutSize TRVMarkerItemInfo::MeasureForLayout(const ItemLayoutContext& context)
+ItemLayoutSize MeasureMarkerForLayout(TCustomRVItemInfo& item, const ItemLayoutContext& context)
 {
+    auto& marker = static_cast<TRVMarkerItemInfo&>(item);
     ItemLayoutSize size;
     size.sizedByItem = true;
     size.belowBaseline = 0;
-    CachedWidth = CachedHeight = CachedDescent = CachedLeftOffset = 0;
+    marker.CachedWidth = marker.CachedHeight = marker.CachedDescent = marker.CachedLeftOffset = 0;
     if (!context.styleCanvas)
         return size;
     MarkerMeasureArgs args;
@@ -210,11 +211,11 @@ ItemLayoutSize TRVMarkerItemInfo::MeasureForLayout(const ItemLayoutContext& cont
     args.resolution = context.resolution;
     args.useStylePixelsPerInch = context.useStylePixelsPerInch;
     args.rightToLeft = context.rightToLeft;
-    const MarkerMeasure measure = MeasureMarker(*this, *context.styleCanvas, args);
-    CachedWidth = measure.width;
-    CachedHeight = measure.height;
-    CachedDescent = measure.descent;
-    CachedLeftOffset = measure.leftOffset;
+    const MarkerMeasure measure = MeasureMarker(marker, *context.styleCanvas, args);
+    marker.CachedWidth = measure.width;
+    marker.CachedHeight = measure.height;
+    marker.CachedDescent = measure.descent;
+    marker.CachedLeftOffset = measure.leftOffset;
     size.width = measure.width;
     size.height = measure.height;
     size.belowBaseline = measure.descent;

@@ -54,4 +54,8 @@ struct MarkerMeasure {
 // measures 0 in everything. The layout hook (MeasureForLayout) keeps the result in Cached*.
 MarkerMeasure MeasureMarker(const TRVMarkerItemInfo& marker, platform::Canvas& canvas, const MarkerMeasureArgs& args);
 
+// The formatter's measure of a list marker (ITEM): measured on the context's canvas, the size
+// kept in the marker for painting and for the minimum width.
+ItemLayoutSize MeasureMarkerForLayout(TCustomRVItemInfo& item, const ItemLayoutContext& context);
+
 } // namespace vellum

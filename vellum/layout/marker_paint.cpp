@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "vellum/layout/draw_lines.h"
+#include "vellum/layout/item_painters.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/layout/marker_measure.h"
 #include "vellum/layout/marker_numbering.h"
@@ -58,10 +59,11 @@ void DrawText(platform::Canvas& canvas, const TRVMarkerItemInfo& marker, const T
 
 } // namespace
 
-void TRVMarkerItemInfo::Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
-                              platform::Canvas& canvas)
+void PaintMarker(TCustomRVItemInfo& item, int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style,
+                 ItemDrawState state, platform::Canvas& canvas)
 {
-    const TRVListLevel* level = MarkerLevel(&style, *this);
+    const auto& marker = static_cast<const TRVMarkerItemInfo&>(item);
+    const TRVListLevel* level = MarkerLevel(&style, marker);
     if (!level)
         return;
     switch (level->ListType) {
@@ -76,7 +78,7 @@ void TRVMarkerItemInfo::Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRV
             // not wrap into the list.
             int64_t index = level->ImageIndex;
             if (level->ListType == rvlstImageListCounter)
-                index += int64_t(Counter) - 1;
+                index += int64_t(marker.Counter) - 1;
             DrawImage(canvas, *level->ImageList, index, ContentLeft(x, drawItem, level->ImageList->Width(), state), y);
         }
         return;
@@ -87,7 +89,7 @@ void TRVMarkerItemInfo::Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRV
     case rvlstLowerRoman:
     case rvlstUpperRoman:
     case rvlstUnicodeBullet:
-        DrawText(canvas, *this, *level, style, x, y, drawItem, state);
+        DrawText(canvas, marker, *level, style, x, y, drawItem, state);
         return;
     }
 }

@@ -9,7 +9,7 @@
 #include "vellum/layout/line_formatter.h"
 #include "vellum/layout/marker_measure.h"
 #include "vellum/layout/marker_numbering.h"
-#include "vellum/layout/resolution_pair.h"
+#include "vellum/style/resolution_pair.h"
 #include "vellum/layout/text_measure.h"
 #include "vellum/style/rv_style.h"
 

@@ -164,8 +164,7 @@ int32_t ParagraphLayout::PlaceTab(TCustomRVFormattedData& data, FormatState& sta
     query.leftIndent = SaturateCoordinate(int64_t(state.LineStartX) - query.leftMargin);
     query.rightIndent = state.RightIndent;
     query.direction = ParagraphDirection(data, ParaStyle(data, item.ParaNo));
-    query.screenPpi = rp.ScreenPpiX;
-    query.devicePpi = rp.DevicePpiX;
+    query.resolution = rp;
     TabStop stop = data.GetRVStyle()->FindTabStop(item.ParaNo, query);
     if (auto* tab = dynamic_cast<TRVTabItemInfo*>(&item))
         tab->Leader = std::move(stop.leader);

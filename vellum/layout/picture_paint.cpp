@@ -9,6 +9,7 @@
 
 #include "platform/canvas.h"
 #include "vellum/layout/item_paint_util.h"
+#include "vellum/layout/item_painters.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/style/rv_style.h"
 
@@ -45,51 +46,40 @@ void DrawPictureContent(platform::Canvas& canvas, const platform::Picture& pictu
 
 } // namespace
 
-const platform::Picture* TRVGraphicItemInfo::PictureToDraw() const
+void PaintPicture(TCustomRVItemInfo& item, int x, int y, const TRVDrawLineInfo&, TRVStyle& style,
+                  ItemDrawState state, platform::Canvas& canvas)
 {
-    if (!Picture || !PictureTransparent || Picture->Format() != platform::PictureFormat::Bitmap)
-        return Picture.get();
-    const uint32_t key = PictureTransparentMode == 1
-                             ? platform::ColorToArgb(PictureTransparentColor) & 0xFFFFFFu
-                             : platform::BottomLeftRgb(*Picture);
-    const uint64_t wanted[3] = {Picture->Serial(), uint64_t(PictureTransparentMode == 1), key};
-    if (!FMaskedPicture || !std::equal(std::begin(wanted), std::end(wanted), std::begin(FMaskedKey))) {
-        FMaskedPicture = platform::WithTransparentColor(*Picture, key);
-        std::copy(std::begin(wanted), std::end(wanted), std::begin(FMaskedKey));
-    }
-    return FMaskedPicture.get();
-}
-
-void TRVGraphicItemInfo::Paint(int x, int y, const TRVDrawLineInfo&, TRVStyle& style, ItemDrawState state,
-                               platform::Canvas& canvas)
-{
+    const auto& picture = static_cast<const TRVGraphicItemInfo&>(item);
     // 1. The display size: each stored dimension above 0 wins over the picture's own.
-    const int64_t displayWidth = width > 0 ? width : Picture ? Picture->Width() : 0;
-    const int64_t displayHeight = height > 0 ? height : Picture ? Picture->Height() : 0;
-    const int64_t space = spacing();
+    const int64_t displayWidth = picture.width > 0 ? picture.width : picture.Picture ? picture.Picture->Width() : 0;
+    const int64_t displayHeight =
+        picture.height > 0 ? picture.height : picture.Picture ? picture.Picture->Height() : 0;
+    const int64_t space = picture.spacing();
     // 2-3. The content at the origin inside the spacing.
-    if (const platform::Picture* shown = PictureToDraw())
+    if (const platform::Picture* shown = picture.PictureToDraw())
         DrawPictureContent(canvas, *shown, ContentRect(x + space, y + space, displayWidth, displayHeight),
-                           width > 0 || height > 0);
+                           picture.width > 0 || picture.height > 0);
     // 4-5. The frames around the whole box.
     const ItemBox box{x, y, x + displayWidth + 2 * space, y + displayHeight + 2 * space};
     FrameSelected(canvas, style, state, box);
     FrameCurrent(canvas, style, state, box, 1);
 }
 
-void TRVBulletItemInfo::Paint(int x, int y, const TRVDrawLineInfo&, TRVStyle& style, ItemDrawState state,
-                              platform::Canvas& canvas)
+void PaintBullet(TCustomRVItemInfo& item, int x, int y, const TRVDrawLineInfo&, TRVStyle& style,
+                 ItemDrawState state, platform::Canvas& canvas)
 {
-    if (!Images)
+    const auto& bullet = static_cast<const TRVBulletItemInfo&>(item);
+    const RvImageList* images = bullet.Images;
+    if (!images)
         return;
-    const int64_t space = spacing();
+    const int64_t space = bullet.spacing();
     // 1-2. The image (a hotspot's hover image under the mouse) through its transparency,
     // blended with S when selected; there is no selection frame.
-    const int32_t imageNo = ImageIndexToDraw(state.Contains(idsHover));
-    const platform::Picture* image = imageNo >= 0 && imageNo < Images->Count() ? Images->Image(imageNo) : nullptr;
+    const int32_t imageNo = bullet.ImageIndexToDraw(state.Contains(idsHover));
+    const platform::Picture* image = imageNo >= 0 && imageNo < images->Count() ? images->Image(imageNo) : nullptr;
     if (image) {
         const platform::Color blend = state.Contains(idsSelected) ? ItemSelectionColor(style, state) : clNone;
-        const platform::Rect rect = ContentRect(x + space, y + space, Images->Width(), Images->Height());
+        const platform::Rect rect = ContentRect(x + space, y + space, images->Width(), images->Height());
         if (image->Width() == rect.Width() && image->Height() == rect.Height())
             canvas.DrawPicture(*image, rect.left, rect.top, blend);
         else
@@ -97,17 +87,18 @@ void TRVBulletItemInfo::Paint(int x, int y, const TRVDrawLineInfo&, TRVStyle& st
     }
     // 3. The current-item frame on the box's edge.
     FrameCurrent(canvas, style, state,
-                 {x, y, x + Images->Width() + 2 * space, y + int64_t(Images->Height()) + 2 * space}, 0);
+                 {x, y, x + images->Width() + 2 * space, y + int64_t(images->Height()) + 2 * space}, 0);
 }
 
-void TRVControlItemInfo::Paint(int x, int y, const TRVDrawLineInfo&, TRVStyle& style, ItemDrawState state,
-                               platform::Canvas& canvas)
+void PaintControl(TCustomRVItemInfo& item, int x, int y, const TRVDrawLineInfo&, TRVStyle& style,
+                  ItemDrawState state, platform::Canvas& canvas)
 {
-    if (!visible())
+    const auto& control = static_cast<const TRVControlItemInfo&>(item);
+    if (!control.visible())
         return;
-    const int64_t space = spacing();
-    const int64_t w = ContentWidth();
-    const int64_t h = ContentHeight();
+    const int64_t space = control.spacing();
+    const int64_t w = control.ContentWidth();
+    const int64_t h = control.ContentHeight();
     // No live control exists: a placeholder of its size takes its place, under the frames.
     const platform::Rect place = ContentRect(x + space, y + space, w, h);
     if (!place.IsEmpty()) {

@@ -7,6 +7,7 @@
 #include "platform/canvas.h"
 #include "vellum/layout/draw_lines.h"
 #include "vellum/layout/item_paint_util.h"
+#include "vellum/layout/item_painters.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/style/line_pattern.h"
 #include "vellum/style/rv_style.h"
@@ -92,13 +93,14 @@ void DrawLeader(platform::Canvas& canvas, const std::u16string& leader, const Ta
 
 } // namespace
 
-void TRVTabItemInfo::Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style, ItemDrawState state,
-                           platform::Canvas& canvas)
+void PaintTab(TCustomRVItemInfo& item, int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style,
+              ItemDrawState state, platform::Canvas& canvas)
 {
+    const auto& tab = static_cast<const TRVTabItemInfo&>(item);
     // 1. The tab's own text style, or its paragraph's default.
-    int32_t styleNo = TabTextStyle;
+    int32_t styleNo = tab.TabTextStyle;
     if (styleNo == rvsDefStyle)
-        styleNo = std::max(0, style.ParaStyles()[ParaNo].DefStyleNo);
+        styleNo = std::max(0, style.ParaStyles()[tab.ParaNo].DefStyleNo);
     // 2. Colours, then the font.
     const bool ppi = state.Contains(idsStylePixelsPerInch);
     style.ApplyStyleColor(canvas, styleNo, rvcmColor, state.Contains(idsPrinting), RunStatesOf(state));
@@ -111,10 +113,10 @@ void TRVTabItemInfo::Paint(int x, int y, const TRVDrawLineInfo& drawItem, TRVSty
     DrawDecorations(canvas, info, box, state);
     if (state.Contains(idsSpecialCharacters))
         DrawArrow(canvas, box, state.Contains(idsRightToLeft));
-    if (Leader.empty())
+    if (tab.Leader.empty())
         return;
     style.ApplyStyle(canvas, styleNo, false, std::nullopt, ppi, rvbdUnspecified);
-    DrawLeader(canvas, Leader, box);
+    DrawLeader(canvas, tab.Leader, box);
 }
 
 } // namespace vellum

@@ -10,7 +10,7 @@ namespace {
 // Stored lengths to the device, in 64 bits so that no stop a file claims can overflow.
 int64_t ToDevice(int32_t value, const TabStopQuery& query)
 {
-    return platform::MulDivWide(value, query.devicePpi, query.screenPpi);
+    return platform::MulDivWide(value, query.resolution.DevicePpiX, query.resolution.ScreenPpiX);
 }
 
 // The first multiple of STEP beyond G (STEP is at least 1).

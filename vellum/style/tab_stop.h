@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "vellum/style/resolution_pair.h"
 #include "vellum/style/style_types.h"
 #include "vellum/style/tab_info.h"
 
@@ -18,9 +19,8 @@ struct TabStopQuery {
     int32_t leftIndent = 0;  // the line's left indent
     // The reading direction; unspecified takes the paragraph style's own.
     TRVBiDiMode direction = rvbdUnspecified;
-    // Stops and DefTabWidth are screen pixels, converted by devicePpi / screenPpi.
-    int screenPpi = 96;
-    int devicePpi = 96;
+    // Stops and DefTabWidth are screen pixels, converted horizontally to the device.
+    ResolutionPair resolution;
 };
 
 struct TabStop {

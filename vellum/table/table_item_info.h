@@ -179,7 +179,7 @@ public:
     // Lays the table and its cells out for the available width (steps of table_layout.cpp).
     ItemLayoutSize MeasureForLayout(const ItemLayoutContext& context) override;
     void PaintFullWidth(int left, int right, int y, const TRVDrawLineInfo& drawItem, const platform::Rect& clip,
-                        TRVStyle& style, ItemDrawState state, platform::Canvas& canvas) override;
+                        TRVStyle& style, ItemDrawState state, platform::Canvas& canvas);
     // A table never laid out (width 0) is laid out for 600 pixels, on the reference canvas of its
     // document when it has one (else its columns come from the cells' content alone), so that
     // the writers have columns.
@@ -233,8 +233,8 @@ public:
     TRVRawByteString ItemAsText(int32_t lineWidth, const TCustomRVData& rvData, bool unicode, bool textOnly,
                                 const std::string& path) const override;
     bool SelectedCellsAsText(int32_t lineWidth, bool textOnly, bool unicode, TRVRawByteString& text) const override;
-    void ItemWriteRtf(RtfItemTarget& target) const override;
-    void AddRtfColors(RtfWriteContext& context) const override;
+    void ItemWriteRtf(RtfItemTarget& target) const;
+    void AddRtfColors(RtfWriteContext& context) const;
 
     // Persistent and streamed properties (table_properties.cpp, table_rvf_body.cpp).
     std::span<const PropertyInfo> Properties() const override;
@@ -266,9 +266,9 @@ class RvfRecordOut;
 // Writes TABLE's record covering the part INFO describes (tests and the selection writer).
 bool WriteTablePart(const TRVTableItemInfo& table, const TRVTableStreamSaveInfo& info, RvfRecordOut& out);
 
-// Registers the table item class (rvsTable) and its RVF record writer. The library is static,
-// so a registration made by a static initialiser might be dropped by the linker: every program
-// that reads documents calls this once (calling again does nothing).
+// Registers the table item class (rvsTable), its RVF record writer, its painting and its RTF.
+// The library is static, so a registration made by a static initialiser might be dropped by the
+// linker: every program that reads documents calls this once (calling again does nothing).
 void RegisterTableItems();
 
 } // namespace vellum

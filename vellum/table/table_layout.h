@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vellum/layout/resolution_pair.h"
+#include "vellum/style/resolution_pair.h"
 
 namespace platform {
 class Canvas;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/canvas.h"
-#include "vellum/layout/resolution_pair.h"
+#include "vellum/style/resolution_pair.h"
 #include "vellum/style/style_types.h"
 #include "vellum/table/table_item_info.h"
 

@@ -1,6 +1,7 @@
 // Writing a table's RVF record, whole or as the block of selected cells, and the components
 // that carry its body.
 #include "platform/codepage.h"
+#include "vellum/document/item_kind_hooks.h"
 #include "vellum/document/item_registry.h"
 #include "vellum/document/rv_text_conversion.h"
 #include "vellum/propstream/prop_writer.h"
@@ -294,6 +295,18 @@ void RegisterTableItems()
     std::call_once(once, [] {
         RegisterVellumItemClass(rvsTable, &CreateItemOfClass<TRVTableItemInfo>);
         RegisterRvfItemWriter(rvsTable, {&WriteWholeTable, &WriteSelectedCells});
+        ItemKindHooks& hooks = ItemKindHooksFor(rvsTable);
+        hooks.paintFullWidth = [](TCustomRVItemInfo& item, int left, int right, int y, const TRVDrawLineInfo& drawItem,
+                                  const platform::Rect& clip, TRVStyle& style, ItemDrawState state,
+                                  platform::Canvas& canvas) {
+            static_cast<TRVTableItemInfo&>(item).PaintFullWidth(left, right, y, drawItem, clip, style, state, canvas);
+        };
+        hooks.writeRtf = [](const TCustomRVItemInfo& item, RtfItemTarget& target) {
+            static_cast<const TRVTableItemInfo&>(item).ItemWriteRtf(target);
+        };
+        hooks.addRtfColors = [](const TCustomRVItemInfo& item, RtfWriteContext& context) {
+            static_cast<const TRVTableItemInfo&>(item).AddRtfColors(context);
+        };
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/picture.h"
 #include "platform/testing/fake_clipboard.h"
 #include "tests/platform/printable_bytes.h"
+#include "tests/vellum/control/failing_item.h"
 #include "vellum/control/copy_formats.h"
 #include "vellum/export/rtf_writer.h"
 #include "vellum/export/text_writer.h"
@@ -194,17 +195,6 @@ TEST_F(CopySelectionTest, TheBytesAreTakenWhenCopying)
     ASSERT_TRUE(view.Open(RvfParagraphs(1, "another")));
     EXPECT_EQ(Bytes(*clipboard.Current(), "text/plain"), "kept");
 }
-
-// An item of a kind the RVF writer has no record for and whose RTF fails: writers that fail.
-class UnwritableItem : public TCustomRVItemInfo {
-public:
-    explicit UnwritableItem(TCustomRVData* rvData) : TCustomRVItemInfo(rvData) { StyleNo = -77; }
-    void ItemWriteRtf(RtfItemTarget&) const override { throw EVellumError("cannot write RTF"); }
-    std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override
-    {
-        return std::make_unique<UnwritableItem>(rvData);
-    }
-};
 
 TEST_F(CopySelectionTest, AFailingWriterLeavesOnlyItsFormatOut)
 {

@@ -8,6 +8,7 @@
 #include "platform/testing/fake_clipboard.h"
 #include "platform/testing/fake_drag.h"
 #include "tests/platform/printable_bytes.h"
+#include "tests/vellum/control/failing_item.h"
 #include "vellum/control/drop_source.h"
 #include "vellum/table/table_item_info.h"
 #include "vellum/vellum_error.h"
@@ -448,17 +449,6 @@ TEST(DragOut, OneSelectedPictureAddsTheImage)
         }
     }
 }
-
-// An item the RVF writer has no record for and whose RTF fails.
-class UnwritableItem : public TCustomRVItemInfo {
-public:
-    explicit UnwritableItem(TCustomRVData* rvData) : TCustomRVItemInfo(rvData) { StyleNo = -77; }
-    void ItemWriteRtf(RtfItemTarget&) const override { throw EVellumError("cannot write RTF"); }
-    std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override
-    {
-        return std::make_unique<UnwritableItem>(rvData);
-    }
-};
 
 TEST(DragOut, AFailingWriterGivesEmptyData)
 {

@@ -4,6 +4,7 @@
 #include "tests/golden_file.h"
 #include "tests/vellum/export/export_test_util.h"
 #include "vellum/document/graphic_item_info.h"
+#include "vellum/document/item_kind_hooks.h"
 #include "vellum/document/note_item_info.h"
 #include "vellum/document/seq_item_info.h"
 #include "vellum/export/rtf_context.h"
@@ -128,12 +129,15 @@ TEST(RtfWriter, BlueTextAndAutomaticColour)
 
 TEST(RtfWriter, ThrowingItemGivesFalseAndKeepsThePrefix)
 {
-    struct ThrowingTab : TRVTabItemInfo {
-        using TRVTabItemInfo::TRVTabItemInfo;
-        void ItemWriteRtf(RtfItemTarget&) const override { throw EVellumError("broken"); }
+    // A kind of this test's own, whose writer fails.
+    constexpr int32_t kThrowingKind = -70;
+    ItemKindHooksFor(kThrowingKind).writeRtf = [](const TCustomRVItemInfo&, RtfItemTarget&) {
+        throw EVellumError("broken");
     };
     ExportDoc doc;
-    doc.Text(u"before").Add(std::make_unique<ThrowingTab>(&doc.data()));
+    auto item = std::make_unique<TRVTabItemInfo>(&doc.data());
+    item->StyleNo = kThrowingKind;
+    doc.Text(u"before").Add(std::move(item));
     TRVMemoryStream stream;
     stream.WriteOwned(std::string("kept"));
     EXPECT_FALSE(WriteRtf(doc.data(), stream, RtfWriteOptions()));
@@ -190,7 +194,7 @@ TEST(RtfWriter, LineInsideCells)
         std::string out;
         const std::string path;
         RtfItemTarget target{out, path, context, level, 0, doc.data()};
-        doc.data().ItemAt(0)->ItemWriteRtf(target);
+        WriteItemRtf(*doc.data().ItemAt(0), target);
         EXPECT_EQ(out, expected[level]) << level;
     }
 }

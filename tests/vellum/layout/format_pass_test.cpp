@@ -23,8 +23,8 @@ public:
         ++nestedCalls;
         // The nested calls a scroll bar change causes return at once and leave the flag set,
         // so that a second one cannot run a pass inside this one either.
-        Format(false, true, false, true, false, nullptr, 0, false);
-        Format(false, true, false, true, false, nullptr, 0, false);
+        FormatWhole();
+        FormatWhole();
         flagKept = flagKept && InFormatting();
     }
 };
@@ -101,7 +101,7 @@ TEST(FormatPass, ScrollBarMakesSecondPass)
     for (int i = 0; i < 100; ++i)
         text += char16_t(0x4E00 + i);
     host.InsertItemAt(0, Utf16Bytes(text), std::move(item));
-    host.Format(false, true, false, true, false, nullptr, 0, false);
+    host.FormatWhole();
     // The first pass found 10 lines, too tall: the narrower client area holds 8 ideographs.
     EXPECT_EQ(host.TextWidth(), 130 - 16 - 10);
     EXPECT_EQ(host.DrawItems()[0].TextLength, 8);
@@ -163,7 +163,7 @@ TEST(FormatPass, NoStyleSheetDoesNothing)
     platform::RecordingCanvas canvas(1, 1, 96, 96);
     data.SetCanvas(&canvas);
     data.SetClientSize(100, 100);
-    data.Format(false, true, false, true, false, nullptr, 0, false);
+    data.FormatWhole();
     EXPECT_TRUE(data.DrawItems().Empty());
 }
 

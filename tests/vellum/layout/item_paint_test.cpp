@@ -7,6 +7,7 @@
 #include "vellum/document/control_item_info.h"
 #include "vellum/document/label_item_info.h"
 #include "vellum/document/tab_item_info.h"
+#include "vellum/layout/item_painters.h"
 #include "vellum/style/picture_image_list.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST_F(ItemPaint, PictureFramesByState)
     item.SetSpacing(2);
     for (const FrameCase& c : cases) {
         canvas.ClearLog();
-        item.Paint(20, 30, drawItem, style, c.state, canvas);
+        PaintItem(item, 20, 30, drawItem, style, c.state, canvas);
         EXPECT_EQ(Lines(canvas, "frame"), c.frames) << c.name;
         EXPECT_EQ(Lines(canvas, "picture"), std::vector<std::string>{"picture 22,32 10x5 bitmap"}) << c.name;
     }
@@ -90,7 +91,7 @@ TEST_F(ItemPaint, NoneColoursDrawNoFrames)
     style.SelColor = clNone;
     style.CurrentItemColor = clNone;
     TRVGraphicItemInfo item(noData, Solid(10, 5, 0xFF102030), 0);
-    item.Paint(0, 0, drawItem, style, States({idsSelected, idsCurrent, idsControlFocused}), canvas);
+    PaintItem(item, 0, 0, drawItem, style, States({idsSelected, idsCurrent, idsControlFocused}), canvas);
     EXPECT_TRUE(Lines(canvas, "frame").empty());
 }
 
@@ -111,7 +112,7 @@ TEST_F(ItemPaint, PictureDisplaySizeTakesEachStoredDimension)
         canvas.ClearLog();
         item.width = c.width;
         item.height = c.height;
-        item.Paint(0, 0, drawItem, style, States({}), canvas);
+        PaintItem(item, 0, 0, drawItem, style, States({}), canvas);
         EXPECT_EQ(canvas.Log(), std::vector<std::string>{c.drawn}) << c.width << "x" << c.height;
     }
 }
@@ -142,7 +143,7 @@ TEST_F(ItemPaint, MetafileDrawsInsideItsClip)
     auto metafile = std::make_shared<platform::Picture>(platform::PictureFormat::Metafile, 40, 20,
                                                         std::vector<uint32_t>{}, "");
     TRVGraphicItemInfo item(noData, metafile, 0);
-    item.Paint(10, 10, drawItem, style, States({}), canvas);
+    PaintItem(item, 10, 10, drawItem, style, States({}), canvas);
     EXPECT_EQ(canvas.Log(), (std::vector<std::string>{"clip push", "clip 11,11,51,31 -> 11,11,51,31",
                                                       "picture 11,11 40x20 metafile", "clip pop"}));
 }
@@ -169,12 +170,12 @@ TEST_F(ItemPaint, BulletStates)
     };
     for (const BulletCase& c : cases) {
         canvas.ClearLog();
-        item.Paint(20, 30, drawItem, style, c.state, canvas);
+        PaintItem(item, 20, 30, drawItem, style, c.state, canvas);
         EXPECT_EQ(canvas.Log(), c.log) << c.name;
     }
     style.SelColor = clNone;
     canvas.ClearLog();
-    item.Paint(20, 30, drawItem, style, States({idsSelected, idsControlFocused}), canvas);
+    PaintItem(item, 20, 30, drawItem, style, States({idsSelected, idsControlFocused}), canvas);
     EXPECT_EQ(canvas.Log(), std::vector<std::string>{"picture 21,31 8x8 bitmap"}) << "clNone never blends";
 }
 
@@ -186,7 +187,7 @@ TEST_F(ItemPaint, ImageNumberOutsideTheListDrawsNothing)
     for (int32_t imageNo : {-1, 1, 1000}) {
         canvas.ClearLog();
         item.ImageNo = imageNo;
-        item.Paint(0, 0, drawItem, style, States({}), canvas);
+        PaintItem(item, 0, 0, drawItem, style, States({}), canvas);
         EXPECT_TRUE(canvas.Log().empty()) << imageNo;
     }
 }
@@ -197,12 +198,12 @@ TEST_F(ItemPaint, ControlPlaceholderUnderItsFrames)
     hosted->Width = 30;
     hosted->Height = 20;
     TRVControlItemInfo item(noData, std::move(hosted), 0);
-    item.Paint(10, 10, drawItem, style, States({idsSelected, idsCurrent, idsControlFocused}), canvas);
+    PaintItem(item, 10, 10, drawItem, style, States({idsSelected, idsCurrent, idsControlFocused}), canvas);
     EXPECT_EQ(canvas.Log(), (std::vector<std::string>{"fill 11,11,41,31 sys15", "frame 11,11,41,31 sys16",
                                                       "frame 9,9,43,33 #0000FF", "frame 10,10,42,32 #800000"}));
     canvas.ClearLog();
     item.SetVisible(false);
-    item.Paint(10, 10, drawItem, style, States({idsSelected, idsCurrent}), canvas);
+    PaintItem(item, 10, 10, drawItem, style, States({idsSelected, idsCurrent}), canvas);
     EXPECT_TRUE(canvas.Log().empty());
 }
 
@@ -227,7 +228,7 @@ TEST_F(ItemPaint, LabelFieldHighlight)
     for (const LabelCase& c : cases) {
         canvas.ClearLog();
         style.FieldHighlightType = c.type;
-        label.Paint(0, 0, drawItem, style, c.state, canvas);
+        PaintItem(label, 0, 0, drawItem, style, c.state, canvas);
         EXPECT_EQ(Lines(canvas, "fill"), c.fills) << int(c.type) << " " << c.state.Mask();
         EXPECT_EQ(canvas.Brush(), clNone);
     }
@@ -241,7 +242,7 @@ TEST_F(ItemPaint, LabelCaptionAlignment)
     for (const auto& [align, start] : cases) {
         canvas.ClearLog();
         label.CaptionAlign = align;
-        label.Paint(5, 7, drawItem, style, States({}), canvas);
+        PaintItem(label, 5, 7, drawItem, style, States({}), canvas);
         ASSERT_EQ(Lines(canvas, "textA").size(), 1u);
         EXPECT_EQ(Lines(canvas, "textA")[0].rfind(start, 0), 0u) << Lines(canvas, "textA")[0];
     }
@@ -268,7 +269,7 @@ TEST_F(TabFixture, LeaderCopiesLeaveOneCopyFreeAtEachEnd)
 {
     tab.Leader = u".";
     drawItem.Width = 40;
-    tab.Paint(100, 0, drawItem, style, States({}), canvas);
+    PaintItem(tab, 100, 0, drawItem, style, States({}), canvas);
     std::vector<std::string> expected;
     for (int x = 104; x <= 132; x += 4)
         expected.push_back("textW " + std::to_string(x) + ",0 \".\" font=Arial/-8 color=sys8 back=none");
@@ -281,7 +282,7 @@ TEST_F(TabFixture, HugeTabWritesOnlyTheVisibleLeaderCopies)
     drawItem.Width = 1 << 30;
     canvas.PushClip();
     canvas.IntersectClip({0, 0, 100, 100});
-    tab.Paint(-1000, 0, drawItem, style, States({}), canvas);
+    PaintItem(tab, -1000, 0, drawItem, style, States({}), canvas);
     const std::vector<std::string> copies = Lines(canvas, "textW");
     // Copies whose left edges lie at -1000 + 4k and reach into 0..99: k = 250 (x = 0) .. 274.
     ASSERT_EQ(copies.size(), 25u);
@@ -316,7 +317,7 @@ TEST_F(TabFixture, ArrowsByWidthAndDirection)
         drawItem.Width = c.width;
         ItemDrawState state = States({idsSpecialCharacters});
         state.Set(idsRightToLeft, c.rtl);
-        tab.Paint(0, 0, drawItem, style, state, canvas);
+        PaintItem(tab, 0, 0, drawItem, style, state, canvas);
         EXPECT_EQ(Lines(canvas, "line"), c.lines) << c.width << (c.rtl ? " rtl" : "");
     }
 }
@@ -327,10 +328,10 @@ TEST_F(TabFixture, BackgroundAndDefaultStyle)
     style.ParaStyles()[0].DefStyleNo = kBlueOnSilver;
     tab.TabTextStyle = rvsDefStyle;
     drawItem.Width = 20;
-    tab.Paint(5, 6, drawItem, style, States({}), canvas);
+    PaintItem(tab, 5, 6, drawItem, style, States({}), canvas);
     EXPECT_EQ(Lines(canvas, "fill"), std::vector<std::string>{"fill 5,6,25,16 #C0C0C0"});
     canvas.ClearLog();
-    tab.Paint(5, 6, drawItem, style, States({idsSelected, idsControlFocused}), canvas);
+    PaintItem(tab, 5, 6, drawItem, style, States({idsSelected, idsControlFocused}), canvas);
     EXPECT_EQ(Lines(canvas, "fill"), std::vector<std::string>{"fill 5,6,25,16 #800000"});
 }
 
@@ -339,7 +340,7 @@ TEST_F(TabFixture, UnderlinedTabDrawsItsUnderlineAcross)
     style.TextStyles()[smallStyle].Style.Include(fsUnderline);
     style.TextStyles()[smallStyle].UnderlineColor = clGreen;
     drawItem.Width = 20;
-    tab.Paint(10, 0, drawItem, style, States({}), canvas);
+    PaintItem(tab, 10, 0, drawItem, style, States({}), canvas);
     // Outline metrics of an em of 8: underscore 1 pixel at -1, centre 0 + 8 + 1 = 9.
     EXPECT_EQ(Lines(canvas, "line"), std::vector<std::string>{"line 9,9,31,9 pen=#008000/1"});
 }
@@ -354,7 +355,7 @@ TEST_F(ItemPaint, DotsAndDashesOfThicknessZeroDrawNothing)
         line.Thickness = 0;
         line.LineColor = clRed;
         canvas.ClearLog();
-        line.PaintFullWidth(0, 400, 0, drawItem, {0, 0, 400, 400}, style, States({}), canvas);
+        PaintItemFullWidth(line, 0, 400, 0, drawItem, {0, 0, 400, 400}, style, States({}), canvas);
         EXPECT_TRUE(canvas.Log().empty()) << int(kind);
     }
 }
@@ -367,7 +368,7 @@ TEST_F(ItemPaint, LongDottedLineRecordsOnlyVisibleDots)
     line.LineColor = clRed;
     // A line from -100000 to 100000 seen through 0..40: dots every 4 pixels from -99995, so the
     // first one reaching in starts at 1.
-    line.PaintFullWidth(-100000, 100000, 0, drawItem, {0, 0, 40, 40}, style, States({}), canvas);
+    PaintItemFullWidth(line, -100000, 100000, 0, drawItem, {0, 0, 40, 40}, style, States({}), canvas);
     const std::vector<std::string> dots = Lines(canvas, "fill");
     ASSERT_EQ(dots.size(), 10u);
     EXPECT_EQ(dots.front(), "fill 1,4,3,6 #0000FF");

@@ -458,7 +458,7 @@ TEST(LayoutGoldenRvf, InputsMatchExpectedDumps)
         NumberDocument(doc.Data);
         doc.Data.SetCanvas(&canvas);
         doc.Data.SetClientSize(width, 100000);
-        doc.Data.Format(false, true, false, true, false, nullptr, 0, false);
+        doc.Data.FormatWhole();
         CompareWithGolden(std::string(name) + "_" + std::to_string(width), LayoutDump(doc.Data));
     }
 }

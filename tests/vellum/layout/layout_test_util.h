@@ -132,7 +132,7 @@ public:
     {
         NumberDocument(data);
         data.SetClientSize(clientWidth, clientHeight);
-        data.Format(false, true, false, true, false, nullptr, 0, false);
+        data.FormatWhole();
         return LayoutDump(data);
     }
 

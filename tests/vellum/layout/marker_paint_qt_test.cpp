@@ -3,6 +3,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/layout/draw_lines.h"
+#include "vellum/layout/item_painters.h"
 #include "vellum/style/rv_style.h"
 
 #include "tests/platform/qt_test_app.h"
@@ -49,7 +50,7 @@ TEST(MarkerPaintQt, SymbolBulletsCoverPixels)
         TRVDrawLineInfo drawItem;
         drawItem.Width = 40;
         platform::QtImageCanvas canvas(40, 40);
-        marker.Paint(4, 2, drawItem, style, {}, canvas);
+        PaintItem(marker, 4, 2, drawItem, style, {}, canvas);
         EXPECT_GT(InkedPixels(canvas.Image()), 8) << c.name;
     }
 }

@@ -122,7 +122,7 @@ public:
     PaintDoc& Format(int32_t clientWidth = 400)
     {
         data.SetClientSize(clientWidth, 100000);
-        data.Format(false, true, false, true, false, nullptr, 0, false);
+        data.FormatWhole();
         return *this;
     }
 

@@ -4,6 +4,7 @@
 #include "vellum/document/bullet_item_info.h"
 #include "vellum/document/graphic_item_info.h"
 #include "vellum/layout/draw_lines.h"
+#include "vellum/layout/item_painters.h"
 #include "vellum/style/picture_image_list.h"
 #include "vellum/style/rv_style.h"
 
@@ -54,7 +55,7 @@ TEST_F(PicturePaintQt, TransparentColourLeavesThePixelsBelow)
         item.PictureTransparentMode = c.mode;
         item.PictureTransparentColor = c.color;
         platform::QtImageCanvas canvas(10, 10);
-        item.Paint(2, 3, drawItem, style, {}, canvas);
+        PaintItem(item, 2, 3, drawItem, style, {}, canvas);
         for (int x = 0; x < 3; ++x) {
             EXPECT_EQ(canvas.Image().pixel(2 + x, 3), c.row0[size_t(x)]) << c.name << " x=" << x;
             EXPECT_EQ(canvas.Image().pixel(2 + x, 4), c.row1[size_t(x)]) << c.name << " x=" << x;
@@ -73,9 +74,9 @@ TEST_F(PicturePaintQt, SelectedBulletIsTheHalfMix)
     style.SelColor = clRed;
     platform::QtImageCanvas canvas(10, 10);
     ItemDrawState state{idsSelected, idsControlFocused};
-    bullet.Paint(1, 1, drawItem, style, state, canvas);
+    PaintItem(bullet, 1, 1, drawItem, style, state, canvas);
     EXPECT_EQ(canvas.Image().pixel(1, 1), 0xFF7F007Fu);
-    bullet.Paint(5, 5, drawItem, style, {}, canvas);
+    PaintItem(bullet, 5, 5, drawItem, style, {}, canvas);
     EXPECT_EQ(canvas.Image().pixel(5, 5), kBlue);
 }
 

@@ -1,4 +1,4 @@
-#include "vellum/layout/resolution_pair.h"
+#include "vellum/style/resolution_pair.h"
 
 #include "platform/testing/recording_canvas.h"
 

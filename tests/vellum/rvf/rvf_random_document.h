@@ -6,6 +6,7 @@
 
 #include "app/snapshot_style.h"
 #include "platform/codepage.h"
+#include "platform/testing/seeded_random.h"
 #include "tests/vellum/rvf/rvf_items_test_util.h"
 #include "vellum/document/break_item_info.h"
 #include "vellum/document/graphic_item_info.h"
@@ -22,23 +23,7 @@
 
 namespace vellum::testing {
 
-// SplitMix64: the same seed gives the same document on every machine.
-class SeededRandom {
-public:
-    explicit SeededRandom(uint64_t seed) : m_state(seed) {}
-    uint64_t Next()
-    {
-        uint64_t z = (m_state += 0x9E3779B97F4A7C15);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-        return z ^ (z >> 31);
-    }
-    int Between(int low, int high) { return low + static_cast<int>(Next() % uint64_t(high - low + 1)); }
-    bool OneIn(int n) { return Between(1, n) == 1; }
-
-private:
-    uint64_t m_state;
-};
+using platform::SeededRandom;
 
 // Text styles the random documents add to the window's six.
 constexpr int32_t kUnicodeStyle = 6; // UTF-16 text

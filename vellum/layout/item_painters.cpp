@@ -1,0 +1,46 @@
+#include "vellum/layout/item_painters.h"
+
+#include "vellum/document/item_kind_hooks.h"
+
+namespace vellum {
+namespace {
+
+void RegisterBuiltInPainters()
+{
+    ItemKindHooksFor(rvsBreak).paintFullWidth = &PaintBreakFullWidth;
+    for (int32_t kind : {rvsPicture, rvsHotPicture})
+        ItemKindHooksFor(kind).paint = &PaintPicture;
+    for (int32_t kind : {rvsBullet, rvsHotspot})
+        ItemKindHooksFor(kind).paint = &PaintBullet;
+    ItemKindHooksFor(rvsComponent).paint = &PaintControl;
+    // Sequences, notes and note references are labels that number or point.
+    for (int32_t kind : {rvsLabel, rvsSequence, rvsFootnote, rvsEndnote, rvsNoteReference})
+        ItemKindHooksFor(kind).paint = &PaintLabel;
+    ItemKindHooksFor(rvsListMarker).paint = &PaintMarker;
+    ItemKindHooksFor(rvsTab).paint = &PaintTab;
+}
+
+const ItemKindHooks* PaintHooksOf(const TCustomRVItemInfo& item)
+{
+    static const bool registered = (RegisterBuiltInPainters(), true);
+    (void)registered;
+    return FindItemKindHooks(item.StyleNo);
+}
+
+} // namespace
+
+void PaintItem(TCustomRVItemInfo& item, int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style,
+               ItemDrawState state, platform::Canvas& canvas)
+{
+    if (const ItemKindHooks* hooks = PaintHooksOf(item); hooks && hooks->paint)
+        hooks->paint(item, x, y, drawItem, style, state, canvas);
+}
+
+void PaintItemFullWidth(TCustomRVItemInfo& item, int left, int right, int y, const TRVDrawLineInfo& drawItem,
+                        const platform::Rect& clip, TRVStyle& style, ItemDrawState state, platform::Canvas& canvas)
+{
+    if (const ItemKindHooks* hooks = PaintHooksOf(item); hooks && hooks->paintFullWidth)
+        hooks->paintFullWidth(item, left, right, y, drawItem, clip, style, state, canvas);
+}
+
+} // namespace vellum
