@@ -111,11 +111,7 @@ int RunPicture(const std::vector<std::string>& args)
     platform::QtImageCanvas canvas(width, height, 96, 96);
     canvas.StretchPicture(*picture, rect);
     canvas.Flush();
-    if (!canvas.Image().save(QString::fromStdString(parsed->out), "PNG")) {
-        std::fprintf(stderr, "picture: cannot write %s\n", parsed->out.c_str());
-        return kExitFailure;
-    }
-    return kExitOk;
+    return SavePng(canvas.Image(), parsed->out, "picture");
 }
 
 const bool registered = RegisterCommand({"picture", kUsage, RunPicture});

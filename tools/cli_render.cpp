@@ -173,11 +173,7 @@ int RunRender(const std::vector<std::string>& args)
     const auto canvas = RenderOnto(*parsed, reference, [](int width, int height) {
         return std::make_unique<platform::QtImageCanvas>(width, height, 96, 96);
     });
-    if (!canvas->Image().save(QString::fromStdString(parsed->out), "PNG")) {
-        std::fprintf(stderr, "render: cannot write %s\n", parsed->out.c_str());
-        return kExitFailure;
-    }
-    return kExitOk;
+    return SavePng(canvas->Image(), parsed->out, "render");
 }
 
 const bool registered = RegisterCommand({"render", kUsage, RunRender});

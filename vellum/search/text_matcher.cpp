@@ -354,7 +354,9 @@ size_t SearchableText::RunAt(uint32_t unit) const
     return size_t(after - m_runs.begin()) - 1;
 }
 
-int32_t SearchableText::StartOffset(const Run& run, uint32_t unit) const
+// The item offset of UNIT inside RUN; a non-text item has no inner units, so a match starts
+// before it (OBJECTOFFSET 0) or ends after it (1).
+int32_t SearchableText::ItemOffset(const Run& run, uint32_t unit, int32_t objectOffset) const
 {
     const uint32_t index = unit - run.start;
     switch (RunKind(run.kind)) {
@@ -364,25 +366,9 @@ int32_t SearchableText::StartOffset(const Run& run, uint32_t unit) const
     case kDoubleByteRun:
         return int32_t(m_byteOffsets[run.byteMap + index]) + 1;
     case kObjectRun:
-        return 0;
+        return objectOffset;
     }
-    return 0;
-}
-
-// UNIT is the first unit after the match, which ends inside RUN.
-int32_t SearchableText::EndOffset(const Run& run, uint32_t unit) const
-{
-    const uint32_t index = unit - run.start;
-    switch (RunKind(run.kind)) {
-    case kUnicodeRun:
-    case kSingleByteRun:
-        return int32_t(index) + 1;
-    case kDoubleByteRun:
-        return int32_t(m_byteOffsets[run.byteMap + index]) + 1;
-    case kObjectRun:
-        return 1;
-    }
-    return 1;
+    return objectOffset;
 }
 
 TextMatch SearchableText::Describe(uint32_t start, uint32_t end, bool context, size_t& runHint) const
@@ -393,9 +379,9 @@ TextMatch SearchableText::Describe(uint32_t start, uint32_t end, bool context, s
     TextMatch match;
     match.path = m_paths[first.path];
     match.startItem = first.itemNo;
-    match.startOffset = StartOffset(first, start);
+    match.startOffset = ItemOffset(first, start, 0);
     match.endItem = last.itemNo;
-    match.endOffset = EndOffset(last, end);
+    match.endOffset = ItemOffset(last, end, 1);
     if (!context)
         return match;
     const auto lineEnd = std::lower_bound(m_lineEnds.begin(), m_lineEnds.end(), start);

@@ -87,8 +87,7 @@ private:
     void Scan(std::u16string_view query, Found&& found) const;
     size_t RunAt(uint32_t unit) const;
     size_t RunAt(uint32_t unit, size_t& hint) const;
-    int32_t StartOffset(const Run& run, uint32_t unit) const;
-    int32_t EndOffset(const Run& run, uint32_t unit) const;
+    int32_t ItemOffset(const Run& run, uint32_t unit, int32_t objectOffset) const;
     TextMatch Describe(uint32_t start, uint32_t end, bool context, size_t& runHint) const;
 
     MatchOptions m_options;
