@@ -74,6 +74,12 @@ void HistorySpanLabel::Update()
     PlaceBesideLabel9();
 }
 
+void HistorySpanLabel::StopWatching()
+{
+    m_form.Label9->removeEventFilter(this);
+    m_form.GroupBox1->removeEventFilter(this);
+}
+
 void HistorySpanLabel::PlaceBesideLabel9()
 {
     Label->adjustSize();

@@ -21,6 +21,9 @@ public:
     QLabel* Label = nullptr;
     // Recomputes the text from the fields and the snapshot list.
     void Update();
+    // Stops filtering the controls' events; the window calls it before its base class closes it,
+    // since the filter reads the window's members.
+    void StopWatching();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -125,12 +125,12 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
 
 // The view goes before the base class deletes the remaining children. The folder opener and the
 // span label filter events of the window and its controls and read the window's members then:
-// they go first, while the window is still whole, since the base class's destructor closes the
-// window and sends events.
+// they stop while the window is still whole, since the base class's destructor closes the window
+// and sends events.
 TForm1::~TForm1()
 {
-    delete FolderOpener;
-    delete SpanLabel;
+    FolderOpener->StopWatching();
+    SpanLabel->StopWatching();
 }
 
 void TForm1::CreateControls()

@@ -65,6 +65,12 @@ DataFolderOpener::DataFolderOpener(TForm1& form) : QObject(&form), m_form(form),
     CreateHint();
 }
 
+void DataFolderOpener::StopWatching()
+{
+    m_form.removeEventFilter(this);
+    m_form.listbox1->viewport()->removeEventFilter(this);
+}
+
 void DataFolderOpener::ChooseAndOpen()
 {
     const std::optional<std::string> folder = m_chooser(&m_form);

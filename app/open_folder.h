@@ -34,6 +34,9 @@ public:
     void SetChooser(FolderChooser chooser) { m_chooser = std::move(chooser); }
     // What Ctrl+O does: asks for a folder and opens it.
     void ChooseAndOpen();
+    // Stops filtering the window's events; the window calls it before its base class closes it,
+    // since the filter reads the window's members.
+    void StopWatching();
 
     QAction* OpenAction = nullptr;
     QLabel* Hint = nullptr;
