@@ -78,6 +78,9 @@ void HistorySpanLabel::StopWatching()
 {
     m_form.Label9->removeEventFilter(this);
     m_form.GroupBox1->removeEventFilter(this);
+    for (QObject* sender : {static_cast<QObject*>(m_form.Edit1), static_cast<QObject*>(m_form.Edit2),
+                            static_cast<QObject*>(m_form.ListBox2), static_cast<QObject*>(m_form.ListBox3->model())})
+        QObject::disconnect(sender, nullptr, Label, nullptr);
 }
 
 void HistorySpanLabel::PlaceBesideLabel9()

@@ -21,8 +21,8 @@ public:
     QLabel* Label = nullptr;
     // Recomputes the text from the fields and the snapshot list.
     void Update();
-    // Stops filtering the controls' events; the window calls it before its base class closes it,
-    // since the filter reads the window's members.
+    // Stops following the controls (event filters and signals); the window calls it before its
+    // base class closes it and deletes the controls, since both read the window's members.
     void StopWatching();
 
 protected:

@@ -69,6 +69,7 @@ void DataFolderOpener::StopWatching()
 {
     m_form.removeEventFilter(this);
     m_form.listbox1->viewport()->removeEventFilter(this);
+    QObject::disconnect(m_form.listbox1->model(), nullptr, Hint, nullptr);
 }
 
 void DataFolderOpener::ChooseAndOpen()

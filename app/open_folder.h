@@ -34,8 +34,8 @@ public:
     void SetChooser(FolderChooser chooser) { m_chooser = std::move(chooser); }
     // What Ctrl+O does: asks for a folder and opens it.
     void ChooseAndOpen();
-    // Stops filtering the window's events; the window calls it before its base class closes it,
-    // since the filter reads the window's members.
+    // Stops following the window (event filters and the group list's signals); the window calls
+    // it before its base class closes it and deletes the controls, since both read its members.
     void StopWatching();
 
     QAction* OpenAction = nullptr;
