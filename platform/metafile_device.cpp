@@ -690,17 +690,17 @@ void MetafileDevice::PatBlt(double left, double top, double width, double height
 FontSpec MetafileDevice::DeviceFont()
 {
     const GdiFont& font = m_state.font;
-    FontSpec spec;
-    spec.face = font.face.empty() ? u"Arial" : font.face;
+    FontSpec fontSpec;
+    fontSpec.face = font.face.empty() ? u"Arial" : font.face;
     const double sy = DeviceScaleY(), sx = DeviceScaleX();
     const int height =
         font.height == 0 ? kDefaultFontPixels : ClampedPixels(std::abs(double(font.height)) * sy, 1, kMaxFontPixels);
-    spec.height = font.height > 0 ? height : -height;
-    spec.width = font.width == 0 ? 0 : ClampedPixels(std::abs(double(font.width)) * sx, 1, kMaxFontPixels);
-    spec.style = (font.weight >= 600 ? uint32_t(fsBold) : 0u) | (font.italic ? uint32_t(fsItalic) : 0u) |
+    fontSpec.height = font.height > 0 ? height : -height;
+    fontSpec.width = font.width == 0 ? 0 : ClampedPixels(std::abs(double(font.width)) * sx, 1, kMaxFontPixels);
+    fontSpec.style = (font.weight >= 600 ? uint32_t(fsBold) : 0u) | (font.italic ? uint32_t(fsItalic) : 0u) |
                  (font.underline ? uint32_t(fsUnderline) : 0u) | (font.strikeOut ? uint32_t(fsStrikeOut) : 0u);
-    spec.charset = font.charset;
-    return spec;
+    fontSpec.charset = font.charset;
+    return fontSpec;
 }
 
 int MetafileDevice::CharExtra()

@@ -351,15 +351,22 @@ bool HasBitmap(const Record& r)
     return r.cursor.Size() > size_t(r.function >> 8) * 2;
 }
 
+// A blit record without a bitmap fills its destination with the brush; SKIP bytes of source
+// fields come before the destination's size and origin.
+void PatternBlit(Record& r, uint32_t rop, size_t skip)
+{
+    r.cursor.Skip(skip);
+    const int16_t height = r.cursor.ReadI16LE(), width = r.cursor.ReadI16LE();
+    const DPoint p = ReadPoint(r.cursor);
+    if (r.cursor.Ok())
+        r.device.PatBlt(p.x, p.y, width, height, rop);
+}
+
 void DibBitBlt(Record& r)
 {
     const uint32_t rop = r.cursor.ReadU32LE();
     if (!HasBitmap(r)) {
-        r.cursor.Skip(6); // reserved, source y and x
-        const int16_t height = r.cursor.ReadI16LE(), width = r.cursor.ReadI16LE();
-        const DPoint p = ReadPoint(r.cursor);
-        if (r.cursor.Ok())
-            r.device.PatBlt(p.x, p.y, width, height, rop);
+        PatternBlit(r, rop, 6); // reserved, source y and x
         return;
     }
     const DPoint source = ReadPoint(r.cursor);
@@ -377,11 +384,7 @@ void DibStretch(Record& r)
 {
     const uint32_t rop = r.cursor.ReadU32LE();
     if (r.function == 0x0B41 && !HasBitmap(r)) {
-        r.cursor.Skip(10); // reserved, source size and origin
-        const int16_t height = r.cursor.ReadI16LE(), width = r.cursor.ReadI16LE();
-        const DPoint p = ReadPoint(r.cursor);
-        if (r.cursor.Ok())
-            r.device.PatBlt(p.x, p.y, width, height, rop);
+        PatternBlit(r, rop, 10); // reserved, source size and origin
         return;
     }
     if (r.function == 0x0F43)
