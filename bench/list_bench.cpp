@@ -8,7 +8,7 @@
 #include "vellum/document/marker_item_info.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/document_numbering.h"
-#include "vellum/layout/paint_document.h"
+#include "vellum/paint/paint_document.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>

@@ -6,7 +6,7 @@
 #include "bench/workloads.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"
-#include "vellum/layout/paint_document.h"
+#include "vellum/paint/paint_document.h"
 #include "vellum/rvf/rvf_reader.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // the snapshot's RVF opened to its first paint.
 #include "bench/table_workload.h"
 #include "platform/qt/qt_canvas.h"
-#include "vellum/layout/paint_document.h"
+#include "vellum/paint/paint_document.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_writer.h"

@@ -4,7 +4,7 @@
 // Every layout is also painted, plainly and all selected with special characters shown. Tables
 // keep every cell box inside the table, and their cells' layouts pass the same checks.
 #include "fuzz/snapshot_input.h"
-#include "vellum/layout/paint_document.h"
+#include "vellum/paint/paint_document.h"
 #include "vellum/style/picture_image_list.h"
 #include "vellum/table/table_item_info.h"
 

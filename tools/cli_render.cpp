@@ -11,7 +11,7 @@
 #include "tools/cli_qt_app.h"
 #include "vellum/control/rv_background.h"
 #include "vellum/layout/document_numbering.h"
-#include "vellum/layout/paint_document.h"
+#include "vellum/paint/paint_document.h"
 #include "vellum/rvf/rvf_reader.h"
 
 #include <QGuiApplication>

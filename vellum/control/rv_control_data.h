@@ -11,7 +11,7 @@
 
 #include "vellum/control/input_events.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
-#include "vellum/layout/paint_document.h"
+#include "vellum/paint/paint_document.h"
 #include "platform/drag.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
-#include "vellum/layout/document_painter.h"
+#include "vellum/paint/document_painter.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "vellum/layout/custom_rv_formatted_data.h"
-#include "vellum/layout/item_painters.h"
+#include "vellum/paint/item_painters.h"
 #include "vellum/layout/paragraph_rect.h"
 #include "vellum/style/rv_style.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vellum/layout/paint_document.h"
+#include "vellum/paint/paint_document.h"
 #include "vellum/style/style_types.h"
 
 namespace vellum {

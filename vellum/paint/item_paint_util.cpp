@@ -1,4 +1,4 @@
-#include "vellum/layout/item_paint_util.h"
+#include "vellum/paint/item_paint_util.h"
 
 #include "vellum/document/custom_item_info.h"
 #include "vellum/layout/line_formatter.h"

@@ -1,4 +1,4 @@
-#include "vellum/layout/item_painters.h"
+#include "vellum/paint/item_painters.h"
 
 #include "vellum/document/item_kind_hooks.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/canvas.h"
 #include "vellum/layout/draw_lines.h"
-#include "vellum/layout/item_painters.h"
+#include "vellum/paint/item_painters.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/layout/marker_measure.h"
 #include "vellum/layout/marker_numbering.h"

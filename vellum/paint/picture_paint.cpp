@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "platform/canvas.h"
-#include "vellum/layout/item_paint_util.h"
-#include "vellum/layout/item_painters.h"
+#include "vellum/paint/item_paint_util.h"
+#include "vellum/paint/item_painters.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/style/rv_style.h"
 

@@ -6,8 +6,8 @@
 
 #include "platform/canvas.h"
 #include "vellum/layout/draw_lines.h"
-#include "vellum/layout/item_paint_util.h"
-#include "vellum/layout/item_painters.h"
+#include "vellum/paint/item_paint_util.h"
+#include "vellum/paint/item_painters.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/style/line_pattern.h"
 #include "vellum/style/rv_style.h"

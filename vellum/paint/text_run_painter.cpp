@@ -1,6 +1,6 @@
 // Text runs: the selected and unselected parts of a piece, its justification gap, and the
 // paragraph marks shown after the last piece of a paragraph or line.
-#include "vellum/layout/document_painter.h"
+#include "vellum/paint/document_painter.h"
 
 #include <algorithm>
 

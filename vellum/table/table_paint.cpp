@@ -7,7 +7,7 @@
 
 #include "vellum/layout/draw_lines.h"
 #include "vellum/layout/line_formatter.h"
-#include "vellum/layout/paint_document.h"
+#include "vellum/paint/paint_document.h"
 #include "vellum/style/rv_style.h"
 #include "vellum/table/table_item_info.h"
 

@@ -7,7 +7,7 @@
 #include "vellum/document/control_item_info.h"
 #include "vellum/document/label_item_info.h"
 #include "vellum/document/tab_item_info.h"
-#include "vellum/layout/item_painters.h"
+#include "vellum/paint/item_painters.h"
 #include "vellum/style/picture_image_list.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/layout/draw_lines.h"
-#include "vellum/layout/item_painters.h"
+#include "vellum/paint/item_painters.h"
 #include "vellum/style/rv_style.h"
 
 #include "tests/platform/qt_test_app.h"

@@ -3,7 +3,7 @@
 #include "paint_test_util.h"
 
 #include "platform/qt/qt_canvas.h"
-#include "vellum/layout/document_painter.h"
+#include "vellum/paint/document_painter.h"
 
 #include <QGuiApplication>
 

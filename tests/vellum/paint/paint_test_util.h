@@ -14,7 +14,7 @@
 #include "vellum/document/custom_item_info.h"
 #include "vellum/document/graphic_item_info.h"
 #include "vellum/layout/fixed_client_data.h"
-#include "vellum/layout/paint_document.h"
+#include "vellum/paint/paint_document.h"
 #include "vellum/style/rv_style.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "vellum/document/bullet_item_info.h"
 #include "vellum/document/graphic_item_info.h"
 #include "vellum/layout/draw_lines.h"
-#include "vellum/layout/item_painters.h"
+#include "vellum/paint/item_painters.h"
 #include "vellum/style/picture_image_list.h"
 #include "vellum/style/rv_style.h"
 

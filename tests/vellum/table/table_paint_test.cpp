@@ -4,7 +4,7 @@
 
 #include "tests/golden_file.h"
 #include "tests/vellum/table/table_layout_doc.h"
-#include "vellum/layout/paint_document.h"
+#include "vellum/paint/paint_document.h"
 
 #include <functional>
 
