@@ -2,7 +2,7 @@
 #include "platform/picture.h"
 
 #include "platform/byte_cursor.h"
-#include "platform/qt/picture_codecs.h"
+#include "platform/picture_codecs.h"
 
 namespace platform {
 
