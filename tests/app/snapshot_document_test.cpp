@@ -3,12 +3,11 @@
 // document empty.
 #include "app/snapshot_document.h"
 
+#include "platform/files.h"
 #include "vellum/document/marker_item_info.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,14 +16,6 @@ namespace {
 
 // The sample's list snapshot: eight markers of five lists before item 20, then more.
 const std::string kListSnapshot = std::string(WENLOCKE_SOURCE_DIR) + "/sample/data3/2001/20240315093000.txt";
-
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // The texts of the markers among the first COUNT items, in item order.
 std::vector<std::string> MarkerTexts(const SnapshotDocument& doc, int32_t count)
@@ -47,7 +38,7 @@ TEST(SnapshotDocument, OpenSnapshotReadsAndNumbers)
 
     // Cut inside the record after item 19.
     SnapshotDocument cut;
-    vellum::TRVMemoryStream stream(FileBytes(kListSnapshot).substr(0, 3700));
+    vellum::TRVMemoryStream stream(platform::ReadWholeFile(kListSnapshot).substr(0, 3700));
     EXPECT_FALSE(OpenSnapshot(cut, stream));
     EXPECT_EQ(cut.Data.CountItems(), 20);
     EXPECT_EQ(MarkerTexts(cut, 20), firstMarkers);
