@@ -5,7 +5,7 @@
 #include "platform/metafile_player.h"
 #include "platform/qt/picture_cache.h"
 
-#include "platform/qt/byte_chars.h"
+#include "platform/byte_chars.h"
 #include "platform/text_walk.h"
 
 #include <QGlyphRun>
