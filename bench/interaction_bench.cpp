@@ -67,9 +67,11 @@ void Move(QWidget& client, QPoint at)
     QCoreApplication::sendEvent(&client, &move);
 }
 
-// Delivers the paint the last step asked for: the window's pending update request.
+// Delivers what the last step posted, as the event loop does before it paints, and with it the
+// paint the step asked for (no timers run). CLIENT names the widget painted.
 void PaintPending(QWidget& client)
 {
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(client.window(), QEvent::UpdateRequest);
 }
 
