@@ -137,6 +137,8 @@ private:
     // Repaints the lines from the one holding FROM to the one holding TO, and the gaps round
     // them up to the neighbouring lines.
     void InvalidateLines(DrawPosition from, DrawPosition to);
+    // Repaints what moving one selection end from FROM to TO changes.
+    void InvalidateEndMove(DrawPosition from, DrawPosition to);
     const TRVJumpInfo* JumpAt(platform::Point doc) const;
     void SetHoveredJump(int32_t id);
     void RepaintJump(int32_t id);

@@ -73,9 +73,40 @@ void TVellumRVData::InvalidateSelectionChange(const SelectionBounds& before)
         return;
     }
     if (!(before.start == now.start))
-        InvalidateLines(std::min(before.start, now.start), std::max(before.start, now.start));
+        InvalidateEndMove(std::min(before.start, now.start), std::max(before.start, now.start));
     if (!(before.end == now.end))
-        InvalidateLines(std::min(before.end, now.end), std::max(before.end, now.end));
+        InvalidateEndMove(std::min(before.end, now.end), std::max(before.end, now.end));
+}
+
+// An end that moves along one line changes only the pieces between its two places: with
+// selection drawn per item (not as bands across the line) that is the span between their x,
+// widened by the line's height for glyphs that reach past their advance.
+void TVellumRVData::InvalidateEndMove(DrawPosition from, DrawPosition to)
+{
+    const LineRange line = LineOfDrawItem(from.drawItemNo);
+    if (GetRVStyle()->SelectionStyle != rvssItems || LineOfDrawItem(to.drawItemNo).first != line.first) {
+        InvalidateLines(from, to);
+        return;
+    }
+    const TRVDrawLines& items = DrawItems();
+    int64_t top = INT64_MAX;
+    int64_t bottom = INT64_MIN;
+    for (int32_t i = line.first; i <= line.last; ++i) {
+        top = std::min<int64_t>(top, int64_t(items[i].Top) - items[i].GapAbove);
+        bottom = std::max<int64_t>(bottom, int64_t(items[i].Top) + items[i].Height + items[i].GapBelow);
+    }
+    const int64_t margin = bottom - top;
+    const int64_t left = int64_t(std::min(OffsetToX(from.drawItemNo, from.offset), OffsetToX(to.drawItemNo, to.offset))) - margin;
+    const int64_t right = int64_t(std::max(OffsetToX(from.drawItemNo, from.offset), OffsetToX(to.drawItemNo, to.offset))) + margin;
+    const int64_t scrollX = GetHScrollPos();
+    const int64_t scrollY = GetVScrollPos();
+    const platform::Rect client{0, 0, GetClientWidth(), GetClientHeight()};
+    const auto clamp = [](int64_t v, int32_t lo, int32_t hi) { return int32_t(std::clamp<int64_t>(v, lo, hi)); };
+    const platform::Rect area{clamp(left - scrollX, 0, client.right), clamp(top - scrollY, 0, client.bottom),
+                              clamp(right - scrollX, 0, client.right), clamp(bottom - scrollY, 0, client.bottom)};
+    if (area.IsEmpty())
+        return;
+    FControl.Window()->InvalidateRect(area);
 }
 
 void TVellumRVData::InvalidateLines(DrawPosition from, DrawPosition to)
