@@ -139,6 +139,8 @@ private:
     void InvalidateLines(DrawPosition from, DrawPosition to);
     // Repaints what moving one selection end from FROM to TO changes.
     void InvalidateEndMove(DrawPosition from, DrawPosition to);
+    // Repaints LINE from document x LEFT to RIGHT, widened by the line's height.
+    void InvalidateLineSpan(LineRange line, int64_t left, int64_t right);
     const TRVJumpInfo* JumpAt(platform::Point doc) const;
     void SetHoveredJump(int32_t id);
     void RepaintJump(int32_t id);

@@ -78,16 +78,32 @@ void TVellumRVData::InvalidateSelectionChange(const SelectionBounds& before)
         InvalidateEndMove(std::min(before.end, now.end), std::max(before.end, now.end));
 }
 
-// An end that moves along one line changes only the pieces between its two places: with
-// selection drawn per item (not as bands across the line) that is the span between their x,
-// widened by the line's height for glyphs that reach past their advance.
+// With selection drawn per item (not as bands across the line), an end that moves changes only
+// the pieces between its two places: along one line the span between their x; across lines the
+// rest of the first line, the lines between and the start of the last. Each span is widened by
+// its line's height for glyphs that reach past their advance.
 void TVellumRVData::InvalidateEndMove(DrawPosition from, DrawPosition to)
 {
-    const LineRange line = LineOfDrawItem(from.drawItemNo);
-    if (GetRVStyle()->SelectionStyle != rvssItems || LineOfDrawItem(to.drawItemNo).first != line.first) {
+    if (GetRVStyle()->SelectionStyle != rvssItems) {
         InvalidateLines(from, to);
         return;
     }
+    const LineRange first = LineOfDrawItem(from.drawItemNo);
+    const LineRange last = LineOfDrawItem(to.drawItemNo);
+    const int64_t fromX = OffsetToX(from.drawItemNo, from.offset);
+    const int64_t toX = OffsetToX(to.drawItemNo, to.offset);
+    if (first.first == last.first) {
+        InvalidateLineSpan(first, std::min(fromX, toX), std::max(fromX, toX));
+        return;
+    }
+    InvalidateLineSpan(first, fromX, INT64_MAX / 2);
+    if (first.last + 1 < last.first)
+        InvalidateLines({first.last + 1, 0}, {last.first - 1, 0});
+    InvalidateLineSpan(last, INT64_MIN / 2, toX);
+}
+
+void TVellumRVData::InvalidateLineSpan(LineRange line, int64_t left, int64_t right)
+{
     const TRVDrawLines& items = DrawItems();
     int64_t top = INT64_MAX;
     int64_t bottom = INT64_MIN;
@@ -96,14 +112,13 @@ void TVellumRVData::InvalidateEndMove(DrawPosition from, DrawPosition to)
         bottom = std::max<int64_t>(bottom, int64_t(items[i].Top) + items[i].Height + items[i].GapBelow);
     }
     const int64_t margin = bottom - top;
-    const int64_t left = int64_t(std::min(OffsetToX(from.drawItemNo, from.offset), OffsetToX(to.drawItemNo, to.offset))) - margin;
-    const int64_t right = int64_t(std::max(OffsetToX(from.drawItemNo, from.offset), OffsetToX(to.drawItemNo, to.offset))) + margin;
     const int64_t scrollX = GetHScrollPos();
     const int64_t scrollY = GetVScrollPos();
-    const platform::Rect client{0, 0, GetClientWidth(), GetClientHeight()};
-    const auto clamp = [](int64_t v, int32_t lo, int32_t hi) { return int32_t(std::clamp<int64_t>(v, lo, hi)); };
-    const platform::Rect area{clamp(left - scrollX, 0, client.right), clamp(top - scrollY, 0, client.bottom),
-                              clamp(right - scrollX, 0, client.right), clamp(bottom - scrollY, 0, client.bottom)};
+    const auto clamp = [](int64_t v, int32_t hi) { return int32_t(std::clamp<int64_t>(v, 0, hi)); };
+    const int32_t width = GetClientWidth();
+    const int32_t height = GetClientHeight();
+    const platform::Rect area{clamp(left - margin - scrollX, width), clamp(top - scrollY, height),
+                              clamp(right + margin - scrollX, width), clamp(bottom - scrollY, height)};
     if (area.IsEmpty())
         return;
     FControl.Window()->InvalidateRect(area);
