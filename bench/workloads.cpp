@@ -193,7 +193,9 @@ void EnsureQtApplication()
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Kept to the end of the process: destroyed at exit, it would go before the devices and
+    // widgets Qt and the benchmarks hold in statics, which then crash in their destructors.
+    new QApplication(argc, argv);
     InstallFontSubstitutions();
 }
 
