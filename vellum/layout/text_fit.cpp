@@ -4,6 +4,7 @@
 #include "vellum/layout/text_measure.h"
 
 #include <climits>
+#include <utility>
 
 namespace vellum {
 namespace {
@@ -61,6 +62,33 @@ int32_t ToCharBoundary(const RunWidths& widths, const FitQuery& query, int32_t f
     return start - query.from;
 }
 
+// The pair bytes of the double-byte code page CODEPAGE stands for, classified once per code page
+// rather than once per character: the line breaker walks every line's characters from its start.
+const RunWidths::PairBytes* PairBytesOf(platform::CodePage codePage)
+{
+    static const auto tables = [] {
+        std::array<std::pair<platform::CodePage, RunWidths::PairBytes>, 5> all;
+        const platform::CodePage pages[] = {932, 936, 949, 950, 1361};
+        for (size_t i = 0; i < all.size(); ++i) {
+            all[i].first = pages[i];
+            for (int b = 0; b < 256; ++b) {
+                all[i].second.lead[size_t(b)] = platform::IsLeadByte(pages[i], uint8_t(b));
+                all[i].second.trail[size_t(b)] = platform::IsTrailByte(pages[i], uint8_t(b));
+            }
+        }
+        return all;
+    }();
+    // Classification goes by the page the text is converted with: an unsupported one stands
+    // for the system's.
+    const platform::CodePage effective = platform::IsSupportedCodePage(codePage)
+                                             ? platform::ResolveCodePage(codePage)
+                                             : platform::SystemCodePage();
+    for (const auto& [page, pairs] : tables)
+        if (page == effective)
+            return &pairs;
+    return nullptr;
+}
+
 } // namespace
 
 void RunWidths::Measure(platform::Canvas& canvas, std::string_view display, bool unicode,
@@ -72,6 +100,7 @@ void RunWidths::Measure(platform::Canvas& canvas, std::string_view display, bool
     m_unicode = unicode;
     m_codePage = codePage;
     m_doubleByte = !unicode && platform::IsDoubleByteCodePage(platform::ResolveCodePage(codePage));
+    m_pairs = m_doubleByte ? PairBytesOf(codePage) : nullptr;
     if (count > 0)
         FitRun(canvas, display, count, INT_MAX, unicode, m_right);
 }
@@ -96,10 +125,24 @@ int32_t RunWidths::StartAtOrBefore(int32_t from, int32_t pos) const
     }
     if (!m_doubleByte)
         return pos;
-    size_t start = size_t(from);
-    for (size_t next = start; next <= size_t(pos); next = platform::NextCharBoundary(m_codePage, m_display, next))
+    int32_t start = from;
+    for (int32_t next = start; next <= pos; next = NextByteCharStart(next))
         start = next;
-    return int32_t(start);
+    return start;
+}
+
+// The character start after the one at POS of double-byte text: what NextCharBoundary answers,
+// from the table of the run's code page.
+int32_t RunWidths::NextByteCharStart(int32_t pos) const
+{
+    const size_t size = m_display.size();
+    if (size_t(pos) >= size)
+        return int32_t(size);
+    if (!m_pairs)
+        return int32_t(platform::NextCharBoundary(m_codePage, m_display, size_t(pos)));
+    const auto byte = [this](int32_t i) { return uint8_t(m_display[size_t(i)]); };
+    const bool pair = size_t(pos) + 1 < size && m_pairs->lead[byte(pos)] && m_pairs->trail[byte(pos + 1)];
+    return pos + (pair ? 2 : 1);
 }
 
 int32_t RunWidths::StartAfter(int32_t from, int32_t pos) const
@@ -109,7 +152,7 @@ int32_t RunWidths::StartAfter(int32_t from, int32_t pos) const
     const int32_t start = StartAtOrBefore(from, pos);
     if (m_unicode)
         return start + (StartAtOrBefore(start, start + 1) == start ? 2 : 1);
-    return int32_t(platform::NextCharBoundary(m_codePage, m_display, size_t(start)));
+    return NextByteCharStart(start);
 }
 
 int32_t FitCharacters(const RunWidths& widths, const FitQuery& query)
