@@ -91,18 +91,80 @@ const RunWidths::PairBytes* PairBytesOf(platform::CodePage codePage)
 
 } // namespace
 
-void RunWidths::Measure(platform::Canvas& canvas, std::string_view display, bool unicode,
-                        platform::CodePage codePage)
+int32_t RunWidths::Describe(std::string_view display, bool unicode, platform::CodePage codePage)
 {
-    const int32_t count = CharCount(display, unicode);
-    m_right.assign(size_t(count), 0);
     m_display = display;
     m_unicode = unicode;
     m_codePage = codePage;
     m_doubleByte = !unicode && platform::IsDoubleByteCodePage(platform::ResolveCodePage(codePage));
     m_pairs = m_doubleByte ? PairBytesOf(codePage) : nullptr;
+    return CharCount(display, unicode);
+}
+
+void RunWidths::Measure(platform::Canvas& canvas, std::string_view display, bool unicode,
+                        platform::CodePage codePage)
+{
+    const int32_t count = Describe(display, unicode, codePage);
+    m_right.assign(size_t(count), 0);
     if (count > 0)
         FitRun(canvas, display, count, INT_MAX, unicode, m_right);
+}
+
+bool RunWidths::MeasureFrom(const RunWidthsMemo& memo, int32_t key, std::string_view display, bool unicode,
+                            platform::CodePage codePage)
+{
+    const int32_t count = Describe(display, unicode, codePage);
+    return memo.Restore(key, size_t(count), m_right);
+}
+
+void RunWidths::KeepIn(RunWidthsMemo& memo, int32_t key) const
+{
+    memo.Keep(key, m_right);
+}
+
+void RunWidthsMemo::Keep(int32_t key, const std::vector<int>& right)
+{
+    if (key < 0 || right.size() > UINT32_MAX - m_steps.size())
+        return;
+    const size_t start = m_steps.size();
+    const size_t count = right.size();
+    m_steps.resize(start + count);
+    uint8_t* steps = m_steps.data() + start;
+    const int* edges = right.data();
+    // A negative step turns into a huge unsigned one, so one test after the loop finds both.
+    uint64_t over = 0;
+    int64_t previous = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t step = uint64_t(int64_t(edges[i]) - previous);
+        over |= step;
+        steps[i] = uint8_t(step);
+        previous = edges[i];
+    }
+    if (over > UINT8_MAX) {
+        m_steps.resize(start);
+        return;
+    }
+    if (size_t(key) >= m_spans.size())
+        m_spans.resize(size_t(key) + 1);
+    m_spans[size_t(key)] = {uint32_t(start), uint32_t(right.size()), true};
+}
+
+bool RunWidthsMemo::Restore(int32_t key, size_t count, std::vector<int>& right) const
+{
+    if (key < 0 || size_t(key) >= m_spans.size())
+        return false;
+    const Span& span = m_spans[size_t(key)];
+    if (!span.kept || span.count != count)
+        return false;
+    right.resize(count);
+    const uint8_t* steps = m_steps.data() + span.start;
+    int* edges = right.data();
+    int edge = 0;
+    for (size_t i = 0; i < count; ++i) {
+        edge += steps[i];
+        edges[i] = edge;
+    }
+    return true;
 }
 
 int32_t RunWidths::Width(int32_t from, int32_t count) const
