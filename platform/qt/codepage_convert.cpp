@@ -29,7 +29,7 @@ void Store(char*& out, char16_t c)
 // UTF-8 output for a writer that wants no UTF-16 in between: one to three bytes a unit. The
 // tables hold no surrogates (each entry is one whole character of the plane); one would be
 // written as U+FFFD, as a lone surrogate is in UTF-8.
-void Store(unsigned char*& out, char16_t c)
+[[gnu::always_inline]] inline void Store(unsigned char*& out, char16_t c)
 {
     if (c < 0x80) {
         *out++ = static_cast<unsigned char>(c);
