@@ -4,6 +4,9 @@
 #include "platform/qt/codepage_table.h"
 #include "platform/utf8.h"
 
+#include <bit>
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -21,8 +24,12 @@ void Store(char16_t*& out, char16_t c)
 
 void Store(char*& out, char16_t c)
 {
-    out[0] = char(c & 0xFF);
-    out[1] = char(c >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &c, 2); // one store rather than two
+    } else {
+        out[0] = char(c & 0xFF);
+        out[1] = char(c >> 8);
+    }
     out += 2;
 }
 
