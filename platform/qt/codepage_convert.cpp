@@ -38,19 +38,20 @@ void Store(char*& out, char16_t c)
 // written as U+FFFD, as a lone surrogate is in UTF-8.
 [[gnu::always_inline]] inline void Store(unsigned char*& out, char16_t c)
 {
-    if (c < 0x80) {
-        *out++ = static_cast<unsigned char>(c);
-    } else if (c < 0x800) {
-        out[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
-        out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        out += 2;
-    } else {
+    // Most of what a double-byte page decodes to takes three bytes: that case first.
+    if (c >= 0x800) {
         if (IsSurrogate(c))
             c = 0xFFFD;
         out[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
         out[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
         out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
         out += 3;
+    } else if (c >= 0x80) {
+        out[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+        out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        out += 2;
+    } else {
+        *out++ = static_cast<unsigned char>(c);
     }
 }
 
