@@ -88,8 +88,10 @@ void TCustomRVFormattedData::Format(bool onlyResized, bool forceFormat, bool noC
         canvas = GetReferenceCanvas();
     if (!canvas)
         return;
+    // Widths are kept only where a scroll bar can come or go and start a second pass.
     RunWidthsMemo widthsMemo;
-    FormatRequest request{onlyResized, forceFormat, noCaching, reformatting, onlyTail, depth, keepScroll, &widthsMemo};
+    RunWidthsMemo* memo = SizeMayChangeClientArea() ? &widthsMemo : nullptr;
+    FormatRequest request{onlyResized, forceFormat, noCaching, reformatting, onlyTail, depth, keepScroll, memo};
     RunFormatPass(request, *canvas);
 }
 
