@@ -85,8 +85,24 @@ void BM_WriteTextAnsi(benchmark::State& state)
 }
 BENCHMARK(BM_WriteTextAnsi)->Unit(benchmark::kMillisecond);
 
-// The clipboard's text/plain path: the UTF-16 write turned into UTF-8.
+// The clipboard's text/plain path: the UTF-16 write turned into UTF-8 a piece at a time.
 void BM_WriteTextUtf8(benchmark::State& state)
+{
+    const TCustomRVData& data = W1Document().doc->Data;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string utf8;
+        WriteUtf8Text(data, false, false, utf8);
+        bytes = utf8.size();
+        benchmark::DoNotOptimize(utf8.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_WriteTextUtf8)->Unit(benchmark::kMillisecond);
+
+// The same text as the whole UTF-16 write and one conversion of it, which the piecewise write
+// must equal.
+void BM_WriteTextUtf16ThenUtf8(benchmark::State& state)
 {
     const TCustomRVData& data = W1Document().doc->Data;
     size_t bytes = 0;
@@ -99,7 +115,7 @@ void BM_WriteTextUtf8(benchmark::State& state)
     }
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_WriteTextUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteTextUtf16ThenUtf8)->Unit(benchmark::kMillisecond);
 
 // The conversion alone, on the UTF-16 text of W1: what the UTF-8 path adds to the write. Beside it
 // Qt's own conversion of the same text.

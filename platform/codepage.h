@@ -73,6 +73,23 @@ std::u16string ToUtf16(std::string_view bytes, CodePage codePage);
 // The same characters appended to OUT as UTF-16LE bytes, without a string in between.
 void AppendUtf16LE(std::string& out, std::string_view bytes, CodePage codePage);
 
+struct CodePageTable;
+
+// AppendUtf16LE for a writer that converts many short runs: the code page's table is looked up
+// once, when the decoder is made, rather than once per run.
+class Utf16LEDecoder {
+public:
+    explicit Utf16LEDecoder(CodePage codePage);
+    CodePage Page() const { return m_codePage; }
+    void Append(std::string& out, std::string_view bytes) const;
+    // The same characters as UTF-8: what a UTF-16 to UTF-8 conversion makes of Append's units.
+    void AppendUtf8(std::string& out, std::string_view bytes) const;
+
+private:
+    CodePage m_codePage;
+    const CodePageTable* m_table = nullptr; // none for UTF-8
+};
+
 // UTF-16 to 8-bit text; a character the code page cannot hold becomes '?'. *LOSSY, when given,
 // tells whether that happened.
 // A surrogate pair is one character (one '?'); a lone surrogate is unmappable.

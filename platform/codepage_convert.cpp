@@ -4,6 +4,9 @@
 #include "platform/codepage_table.h"
 #include "platform/utf8.h"
 
+#include <bit>
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -21,12 +24,39 @@ void Store(char16_t*& out, char16_t c)
 
 void Store(char*& out, char16_t c)
 {
-    out[0] = char(c & 0xFF);
-    out[1] = char(c >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &c, 2); // one store rather than two
+    } else {
+        out[0] = char(c & 0xFF);
+        out[1] = char(c >> 8);
+    }
     out += 2;
 }
 
-// Writes the units of IN from OUT on (room for one unit per byte) and returns where they end.
+// UTF-8 output for a writer that wants no UTF-16 in between: one to three bytes a unit. The
+// tables hold no surrogates (each entry is one whole character of the plane); one would be
+// written as U+FFFD, as a lone surrogate is in UTF-8.
+[[gnu::always_inline]] inline void Store(unsigned char*& out, char16_t c)
+{
+    // Most of what a double-byte page decodes to takes three bytes: that case first.
+    if (c >= 0x800) {
+        if (IsSurrogate(c))
+            c = 0xFFFD;
+        out[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+        out[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        out += 3;
+    } else if (c >= 0x80) {
+        out[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+        out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        out += 2;
+    } else {
+        *out++ = static_cast<unsigned char>(c);
+    }
+}
+
+// Writes the units of IN from OUT on (room for one unit per byte, three bytes per byte for UTF-8)
+// and returns where they end.
 // The table's parts are held in locals: stores through a byte pointer may alias anything, and
 // the compiler would otherwise load them again for every character.
 template <typename Out>
@@ -40,19 +70,23 @@ Out* DecodeWithTable(std::string_view in, const CodePageTable& table, Out* out)
     const char16_t* single = table.single.data();
     const char16_t* pairs = table.pairs.data();
     size_t i = 0;
-    while (i < n) {
+    // Every byte but the last has one after it, so the loop asks only whether it pairs.
+    while (i + 1 < n) {
         const uint8_t b = bytes[i];
+        const uint8_t next = bytes[i + 1];
         if (b < asciiEnd) {
             Store(out, char16_t(b));
             ++i;
-        } else if (lead[b] && i + 1 < n && trail[bytes[i + 1]]) {
-            Store(out, pairs[b << 8 | bytes[i + 1]]);
+        } else if (lead[b] && trail[next]) {
+            Store(out, pairs[b << 8 | next]);
             i += 2;
         } else {
             Store(out, single[b]);
             ++i;
         }
     }
+    if (i < n)
+        Store(out, bytes[i] < asciiEnd ? char16_t(bytes[i]) : single[bytes[i]]);
     return out;
 }
 
@@ -122,9 +156,20 @@ std::u16string ToUtf16(std::string_view bytes, CodePage codePage)
 
 void AppendUtf16LE(std::string& out, std::string_view bytes, CodePage codePage)
 {
+    if (!bytes.empty())
+        Utf16LEDecoder(codePage).Append(out, bytes);
+}
+
+Utf16LEDecoder::Utf16LEDecoder(CodePage codePage)
+    : m_codePage(codePage), m_table(IsUtf8(codePage) ? nullptr : &CodePageTableOf(codePage))
+{
+}
+
+void Utf16LEDecoder::Append(std::string& out, std::string_view bytes) const
+{
     if (bytes.empty())
         return;
-    if (IsUtf8(codePage)) {
+    if (!m_table) {
         const std::u16string text = Utf8ToUtf16(bytes);
         const size_t start = out.size();
         out.resize(start + text.size() * 2);
@@ -135,8 +180,25 @@ void AppendUtf16LE(std::string& out, std::string_view bytes, CodePage codePage)
     }
     const size_t start = out.size();
     out.resize(start + bytes.size() * 2);
-    const char* end = DecodeWithTable(bytes, CodePageTableOf(codePage), out.data() + start);
+    const char* end = DecodeWithTable(bytes, *m_table, out.data() + start);
     out.resize(size_t(end - out.data()));
+}
+
+void Utf16LEDecoder::AppendUtf8(std::string& out, std::string_view bytes) const
+{
+    if (bytes.empty())
+        return;
+    if (!m_table) {
+        std::string utf16;
+        Append(utf16, bytes);
+        AppendUtf16LEBytesAsUtf8(out, utf16);
+        return;
+    }
+    const size_t start = out.size();
+    out.resize(start + bytes.size() * 3);
+    auto* begin = reinterpret_cast<unsigned char*>(out.data() + start);
+    const unsigned char* end = DecodeWithTable(bytes, *m_table, begin);
+    out.resize(start + size_t(end - begin));
 }
 
 std::string FromUtf16(std::u16string_view text, CodePage codePage, bool* lossy)

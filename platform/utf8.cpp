@@ -153,10 +153,21 @@ bool PairAt(const char* bytes, size_t count, size_t i)
     return IsHighSurrogate(UnitAt(bytes, i)) && i + 1 < count && IsLowSurrogate(UnitAt(bytes, i + 1));
 }
 
-// UTF-8 length of COUNT code units; a lone surrogate becomes U+FFFD (3 bytes).
+// UTF-8 length of COUNT code units; a lone surrogate becomes U+FFFD (3 bytes). Text without
+// surrogates (nearly all) is summed without a branch per unit; any surrogate sends the count
+// through the exact walk.
 size_t Utf8Length(const char* bytes, size_t count)
 {
     size_t length = 0;
+    bool surrogates = false;
+    for (size_t i = 0; i < count; ++i) {
+        const char16_t c = UnitAt(bytes, i);
+        length += 1 + (c >= 0x80) + (c >= 0x800);
+        surrogates |= IsSurrogate(c);
+    }
+    if (!surrogates)
+        return length;
+    length = 0;
     for (size_t i = 0; i < count; ++i) {
         const char16_t c = UnitAt(bytes, i);
         if (!IsSurrogate(c)) {
@@ -171,27 +182,43 @@ size_t Utf8Length(const char* bytes, size_t count)
     return length;
 }
 
+char* PutThreeBytes(char* out, char16_t c)
+{
+    out[0] = char(0xE0 | (c >> 12));
+    out[1] = char(0x80 | ((c >> 6) & 0x3F));
+    out[2] = char(0x80 | (c & 0x3F));
+    return out + 3;
+}
+
 // UTF-8 of COUNT code units. The length is counted first so that the result is made once at
 // its size: whole documents pass here (the clipboard's text), and every fresh page of a buffer
-// costs a page fault. Runs of four ASCII units are copied in one step.
-std::string EncodeUtf8(const char* bytes, size_t count, bool* lossy)
+// costs a page fault. Units that take three bytes (ideographs, full-width punctuation) are
+// written first-hand; after an ASCII unit, the next four are tried as one step.
+void EncodeUtf8Into(char* put, const char* bytes, size_t count, bool* lossy)
 {
     constexpr uint64_t kNonAsciiBits = 0xFF80FF80FF80FF80ull;
-    std::string out(Utf8Length(bytes, count), '\0');
-    char* put = out.data();
     size_t i = 0;
     while (i < count) {
-        uint64_t four;
-        if (i + 4 <= count && (std::memcpy(&four, bytes + 2 * i, 8), (four & kNonAsciiBits) == 0)) {
-            put[0] = char(four);
-            put[1] = char(four >> 16);
-            put[2] = char(four >> 32);
-            put[3] = char(four >> 48);
-            put += 4;
-            i += 4;
+        const char16_t c = UnitAt(bytes, i);
+        if (c >= 0x800 && !IsSurrogate(c)) {
+            put = PutThreeBytes(put, c);
+            ++i;
             continue;
         }
-        const char16_t c = UnitAt(bytes, i);
+        if (c < 0x80) {
+            *put++ = char(c);
+            ++i;
+            uint64_t four;
+            while (i + 4 <= count && (std::memcpy(&four, bytes + 2 * i, 8), (four & kNonAsciiBits) == 0)) {
+                put[0] = char(four);
+                put[1] = char(four >> 16);
+                put[2] = char(four >> 32);
+                put[3] = char(four >> 48);
+                put += 4;
+                i += 4;
+            }
+            continue;
+        }
         if (!IsSurrogate(c)) {
             put = PutUtf8(put, c);
         } else if (PairAt(bytes, count, i)) {
@@ -204,10 +231,24 @@ std::string EncodeUtf8(const char* bytes, size_t count, bool* lossy)
         }
         ++i;
     }
+}
+
+std::string EncodeUtf8(const char* bytes, size_t count, bool* lossy)
+{
+    std::string out(Utf8Length(bytes, count), '\0');
+    EncodeUtf8Into(out.data(), bytes, count, lossy);
     return out;
 }
 
 } // namespace
+
+void AppendUtf16LEBytesAsUtf8(std::string& out, std::string_view bytes)
+{
+    const size_t count = bytes.size() / 2;
+    const size_t start = out.size();
+    out.resize(start + Utf8Length(bytes.data(), count));
+    EncodeUtf8Into(out.data() + start, bytes.data(), count, nullptr);
+}
 
 std::string Utf16ToUtf8(std::u16string_view text, bool* lossy)
 {

@@ -17,5 +17,7 @@ size_t Utf8CharLength(std::string_view utf8, size_t pos);
 std::string Utf16ToUtf8(std::u16string_view text, bool* lossy = nullptr);
 // The same from UTF-16LE bytes (an odd last byte is ignored), without a copy of the units.
 std::string Utf16LEBytesToUtf8(std::string_view bytes, bool* lossy = nullptr);
+// The same appended to OUT, for a writer that converts its output a piece at a time.
+void AppendUtf16LEBytesAsUtf8(std::string& out, std::string_view bytes);
 
 } // namespace platform

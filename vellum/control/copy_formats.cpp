@@ -34,10 +34,10 @@ bool RenderRvf(const CopySource& source, platform::ClipboardContent& content)
 
 bool RenderText(const CopySource& source, platform::ClipboardContent& content)
 {
-    TRVRawByteString utf16;
-    if (!WriteSelectionText(source.data, true, utf16))
+    std::string utf8;
+    if (!WriteSelectionUtf8(source.data, true, utf8))
         return false;
-    content.AddBytes(TypesOf(CopyFormatId::Text), CrLfToLf(Utf16TextToUtf8(utf16)));
+    content.AddBytes(TypesOf(CopyFormatId::Text), std::move(utf8));
     return true;
 }
 
@@ -145,12 +145,7 @@ const TRVGraphicItemInfo* SelectedCopyablePicture(const TCustomRVFormattedData& 
 // as the conversion.
 std::string CrLfToLf(std::string text)
 {
-    const size_t size = text.size();
-    size_t out = 0;
-    for (size_t i = 0; i < size; ++i)
-        if (text[i] != '\r' || i + 1 == size || text[i + 1] != '\n')
-            text[out++] = text[i];
-    text.resize(out);
+    DropCrBeforeLf(text);
     return text;
 }
 

@@ -57,16 +57,6 @@ const TCustomRVData* TCustomRVData::OutermostDocument() const
     return const_cast<TCustomRVData*>(this)->OutermostDocument();
 }
 
-DocumentSettings& TCustomRVData::Settings()
-{
-    return OutermostDocument()->FSettings;
-}
-
-const DocumentSettings& TCustomRVData::Settings() const
-{
-    return OutermostDocument()->FSettings;
-}
-
 void TCustomRVData::SetDataState(DataStateFlag flag, bool on)
 {
     if (on)

@@ -52,9 +52,18 @@ public:
     const TCustomRVData* OutermostDocument() const;
     // Table cells refuse page breaks.
     virtual bool AllowsPageBreaks() const { return true; }
-    // The settings of the control that owns the root document.
-    DocumentSettings& Settings();
-    const DocumentSettings& Settings() const;
+    // The settings of the control that owns the root document. Asked for several times per
+    // item while formatting, so a top-level document answers without a call.
+    DocumentSettings& Settings()
+    {
+        TCustomRVData* owner = OwnerDocument();
+        return owner ? owner->OutermostDocument()->FSettings : FSettings;
+    }
+    const DocumentSettings& Settings() const
+    {
+        const TCustomRVData* owner = OwnerDocument();
+        return owner ? owner->OutermostDocument()->FSettings : FSettings;
+    }
     TRVStyle* GetRVStyle() const { return Settings().Style; }
     bool TagsArePChars() const { return HasOption(Settings().Options, rvoTagsArePChars); }
     bool HasDataState(DataStateFlag flag) const { return HasOption(DataState, flag); }

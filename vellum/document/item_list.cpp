@@ -7,11 +7,9 @@
 
 namespace vellum {
 
-TCustomRVItemInfo* TRVItemList::operator[](int32_t index) const
+void TRVItemList::ThrowOutOfBounds()
 {
-    if (index < 0 || index >= Count())
-        ThrowVellumError(messages::kItemIndexOutOfBounds);
-    return FItems[static_cast<size_t>(index)].get();
+    ThrowVellumError(messages::kItemIndexOutOfBounds);
 }
 
 void TRVItemList::Insert(int32_t index, std::unique_ptr<TCustomRVItemInfo> item)

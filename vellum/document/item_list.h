@@ -23,7 +23,12 @@ public:
     int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
     bool Empty() const { return FItems.empty(); }
     // Index checks raise "Item index is out of bounds".
-    TCustomRVItemInfo* operator[](int32_t index) const;
+    TCustomRVItemInfo* operator[](int32_t index) const
+    {
+        if (index < 0 || index >= Count())
+            ThrowOutOfBounds();
+        return FItems[static_cast<size_t>(index)].get();
+    }
     TCustomRVItemInfo* Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
 
     // Index 0 to Count (inclusive); a list of 2147483647 items refuses more.
@@ -48,6 +53,7 @@ public:
     int32_t IndexOf(const TCustomRVItemInfo* item) const;
 
 private:
+    [[noreturn]] static void ThrowOutOfBounds();
     std::vector<std::unique_ptr<TCustomRVItemInfo>> FItems;
     TextArena FTexts;
 };

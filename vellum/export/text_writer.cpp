@@ -9,7 +9,9 @@
 #include "vellum/vellum_error.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace vellum {
 namespace {
@@ -66,6 +68,80 @@ uint32_t CheckedOffset(size_t size)
     return static_cast<uint32_t>(size);
 }
 
+// The UTF-16LE output of a write turned into UTF-8 a piece at a time, so that the whole UTF-16
+// text is never held in memory: the piece stays in the cache between being written and being
+// converted. What ends a piece without being a whole character (an odd byte, a high surrogate
+// that the next piece may pair) waits for the next one, so the result equals the conversion of
+// the whole text. With LFONLY a CR right before an LF goes, also across pieces.
+class Utf8Stream {
+public:
+    static constexpr size_t kPieceBytes = 64 * 1024;
+
+    Utf8Stream(std::string& utf8, bool lfOnly) : m_utf8(utf8), m_lfOnly(lfOnly) {}
+
+    void Reserve(size_t bytes) { m_utf8.reserve(m_utf8.size() + bytes); }
+
+    // Converts what UTF16 holds but the waiting tail, which stays in UTF16.
+    void Take(std::string& utf16, bool last)
+    {
+        size_t whole = utf16.size() & ~size_t(1);
+        if (!last && whole >= 2) {
+            const auto high = uint8_t(utf16[whole - 1]);
+            if (high >= 0xD8 && high <= 0xDB)
+                whole -= 2;
+        }
+        const size_t taken = last ? utf16.size() : whole;
+        if (taken == 0)
+            return;
+        const size_t from = m_utf8.size();
+        platform::AppendUtf16LEBytesAsUtf8(m_utf8, std::string_view(utf16).substr(0, taken));
+        utf16.erase(0, taken);
+        Settle(from);
+    }
+
+    // 8-bit text goes straight to UTF-8 once what UTF16 holds is converted: its first unit is
+    // no low surrogate, so a high surrogate waiting there stands alone, as it would in the
+    // UTF-16 text. Not after an odd number of bytes (only a handler writes those): the units
+    // that follow are then read across byte pairs, so the text stays UTF-16 until the end.
+    bool TakeDecoded(std::string& utf16, const platform::Utf16LEDecoder& decoder, std::string_view bytes)
+    {
+        if (utf16.size() % 2 != 0)
+            return false;
+        Take(utf16, true);
+        const size_t from = m_utf8.size();
+        decoder.AppendUtf8(m_utf8, bytes);
+        Settle(from);
+        return true;
+    }
+
+    // A line break, when nothing waits in UTF16.
+    bool TakeLineBreak(const std::string& utf16)
+    {
+        if (!utf16.empty())
+            return false;
+        // The break's CR always stands before its LF, and a CR before the break stands before
+        // the break's CR: with LFONLY the LF alone, and nothing before it changes.
+        m_utf8 += m_lfOnly ? "\n" : "\r\n";
+        m_settled = m_utf8.size();
+        return true;
+    }
+
+private:
+    // With LFONLY, drops the CRs before LFs from FROM on, and a CR that ended the text before.
+    void Settle(size_t from)
+    {
+        if (!m_lfOnly)
+            return;
+        DropCrBeforeLf(m_utf8, std::max(m_settled, from > 0 ? from - 1 : 0));
+        // A CR at the end waits for what comes next.
+        m_settled = !m_utf8.empty() && m_utf8.back() == '\r' ? m_utf8.size() - 1 : m_utf8.size();
+    }
+
+    std::string& m_utf8;
+    bool m_lfOnly;
+    size_t m_settled = 0; // where CRs may still go
+};
+
 // One write: items are appended to OUT as they are reached, so that what was written before an
 // error stays.
 class PlainTextWriter {
@@ -82,7 +158,7 @@ public:
     {
         for (int32_t itemNo = start.itemNo; itemNo <= end.itemNo; ++itemNo) {
             const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
-            if (itemNo > start.itemNo && !item.ContinuesParagraph())
+            if (itemNo > start.itemNo && !item.ContinuesParagraph() && !(m_utf8 && m_utf8->TakeLineBreak(m_out)))
                 m_out += m_options.unicode ? kLineBreak16 : kLineBreak8;
             const uint32_t spanStart = CheckedOffset(m_out.size());
             const int32_t from = itemNo == start.itemNo ? start.offset : FirstOffset(item);
@@ -90,8 +166,13 @@ public:
             WritePart(item, itemNo, from, to, false);
             if (spans)
                 spans->push_back({spanStart, CheckedOffset(m_out.size())});
+            if (m_utf8 && m_out.size() >= Utf8Stream::kPieceBytes)
+                m_utf8->Take(m_out, false);
         }
     }
+
+    // Hands the output on to STREAM as it grows (no spans then).
+    void StreamTo(Utf8Stream* stream) { m_utf8 = stream; }
 
     void WriteWholeDocument(std::vector<TextItemSpan>* spans)
     {
@@ -100,7 +181,10 @@ public:
             return;
         if (spans)
             spans->reserve(static_cast<size_t>(count));
-        m_out.reserve(m_out.size() + ExpectedSize());
+        if (m_utf8)
+            m_utf8->Reserve(ExpectedUtf8Size());
+        else
+            m_out.reserve(m_out.size() + ExpectedSize());
         WriteRange({0, FirstOffset(*m_data.ItemAt(0))}, {count - 1, LastOffset(*m_data.ItemAt(count - 1))}, spans);
     }
 
@@ -150,6 +234,20 @@ private:
         return bytes;
     }
 
+    // What the text items give at most in UTF-8: a UTF-16 unit makes up to three bytes, an 8-bit
+    // byte up to one and a half (two bytes of a double-byte character make one of three).
+    size_t ExpectedUtf8Size() const
+    {
+        size_t bytes = 0;
+        const int32_t count = m_data.CountItems();
+        for (int32_t itemNo = 0; itemNo < count; ++itemNo) {
+            const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
+            const size_t size = item.Text.size();
+            bytes += (item.UnicodeText() ? size / 2 * 3 : size + size / 2 + 1) + kLineBreak8.size();
+        }
+        return bytes;
+    }
+
     int32_t ParagraphStart(int32_t itemNo) const
     {
         while (itemNo > 0 && !m_data.StartsParagraphAt(itemNo))
@@ -182,7 +280,7 @@ private:
         if (unicodeItem) {
             part = text.substr(first * 2, (last - first) * 2);
         } else {
-            codePage = m_data.CodePageOfStyle(m_data.EffectiveStyleNo(item));
+            codePage = CodePageOf(m_data.EffectiveStyleNo(item));
             const size_t begin = CharStartAt(codePage, text, first);
             part = text.substr(begin, CharStartAt(codePage, text, last) - begin);
         }
@@ -197,8 +295,30 @@ private:
             m_out += part;
         else if (unicodeItem)
             m_out += Utf16ToAnsi(m_defaultCodePage, part);
-        else
-            platform::AppendUtf16LE(m_out, part, codePage);
+        else if (!m_utf8 || part.empty() || !m_utf8->TakeDecoded(m_out, DecoderOf(codePage), part))
+            DecoderOf(codePage).Append(m_out, part);
+    }
+
+    // A document has few text styles and many runs in each: a style's code page is looked up
+    // once per write, and the page's decoder again only when the page changes.
+    platform::CodePage CodePageOf(int32_t styleNo)
+    {
+        constexpr int32_t kRemembered = 1024;
+        if (styleNo < 0 || styleNo >= kRemembered)
+            return m_data.CodePageOfStyle(styleNo);
+        if (size_t(styleNo) >= m_codePages.size())
+            m_codePages.resize(size_t(styleNo) + 1);
+        std::optional<platform::CodePage>& known = m_codePages[size_t(styleNo)];
+        if (!known)
+            known = m_data.CodePageOfStyle(styleNo);
+        return *known;
+    }
+
+    const platform::Utf16LEDecoder& DecoderOf(platform::CodePage codePage)
+    {
+        if (!m_decoder || m_decoder->Page() != codePage)
+            m_decoder.emplace(codePage);
+        return *m_decoder;
     }
 
     void WriteNonText(const TCustomRVItemInfo& item, int32_t itemNo, bool always)
@@ -223,11 +343,14 @@ private:
     std::string& m_out;
     platform::CodePage m_defaultCodePage;
     const SaveItemToFileEvent* m_hook = nullptr;
+    std::vector<std::optional<platform::CodePage>> m_codePages; // by text style
+    Utf8Stream* m_utf8 = nullptr;
+    std::optional<platform::Utf16LEDecoder> m_decoder;
 };
 
 // Steps 2 to 6 of a selection write into OUT.
 void WriteSelection(const TCustomRVFormattedData& data, const TextWriteOptions& options, bool writeSignature,
-                    std::string& out)
+                    std::string& out, Utf8Stream* stream = nullptr)
 {
     const int32_t cellsItemNo = data.PartialSelectionItemNo();
     if (cellsItemNo >= 0 && cellsItemNo < data.CountItems() &&
@@ -239,6 +362,7 @@ void WriteSelection(const TCustomRVFormattedData& data, const TextWriteOptions& 
     if (options.unicode && writeSignature)
         out += kSignature16;
     PlainTextWriter writer(data, options, out);
+    writer.StreamTo(stream);
     writer.WriteMarkerFirst(bounds.start, bounds.end);
     writer.WriteRange(bounds.start, bounds.end, nullptr);
 }
@@ -310,6 +434,61 @@ TRVRawByteString GetSelectionText(const TCustomRVFormattedData& rvData, bool uni
 std::string Utf16TextToUtf8(std::string_view utf16Bytes)
 {
     return platform::Utf16LEBytesToUtf8(utf16Bytes);
+}
+
+void DropCrBeforeLf(std::string& text, size_t from)
+{
+    // Whole stretches between CRs move at once; most of a text has no CR at all.
+    char* data = text.data();
+    const size_t size = text.size();
+    size_t read = std::min(from, size);
+    size_t write = read;
+    while (read < size) {
+        const void* found = std::memchr(data + read, '\r', size - read);
+        const size_t cr = found ? size_t(static_cast<const char*>(found) - data) : size;
+        const size_t keepEnd = cr < size && cr + 1 < size && data[cr + 1] == '\n' ? cr : std::min(cr + 1, size);
+        if (write != read)
+            std::memmove(data + write, data + read, keepEnd - read);
+        write += keepEnd - read;
+        read = keepEnd == cr ? cr + 1 : keepEnd;
+    }
+    text.resize(write);
+}
+
+bool WriteUtf8Text(const TCustomRVData& rvData, bool selectionOnly, bool lfOnly, std::string& utf8)
+{
+    utf8.clear();
+    const TextWriteOptions options{std::string(), 80, true, true};
+    std::string utf16;
+    Utf8Stream stream(utf8, lfOnly);
+    bool ok = true;
+    try {
+        if (!selectionOnly) {
+            PlainTextWriter writer(rvData, options, utf16);
+            writer.StreamTo(&stream);
+            writer.WriteWholeDocument(nullptr);
+        } else if (const auto* formatted = dynamic_cast<const TCustomRVFormattedData*>(&rvData)) {
+            WriteSelection(*formatted, options, false, utf16, &stream);
+        }
+    } catch (...) {
+        ok = false;
+    }
+    stream.Take(utf16, true);
+    return ok;
+}
+
+bool WriteSelectionUtf8(const TCustomRVFormattedData& rvData, bool lfOnly, std::string& utf8)
+{
+    utf8.clear();
+    const int32_t partial = rvData.PartialSelectionItemNo();
+    if (partial >= 0 && partial < rvData.CountItems()) {
+        const auto* sub = dynamic_cast<const TCustomRVFormattedData*>(rvData.ItemAt(partial)->ActiveSubDocument());
+        if (sub)
+            return WriteSelectionUtf8(*sub, lfOnly, utf8);
+    } else if (rvData.SelectionIsEmpty()) {
+        return true;
+    }
+    return WriteUtf8Text(rvData, true, lfOnly, utf8);
 }
 
 } // namespace vellum

@@ -66,4 +66,15 @@ size_t CharStartAt(uint32_t codePage, std::string_view text, size_t pos);
 // for UTF-8 consumers comes from the UTF-16 write, never from the 8-bit one.
 std::string Utf16TextToUtf8(std::string_view utf16Bytes);
 
+// Removes every CR that stands right before an LF in TEXT from byte FROM on.
+void DropCrBeforeLf(std::string& text, size_t from = 0);
+
+// Utf16TextToUtf8 of WriteText's UTF-16 write (no path, line width 80, text only, no
+// signature), with LFONLY also DropCrBeforeLf of it, made a piece at a time so that the UTF-16
+// text is never held whole. False when an error stopped the write: UTF8 then holds what was
+// written before it.
+bool WriteUtf8Text(const TCustomRVData& rvData, bool selectionOnly, bool lfOnly, std::string& utf8);
+// WriteSelectionText's text in the same way: the clipboard's and the drag's text/plain.
+bool WriteSelectionUtf8(const TCustomRVFormattedData& rvData, bool lfOnly, std::string& utf8);
+
 } // namespace vellum

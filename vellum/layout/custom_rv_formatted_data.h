@@ -89,6 +89,8 @@ public:
     virtual int32_t GetClientHeight() const { return 0; }
     // Tells the control the size of the document area (it may show or hide scroll bars).
     virtual void SetDocumentAreaSize(int32_t width, int32_t height, bool repaint) {}
+    // Whether that can change the client area, so that a second pass may follow the first.
+    virtual bool SizeMayChangeClientArea() const { return false; }
     virtual int32_t GetVScrollPos() const { return 0; }
     virtual void ScrollToY(int32_t y) {}
     virtual void AdjustVScrollUnit() {}

@@ -36,8 +36,10 @@ void NumberOne(TCustomRVData& data, std::vector<TCustomRVData*>& pending)
     NumberSequences(data.Sequences);
     for (int32_t i = 0; i < data.CountItems(); ++i) {
         TCustomRVItemInfo* item = data.ItemAt(i);
-        if (auto* reference = dynamic_cast<TRVNoteReferenceItemInfo*>(item))
-            reference->UpdateCaptionFromNote();
+        // Only a note reference has that style number: text items skip the cast.
+        if (item->StyleNo == rvsNoteReference)
+            if (auto* reference = dynamic_cast<TRVNoteReferenceItemInfo*>(item))
+                reference->UpdateCaptionFromNote();
         for (int32_t n = 0; n < item->NestedDocumentCount(); ++n)
             if (TCustomRVData* nested = item->NestedDocument(n))
                 pending.push_back(nested);

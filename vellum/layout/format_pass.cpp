@@ -8,6 +8,7 @@
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/layout/min_content_width.h"
+#include "vellum/layout/text_fit.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
@@ -20,6 +21,7 @@ struct TCustomRVFormattedData::FormatRequest {
     bool onlyTail = false;
     int depth = 0;
     bool keepScroll = false;
+    RunWidthsMemo* widthsMemo = nullptr; // kept by the first pass, used by the second
 };
 
 // What a width-only or tail pass remembers to scroll back to afterwards.
@@ -86,7 +88,10 @@ void TCustomRVFormattedData::Format(bool onlyResized, bool forceFormat, bool noC
         canvas = GetReferenceCanvas();
     if (!canvas)
         return;
-    FormatRequest request{onlyResized, forceFormat, noCaching, reformatting, onlyTail, depth, keepScroll};
+    // Widths are kept only where a scroll bar can come or go and start a second pass.
+    RunWidthsMemo widthsMemo;
+    RunWidthsMemo* memo = SizeMayChangeClientArea() ? &widthsMemo : nullptr;
+    FormatRequest request{onlyResized, forceFormat, noCaching, reformatting, onlyTail, depth, keepScroll, memo};
     RunFormatPass(request, *canvas);
 }
 
@@ -227,6 +232,8 @@ void TCustomRVFormattedData::PlaceItems(const FormatRequest& request, const Reso
     state.Resolution = rp;
     state.NoCaching = request.noCaching;
     state.Reformatting = request.reformatting;
+    state.WidthsMemo = request.widthsMemo;
+    state.ReuseWidths = request.depth > 0;
     // 10. and 11. Every item, then the last line.
     LineFormatter formatter(*this, state, settings, leftMargin);
     for (int32_t i = firstItem; i < CountItems(); ++i)

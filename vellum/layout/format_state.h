@@ -9,6 +9,7 @@
 
 namespace vellum {
 
+class RunWidthsMemo;
 class TRVFontInfoCache;
 
 // How line spacing frames the line being built (chosen when the line starts).
@@ -55,6 +56,10 @@ struct FormatState {
     // The pass's request, handed on to items that lay out documents of their own.
     bool NoCaching = false;
     bool Reformatting = false;
+    // The text widths of the format's first pass: kept by it, and taken by the pass a scroll
+    // bar change starts instead of measuring again. None outside a window's format.
+    RunWidthsMemo* WidthsMemo = nullptr;
+    bool ReuseWidths = false;
 
     // Where the current line begins: its first draw item, and the paragraph being formatted.
     int32_t LineFirstDrawItem = 0;

@@ -167,7 +167,13 @@ void LineFormatter::PrepareRun(int32_t itemNo)
     if (CharCount(m_run.display, m_run.unicode) != CharCount(item.Text, m_run.unicode))
         m_run.display = item.Text;
     m_run.stored = m_run.unicode ? StoredUtf16(item.Text) : std::u16string();
-    m_run.widths.Measure(*m_state.Canvas, m_run.display, m_run.unicode, m_data.CodePageOfStyle(styleNo));
+    const platform::CodePage codePage = m_data.CodePageOfStyle(styleNo);
+    RunWidthsMemo* memo = m_state.WidthsMemo;
+    if (memo && m_state.ReuseWidths && m_run.widths.MeasureFrom(*memo, itemNo, m_run.display, m_run.unicode, codePage))
+        return;
+    m_run.widths.Measure(*m_state.Canvas, m_run.display, m_run.unicode, codePage);
+    if (memo && !m_state.ReuseWidths)
+        m_run.widths.KeepIn(*memo, itemNo);
 }
 
 // --- Text ----------------------------------------------------------------------------------------

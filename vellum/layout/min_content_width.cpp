@@ -66,7 +66,7 @@ struct ParagraphIndents {
 ParagraphIndents IndentsOf(const TCustomRVFormattedData& data, const TCustomRVItemInfo& first,
                            const TParaInfo& para, const ResolutionPair& rp)
 {
-    const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&first);
+    const auto* marker = first.StyleNo == rvsListMarker ? dynamic_cast<const TRVMarkerItemInfo*>(&first) : nullptr;
     const TRVListLevel* level = marker ? MarkerLevel(data.GetRVStyle(), *marker) : nullptr;
     if (!level) {
         const int64_t indent = IndentWidth(para, rp);

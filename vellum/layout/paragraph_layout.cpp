@@ -31,7 +31,9 @@ const TRVListLevel* ParagraphListLevel(const TCustomRVFormattedData& data, const
     const int32_t first = state.ParaFirstItemNo;
     if (first < 0 || first > itemNo || first >= data.CountItems())
         return nullptr;
-    const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(data.ItemAt(first));
+    const TCustomRVItemInfo* item = data.ItemAt(first);
+    // Only a marker item has the marker's style number: most paragraphs skip the cast.
+    const auto* marker = item->StyleNo == rvsListMarker ? dynamic_cast<const TRVMarkerItemInfo*>(item) : nullptr;
     return marker ? MarkerLevel(data.GetRVStyle(), *marker) : nullptr;
 }
 
@@ -60,7 +62,7 @@ void ShiftRightToLeftFirstLine(const TCustomRVFormattedData& data, LineSpan line
     // the part of the mirrored marker before its position reaches into the right indent, as
     // it reaches into the left one from left to right, and the text ends at the level's text
     // start counted from the right.
-    const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&item);
+    const auto* marker = item.StyleNo == rvsListMarker ? dynamic_cast<const TRVMarkerItemInfo*>(&item) : nullptr;
     const int32_t shift = marker ? -marker->CachedLeftOffset : ToDeviceX(rp, para.FirstIndent);
     if (shift == 0)
         return;

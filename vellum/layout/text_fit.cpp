@@ -4,6 +4,7 @@
 #include "vellum/layout/text_measure.h"
 
 #include <climits>
+#include <utility>
 
 namespace vellum {
 namespace {
@@ -61,19 +62,109 @@ int32_t ToCharBoundary(const RunWidths& widths, const FitQuery& query, int32_t f
     return start - query.from;
 }
 
+// The pair bytes of the double-byte code page CODEPAGE stands for, classified once per code page
+// rather than once per character: the line breaker walks every line's characters from its start.
+const RunWidths::PairBytes* PairBytesOf(platform::CodePage codePage)
+{
+    static const auto tables = [] {
+        std::array<std::pair<platform::CodePage, RunWidths::PairBytes>, 5> all;
+        const platform::CodePage pages[] = {932, 936, 949, 950, 1361};
+        for (size_t i = 0; i < all.size(); ++i) {
+            all[i].first = pages[i];
+            for (int b = 0; b < 256; ++b) {
+                all[i].second.lead[size_t(b)] = platform::IsLeadByte(pages[i], uint8_t(b));
+                all[i].second.trail[size_t(b)] = platform::IsTrailByte(pages[i], uint8_t(b));
+            }
+        }
+        return all;
+    }();
+    // Classification goes by the page the text is converted with: an unsupported one stands
+    // for the system's.
+    const platform::CodePage effective = platform::IsSupportedCodePage(codePage)
+                                             ? platform::ResolveCodePage(codePage)
+                                             : platform::SystemCodePage();
+    for (const auto& [page, pairs] : tables)
+        if (page == effective)
+            return &pairs;
+    return nullptr;
+}
+
 } // namespace
 
-void RunWidths::Measure(platform::Canvas& canvas, std::string_view display, bool unicode,
-                        platform::CodePage codePage)
+int32_t RunWidths::Describe(std::string_view display, bool unicode, platform::CodePage codePage)
 {
-    const int32_t count = CharCount(display, unicode);
-    m_right.assign(size_t(count), 0);
     m_display = display;
     m_unicode = unicode;
     m_codePage = codePage;
     m_doubleByte = !unicode && platform::IsDoubleByteCodePage(platform::ResolveCodePage(codePage));
+    m_pairs = m_doubleByte ? PairBytesOf(codePage) : nullptr;
+    return CharCount(display, unicode);
+}
+
+void RunWidths::Measure(platform::Canvas& canvas, std::string_view display, bool unicode,
+                        platform::CodePage codePage)
+{
+    const int32_t count = Describe(display, unicode, codePage);
+    m_right.assign(size_t(count), 0);
     if (count > 0)
         FitRun(canvas, display, count, INT_MAX, unicode, m_right);
+}
+
+bool RunWidths::MeasureFrom(const RunWidthsMemo& memo, int32_t key, std::string_view display, bool unicode,
+                            platform::CodePage codePage)
+{
+    const int32_t count = Describe(display, unicode, codePage);
+    return memo.Restore(key, size_t(count), m_right);
+}
+
+void RunWidths::KeepIn(RunWidthsMemo& memo, int32_t key) const
+{
+    memo.Keep(key, m_right);
+}
+
+void RunWidthsMemo::Keep(int32_t key, const std::vector<int>& right)
+{
+    if (key < 0 || right.size() > UINT32_MAX - m_steps.size())
+        return;
+    const size_t start = m_steps.size();
+    const size_t count = right.size();
+    m_steps.resize(start + count);
+    uint8_t* steps = m_steps.data() + start;
+    const int* edges = right.data();
+    // A negative step turns into a huge unsigned one, so one test after the loop finds both.
+    uint64_t over = 0;
+    int64_t previous = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t step = uint64_t(int64_t(edges[i]) - previous);
+        over |= step;
+        steps[i] = uint8_t(step);
+        previous = edges[i];
+    }
+    if (over > UINT8_MAX) {
+        m_steps.resize(start);
+        return;
+    }
+    if (size_t(key) >= m_spans.size())
+        m_spans.resize(size_t(key) + 1);
+    m_spans[size_t(key)] = {uint32_t(start), uint32_t(right.size()), true};
+}
+
+bool RunWidthsMemo::Restore(int32_t key, size_t count, std::vector<int>& right) const
+{
+    if (key < 0 || size_t(key) >= m_spans.size())
+        return false;
+    const Span& span = m_spans[size_t(key)];
+    if (!span.kept || span.count != count)
+        return false;
+    right.resize(count);
+    const uint8_t* steps = m_steps.data() + span.start;
+    int* edges = right.data();
+    int edge = 0;
+    for (size_t i = 0; i < count; ++i) {
+        edge += steps[i];
+        edges[i] = edge;
+    }
+    return true;
 }
 
 int32_t RunWidths::Width(int32_t from, int32_t count) const
@@ -96,10 +187,24 @@ int32_t RunWidths::StartAtOrBefore(int32_t from, int32_t pos) const
     }
     if (!m_doubleByte)
         return pos;
-    size_t start = size_t(from);
-    for (size_t next = start; next <= size_t(pos); next = platform::NextCharBoundary(m_codePage, m_display, next))
+    int32_t start = from;
+    for (int32_t next = start; next <= pos; next = NextByteCharStart(next))
         start = next;
-    return int32_t(start);
+    return start;
+}
+
+// The character start after the one at POS of double-byte text: what NextCharBoundary answers,
+// from the table of the run's code page.
+int32_t RunWidths::NextByteCharStart(int32_t pos) const
+{
+    const size_t size = m_display.size();
+    if (size_t(pos) >= size)
+        return int32_t(size);
+    if (!m_pairs)
+        return int32_t(platform::NextCharBoundary(m_codePage, m_display, size_t(pos)));
+    const auto byte = [this](int32_t i) { return uint8_t(m_display[size_t(i)]); };
+    const bool pair = size_t(pos) + 1 < size && m_pairs->lead[byte(pos)] && m_pairs->trail[byte(pos + 1)];
+    return pos + (pair ? 2 : 1);
 }
 
 int32_t RunWidths::StartAfter(int32_t from, int32_t pos) const
@@ -109,7 +214,7 @@ int32_t RunWidths::StartAfter(int32_t from, int32_t pos) const
     const int32_t start = StartAtOrBefore(from, pos);
     if (m_unicode)
         return start + (StartAtOrBefore(start, start + 1) == start ? 2 : 1);
-    return int32_t(platform::NextCharBoundary(m_codePage, m_display, size_t(start)));
+    return NextByteCharStart(start);
 }
 
 int32_t FitCharacters(const RunWidths& widths, const FitQuery& query)

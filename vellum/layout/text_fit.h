@@ -3,6 +3,7 @@
 // subtraction, and a line looks only at its own characters.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -12,12 +13,20 @@
 
 namespace vellum {
 
+class RunWidthsMemo;
+
 class RunWidths {
 public:
     // Measures DISPLAY (UTF-16LE bytes when UNICODE, else code-page bytes) on CANVAS, whose
     // font is the run's. DISPLAY must stay alive while the widths are used.
     void Measure(platform::Canvas& canvas, std::string_view display, bool unicode,
                  platform::CodePage codePage);
+    // The same widths as Measure, taken from what MEMO kept for KEY; false, measuring nothing,
+    // when it kept nothing of that length.
+    bool MeasureFrom(const RunWidthsMemo& memo, int32_t key, std::string_view display, bool unicode,
+                     platform::CodePage codePage);
+    // Hands the widths to MEMO under KEY.
+    void KeepIn(RunWidthsMemo& memo, int32_t key) const;
     int32_t Count() const { return int32_t(m_right.size()); }
     // Width of COUNT characters from FROM (0-based code units).
     int32_t Width(int32_t from, int32_t count) const;
@@ -27,12 +36,41 @@ public:
     int32_t StartAtOrBefore(int32_t from, int32_t pos) const;
     int32_t StartAfter(int32_t from, int32_t pos) const;
 
+    // Which bytes of a double-byte code page begin and end a pair.
+    struct PairBytes {
+        std::array<bool, 256> lead{};
+        std::array<bool, 256> trail{};
+    };
+
 private:
+    int32_t Describe(std::string_view display, bool unicode, platform::CodePage codePage);
+    int32_t NextByteCharStart(int32_t pos) const;
+
     std::vector<int> m_right; // cumulative right edge per code unit
+    const PairBytes* m_pairs = nullptr; // set for double-byte text
     std::string_view m_display;
     bool m_unicode = false;
     bool m_doubleByte = false;
     platform::CodePage m_codePage = 0;
+};
+
+// The widths a formatting pass measured, kept for the pass that follows it within the same
+// format: a scroll bar that comes or goes changes the width lines wrap at, never a character's
+// advance, so the second pass need not measure the text again. Each code unit keeps its step
+// from the previous right edge in one byte; a run with a step outside 0..255 is not kept.
+class RunWidthsMemo {
+public:
+    void Keep(int32_t key, const std::vector<int>& right);
+    bool Restore(int32_t key, size_t count, std::vector<int>& right) const;
+
+private:
+    struct Span {
+        uint32_t start = 0;
+        uint32_t count = 0;
+        bool kept = false;
+    };
+    std::vector<Span> m_spans; // by key
+    std::vector<uint8_t> m_steps;
 };
 
 struct FitQuery {

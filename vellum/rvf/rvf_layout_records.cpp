@@ -62,7 +62,7 @@ TRVLayoutInfo ReadRvfLayoutBody(std::string_view body, const TRVIntegerList* lis
         ReadMargins(cursor, layout);
         remaining -= kMarginGroupSize;
     }
-    if (remaining > 15)
+    if (remaining >= kContinuationGroupSize)
         ReadContinuation(cursor, layout, listMap);
     // Whatever follows belongs to later versions and is not needed; cut-short groups are not.
     if (!cursor.Ok())
@@ -75,7 +75,7 @@ std::string WriteRvfLayoutBody(const TRVLayoutInfo& layout)
     const bool continued = layout.FirstParaContinued || layout.LastParaContinued;
     std::string out;
     AppendI32(out, layout.Nested ? 1 : 0);
-    AppendI32(out, (layout.Nested ? 0 : 25) + (continued ? 16 : 0));
+    AppendI32(out, (layout.Nested ? 0 : kMarginGroupSize) + (continued ? kContinuationGroupSize : 0));
     if (!layout.Nested) {
         for (int32_t v : {layout.LeftMargin, layout.RightMargin, layout.TopMargin, layout.BottomMargin,
                           layout.MinTextWidth, layout.MaxTextWidth})

@@ -105,15 +105,8 @@ TCustomRVInfo& TCustomRVInfos::AddInfo()
     return Adopt(CreateItem());
 }
 
-TCustomRVInfo& TCustomRVInfos::InfoAt(int styleNo)
+const TCustomRVInfo& TCustomRVInfos::FallbackInfo() const
 {
-    return const_cast<TCustomRVInfo&>(static_cast<const TCustomRVInfos&>(*this).InfoAt(styleNo));
-}
-
-const TCustomRVInfo& TCustomRVInfos::InfoAt(int styleNo) const
-{
-    if (IsValidIndex(styleNo))
-        return *FItems[static_cast<size_t>(styleNo)];
     if (!FInvalidItem) {
         // Made once from style 0 as it is now; later changes to style 0 do not reach it.
         auto fallback = CreateItem();

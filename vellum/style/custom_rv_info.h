@@ -91,8 +91,15 @@ public:
     // Appends a new style with the defaults of the table's style class.
     TCustomRVInfo& AddInfo();
     // The style at STYLENO, or the fallback style when STYLENO is outside the table.
-    TCustomRVInfo& InfoAt(int styleNo);
-    const TCustomRVInfo& InfoAt(int styleNo) const;
+    // Asked for every item a pass formats, so a valid number is answered inline.
+    TCustomRVInfo& InfoAt(int styleNo)
+    {
+        return const_cast<TCustomRVInfo&>(static_cast<const TCustomRVInfos&>(*this).InfoAt(styleNo));
+    }
+    const TCustomRVInfo& InfoAt(int styleNo) const
+    {
+        return IsValidIndex(styleNo) ? *FItems[static_cast<size_t>(styleNo)] : FallbackInfo();
+    }
     const TCustomRVInfo* FallbackIfCreated() const { return FInvalidItem.get(); }
 
     // Replaces the content by copies of SOURCE's styles; assigning a table to itself does nothing.
@@ -120,6 +127,7 @@ protected:
     virtual void AppendedInMerge(const TCustomRVInfo& source, TCustomRVInfo& copy) {}
 
 private:
+    const TCustomRVInfo& FallbackInfo() const;
     TCustomRVInfo& Adopt(std::unique_ptr<TCustomRVInfo> item);
     int FindMergeTarget(const TCustomRVInfo& source, int sourceNo, const TRVIntegerList& mapping,
                         const std::vector<bool>& reserved) const;

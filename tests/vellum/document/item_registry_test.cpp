@@ -52,7 +52,8 @@ TEST(ItemRegistry, CreatesTheClassOfEachStyleNumber)
             continue;
         }
         ASSERT_NE(item, nullptr) << c.styleNo;
-        EXPECT_EQ(typeid(*item), *c.type) << c.styleNo;
+        const TCustomRVItemInfo& made = *item;
+        EXPECT_EQ(typeid(made), *c.type) << c.styleNo;
         EXPECT_EQ(item->StyleNo, c.styleNo);
     }
 }
@@ -104,9 +105,13 @@ TEST(ItemRegistry, RegistrationRules)
     }
     auto item = CreateItemByStyleNo(nullptr, -300);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(typeid(*item), typeid(TestItemA));
+    const TCustomRVItemInfo& made = *item;
+    EXPECT_EQ(typeid(made), typeid(TestItemA));
     EXPECT_EQ(item->StyleNo, -300);
-    EXPECT_EQ(typeid(*CreateItemByStyleNo(nullptr, rvsLabel)), typeid(TRVLabelItemInfo));
+    const auto label = CreateItemByStyleNo(nullptr, rvsLabel);
+    ASSERT_NE(label, nullptr);
+    const TCustomRVItemInfo& labelItem = *label;
+    EXPECT_EQ(typeid(labelItem), typeid(TRVLabelItemInfo));
 }
 
 } // namespace

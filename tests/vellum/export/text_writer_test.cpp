@@ -70,6 +70,12 @@ TEST_P(WriterEdge, BothModes)
     EXPECT_TRUE(ansi.ok && wide.ok);
     EXPECT_EQ(Hex(ansi.bytes), c.hex8);
     EXPECT_EQ(Hex(wide.bytes), c.hex16);
+    if (c.textOnly) {
+        // The UTF-8 write gives the UTF-16 write's text; full mode has no UTF-8 write.
+        std::string utf8;
+        EXPECT_TRUE(WriteUtf8Text(doc.data(), c.selectionOnly, false, utf8));
+        EXPECT_EQ(utf8, Utf16TextToUtf8(wide.bytes));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriterEdge, ::testing::ValuesIn(kEdgeCases), [](const auto& info) {
@@ -120,6 +126,52 @@ TEST(Writer, Utf8HelperDecodesTheUtf16Write)
     const std::string utf16 = Write(doc.data(), false, true, true).bytes;
     EXPECT_EQ(Utf16TextToUtf8(utf16), "中文\r\n中\r\n\xF0\x9F\x98\x80");
     EXPECT_EQ(Utf16TextToUtf8(Utf16LE(u"a\xD800")), "a\xEF\xBF\xBD"); // a lone surrogate
+}
+
+// The UTF-8 write converts a piece at a time: a surrogate pair or a CR LF split between two
+// items is still one character or one line break where a piece ends. Each repetition is 12 bytes
+// of UTF-16, so the pieces end at every position within the pattern.
+TEST(Writer, Utf8WriteJoinsWhatPiecesSplit)
+{
+    struct Case {
+        std::u16string first, second;
+        bool lfOnly;
+        std::string each;
+    };
+    const Case cases[] = {
+        {u"ab\xD83D", u"\xDE00" u"cd", false, "ab\xF0\x9F\x98\x80" "cd"},
+        {u"ab\xD83D", u"xycd", false, "ab\xEF\xBF\xBDxycd"}, // a lone high surrogate
+        {u"abc\r", u"\nde", true, "abc\nde"},
+        {u"abc\r", u"\nde", false, "abc\r\nde"},
+        {u"abc\r", u"xde", true, "abc\rxde"},
+    };
+    for (const Case& c : cases) {
+        ExportDoc doc;
+        std::string expected;
+        for (int i = 0; i < 20000; ++i) {
+            doc.Text(c.first, i == 0).Text(c.second, false);
+            expected += c.each;
+        }
+        std::string utf8;
+        ASSERT_TRUE(WriteUtf8Text(doc.data(), false, c.lfOnly, utf8));
+        EXPECT_EQ(utf8, expected) << c.each;
+    }
+}
+
+TEST(Writer, DropCrBeforeLf)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\r\nb\r\n", "a\nb\n"}, {"\r\r\n\n", "\r\n\n"}, {"a\rb\r", "a\rb\r"},
+        {"\r\n\r\n", "\n\n"},     {"", ""},                 {"no breaks", "no breaks"},
+    };
+    for (const auto& [in, out] : cases) {
+        std::string text = in;
+        DropCrBeforeLf(text);
+        EXPECT_EQ(text, out);
+    }
+    std::string text = "\r\nab\r\n";
+    DropCrBeforeLf(text, 2); // the first break is before FROM
+    EXPECT_EQ(text, "\r\nab\n");
 }
 
 } // namespace

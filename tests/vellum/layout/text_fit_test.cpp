@@ -137,5 +137,68 @@ TEST(TextFit, GbkFitsEndAtCharacterStarts)
     }
 }
 
+// A second pass takes the widths the first one kept: steps of 0..255 pixels between right edges
+// are kept, a run with any other step is measured again.
+TEST(TextFit, MemoKeepsRunsWhoseStepsFitAByte)
+{
+    struct Case {
+        std::vector<int> right;
+        bool kept;
+    };
+    const Case cases[] = {
+        {{3, 3, 10, 265}, true},   // steps 3, 0, 7, 255
+        {{}, true},                // an empty run
+        {{0, 256}, false},         // a step of 256
+        {{5, 4}, false},           // an edge going back (negative letter spacing)
+        {{-1}, false},             // a first edge left of the start
+        {{2147483647, -2147483647 - 1}, false},
+    };
+    RunWidthsMemo memo;
+    for (int32_t key = 0; key < int32_t(std::size(cases)); ++key)
+        memo.Keep(key, cases[key].right);
+    for (int32_t key = 0; key < int32_t(std::size(cases)); ++key) {
+        std::vector<int> restored{99};
+        EXPECT_EQ(memo.Restore(key, cases[key].right.size(), restored), cases[key].kept) << key;
+        if (cases[key].kept) {
+            EXPECT_EQ(restored, cases[key].right) << key;
+        }
+    }
+    std::vector<int> restored;
+    EXPECT_FALSE(memo.Restore(0, 3, restored)); // another length: the item changed
+    EXPECT_FALSE(memo.Restore(int32_t(std::size(cases)), 0, restored));
+    EXPECT_FALSE(memo.Restore(-1, 0, restored));
+}
+
+// Widths taken from the memo answer every question as the measured ones do.
+TEST(TextFit, MemoWidthsEqualMeasuredOnes)
+{
+    platform::RecordingCanvas canvas(1, 1, 96, 96);
+    platform::FontSpec font;
+    font.charset = 134;
+    canvas.SetFont(font);
+    const std::string gbk = platform::FromUtf16(u"a购物清单 b要买的东西 note", platform::kCodePageGbk);
+    RunWidths measured;
+    measured.Measure(canvas, gbk, false, platform::kCodePageGbk);
+    RunWidthsMemo memo;
+    measured.KeepIn(memo, 7);
+    RunWidths reused;
+    ASSERT_TRUE(reused.MeasureFrom(memo, 7, gbk, false, platform::kCodePageGbk));
+    ASSERT_EQ(reused.Count(), int32_t(gbk.size()));
+    for (int32_t from = 0; from < reused.Count(); ++from) {
+        for (int32_t n = 0; from + n <= reused.Count(); ++n)
+            EXPECT_EQ(reused.Width(from, n), measured.Width(from, n)) << from << " " << n;
+        EXPECT_EQ(reused.StartAtOrBefore(0, from), measured.StartAtOrBefore(0, from)) << from;
+        EXPECT_EQ(reused.StartAfter(0, from), measured.StartAfter(0, from)) << from;
+    }
+    EXPECT_FALSE(reused.MeasureFrom(memo, 7, gbk.substr(1), false, platform::kCodePageGbk));
+    // Character starts are those the code page's own walk finds.
+    size_t start = 0;
+    for (size_t pos = 0; pos < gbk.size(); ++pos) {
+        if (platform::NextCharBoundary(platform::kCodePageGbk, gbk, start) <= pos)
+            start = platform::NextCharBoundary(platform::kCodePageGbk, gbk, start);
+        EXPECT_EQ(measured.StartAtOrBefore(0, int32_t(pos)), int32_t(start)) << pos;
+    }
+}
+
 } // namespace
 } // namespace vellum

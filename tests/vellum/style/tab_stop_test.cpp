@@ -92,7 +92,7 @@ TEST(FindTabStop, ParagraphDirectionWhenNoneGiven)
 {
     TRVStyle style;
     style.ParaStyles()[0].BiDiMode = rvbdRightToLeft;
-    const TabStop stop = style.FindTabStop(0, {55, 5, 20, 10, rvbdUnspecified, 96, 96});
+    const TabStop stop = style.FindTabStop(0, {55, 5, 20, 10, rvbdUnspecified, {96, 96}});
     EXPECT_EQ(stop.position, 91);
 }
 
