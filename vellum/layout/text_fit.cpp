@@ -1,10 +1,10 @@
 #include "vellum/layout/text_fit.h"
 
+#include "platform/byte_chars.h"
 #include "platform/text_walk.h"
 #include "vellum/layout/text_measure.h"
 
 #include <climits>
-#include <utility>
 
 namespace vellum {
 namespace {
@@ -62,31 +62,14 @@ int32_t ToCharBoundary(const RunWidths& widths, const FitQuery& query, int32_t f
     return start - query.from;
 }
 
-// The pair bytes of the double-byte code page CODEPAGE stands for, classified once per code page
-// rather than once per character: the line breaker walks every line's characters from its start.
-const RunWidths::PairBytes* PairBytesOf(platform::CodePage codePage)
+// The characters of the double-byte code page CODEPAGE stands for, as the canvas reads them;
+// the pairs come from its tables rather than from a search per character, as the line breaker
+// walks every line's characters from its start. Classification goes by the page the text is
+// converted with: an unsupported one stands for the system's.
+const platform::ByteChars& PairTableOf(platform::CodePage codePage)
 {
-    static const auto tables = [] {
-        std::array<std::pair<platform::CodePage, RunWidths::PairBytes>, 5> all;
-        const platform::CodePage pages[] = {932, 936, 949, 950, 1361};
-        for (size_t i = 0; i < all.size(); ++i) {
-            all[i].first = pages[i];
-            for (int b = 0; b < 256; ++b) {
-                all[i].second.lead[size_t(b)] = platform::IsLeadByte(pages[i], uint8_t(b));
-                all[i].second.trail[size_t(b)] = platform::IsTrailByte(pages[i], uint8_t(b));
-            }
-        }
-        return all;
-    }();
-    // Classification goes by the page the text is converted with: an unsupported one stands
-    // for the system's.
-    const platform::CodePage effective = platform::IsSupportedCodePage(codePage)
-                                             ? platform::ResolveCodePage(codePage)
-                                             : platform::SystemCodePage();
-    for (const auto& [page, pairs] : tables)
-        if (page == effective)
-            return &pairs;
-    return nullptr;
+    return platform::ByteChars::ForCodePage(platform::IsSupportedCodePage(codePage) ? platform::ResolveCodePage(codePage)
+                                                                                   : platform::SystemCodePage());
 }
 
 } // namespace
@@ -97,7 +80,7 @@ int32_t RunWidths::Describe(std::string_view display, bool unicode, platform::Co
     m_unicode = unicode;
     m_codePage = codePage;
     m_doubleByte = !unicode && platform::IsDoubleByteCodePage(platform::ResolveCodePage(codePage));
-    m_pairs = m_doubleByte ? PairBytesOf(codePage) : nullptr;
+    m_pairs = m_doubleByte ? &PairTableOf(codePage) : nullptr;
     return CharCount(display, unicode);
 }
 
@@ -200,10 +183,8 @@ int32_t RunWidths::NextByteCharStart(int32_t pos) const
     const size_t size = m_display.size();
     if (size_t(pos) >= size)
         return int32_t(size);
-    if (!m_pairs)
-        return int32_t(platform::NextCharBoundary(m_codePage, m_display, size_t(pos)));
     const auto byte = [this](int32_t i) { return uint8_t(m_display[size_t(i)]); };
-    const bool pair = size_t(pos) + 1 < size && m_pairs->lead[byte(pos)] && m_pairs->trail[byte(pos + 1)];
+    const bool pair = size_t(pos) + 1 < size && m_pairs->Pairs(byte(pos), byte(pos + 1));
     return pos + (pair ? 2 : 1);
 }
 

@@ -3,13 +3,16 @@
 // subtraction, and a line looks only at its own characters.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "platform/canvas.h"
 #include "platform/codepage.h"
+
+namespace platform {
+class ByteChars;
+}
 
 namespace vellum {
 
@@ -36,18 +39,12 @@ public:
     int32_t StartAtOrBefore(int32_t from, int32_t pos) const;
     int32_t StartAfter(int32_t from, int32_t pos) const;
 
-    // Which bytes of a double-byte code page begin and end a pair.
-    struct PairBytes {
-        std::array<bool, 256> lead{};
-        std::array<bool, 256> trail{};
-    };
-
 private:
     int32_t Describe(std::string_view display, bool unicode, platform::CodePage codePage);
     int32_t NextByteCharStart(int32_t pos) const;
 
     std::vector<int> m_right; // cumulative right edge per code unit
-    const PairBytes* m_pairs = nullptr; // set for double-byte text
+    const platform::ByteChars* m_pairs = nullptr; // set for double-byte text
     std::string_view m_display;
     bool m_unicode = false;
     bool m_doubleByte = false;
