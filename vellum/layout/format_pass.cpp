@@ -1,5 +1,6 @@
 // The formatting pass: widths from the control, the items placed line by line, the document's
 // size told to the control, and a second pass when that made a scroll bar come or go.
+#include "platform/checked_math.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
 
 struct TCustomRVFormattedData::FormatRequest {
     bool onlyResized = false;
@@ -130,7 +133,7 @@ void TCustomRVFormattedData::RunFormatPass(const FormatRequest& request, platfor
     }
     // 14. The control learns the document area's size.
     FInFormatting = true;
-    SetDocumentAreaSize(SaturateCoordinate(int64_t(FDocumentWidth) + leftMargin + rightMargin), FDocumentHeight, true);
+    SetDocumentAreaSize(Saturate(int64_t(FDocumentWidth) + leftMargin + rightMargin), FDocumentHeight, true);
     FInFormatting = false;
     // 15. A scroll bar that came or went changed the client area: once more for the new one.
     if (GetClientWidth() != clientWidth || GetClientHeight() != clientHeight) {
@@ -238,7 +241,7 @@ void TCustomRVFormattedData::PlaceItems(const FormatRequest& request, const Reso
     int64_t height = int64_t(ToDeviceY(rp, settings.BottomMargin)) + state.Baseline + state.LineDescent + gap;
     if (CountItems() > 0)
         height += ToDeviceY(rp, GetRVStyle()->ParaStyles()[ParaAt(CountItems() - 1)].SpaceAfter);
-    FDocumentHeight = SaturateCoordinate(height);
+    FDocumentHeight = Saturate(height);
     FLastFormattedItemNo = CountItems() - 1;
     AdjustVScrollUnit();
     for (TRVJumpInfo& jump : FJumps) {

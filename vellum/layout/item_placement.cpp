@@ -1,5 +1,6 @@
 // Placing the items that are not text: rect items inside lines, full-line items (horizontal
 // lines, tables and unknown kinds) on lines of their own.
+#include "platform/checked_math.h"
 #include "vellum/layout/line_formatter.h"
 
 #include <algorithm>
@@ -14,6 +15,9 @@
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 bool IsLineRelative(uint8_t placement)
@@ -52,7 +56,7 @@ void LineFormatter::PlaceRectItem(int32_t itemNo)
     TRVFontInfoCacheItem* entry = styleNo >= 0 ? &m_state.FontCache->GetItem(styleNo) : nullptr;
     ItemLayoutContext context;
     context.availableWidth = std::max(
-        0, SaturateCoordinate(int64_t(m_data.TextWidth()) -
+        0, Saturate(int64_t(m_data.TextWidth()) -
                               ToDeviceX(rp, int64_t(para.LeftIndent) + para.RightIndent + para.FirstIndent)));
     context.resolution = &rp;
     // List markers select their level's font on the pass's canvas and put its font back.
@@ -94,8 +98,8 @@ void LineFormatter::PlaceRectItem(int32_t itemNo)
         m_state.HasAbsAligned = true;
     }
     // 6. Place it.
-    const int32_t raised = SaturateCoordinate(ascent + shift);
-    const int32_t descent = SaturateCoordinate(int64_t(height) - raised);
+    const int32_t raised = Saturate(ascent + shift);
+    const int32_t descent = Saturate(int64_t(height) - raised);
     TRVDrawLineInfo piece;
     piece.ItemNo = itemNo;
     piece.SetSize(width, height);
@@ -107,13 +111,13 @@ void LineFormatter::PlaceRectItem(int32_t itemNo)
     m_state.CharsInLine += 1;
     m_steps.AdjustLineDescent(m_state);
     // 7. Position and width; a tab learns its width from the stops.
-    piece.Left = SaturateCoordinate(int64_t(m_state.X) + m_state.LineStartX + size.extraLeft);
+    piece.Left = Saturate(int64_t(m_state.X) + m_state.LineStartX + size.extraLeft);
     const int32_t drawItemNo = InsertDrawItem(piece);
     if (item.StyleNo == rvsTab) {
         width = m_steps.PlaceTab(m_data, m_state, drawItemNo);
         m_data.DrawItems()[drawItemNo].Width = width;
     }
-    m_state.X = SaturateCoordinate(int64_t(m_state.X) + width + size.extraLeft);
+    m_state.X = Saturate(int64_t(m_state.X) + width + size.extraLeft);
     // 8. Fonts and links.
     if (item.BoolQuery(rvbpDrawingChangesFont))
         m_state.LastStyleNo = -1;
@@ -143,10 +147,10 @@ void LineFormatter::PlaceFullLineItem(int32_t itemNo)
 {
     // 1. The line before ends as the last of its paragraph.
     FinishCurrentLine(true);
-    m_state.Baseline = SaturateCoordinate(int64_t(m_state.Baseline) + m_pendingGap);
+    m_state.Baseline = Saturate(int64_t(m_state.Baseline) + m_pendingGap);
     m_pendingGap = 0;
     // 2. Paragraph spacing around it.
-    m_state.LineDescent = SaturateCoordinate(int64_t(m_state.LineDescent) + ParagraphSpacing(itemNo));
+    m_state.LineDescent = Saturate(int64_t(m_state.LineDescent) + ParagraphSpacing(itemNo));
     if (m_data.ItemAt(itemNo)->StyleNo == rvsBreak)
         PlaceHorizontalLine(itemNo);
     else
@@ -163,13 +167,13 @@ void LineFormatter::PlaceHorizontalLine(int32_t itemNo)
 {
     const ResolutionPair& rp = m_state.Resolution;
     const TParaInfo& first = m_data.GetRVStyle()->ParaStyles()[0];
-    m_state.LineDescent = SaturateCoordinate(int64_t(m_state.LineDescent) + ToDeviceY(rp, first.SpaceBefore));
+    m_state.LineDescent = Saturate(int64_t(m_state.LineDescent) + ToDeviceY(rp, first.SpaceBefore));
     const int32_t g = ToDeviceY(rp, 5);
-    TRVDrawLineInfo piece(m_leftMargin, SaturateCoordinate(int64_t(m_state.Baseline) + m_state.LineDescent),
+    TRVDrawLineInfo piece(m_leftMargin, Saturate(int64_t(m_state.Baseline) + m_state.LineDescent),
                           true, itemNo, 2 * g + 1, m_data.TextWidth());
     BeginLineRecord();
     InsertDrawItem(piece);
-    m_state.Baseline = SaturateCoordinate(int64_t(m_state.Baseline) + g + m_state.LineDescent + 1);
+    m_state.Baseline = Saturate(int64_t(m_state.Baseline) + g + m_state.LineDescent + 1);
     m_state.LineDescent = m_state.LineAscent = g;
     m_data.Lines().back().baseline = m_state.Baseline;
 }
@@ -180,7 +184,7 @@ void LineFormatter::PlaceBlockItem(int32_t itemNo, const TParaInfo& para)
 {
     TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
     const ResolutionPair& rp = m_state.Resolution;
-    const int32_t available = SaturateCoordinate(
+    const int32_t available = Saturate(
         int64_t(m_data.TextWidth()) - ToDeviceX(rp, int64_t(para.LeftIndent) + para.RightIndent));
     ItemLayoutContext context;
     context.availableWidth = std::max(0, available);
@@ -204,11 +208,11 @@ void LineFormatter::PlaceBlockItem(int32_t itemNo, const TParaInfo& para)
     else if (para.Alignment == rvaCenter)
         shift = std::max<int64_t>(0, (int64_t(available) - width) / 2);
     const int64_t left = int64_t(m_leftMargin) + ToDeviceX(rp, para.LeftIndent) + shift + size.extraLeft;
-    TRVDrawLineInfo piece(SaturateCoordinate(left), SaturateCoordinate(int64_t(m_state.Baseline) + m_state.LineDescent),
+    TRVDrawLineInfo piece(Saturate(left), Saturate(int64_t(m_state.Baseline) + m_state.LineDescent),
                           true, itemNo, height, width);
     BeginLineRecord();
     InsertDrawItem(piece);
-    m_state.Baseline = SaturateCoordinate(int64_t(m_state.Baseline) + m_state.LineDescent + height);
+    m_state.Baseline = Saturate(int64_t(m_state.Baseline) + m_state.LineDescent + height);
     m_state.LineAscent = height;
     m_state.LineDescent = 0;
     m_data.Lines().back().baseline = m_state.Baseline;

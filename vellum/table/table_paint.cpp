@@ -1,6 +1,7 @@
 // Painting a table: its background, the rules between columns and rows, the outer border, the
 // cells that meet the clip rectangle (fill, content clipped to the box, border) and the
 // page-break marks of rows. Only the rows and columns that can meet the clip are visited.
+#include "platform/checked_math.h"
 #include "vellum/table/table_paint.h"
 
 #include <algorithm>
@@ -12,15 +13,13 @@
 #include "vellum/table/table_item_info.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 // Passes of one-pixel lines beyond this many are drawn as filled bands of the same extent.
 constexpr int64_t kMaxLinePasses = 64;
-
-int32_t Sat(int64_t value)
-{
-    return SaturateCoordinate(value);
-}
 
 bool Meets(const platform::Rect& a, const platform::Rect& b)
 {
@@ -100,25 +99,31 @@ void TablePainter::DrawTwoColorBorder(const platform::Rect& r, int64_t n, platfo
     const int64_t passes = PassCount(n, right - left + 1, bottom - top + 1);
     if (passes > kMaxLinePasses) {
         const int64_t in = passes;
-        if (visible.Top) m_canvas.FillRect({Sat(left), Sat(top), Sat(right + 1), Sat(top + in)}, first);
-        if (visible.Left) m_canvas.FillRect({Sat(left), Sat(top), Sat(left + in), Sat(bottom + 1)}, first);
-        if (visible.Bottom) m_canvas.FillRect({Sat(left), Sat(bottom + 1 - in), Sat(right + 1), Sat(bottom + 1)}, second);
-        if (visible.Right) m_canvas.FillRect({Sat(right + 1 - in), Sat(top), Sat(right + 1), Sat(bottom + 1)}, second);
+        if (visible.Top)
+            m_canvas.FillRect({Saturate(left), Saturate(top), Saturate(right + 1), Saturate(top + in)}, first);
+        if (visible.Left)
+            m_canvas.FillRect({Saturate(left), Saturate(top), Saturate(left + in), Saturate(bottom + 1)}, first);
+        if (visible.Bottom)
+            m_canvas.FillRect({Saturate(left), Saturate(bottom + 1 - in), Saturate(right + 1), Saturate(bottom + 1)},
+                              second);
+        if (visible.Right)
+            m_canvas.FillRect({Saturate(right + 1 - in), Saturate(top), Saturate(right + 1), Saturate(bottom + 1)},
+                              second);
         return;
     }
     m_canvas.SetPen({first, 1, platform::PenStyle::Solid});
     for (int64_t i = 0; i < passes; ++i) {
         if (visible.Top)
-            m_canvas.Line({Sat(left + i), Sat(top + i)}, {Sat(right - i), Sat(top + i)});
+            m_canvas.Line({Saturate(left + i), Saturate(top + i)}, {Saturate(right - i), Saturate(top + i)});
         if (visible.Left)
-            m_canvas.Line({Sat(left + i), Sat(top + i)}, {Sat(left + i), Sat(bottom - i)});
+            m_canvas.Line({Saturate(left + i), Saturate(top + i)}, {Saturate(left + i), Saturate(bottom - i)});
     }
     m_canvas.SetPen({second, 1, platform::PenStyle::Solid});
     for (int64_t i = 0; i < passes; ++i) {
         if (visible.Bottom)
-            m_canvas.Line({Sat(left + i), Sat(bottom - i)}, {Sat(right - i + 1), Sat(bottom - i)});
+            m_canvas.Line({Saturate(left + i), Saturate(bottom - i)}, {Saturate(right - i + 1), Saturate(bottom - i)});
         if (visible.Right)
-            m_canvas.Line({Sat(right - i), Sat(top + i)}, {Sat(right - i), Sat(bottom - i + 1)});
+            m_canvas.Line({Saturate(right - i), Saturate(top + i)}, {Saturate(right - i), Saturate(bottom - i + 1)});
     }
 }
 
@@ -145,13 +150,15 @@ void TablePainter::DrawColorBorder(const platform::Rect& r, int32_t width, platf
     m_canvas.SetPen({color, 1, platform::PenStyle::Solid});
     for (int64_t i = 0; i < passes; ++i) {
         if (visible.Top)
-            m_canvas.Line({Sat(left + i - reach), Sat(top + i)}, {Sat(right - i + 1 + reach), Sat(top + i)});
+            m_canvas.Line({Saturate(left + i - reach), Saturate(top + i)},
+                          {Saturate(right - i + 1 + reach), Saturate(top + i)});
         if (visible.Bottom)
-            m_canvas.Line({Sat(left + i - reach), Sat(bottom - i)}, {Sat(right - i + 1 + reach), Sat(bottom - i)});
+            m_canvas.Line({Saturate(left + i - reach), Saturate(bottom - i)},
+                          {Saturate(right - i + 1 + reach), Saturate(bottom - i)});
         if (visible.Left)
-            m_canvas.Line({Sat(left + i), Sat(top + i)}, {Sat(left + i), Sat(bottom - i + 1)});
+            m_canvas.Line({Saturate(left + i), Saturate(top + i)}, {Saturate(left + i), Saturate(bottom - i + 1)});
         if (visible.Right)
-            m_canvas.Line({Sat(right - i), Sat(top + i)}, {Sat(right - i), Sat(bottom - i + 1)});
+            m_canvas.Line({Saturate(right - i), Saturate(top + i)}, {Saturate(right - i), Saturate(bottom - i + 1)});
     }
 }
 
@@ -191,7 +198,7 @@ TablePaintReport TablePainter::Paint(int32_t x, int32_t y, int32_t itemNo)
     m_table.PaintedY = y;
     m_x = x;
     m_y = y;
-    const platform::Rect whole{x, y, Sat(int64_t(x) + info.Width), Sat(int64_t(y) + info.Height)};
+    const platform::Rect whole{x, y, Saturate(int64_t(x) + info.Width), Saturate(int64_t(y) + info.Height)};
     // 3. Background.
     if (m_table.Background.Image())
         PaintItemBackground(m_canvas, whole, m_table.Color, m_table.Background);
@@ -257,8 +264,9 @@ void TablePainter::DrawRule(bool vertical, int64_t pos, int64_t from, int64_t to
 {
     const int64_t w = vertical ? X(width) : Y(width);
     const int64_t first = pos - w / 2;
-    const platform::Rect band = vertical ? platform::Rect{Sat(first), Sat(from), Sat(first + w), Sat(to)}
-                                         : platform::Rect{Sat(from), Sat(first), Sat(to), Sat(first + w)};
+    const platform::Rect band =
+        vertical ? platform::Rect{Saturate(first), Saturate(from), Saturate(first + w), Saturate(to)}
+                 : platform::Rect{Saturate(from), Saturate(first), Saturate(to), Saturate(first + w)};
     if (!Meets(band, m_clip))
         return;
     if (w > kMaxLinePasses)
@@ -266,9 +274,9 @@ void TablePainter::DrawRule(bool vertical, int64_t pos, int64_t from, int64_t to
     m_canvas.SetPen({color, 1, platform::PenStyle::Solid});
     for (int64_t i = 0; i < w; ++i) {
         if (vertical)
-            m_canvas.Line({Sat(first + i), Sat(from)}, {Sat(first + i), Sat(to)});
+            m_canvas.Line({Saturate(first + i), Saturate(from)}, {Saturate(first + i), Saturate(to)});
         else
-            m_canvas.Line({Sat(from), Sat(first + i)}, {Sat(to), Sat(first + i)});
+            m_canvas.Line({Saturate(from), Saturate(first + i)}, {Saturate(to), Saturate(first + i)});
     }
 }
 
@@ -299,7 +307,7 @@ void TablePainter::PaintCells(int32_t itemNo)
                 PaintCell(*cell, r, c);
         }
         if (r > firstRow && pageBreaks && m_table.Rows[r].PageBreakBefore)
-            m_style.DrawPageBreak(m_canvas, Sat(top), itemNo, m_table.GetRVData(), nullptr, rvpbPageBreak, -m_x,
+            m_style.DrawPageBreak(m_canvas, Saturate(top), itemNo, m_table.GetRVData(), nullptr, rvpbPageBreak, -m_x,
                                   m_table.FormattingInfo.Width);
     }
 }
@@ -313,9 +321,9 @@ void TablePainter::PaintCell(TRVTableCellData& cell, int32_t row, int32_t col)
 {
     ++m_report.cellsPainted;
     // 1. The box.
-    const platform::Rect box{Sat(int64_t(m_x) + cell.CellLeft), Sat(int64_t(m_y) + cell.CellTop),
-                             Sat(int64_t(m_x) + cell.CellLeft + cell.CellWidth),
-                             Sat(int64_t(m_y) + cell.CellTop + cell.CellHeight)};
+    const platform::Rect box{Saturate(int64_t(m_x) + cell.CellLeft), Saturate(int64_t(m_y) + cell.CellTop),
+                             Saturate(int64_t(m_x) + cell.CellLeft + cell.CellWidth),
+                             Saturate(int64_t(m_y) + cell.CellTop + cell.CellHeight)};
     const int32_t bx = int32_t(X(m_table.CellBorderWidth)), by = int32_t(Y(m_table.CellBorderWidth));
     // 2. The fill: the selection colour for a selected cell, else the cell's own.
     const bool tableSelected = m_state.Contains(idsSelected);
@@ -327,8 +335,8 @@ void TablePainter::PaintCell(TRVTableCellData& cell, int32_t row, int32_t col)
     if (color != clNone || usePicture) {
         platform::Rect fill = box;
         if (m_table.TableOptions.Contains(rvtoCellBelowBorders))
-            fill = {Sat(int64_t(box.left) - bx), Sat(int64_t(box.top) - by), Sat(int64_t(box.right) + bx),
-                    Sat(int64_t(box.bottom) + by)};
+            fill = {Saturate(int64_t(box.left) - bx), Saturate(int64_t(box.top) - by),
+                    Saturate(int64_t(box.right) + bx), Saturate(int64_t(box.bottom) + by)};
         if (usePicture)
             PaintItemBackground(m_canvas, fill, color, cell.Background);
         else
@@ -337,8 +345,8 @@ void TablePainter::PaintCell(TRVTableCellData& cell, int32_t row, int32_t col)
     // 3. The content, clipped to the box.
     PaintContent(cell, box, tableSelected);
     // 4. The border around the box.
-    const platform::Rect around{Sat(int64_t(box.left) - by), Sat(int64_t(box.top) - by), Sat(int64_t(box.right) + by),
-                                Sat(int64_t(box.bottom) + by)};
+    const platform::Rect around{Saturate(int64_t(box.left) - by), Saturate(int64_t(box.top) - by),
+                                Saturate(int64_t(box.right) + by), Saturate(int64_t(box.bottom) + by)};
     DrawBorder(around, m_table.CellBorderWidth, m_table.CellBorderStyle, cell.EffectiveBorderColor(),
                cell.EffectiveBorderLightColor(), m_table.Color, cell.VisibleBorders, row, col);
 }
@@ -348,8 +356,8 @@ void TablePainter::PaintContent(TRVTableCellData& cell, const platform::Rect& bo
     const platform::Rect visible = IntersectRects(box, m_clip);
     if (visible.IsEmpty() || cell.DrawItems().Empty())
         return;
-    const int32_t originX = Sat(int64_t(m_x) + cell.ContentLeft);
-    const int32_t originY = Sat(int64_t(m_y) + cell.ContentTop);
+    const int32_t originX = Saturate(int64_t(m_x) + cell.ContentLeft);
+    const int32_t originY = Saturate(int64_t(m_y) + cell.ContentTop);
     // The cell document lands with its (0, 0) at the origin: its clip is the visible part of the
     // box in its own coordinates.
     PaintArgs args;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vellum/table/table_layout_doc.h"
-#include "vellum/layout/line_formatter.h"
+#include "platform/checked_math.h"
 
 #include <functional>
 
@@ -182,8 +182,8 @@ void ExpectInside(const TRVTableItemInfo& table)
 {
     const TRVTableItemFormattingInfo& info = table.FormattingInfo;
     EXPECT_GE(info.Width, 0);
-    EXPECT_LE(info.Width, int32_t(kCoordinateLimit));
-    EXPECT_LE(info.Height, int32_t(kCoordinateLimit));
+    EXPECT_LE(info.Width, int32_t(platform::kCoordinateLimit));
+    EXPECT_LE(info.Height, int32_t(platform::kCoordinateLimit));
     for (int32_t r = 0; r < table.RowCount(); ++r)
         for (int32_t c = 0; c < table.ColCount(); ++c)
             if (const TRVTableCellData* cell = table.Cells(r, c)) {
@@ -223,10 +223,10 @@ TEST(TableLayout, HugeWidthsSaturateAtTheLimit)
     TRVTableItemInfo& t = d.AddTable(1, 1, {u"a"});
     t.BestWidth = INT_MAX;
     d.Format(310);
-    EXPECT_EQ(t.FormattingInfo.Width, int32_t(kCoordinateLimit));
+    EXPECT_EQ(t.FormattingInfo.Width, int32_t(platform::kCoordinateLimit));
     t.BestWidth = INT_MIN; // 2^31 percent of 300
     d.Format(310);
-    EXPECT_EQ(t.FormattingInfo.Width, int32_t(kCoordinateLimit));
+    EXPECT_EQ(t.FormattingInfo.Width, int32_t(platform::kCoordinateLimit));
 }
 
 TEST(TableLayout, TheDocumentPlacesTheTableBetweenItsLines)
