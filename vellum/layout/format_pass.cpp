@@ -1,11 +1,11 @@
 // The formatting pass: widths from the control, the items placed line by line, the document's
 // size told to the control, and a second pass when that made a scroll bar come or go.
-#include "platform/checked_math.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 
 #include <algorithm>
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/layout/min_content_width.h"

@@ -1,10 +1,10 @@
 // Placing the items that are not text: rect items inside lines, full-line items (horizontal
 // lines, tables and unknown kinds) on lines of their own.
-#include "platform/checked_math.h"
 #include "vellum/layout/line_formatter.h"
 
 #include <algorithm>
 
+#include "platform/checked_math.h"
 #include "vellum/document/custom_item_info.h"
 #include "vellum/document/item_kind_hooks.h"
 #include "vellum/layout/custom_rv_formatted_data.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/checked_math.h"
 #include "platform/char_direction.h"
+#include "platform/checked_math.h"
 #include "vellum/document/custom_item_info.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 

@@ -1,12 +1,12 @@
 // Hit testing: the line under a point by binary search on the draw items' tops, the piece on
 // it, and the character boundary nearest to the point, measuring only that one piece.
-#include "platform/checked_math.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
+#include "platform/checked_math.h"
 #include "platform/codepage.h"
 #include "platform/text_walk.h"
 #include "vellum/layout/font_info_cache.h"

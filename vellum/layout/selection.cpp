@@ -1,11 +1,11 @@
 // The selection of a formatted document: its ends, emptiness, Select All and deselection, the
 // conversion between draw item and item positions, keeping it across a width-only pass, and
 // scrolling a rectangle into view.
-#include "platform/checked_math.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 
 #include <algorithm>
 
+#include "platform/checked_math.h"
 #include "vellum/layout/font_info_cache.h"
 
 namespace vellum {

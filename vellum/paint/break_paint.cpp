@@ -1,10 +1,10 @@
 // Horizontal lines: five kinds drawn across the line between the margins.
-#include "platform/checked_math.h"
 #include "vellum/document/break_item_info.h"
 
 #include <algorithm>
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 #include "vellum/paint/item_paint_util.h"
 #include "vellum/paint/item_painters.h"
 #include "vellum/style/line_pattern.h"

@@ -1,11 +1,11 @@
 // Labels and their descendants (sequences, footnotes, endnotes, note references): the caption
 // in its text style, on the field highlight where the style sheet asks for it.
-#include "platform/checked_math.h"
 #include "vellum/document/label_item_info.h"
 
 #include <algorithm>
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 #include "vellum/paint/item_paint_util.h"
 #include "vellum/paint/item_painters.h"
 #include "vellum/style/rv_style.h"

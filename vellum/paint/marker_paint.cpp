@@ -1,9 +1,9 @@
 // List markers: the level's picture, its image-list image, or its text in the level's font.
 // A marker is never drawn selected.
-#include "platform/checked_math.h"
 #include "vellum/document/marker_item_info.h"
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 #include "vellum/layout/draw_lines.h"
 #include "vellum/paint/item_painters.h"
 #include "vellum/layout/marker_measure.h"

@@ -1,7 +1,7 @@
 // Items that show a picture or stand for one: pictures and hot pictures, image-list bullets
 // and hotspots, and the placeholder of a hosted control.
-#include "platform/checked_math.h"
 #include "vellum/document/bullet_item_info.h"
+#include "platform/checked_math.h"
 #include "vellum/document/control_item_info.h"
 #include "vellum/document/graphic_item_info.h"
 

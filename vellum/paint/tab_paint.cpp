@@ -1,11 +1,11 @@
 // Tabs: their background, the decorations of their text style across them, the arrow shown
 // with special characters and the leader written along them.
-#include "platform/checked_math.h"
 #include "vellum/document/tab_item_info.h"
 
 #include <algorithm>
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 #include "vellum/layout/draw_lines.h"
 #include "vellum/paint/item_paint_util.h"
 #include "vellum/paint/item_painters.h"

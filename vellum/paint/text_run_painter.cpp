@@ -1,11 +1,11 @@
 // Text runs: the selected and unselected parts of a piece, its justification gap, and the
 // paragraph marks shown after the last piece of a paragraph or line.
-#include "platform/checked_math.h"
 #include "vellum/paint/document_painter.h"
 
 #include <algorithm>
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/text_measure.h"
 #include "vellum/style/rv_style.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/checked_math.h"
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 
 namespace vellum {
 namespace {

@@ -1,7 +1,7 @@
 // The table's layout hooks as the line formatter calls them, the cells' part in a pass, and the
 // table's lines of the layout dump.
-#include "platform/checked_math.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
+#include "platform/checked_math.h"
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/layout_dump.h"
 #include "vellum/table/table_item_info.h"

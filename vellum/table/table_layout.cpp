@@ -3,12 +3,12 @@
 // the boxes and content origins of the cells. Lengths of the properties are screen pixels,
 // converted to the device of the pass; every sum and product is taken in 64 bits and saturates
 // at the layout's coordinate limit, so that whatever a file claims lays out without overflow.
-#include "platform/checked_math.h"
 #include "vellum/table/table_layout.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/checked_math.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/line_formatter.h"

@@ -1,11 +1,11 @@
 // Painting a table: its background, the rules between columns and rows, the outer border, the
 // cells that meet the clip rectangle (fill, content clipped to the box, border) and the
 // page-break marks of rows. Only the rows and columns that can meet the clip are visited.
-#include "platform/checked_math.h"
 #include "vellum/table/table_paint.h"
 
 #include <algorithm>
 
+#include "platform/checked_math.h"
 #include "vellum/layout/draw_lines.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/paint/paint_document.h"
