@@ -6,6 +6,7 @@
 
 #include "platform/canvas.h"
 #include "platform/checked_math.h"
+#include "platform/scoped_flag.h"
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/layout/min_content_width.h"
@@ -49,24 +50,21 @@ int32_t AnchorDrawItem(const TRVDrawLines& items, int32_t y)
     return index > 0 ? lineStart(index - 1) : index;
 }
 
-// Clears the pass's marks when it ends, also by an error.
-class PassGuard {
+// Releases the cache a pass made when the pass ends, also by an error.
+class CacheRelease {
 public:
-    PassGuard(TCustomRVFormattedData& data, TRVFontInfoCache*& cache, bool& formatting)
-        : m_data(data), m_cache(cache), m_formatting(formatting)
-    {
-    }
-    ~PassGuard()
+    CacheRelease(TCustomRVFormattedData& data, TRVFontInfoCache*& cache) : m_data(data), m_cache(cache) {}
+    ~CacheRelease()
     {
         if (m_cache)
             m_data.ReleaseFontInfoCache(m_cache);
-        m_formatting = false;
     }
+    CacheRelease(const CacheRelease&) = delete;
+    CacheRelease& operator=(const CacheRelease&) = delete;
 
 private:
     TCustomRVFormattedData& m_data;
     TRVFontInfoCache*& m_cache;
-    bool& m_formatting;
 };
 
 } // namespace
@@ -111,11 +109,11 @@ void TCustomRVFormattedData::RunFormatPass(const FormatRequest& request, platfor
 
     TRVFontInfoCache* cache = nullptr;
     {
-        FFormatting = true;
-        // A cell formatted inside its root's pass borrows the root's cache; the guard releases
-        // only a cache this pass made.
+        platform::ScopedFlag formatting(FFormatting);
+        // A cell formatted inside its root's pass borrows the root's cache; only a cache this
+        // pass made is released.
         TRVFontInfoCache* borrowed = &CacheDocument() != this ? KeptFontInfoCache() : nullptr;
-        PassGuard guard(*this, cache, FFormatting);
+        CacheRelease release(*this, cache);
         if (!borrowed) {
             CreateFontInfoCache(canvas);
             cache = GetFontInfoCache(canvas);
