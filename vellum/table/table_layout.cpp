@@ -32,6 +32,35 @@ int64_t Share(int64_t a, int64_t b, int64_t c)
     return Saturate(product >= 0 ? (product + half) / divisor : (product - half) / divisor);
 }
 
+// Places the COUNT slots of one axis, columns or rows, from their SIZES: the first starts at
+// FIRST, each next one where the one before ends plus that one's share of GAPS, which are shared
+// out over the COUNT slots, the smaller shares first.
+void PlaceSlots(const std::vector<int64_t>& sizes, int32_t count, int64_t first, int64_t gaps,
+                std::vector<int32_t>& placedSizes, std::vector<int32_t>& starts)
+{
+    placedSizes.assign(size_t(count), 0);
+    starts.assign(size_t(count), 0);
+    int64_t start = first;
+    for (int32_t i = 0; i < count; ++i) {
+        placedSizes[size_t(i)] = Saturate(sizes[size_t(i)]);
+        starts[size_t(i)] = Saturate(start);
+        const int64_t gap = gaps / (count - i);
+        gaps -= gap;
+        start = Saturate(start + sizes[size_t(i)] + gap);
+    }
+}
+
+// The extent of a cell box over SPAN of the COUNT slots of an axis from slot FROM: its PADDING,
+// its share of the GAPS between the slots and the slots' SIZES.
+int32_t SpanExtent(const std::vector<int64_t>& sizes, int32_t count, int32_t from, int32_t span, int64_t padding,
+                   int64_t gaps)
+{
+    int64_t extent = Saturate(padding + Share(gaps, span - 1, count));
+    for (int32_t i = from; i < from + span; ++i)
+        extent = Saturate(extent + sizes[size_t(i)]);
+    return int32_t(extent);
+}
+
 // round(T / k), halves to even as the platform's rounding of a floating division does.
 int64_t RoundedShare(int64_t total, int64_t count)
 {
@@ -471,23 +500,11 @@ int64_t TableLayout::ColumnWidths(int64_t width, std::vector<int64_t>& widths)
 void TableLayout::PlaceColumns(const std::vector<int64_t>& widths)
 {
     TRVTableItemFormattingInfo& info = m_table.FormattingInfo;
-    info.ColumnWidths.assign(size_t(m_cols), 0);
-    info.ColumnLefts.assign(size_t(m_cols), 0);
-    int64_t left = X(int64_t(m_table.TableBorderWidth) + m_table.BorderHSpacing + m_table.CellBorderWidth);
-    int64_t gaps = m_gh;
-    for (int32_t c = 0; c < m_cols; ++c) {
-        info.ColumnWidths[size_t(c)] = Saturate(widths[size_t(c)]);
-        info.ColumnLefts[size_t(c)] = Saturate(left);
-        const int64_t gap = gaps / (m_cols - c);
-        gaps -= gap;
-        left = Saturate(left + widths[size_t(c)] + gap);
-    }
+    const int64_t first = X(int64_t(m_table.TableBorderWidth) + m_table.BorderHSpacing + m_table.CellBorderWidth);
+    PlaceSlots(widths, m_cols, first, m_gh, info.ColumnWidths, info.ColumnLefts);
     for (PlacedCell& placed : m_cells) {
-        int64_t width = Saturate(m_cellP + Share(m_gh, placed.cols - 1, m_cols));
-        for (int32_t c = placed.col; c < placed.col + placed.cols; ++c)
-            width = Saturate(width + widths[size_t(c)]);
         placed.cell->CellLeft = info.ColumnLefts[size_t(placed.col)];
-        placed.cell->CellWidth = int32_t(width);
+        placed.cell->CellWidth = SpanExtent(widths, m_cols, placed.col, placed.cols, m_cellP, m_gh);
     }
 }
 
@@ -579,24 +596,12 @@ void TableLayout::GrowRows(const std::vector<int32_t>& rows, int64_t missing)
 void TableLayout::PlaceRows()
 {
     TRVTableItemFormattingInfo& info = m_table.FormattingInfo;
-    info.RowSizes.assign(size_t(m_rows), 0);
-    info.RowTops.assign(size_t(m_rows), 0);
-    int64_t top = Y(int64_t(m_table.TableBorderWidth) + m_table.BorderVSpacing + m_table.CellBorderWidth);
-    int64_t gaps = m_gv;
-    for (int32_t r = 0; r < m_rows; ++r) {
-        info.RowSizes[size_t(r)] = Saturate(m_rowSizes[size_t(r)]);
-        info.RowTops[size_t(r)] = Saturate(top);
-        const int64_t gap = gaps / (m_rows - r);
-        gaps -= gap;
-        top = Saturate(top + m_rowSizes[size_t(r)] + gap);
-    }
+    const int64_t first = Y(int64_t(m_table.TableBorderWidth) + m_table.BorderVSpacing + m_table.CellBorderWidth);
+    PlaceSlots(m_rowSizes, m_rows, first, m_gv, info.RowSizes, info.RowTops);
     const int64_t padding = Y(2 * int64_t(m_table.CellVPadding));
     for (PlacedCell& placed : m_cells) {
-        int64_t height = Saturate(padding + Share(m_gv, placed.rows - 1, m_rows));
-        for (int32_t r = placed.row; r < placed.row + placed.rows; ++r)
-            height = Saturate(height + m_rowSizes[size_t(r)]);
         placed.cell->CellTop = info.RowTops[size_t(placed.row)];
-        placed.cell->CellHeight = int32_t(height);
+        placed.cell->CellHeight = SpanExtent(m_rowSizes, m_rows, placed.row, placed.rows, padding, m_gv);
         PlaceContent(*placed.cell);
     }
 }

@@ -217,44 +217,63 @@ TablePaintReport TablePainter::Paint(int32_t x, int32_t y, int32_t itemNo)
     return m_report;
 }
 
+// The rules of one axis: the vertical ones between columns or the horizontal ones between rows.
+struct TablePainter::RuleAxis {
+    bool vertical = false;
+    int32_t width = 0;
+    platform::Color color = clNone;
+    bool outermost = false; // rules also just inside the outer border
+    int64_t outer = 0;      // the table's border and border spacing, in device pixels
+    int64_t gap = 0;        // between two slots: the cell spacing and two cell borders
+    const std::vector<int32_t>* starts = nullptr; // the slots' starts within the table
+
+    bool Shown() const { return width != 0 && color != clNone; }
+};
+
 void TablePainter::PaintRules(const platform::Rect& whole)
 {
     const TRVTableItemInfo& t = m_table;
-    const bool vertical = t.VRuleWidth != 0 && t.VRuleColor != clNone;
-    const bool horizontal = t.HRuleWidth != 0 && t.HRuleColor != clNone;
-    const int64_t outerX = X(int64_t(t.TableBorderWidth) + t.BorderHSpacing);
-    const int64_t outerY = Y(int64_t(t.TableBorderWidth) + t.BorderVSpacing);
-    if (vertical) {
-        const int64_t shorten = horizontal && t.HOutermostRule ? outerY : 0;
-        std::vector<int64_t> at;
-        if (t.VOutermostRule)
-            at.push_back(whole.left + outerX);
-        const int64_t half = (X(int64_t(t.CellHSpacing) + 2 * int64_t(t.CellBorderWidth)) + 1) / 2;
-        for (size_t i = 1; i < t.FormattingInfo.ColumnLefts.size(); ++i)
-            at.push_back(int64_t(whole.left) + t.FormattingInfo.ColumnLefts[i] - half);
-        if (t.VOutermostRule)
-            at.push_back(int64_t(whole.right) - outerX - (t.VRuleWidth % 2 != 0 ? 1 : 0));
-        for (int64_t pos : at) {
-            if (pos > m_clip.right)
-                break;
-            DrawRule(true, pos, whole.top + shorten, int64_t(whole.bottom) - shorten, t.VRuleWidth, t.VRuleColor);
-        }
-    }
-    if (horizontal) {
-        const int64_t shorten = vertical && t.VOutermostRule ? outerX : 0;
-        std::vector<int64_t> at;
-        if (t.HOutermostRule)
-            at.push_back(whole.top + outerY);
-        const int64_t half = (Y(int64_t(t.CellVSpacing) + 2 * int64_t(t.CellBorderWidth)) + 1) / 2;
-        for (size_t i = 1; i < t.FormattingInfo.RowTops.size(); ++i)
-            at.push_back(int64_t(whole.top) + t.FormattingInfo.RowTops[i] - half);
-        if (t.HOutermostRule)
-            at.push_back(int64_t(whole.bottom) - outerY - (t.HRuleWidth % 2 != 0 ? 1 : 0));
-        for (int64_t pos : at) {
-            if (pos > m_clip.bottom)
-                break;
-            DrawRule(false, pos, whole.left + shorten, int64_t(whole.right) - shorten, t.HRuleWidth, t.HRuleColor);
-        }
+    const RuleAxis columns{.vertical = true,
+                           .width = t.VRuleWidth,
+                           .color = t.VRuleColor,
+                           .outermost = t.VOutermostRule,
+                           .outer = X(int64_t(t.TableBorderWidth) + t.BorderHSpacing),
+                           .gap = X(int64_t(t.CellHSpacing) + 2 * int64_t(t.CellBorderWidth)),
+                           .starts = &t.FormattingInfo.ColumnLefts};
+    const RuleAxis rows{.vertical = false,
+                        .width = t.HRuleWidth,
+                        .color = t.HRuleColor,
+                        .outermost = t.HOutermostRule,
+                        .outer = Y(int64_t(t.TableBorderWidth) + t.BorderVSpacing),
+                        .gap = Y(int64_t(t.CellVSpacing) + 2 * int64_t(t.CellBorderWidth)),
+                        .starts = &t.FormattingInfo.RowTops};
+    // Where both axes have outermost rules, each stops at the other's.
+    if (columns.Shown())
+        PaintRuleAxis(columns, whole, rows.Shown() && rows.outermost ? rows.outer : 0);
+    if (rows.Shown())
+        PaintRuleAxis(rows, whole, columns.Shown() && columns.outermost ? columns.outer : 0);
+}
+
+// The rules of AXIS across WHOLE, each SHORTEN pixels short of WHOLE at both ends.
+void TablePainter::PaintRuleAxis(const RuleAxis& axis, const platform::Rect& whole, int64_t shorten)
+{
+    const int64_t low = axis.vertical ? whole.left : whole.top;
+    const int64_t high = axis.vertical ? whole.right : whole.bottom;
+    const int64_t from = (axis.vertical ? whole.top : whole.left) + shorten;
+    const int64_t to = int64_t(axis.vertical ? whole.bottom : whole.right) - shorten;
+    std::vector<int64_t> at;
+    if (axis.outermost)
+        at.push_back(low + axis.outer);
+    const int64_t half = (axis.gap + 1) / 2;
+    for (size_t i = 1; i < axis.starts->size(); ++i)
+        at.push_back(low + (*axis.starts)[i] - half);
+    if (axis.outermost)
+        at.push_back(high - axis.outer - (axis.width % 2 != 0 ? 1 : 0));
+    const int64_t clipEnd = axis.vertical ? m_clip.right : m_clip.bottom;
+    for (int64_t pos : at) {
+        if (pos > clipEnd)
+            break;
+        DrawRule(axis.vertical, pos, from, to, axis.width, axis.color);
     }
 }
 
