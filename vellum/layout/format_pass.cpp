@@ -3,6 +3,7 @@
 #include "vellum/layout/custom_rv_formatted_data.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/canvas.h"
 #include "platform/checked_math.h"
@@ -48,6 +49,13 @@ int32_t AnchorDrawItem(const TRVDrawLines& items, int32_t y)
     };
     int32_t index = lineStart(std::max<int32_t>(0, int32_t(it - all.begin()) - 1));
     return index > 0 ? lineStart(index - 1) : index;
+}
+
+// Passes are numbered across all documents, so that a number names one pass of one document.
+uint64_t NextPassNumber()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 // Releases the cache a pass made when the pass ends, also by an error.
@@ -110,6 +118,7 @@ void TCustomRVFormattedData::RunFormatPass(const FormatRequest& request, platfor
     TRVFontInfoCache* cache = nullptr;
     {
         platform::ScopedFlag formatting(FFormatting);
+        FPassNumber = NextPassNumber();
         // A cell formatted inside its root's pass borrows the root's cache; only a cache this
         // pass made is released.
         TRVFontInfoCache* borrowed = &CacheDocument() != this ? KeptFontInfoCache() : nullptr;

@@ -56,7 +56,7 @@ int32_t TRVTableItemInfo::NarrowestWidth(const ResolutionPair& resolution) const
 {
     MeasuringCache cache(FRVData);
     auto& table = const_cast<TRVTableItemInfo&>(*this);
-    return Saturate(TableLayout(table, resolution, cache.Get()).MinimalWidth(true));
+    return Saturate(TableLayout(table, resolution, cache.Get()).FlooredMinimalWidth());
 }
 
 ItemLayoutSize TRVTableItemInfo::MeasureForLayout(const ItemLayoutContext& context)

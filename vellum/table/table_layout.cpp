@@ -179,6 +179,20 @@ int64_t TableLayout::MinimalWidth(bool bestFloor)
     return bestFloor ? std::max(total, X(m_table.BestWidth)) : total;
 }
 
+int64_t TableLayout::FlooredMinimalWidth()
+{
+    const auto* document = dynamic_cast<const TCustomRVFormattedData*>(m_table.GetRVData());
+    const uint64_t pass = document ? document->RunningPass() : 0;
+    const bool measured = m_cache != nullptr;
+    PassMinimalWidth& kept = m_table.MinimalWidthOfPass;
+    if (pass != 0 && kept.pass == pass && kept.resolution == m_rp && kept.measured == measured)
+        return kept.width;
+    const int64_t width = MinimalWidth(true);
+    if (pass != 0)
+        kept = {pass, m_rp, measured, width};
+    return width;
+}
+
 // ---- Spreading a width over spanned columns ---------------------------------------------------
 
 int64_t TableLayout::SpannedWidth(const std::vector<int64_t>& widths, const PlacedCell& placed) const
@@ -642,7 +656,7 @@ void TableLayout::Measure(int32_t available, bool reformatting, platform::Canvas
     else if (t.BestWidth < 0)
         width = Share(available, -int64_t(t.BestWidth), 100);
     else if (!m_fullyFixed)
-        width = std::max<int64_t>(MinimalWidth(true), available);
+        width = std::max<int64_t>(FlooredMinimalWidth(), available);
     // 3. The same width again keeps the layout.
     const bool sameGrid = info.ColumnWidths.size() == size_t(m_cols) && info.RowSizes.size() == size_t(m_rows);
     if (width != 0 && width == info.Width && sameGrid && !reformatting)

@@ -257,6 +257,21 @@ TEST(TableLayout, ASameWidthRelayoutFormatsNoCell)
     EXPECT_EQ(t.FormattingInfo.Width, 400);
 }
 
+TEST(TableLayout, EachPassWorksOutItsOwnMinimalWidth)
+{
+    TableLayoutDoc d;
+    TRVTableItemInfo& t = d.AddTable(2, 2, {u"a", u"b", u"c", u"d"});
+    d.Format(310);
+    EXPECT_EQ(t.FormattingInfo.Width, 300);
+    EXPECT_EQ(t.MinimalWidthOfPass.width, 50); // 10 of borders and paddings, two columns of 20
+    // A cell that grew since: the next pass, even at the same width, finds the wider minimum
+    // instead of the one the last pass kept.
+    SetCellPicture(*t.Cells(0, 0), 400);
+    d.data.Format(false, true, false, false, false, nullptr, 0, false);
+    EXPECT_EQ(t.MinimalWidthOfPass.width, 432); // 10, then 400 and the picture's spacing, then 20
+    EXPECT_EQ(t.FormattingInfo.Width, 432);
+}
+
 TEST(TableLayout, DeepNestingFormatsEachCellOncePerLayout)
 {
     TableLayoutDoc d;
