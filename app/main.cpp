@@ -42,14 +42,30 @@ int RunScreenshot(const wenlocke::ProgramOptions& options)
     return wenlocke::SaveScreenshot(form, options.selectRows, options.screenshotPath, options.comparePrevious);
 }
 
+bool HasArgument(int argc, char** argv, const char* wanted)
+{
+    return std::any_of(argv + 1, argv + argc, [wanted](const char* a) { return !std::strcmp(a, wanted); });
+}
+
+// Qt reads an empty variable as an unset one.
+bool HasVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Whether Qt will find a platform to start on: a display, or a platform named for it.
+bool HasPlatform(int argc, char** argv)
+{
+    return HasVariable("DISPLAY") || HasVariable("WAYLAND_DISPLAY") || HasVariable("QT_QPA_PLATFORM") ||
+           HasArgument(argc, argv, "-platform") || HasArgument(argc, argv, "--platform");
+}
+
 // A screenshot needs no screen: without a display, Qt's offscreen platform renders it.
 std::vector<char*> QtArguments(int argc, char** argv)
 {
     std::vector<char*> args(argv, argv + argc);
-    const bool screenshot = std::any_of(args.begin(), args.end(),
-                                        [](const char* a) { return !std::strcmp(a, "--screenshot"); });
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (screenshot && !display && !std::getenv("QT_QPA_PLATFORM")) {
+    if (HasArgument(argc, argv, "--screenshot") && !HasPlatform(argc, argv)) {
         static char platform[] = "-platform";
         static char offscreen[] = "offscreen";
         args.insert(args.begin() + 1, {platform, offscreen});
@@ -68,6 +84,19 @@ int main(int argc, char** argv)
     if (answer) {
         std::fputs(answer->c_str(), stdout);
         return 0;
+    }
+    // Without a platform Qt would stop the process as it starts: a mistyped command line is said
+    // first, and then what is missing.
+    if (!HasPlatform(argc, argv) && !HasArgument(argc, argv, "--screenshot")) {
+        std::string error;
+        if (!wenlocke::ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc), &error)) {
+            std::fprintf(stderr, "wenlocke: %s\n%s\n", error.c_str(), wenlocke::kUsage);
+            return 2;
+        }
+        std::fputs("wenlocke: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                   "--screenshot PNG renders it without one\n",
+                   stderr);
+        return 1;
     }
     platform::ApplyStartupLocale();
     // Qt takes its own options (-platform, ...) out of the arguments first.

@@ -1,7 +1,7 @@
 #include "app/snapshot_search.h"
 
 #include "app/catalog.h"
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "vellum/layout/document_numbering.h"

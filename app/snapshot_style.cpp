@@ -1,7 +1,5 @@
 #include "app/snapshot_style.h"
 
-#include "vellum/table/table_item_info.h"
-
 namespace wenlocke {
 
 using namespace vellum;
@@ -38,18 +36,6 @@ void SetupSnapshotStyle(TRVStyle& style)
     centered.Alignment = rvaCenter;
     style.ListStyles().Clear();
     style.Name = "RVStyle1";
-}
-
-SnapshotDocument::SnapshotDocument()
-{
-    RegisterTableItems();
-    SetupSnapshotStyle(Style);
-    DocumentSettings& settings = Data.Settings();
-    settings.Style = &Style;
-    settings.RVFOptions = kSnapshotRvfOptions;
-    settings.Options &= ~OptionBit<TRVOptions>(rvoTagsArePChars);
-    settings.DocProperties = &Properties;
-    settings.DocParameters = &Parameters;
 }
 
 } // namespace wenlocke

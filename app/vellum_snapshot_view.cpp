@@ -1,8 +1,8 @@
 #include "app/vellum_snapshot_view.h"
 
+#include "app/snapshot_document.h"
 #include "app/snapshot_style.h"
 #include "platform/files.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/table/table_item_info.h"
 
@@ -126,9 +126,8 @@ bool ReadForComparison(const std::string& path, SnapshotDocument& doc, bool& par
 {
     if (!platform::FileExists(path))
         return false;
-    if (!ReadRvfFile(doc.Data, path))
+    if (!OpenSnapshot(doc, path))
         partial = true;
-    NumberDocument(doc.Data);
     return true;
 }
 

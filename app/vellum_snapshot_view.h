@@ -3,7 +3,7 @@
 // widget; the widget goes first, then the control, then the style sheet.
 #pragma once
 
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "app/snapshot_view.h"
 #include "vellum/compare/comparison_document.h"
 #include "vellum/control/qt/vellum_widget.h"

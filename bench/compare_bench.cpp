@@ -5,13 +5,12 @@
 // whole comparison is timed from the two read documents, and the diff alone from their texts.
 // dtl has no cost bound, so on the unrelated pair (about 200,000 line edits, O(NP) = 10^10
 // steps) it is not run; ours stops at its bound and reports the run replaced whole.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "app/vellum_snapshot_view.h"
 #include "bench/workloads.h"
 #include "platform/codepage.h"
 #include "vellum/compare/comparison_document.h"
 #include "vellum/compare/snapshot_compare.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -79,9 +78,8 @@ std::unique_ptr<wenlocke::SnapshotDocument> Read(const Workload& workload)
 {
     auto doc = std::make_unique<wenlocke::SnapshotDocument>();
     vellum::TRVMemoryStream stream(workload.Rvf());
-    if (!vellum::ReadRvfStream(doc->Data, stream))
+    if (!wenlocke::OpenSnapshot(*doc, stream))
         std::abort();
-    vellum::NumberDocument(doc->Data);
     return doc;
 }
 

@@ -6,12 +6,11 @@
 // Under an X server (QT_QPA_PLATFORM=xcb, e.g. in xvfb-run) the *_XclipRead benchmarks also time
 // how long xclip takes to read one target from each side's clipboard, while this process
 // serves the request; elsewhere they are skipped.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/testing/recording_canvas.h"
 #include "vellum/control/copy_formats.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -40,8 +39,7 @@ SelectedW1& W1Selected()
     static std::unique_ptr<SelectedW1> w1 = [] {
         auto w = std::make_unique<SelectedW1>();
         TRVMemoryStream stream(wenlocke::bench::W1().Rvf());
-        ReadRvfStream(w->doc.Data, stream);
-        NumberDocument(w->doc.Data);
+        wenlocke::OpenSnapshot(w->doc, stream);
         w->doc.Data.SetCanvas(&w->canvas);
         w->doc.Data.SetClientSize(770, 1000000);
         w->doc.Data.FormatWhole();

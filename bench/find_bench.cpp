@@ -3,9 +3,8 @@
 // it hands the painter, beside QString::indexOf with Qt::CaseInsensitive counting the same query
 // over the same text (paragraphs joined by line ends). Queries: two ideographs, a longer
 // ideograph run and an English word typed in lower case.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "bench/workloads.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/search/text_matcher.h"
@@ -26,8 +25,7 @@ wenlocke::SnapshotDocument& W1Document()
     static const std::unique_ptr<wenlocke::SnapshotDocument> doc = [] {
         auto read = std::make_unique<wenlocke::SnapshotDocument>();
         TRVMemoryStream stream(W1().Rvf());
-        ReadRvfStream(read->Data, stream);
-        NumberDocument(read->Data);
+        wenlocke::OpenSnapshot(*read, stream);
         return read;
     }();
     return *doc;

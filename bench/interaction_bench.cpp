@@ -1,12 +1,13 @@
 // Selecting and moving in the snapshot view as a user does it, offscreen, W1 in an 800 x 1000
 // view, with a read-only QTextEdit (selectable by mouse and keyboard) holding the same content
-// measured in the same run. Both get the same Qt events, and a repaint() of the client area
-// after each step; p50/p99 per step in ms, wall and processor time, warm (a first pass is not
-// kept).
+// measured in the same run. Both get the same Qt events, and after each step the paint that
+// step asked for is delivered at once, as the event loop would deliver it: what each widget
+// marked dirty, after moving the pixels it could keep. p50/p99 per step in ms, wall and
+// processor time, warm (a first pass is not kept).
 //   Drag: a 200-step drag in word mode from the top of the view down to its bottom.
 //   AutoScroll: 50 auto-scroll ticks with the pointer 40 pixels below the view (ours: the
 //     control's tick; QTextEdit: its bar moved as far, 480 pixels, and the pointer moved).
-//   SelectToEnd: Shift+Ctrl+End from the top with its repaint.
+//   SelectToEnd: Shift+Ctrl+End from the top with its paint.
 //   PageDown: 100 Page Downs from the top.
 #include "app/vellum_snapshot_view.h"
 #include "bench/step_times.h"
@@ -66,6 +67,14 @@ void Move(QWidget& client, QPoint at)
     QCoreApplication::sendEvent(&client, &move);
 }
 
+// Delivers what the last step posted, as the event loop does before it paints, and with it the
+// paint the step asked for (no timers run). CLIENT names the widget painted.
+void PaintPending(QWidget& client)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(client.window(), QEvent::UpdateRequest);
+}
+
 // The point of drag step I: down the view, across its width and back.
 QPoint DragPoint(int i)
 {
@@ -91,6 +100,7 @@ struct OurView {
     {
         Edit().KeyPressed({platform::VirtualKey::Home, false, true, false});
         Client().repaint();
+        PaintPending(Client());
     }
     QtReady ready;
     VellumSnapshotView view{nullptr};
@@ -106,7 +116,7 @@ void BM_Drag(benchmark::State& state)
         for (int i = 1; i <= kDragSteps; ++i)
             steps.Measure([&] {
                 Move(ours.Client(), DragPoint(i));
-                ours.Client().repaint();
+                PaintPending(ours.Client());
             });
         QTest::mouseRelease(&ours.Client(), Qt::LeftButton, Qt::NoModifier, DragPoint(kDragSteps));
         steps.warm = true;
@@ -128,7 +138,7 @@ void BM_AutoScroll(benchmark::State& state)
         for (int i = 0; i < kTicks; ++i)
             steps.Measure([&] {
                 ours.Edit().AutoScrollTick();
-                ours.Client().repaint();
+                PaintPending(ours.Client());
             });
         QTest::mouseRelease(&ours.Client(), Qt::LeftButton, Qt::NoModifier, below);
         steps.warm = true;
@@ -146,7 +156,7 @@ void BM_SelectToEnd(benchmark::State& state)
         ours.Top();
         steps.Measure([&] {
             ours.Edit().KeyPressed({platform::VirtualKey::End, true, true, false});
-            ours.Client().repaint();
+            PaintPending(ours.Client());
         });
         steps.warm = true;
     }
@@ -163,7 +173,7 @@ void BM_PageDown(benchmark::State& state)
         for (int i = 0; i < kPages; ++i)
             steps.Measure([&] {
                 ours.Edit().KeyPressed({platform::VirtualKey::PageDown});
-                ours.Client().repaint();
+                PaintPending(ours.Client());
             });
         steps.warm = true;
     }
@@ -188,6 +198,7 @@ struct PeerView {
     {
         QTest::keyClick(&edit, Qt::Key_Home, Qt::ControlModifier);
         Client().repaint();
+        PaintPending(Client());
     }
     QtReady ready;
     QTextEdit edit;
@@ -203,7 +214,7 @@ void BM_PeerDrag(benchmark::State& state)
         for (int i = 1; i <= kDragSteps; ++i)
             steps.Measure([&] {
                 Move(peer.Client(), DragPoint(i));
-                peer.Client().repaint();
+                PaintPending(peer.Client());
             });
         QTest::mouseRelease(&peer.Client(), Qt::LeftButton, Qt::NoModifier, DragPoint(kDragSteps));
         steps.warm = true;
@@ -225,7 +236,7 @@ void BM_PeerAutoScroll(benchmark::State& state)
             steps.Measure([&] {
                 bar.setValue(bar.value() + kTickPixels);
                 Move(peer.Client(), below);
-                peer.Client().repaint();
+                PaintPending(peer.Client());
             });
         QTest::mouseRelease(&peer.Client(), Qt::LeftButton, Qt::NoModifier, below);
         steps.warm = true;
@@ -242,7 +253,7 @@ void BM_PeerSelectToEnd(benchmark::State& state)
         peer.Top();
         steps.Measure([&] {
             QTest::keyClick(&peer.edit, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
-            peer.Client().repaint();
+            PaintPending(peer.Client());
         });
         steps.warm = true;
     }
@@ -259,7 +270,7 @@ void BM_PeerPageDown(benchmark::State& state)
         for (int i = 0; i < kPages; ++i)
             steps.Measure([&] {
                 QTest::keyClick(&peer.edit, Qt::Key_PageDown);
-                peer.Client().repaint();
+                PaintPending(peer.Client());
             });
         steps.warm = true;
     }

@@ -2,13 +2,12 @@
 // the Select All copy (formatted once on the recording canvas, untimed), and the whole document
 // with every run in a Unicode style (the \u path); beside QTextDocument::toHtml of the same
 // runs. Counters give the output sizes, the memory one output holds, and bytes_per_second.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/codepage.h"
 #include "platform/testing/recording_canvas.h"
 #include "vellum/document/rv_text_conversion.h"
 #include "vellum/export/rtf_writer.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/style/rv_style.h"
@@ -33,8 +32,7 @@ std::unique_ptr<ReadW1> ReadDocument()
 {
     auto read = std::make_unique<ReadW1>();
     TRVMemoryStream stream(wenlocke::bench::W1().Rvf());
-    ReadRvfStream(read->doc->Data, stream);
-    NumberDocument(read->doc->Data);
+    wenlocke::OpenSnapshot(*read->doc, stream);
     return read;
 }
 

@@ -5,6 +5,7 @@
 //
 // Counters: output_MB (bytes written), peak_MB (resident high-water mark of one write above the
 // loaded document), limit_MB (1.5 x output + 1 MB).
+#include "app/snapshot_document.h"
 #include "app/snapshot_style.h"
 #include "bench/workloads.h"
 #include "vellum/rvf/rvf_reader.h"

@@ -1,10 +1,9 @@
 // Hit testing and mouse selection on W1 laid out on the Qt canvas at text width 760 (client
 // 770): a hit test at the top, middle and end of the document, one drag step in word mode,
 // and what keeping a Select All costs a width-only reformat.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/qt/qt_canvas.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -32,8 +31,7 @@ Laid& LaidW1()
         l.canvas = std::make_unique<platform::QtImageCanvas>(1, 1, 96, 96);
         l.doc = std::make_unique<wenlocke::SnapshotDocument>();
         TRVMemoryStream stream(wenlocke::bench::W1().Rvf());
-        ReadRvfStream(l.doc->Data, stream);
-        NumberDocument(l.doc->Data);
+        wenlocke::OpenSnapshot(*l.doc, stream);
         l.doc->Data.SetCanvas(l.canvas.get());
         l.doc->Data.SetClientSize(kClientWidth, 1000000);
         l.doc->Data.FormatWhole();

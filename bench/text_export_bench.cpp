@@ -4,12 +4,11 @@
 // first length (which builds the index), later 100-character reads, and the line on screen and
 // the word at scattered places (what a screen reader asks at each caret move) beside
 // QTextDocument's line of a laid-out block and QTextBoundaryFinder's word.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/testing/recording_canvas.h"
 #include "vellum/control/text_access.h"
 #include "vellum/export/text_writer.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -42,8 +41,7 @@ ReadW1& W1Document()
         r.canvas = std::make_unique<platform::RecordingCanvas>(1, 1, 96, 96);
         r.doc = std::make_unique<wenlocke::SnapshotDocument>();
         TRVMemoryStream stream(wenlocke::bench::W1().Rvf());
-        ReadRvfStream(r.doc->Data, stream);
-        NumberDocument(r.doc->Data);
+        wenlocke::OpenSnapshot(*r.doc, stream);
         return r;
     }();
     return read;

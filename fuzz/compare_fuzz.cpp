@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(change.end.itemNo < std::max(1, shown.Data.CountItems()));
     shown.Data.SetCanvas(&canvas);
     shown.Data.SetClientSize(600, 100000);
-    shown.Data.Format(false, true, false, true, false, nullptr, 0, false);
+    shown.Data.FormatWhole();
     return 0;
 }

@@ -2,9 +2,8 @@
 // tags and style conversion, and checks that the document it leaves is consistent. Whatever was
 // read (a failed pass too) is then written back, whole and over a range taken from the input,
 // and each output must read to its end; the whole one must give the same items again.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "vellum/document/graphic_item_info.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_writer.h"
 #include "vellum/table/table_item_info.h"
@@ -108,8 +107,7 @@ void Configure(wenlocke::SnapshotDocument& doc, bool variant)
 bool Read(const std::string& bytes, wenlocke::SnapshotDocument& doc)
 {
     TRVMemoryStream stream(bytes);
-    const bool ok = ReadRvfStream(doc.Data, stream);
-    NumberDocument(doc.Data);
+    const bool ok = wenlocke::OpenSnapshot(doc, stream);
     return ok;
 }
 

@@ -3,9 +3,8 @@
 // answer the reader's requests (image lists).
 #pragma once
 
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "platform/testing/recording_canvas.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 
 #include <cstdint>
@@ -17,8 +16,7 @@ inline void ReadSnapshotInput(const uint8_t* data, size_t size, SnapshotDocument
                               platform::RecordingCanvas& canvas, const vellum::RvfReadTargets& targets = {})
 {
     vellum::TRVMemoryStream stream(std::string(reinterpret_cast<const char*>(data), size));
-    vellum::ReadRvfStream(doc.Data, stream, targets);
-    vellum::NumberDocument(doc.Data);
+    OpenSnapshot(doc, stream, targets);
     doc.Data.SetCanvas(&canvas);
 }
 

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "platform/canvas.h"
-#include "platform/qt/byte_chars.h"
+#include "platform/byte_chars.h"
 #include "platform/text_walk.h"
 
 #include <vector>

@@ -3,12 +3,11 @@
 // runs as {+…+} (the text's own \ [ ] { } escaped), or with --json one object listing the
 // changes. Exit 0 when the texts and non-text items are the same (formatting is not compared),
 // 1 when they differ, 2 for bad arguments or a file that cannot be opened.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
 #include "tools/cli_json.h"
 #include "vellum/compare/marked_text.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -57,10 +56,9 @@ std::unique_ptr<SnapshotDocument> ReadSnapshot(const std::string& file)
         return nullptr;
     }
     auto doc = std::make_unique<SnapshotDocument>();
-    if (!vellum::ReadRvfStream(doc->Data, input))
+    if (!OpenSnapshot(*doc, input))
         std::fprintf(stderr, "wenlocke-cli diff: \"%s\" is not a complete RVF document; the part read before the error is compared\n",
                      file.c_str());
-    vellum::NumberDocument(doc->Data);
     return doc;
 }
 

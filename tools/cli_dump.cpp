@@ -1,10 +1,9 @@
 // wenlocke-cli dump FILE: reads FILE as the snapshot view does and prints what the document and
 // the style sheet hold afterwards as one JSON object; with --stats only their counts.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "tools/cli_command.h"
 #include "tools/cli_dump_json.h"
 #include "tools/cli_dump_stats.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 
 #include <cstdio>
@@ -23,8 +22,7 @@ int RunDump(const std::vector<std::string>& args)
         return kExitUsage;
     }
     SnapshotDocument doc;
-    bool ok = ReadRvfFile(doc.Data, args.back());
-    NumberDocument(doc.Data);
+    bool ok = OpenSnapshot(doc, args.back());
     std::string json = stats ? DumpStatsJson(doc, ok) : DumpJson(doc, ok);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return kExitOk;

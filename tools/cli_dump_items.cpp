@@ -51,33 +51,45 @@ std::string PictureObjectJson(const platform::Picture* picture)
            ", \"bytes\": " + Int(static_cast<int64_t>(picture->Bytes().size())) + "}";
 }
 
-std::string PictureJson(const TRVGraphicItemInfo& item)
+std::string PictureJson(const TCustomRVItemInfo& kindItem, const NestedItemsJson&)
 {
+    const auto& item = static_cast<const TRVGraphicItemInfo&>(kindItem);
     std::string out = ", \"picture\": " + PictureObjectJson(item.Picture.get());
     if (!item.Picture)
         return out;
     return out + ", \"size\": [" + Int(item.width) + ", " + Int(item.height) + "]";
 }
 
-std::string LineJson(const TRVBreakItemInfo& item)
+std::string LineJson(const TCustomRVItemInfo& kindItem, const NestedItemsJson&)
 {
+    const auto& item = static_cast<const TRVBreakItemInfo&>(kindItem);
     return ", \"line\": {\"color\": " + Int(static_cast<uint32_t>(item.LineColor)) +
            ", \"kind\": " + Int(item.LineKind) + ", \"thickness\": " + Int(item.Thickness) + "}";
 }
 
-std::string MarkerJson(const TRVMarkerItemInfo& item)
+std::string MarkerJson(const TCustomRVItemInfo& kindItem, const NestedItemsJson&)
 {
+    const auto& item = static_cast<const TRVMarkerItemInfo&>(kindItem);
     return ", \"marker\": {\"listNo\": " + Int(item.ListNo) + ", \"level\": " + Int(item.Level) +
            ", \"startFrom\": " + Int(item.StartFrom) + ", \"reset\": " + Bool(item.ResetNumbering) +
            ", \"counter\": " + Int(item.Counter) + ", \"text\": " + Text(item.MarkerText) + "}";
 }
 
-std::string BulletJson(const TRVBulletItemInfo& item)
+std::string BulletJson(const TCustomRVItemInfo& item, const NestedItemsJson&)
 {
-    std::string out = ", \"image\": {\"imageNo\": " + Int(item.ImageNo);
-    if (auto* hotspot = dynamic_cast<const TRVHotspotItemInfo*>(&item))
-        out += ", \"hotImageNo\": " + Int(hotspot->HotImageNo);
-    return out + "}";
+    return ", \"image\": {\"imageNo\": " + Int(static_cast<const TRVBulletItemInfo&>(item).ImageNo) + "}";
+}
+
+std::string HotspotJson(const TCustomRVItemInfo& item, const NestedItemsJson&)
+{
+    const auto& hotspot = static_cast<const TRVHotspotItemInfo&>(item);
+    return ", \"image\": {\"imageNo\": " + Int(hotspot.ImageNo) + ", \"hotImageNo\": " + Int(hotspot.HotImageNo) +
+           "}";
+}
+
+std::string TabJson(const TCustomRVItemInfo& item, const NestedItemsJson&)
+{
+    return ", \"tabTextStyle\": " + Int(static_cast<const TRVTabItemInfo&>(item).TabTextStyle);
 }
 
 std::string SequenceFields(const TRVSeqItemInfo& item)
@@ -88,18 +100,31 @@ std::string SequenceFields(const TRVSeqItemInfo& item)
            Text(item.CaptionFormat) + ", \"value\": " + Int(item.SequenceValue);
 }
 
-std::string LabelJson(const TRVLabelItemInfo& item, const NestedItemsJson& nested)
+// The caption fields every label kind has, the object left open for a kind's own.
+std::string LabelFields(const TRVLabelItemInfo& item)
 {
-    std::string out = ", \"label\": {\"caption\": " + Text(item.Caption) + ", \"captionStyle\": " +
-                      Int(item.CaptionStyleNo) + ", \"minWidth\": " + Int(item.MinCaptionWidth) +
-                      ", \"align\": " + Int(item.CaptionAlign) +
-                      ", \"locked\": " + Bool(item.LockCaptionStyle);
-    if (auto* seq = dynamic_cast<const TRVSeqItemInfo*>(&item))
-        out += SequenceFields(*seq);
-    out += "}";
-    auto* note = dynamic_cast<const TCustomRVNoteItemInfo*>(&item);
-    if (note && note->NoteDocument)
-        out += ", \"noteItems\": " + nested(*note->NoteDocument);
+    return ", \"label\": {\"caption\": " + Text(item.Caption) + ", \"captionStyle\": " +
+           Int(item.CaptionStyleNo) + ", \"minWidth\": " + Int(item.MinCaptionWidth) +
+           ", \"align\": " + Int(item.CaptionAlign) + ", \"locked\": " + Bool(item.LockCaptionStyle);
+}
+
+std::string LabelJson(const TCustomRVItemInfo& item, const NestedItemsJson&)
+{
+    return LabelFields(static_cast<const TRVLabelItemInfo&>(item)) + "}";
+}
+
+std::string SequenceJson(const TCustomRVItemInfo& item, const NestedItemsJson&)
+{
+    const auto& seq = static_cast<const TRVSeqItemInfo&>(item);
+    return LabelFields(seq) + SequenceFields(seq) + "}";
+}
+
+std::string NoteJson(const TCustomRVItemInfo& item, const NestedItemsJson& nested)
+{
+    const auto& note = static_cast<const TCustomRVNoteItemInfo&>(item);
+    std::string out = LabelFields(note) + SequenceFields(note) + "}";
+    if (note.NoteDocument)
+        out += ", \"noteItems\": " + nested(*note.NoteDocument);
     return out;
 }
 
@@ -191,8 +216,9 @@ std::string CellJson(const TRVTableCellData* cell, const NestedItemsJson& nested
     return out + "}";
 }
 
-std::string TableJson(const TRVTableItemInfo& table, const NestedItemsJson& nested)
+std::string TableJson(const TCustomRVItemInfo& item, const NestedItemsJson& nested)
 {
+    const auto& table = static_cast<const TRVTableItemInfo&>(item);
     static const std::string_view kVAlignNames[] = {"rvcTop", "rvcMiddle", "rvcBottom", "rvcVDefault"};
     std::string props = PropertiesJson(table, &table.Background, &table.BackgroundImageFileName);
     std::string out = ", \"table\": {\"rowCount\": " + Int(table.RowCount()) + ", \"colCount\": " +
@@ -211,22 +237,25 @@ std::string TableJson(const TRVTableItemInfo& table, const NestedItemsJson& nest
     return out;
 }
 
+// The fields of each item kind that has some of its own, by StyleNo.
+struct KindFields {
+    int32_t styleNo;
+    std::string (*json)(const TCustomRVItemInfo& item, const NestedItemsJson& nested);
+};
+
+constexpr KindFields kKindFields[] = {
+    {rvsPicture, &PictureJson},       {rvsHotPicture, &PictureJson},    {rvsBreak, &LineJson},
+    {rvsListMarker, &MarkerJson},     {rvsBullet, &BulletJson},         {rvsHotspot, &HotspotJson},
+    {rvsTab, &TabJson},               {rvsLabel, &LabelJson},           {rvsNoteReference, &LabelJson},
+    {rvsSequence, &SequenceJson},     {rvsFootnote, &NoteJson},         {rvsEndnote, &NoteJson},
+    {rvsTable, &TableJson},
+};
+
 std::string KindJson(const TCustomRVItemInfo& item, const NestedItemsJson& nested)
 {
-    if (auto* picture = dynamic_cast<const TRVGraphicItemInfo*>(&item))
-        return PictureJson(*picture);
-    if (auto* line = dynamic_cast<const TRVBreakItemInfo*>(&item))
-        return LineJson(*line);
-    if (auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&item))
-        return MarkerJson(*marker);
-    if (auto* bullet = dynamic_cast<const TRVBulletItemInfo*>(&item))
-        return BulletJson(*bullet);
-    if (auto* tab = dynamic_cast<const TRVTabItemInfo*>(&item))
-        return ", \"tabTextStyle\": " + Int(tab->TabTextStyle);
-    if (auto* label = dynamic_cast<const TRVLabelItemInfo*>(&item))
-        return LabelJson(*label, nested);
-    if (auto* table = dynamic_cast<const TRVTableItemInfo*>(&item))
-        return TableJson(*table, nested);
+    for (const KindFields& kind : kKindFields)
+        if (kind.styleNo == item.StyleNo)
+            return kind.json(item, nested);
     return {};
 }
 

@@ -3,7 +3,7 @@
 // properties and page parameters. Tests compare documents through it.
 #pragma once
 
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 
 #include <string>
 

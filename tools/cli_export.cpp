@@ -5,11 +5,10 @@
 #include "app/catalog.h"
 #include "app/data_folder.h"
 #include "app/save_snapshot.h"
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 
 #include <cstdio>
@@ -85,8 +84,7 @@ std::vector<ExportItem> PlanExport(const ExportArgs& args, const std::string& sn
 std::string ExportOne(const ExportItem& item, SaveFormat format)
 {
     SnapshotDocument doc;
-    const bool read = vellum::ReadRvfFile(doc.Data, item.source);
-    vellum::NumberDocument(doc.Data);
+    const bool read = OpenSnapshot(doc, item.source);
     std::string bytes;
     if (!RenderDocument(doc.Data, format, doc.Style.Color, bytes))
         return "the writer stopped on an error for " + item.source;

@@ -2,11 +2,10 @@
 // match of TEXT, one line each: "START END", a tab and the matched text, positions as the rvf
 // command's --range takes them (ITEM:OFFSET; inside a table cell TABLE/ROW,COL/ITEM:OFFSET, inside
 // any other nested document, a note's text, HOLDER/INDEX/ITEM:OFFSET). The last line counts them.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
 #include "tools/cli_command.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/search/text_matcher.h"
@@ -85,10 +84,9 @@ int RunFind(const std::vector<std::string>& args)
         return kExitUsage;
     }
     SnapshotDocument doc;
-    if (!vellum::ReadRvfStream(doc.Data, input))
+    if (!OpenSnapshot(doc, input))
         std::fprintf(stderr, "wenlocke-cli find: \"%s\" is not a complete RVF document; searching what was read\n",
                      parsed->file.c_str());
-    vellum::NumberDocument(doc.Data);
     const vellum::SearchableText text(doc.Data, vellum::MatchOptions{parsed->matchCase});
     const std::vector<vellum::TextMatch> matches = text.FindAll(platform::Utf8ToUtf16(*parsed->text));
     std::string out;

@@ -1,13 +1,12 @@
 // wenlocke-cli layout FILE --width N [--test-metrics] [--summary] [--image-list TAG=FILE.bmp]...:
 // reads FILE as the snapshot view does (image lists answered by the strips given), formats it for a client area N pixels wide and prints the layout dump (or only
 // the document line with counts and the time of the formatting pass).
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"
 #include "tools/cli_command.h"
 #include "tools/cli_image_lists.h"
 #include "tools/cli_qt_app.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/layout/layout_dump.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -87,8 +86,7 @@ int RunLayout(const std::vector<std::string>& args)
     SnapshotDocument doc;
     vellum::RvfReadTargets targets;
     parsed->imageLists.Attach(targets);
-    ReadRvfFile(doc.Data, parsed->file, targets);
-    NumberDocument(doc.Data);
+    OpenSnapshot(doc, parsed->file, targets);
     doc.Data.SetCanvas(canvas.get());
     doc.Data.SetClientSize(parsed->width, 1000000);
     const auto start = std::chrono::steady_clock::now();

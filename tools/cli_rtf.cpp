@@ -2,13 +2,12 @@
 // it as RTF with the viewer's default options, 15 twips per pixel and a fixed list seed; with
 // --select-all it formats on the test canvas, selects everything and writes the selection (the
 // bytes Copy places on the clipboard).
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "platform/files.h"
 #include "platform/testing/recording_canvas.h"
 #include "tools/cli_command.h"
 #include "tools/cli_output.h"
 #include "vellum/export/rtf_writer.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -59,8 +58,7 @@ int RunRtf(const std::vector<std::string>& args)
         return kExitFailure;
     }
     SnapshotDocument doc;
-    const bool read = vellum::ReadRvfStream(doc.Data, input);
-    vellum::NumberDocument(doc.Data);
+    const bool read = OpenSnapshot(doc, input);
     platform::RecordingCanvas canvas(1, 1, 96, 96);
     vellum::RtfWriteOptions options;
     options.color = doc.Style.Color;

@@ -1,9 +1,8 @@
 // wenlocke-cli rvf FILE [--select-all | --range SI:SO-EI:EO] [-o OUT]: reads FILE as the snapshot
 // view does and writes it back as RVF: whole, or as a selection of every item or of the given
 // item positions (items from 0; text offsets from 1, other items 0 before and 1 after).
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "tools/cli_command.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_writer.h"
 
@@ -97,8 +96,7 @@ int RunRvf(const std::vector<std::string>& args)
     if (parsed->range && !(range = ParseRange(*parsed->range)))
         return Usage("a range is SI:SO-EI:EO");
     SnapshotDocument doc;
-    const bool readOk = ReadRvfFile(doc.Data, parsed->file);
-    NumberDocument(doc.Data);
+    const bool readOk = OpenSnapshot(doc, parsed->file);
     if (parsed->selectAll)
         range = WholeDocumentRange(doc.Data);
     if (parsed->range && !IsValidRange(doc.Data, *range))

@@ -2,12 +2,11 @@
 // writes the whole document as plain text, text only, a horizontal line as 80 characters: UTF-8
 // by default, UTF-16LE with the signature FF FE, or the 8-bit text of every item in its style's
 // code page. Line breaks are CR LF, as Copy puts them on the clipboard.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
 #include "tools/cli_output.h"
 #include "vellum/export/text_writer.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -73,8 +72,7 @@ int RunText(const std::vector<std::string>& args)
         return kExitFailure;
     }
     SnapshotDocument doc;
-    const bool read = vellum::ReadRvfStream(doc.Data, input);
-    vellum::NumberDocument(doc.Data);
+    const bool read = OpenSnapshot(doc, input);
     std::string text;
     const bool written = DocumentText(doc.Data, parsed->form, text);
     if (!WriteOutput(parsed->out, text)) {

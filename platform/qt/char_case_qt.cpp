@@ -1,7 +1,7 @@
 // Upper-casing from Qt's Unicode tables (single-character mappings only, so ß stays ß).
 #include "platform/char_case.h"
 
-#include "platform/qt/byte_chars.h"
+#include "platform/byte_chars.h"
 #include "platform/text_walk.h"
 
 #include <QChar>

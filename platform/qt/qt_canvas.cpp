@@ -5,7 +5,7 @@
 #include "platform/metafile_player.h"
 #include "platform/qt/picture_cache.h"
 
-#include "platform/qt/byte_chars.h"
+#include "platform/byte_chars.h"
 #include "platform/text_walk.h"
 
 #include <QGlyphRun>
@@ -299,8 +299,19 @@ void QtCanvas::DrawGlyphs(int x, int baseline, const std::vector<RunChar>& run)
     QtFont& font = CurrentFont();
     const double scale = font.HorizontalScale();
     const QRgb color = ToQColor(m_textColor).rgba();
+    // Glyphs wholly left or right of the surface are not handed to the painter: a narrow area
+    // repainted (a selection end's span, under the caret) would otherwise draw whole lines.
+    // The margin is wide enough for any glyph reaching past its advance.
+    const int64_t margin = 2 * int64_t(font.Metrics().height) + 2;
+    const bool cull = m_painter->transform().isIdentity();
+    const int64_t leftmost = cull ? -margin : INT64_MIN / 2;
+    const int64_t rightmost = cull ? int64_t(m_surface.cx) + margin : INT64_MAX / 2;
     int64_t pen = x;
     for (const RunChar& c : run) {
+        if (pen + c.advance < leftmost || pen > rightmost) {
+            pen += c.advance;
+            continue;
+        }
         const QtFont::Glyph glyph = font.GlyphOf(c.c);
         if (glyph.member >= 0 && !QChar::isSpace(c.c)) {
             PendingGlyphs& pending = PendingFor(size_t(glyph.member), color);

@@ -1,6 +1,6 @@
 #include "platform/metafile_player.h"
 
-#include "platform/picture.h"
+#include "platform/picture_codecs.h"
 #include "platform/testing/recording_canvas.h"
 #include "tests/golden_file.h"
 #include "tests/platform/picture_fixtures.h"
@@ -403,7 +403,7 @@ TEST(MetafilePlayerTest, GoldenSampleMetafiles)
         std::ifstream in(wenlocke::testing::GoldenPath(std::string("metafile/inputs/") + name), std::ios::binary);
         ASSERT_TRUE(in) << name;
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const auto picture = platform::DecodePictureGuessingFormat(bytes);
+        const auto picture = platform::codecs::DecodeMetafile(bytes).picture;
         ASSERT_TRUE(picture) << name;
         platform::RecordingCanvas canvas(picture->Width(), picture->Height());
         platform::MetafilePlayOptions options;

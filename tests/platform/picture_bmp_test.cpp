@@ -1,8 +1,6 @@
-#include "platform/picture.h"
+#include "platform/picture_codecs.h"
 #include "tests/platform/picture_fixtures.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,7 +109,7 @@ TEST(PictureBmpTest, DecodesFilesAndBareDibsOfEveryDepth)
     for (const BitmapCase& c : BitmapCases()) {
         SCOPED_TRACE(c.name);
         for (const std::string& bytes : {MakeBmpFile(c.layout), MakeBmpFile(c.layout, 6), MakeDib(c.layout)}) {
-            const auto result = platform::TryDecodePicture(PictureFormat::Bitmap, bytes);
+            const auto result = platform::codecs::DecodeBmp(bytes);
             ASSERT_TRUE(result.picture) << result.error;
             EXPECT_EQ(result.picture->Format(), PictureFormat::Bitmap);
             EXPECT_EQ(result.picture->Width(), c.width);
@@ -128,7 +126,7 @@ TEST(PictureBmpTest, EveryTruncationIsRefused)
         SCOPED_TRACE(c.name);
         const std::string bytes = MakeBmpFile(c.layout);
         for (size_t length = 0; length < bytes.size(); ++length)
-            EXPECT_FALSE(platform::DecodePicture(PictureFormat::Bitmap, bytes.substr(0, length)))
+            EXPECT_FALSE(platform::codecs::DecodeBmp(bytes.substr(0, length)).picture)
                 << "prefix of " << length << " bytes";
     }
 }
@@ -177,7 +175,7 @@ TEST(PictureBmpTest, RefusesImpossibleHeadersWithAReason)
 {
     for (const RefusalCase& c : RefusalCases()) {
         SCOPED_TRACE(c.name);
-        const auto result = platform::TryDecodePicture(PictureFormat::Bitmap, c.bytes);
+        const auto result = platform::codecs::DecodeBmp(c.bytes);
         EXPECT_FALSE(result.picture);
         EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
     }
@@ -187,48 +185,11 @@ TEST(PictureBmpTest, RefusesImpossibleHeadersWithAReason)
 TEST(PictureBmpTest, SparseRunLengthBitmapUpToAMegapixel)
 {
     const DibSpec layout = Compressed(WithPalette(Layout(1024, 1024, 8, Bytes({1, 1, 0, 1})), 2), 1);
-    const auto picture = platform::DecodePicture(PictureFormat::Bitmap, MakeBmpFile(layout));
+    const auto picture = platform::codecs::DecodeBmp(MakeBmpFile(layout)).picture;
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Pixels()[1023 * 1024], B); // bottom-left, the one pixel drawn
     EXPECT_EQ(picture->Pixels()[1023 * 1024 + 1], A);
     EXPECT_EQ(picture->Pixels()[0], A);
-}
-
-QImage Pattern(int width, int height, QImage::Format format)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x * 37 % 256, y * 91 % 256, (x * y * 53 + 17) % 256));
-    if (format == QImage::Format_Indexed8)
-        return image.convertToFormat(format, {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 90, 255),
-                                              qRgb(250, 250, 250), qRgb(17, 130, 60)});
-    return image.convertToFormat(format);
-}
-
-// Qt's own BMP writer is an independent source of files; odd widths exercise row padding.
-TEST(PictureBmpTest, MatchesBitmapsWrittenByQt)
-{
-    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888,
-                                  QImage::Format_Indexed8, QImage::Format_Mono}) {
-        for (int width = 1; width <= 9; ++width) {
-            SCOPED_TRACE(testing::Message() << "format " << format << ", width " << width);
-            const QImage image = Pattern(width, 3, format);
-            QByteArray data;
-            QBuffer buffer(&data);
-            buffer.open(QIODevice::WriteOnly);
-            ASSERT_TRUE(image.save(&buffer, "BMP"));
-            const auto picture = platform::DecodePicture(PictureFormat::Bitmap, data.toStdString());
-            ASSERT_TRUE(picture);
-            ASSERT_EQ(picture->Width(), width);
-            ASSERT_EQ(picture->Height(), 3);
-            std::vector<uint32_t> expected;
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < width; ++x)
-                    expected.push_back(image.pixel(x, y) | 0xFF000000);
-            EXPECT_EQ(Hex(picture->Pixels()), Hex(expected));
-        }
-    }
 }
 
 // A file says where its pixels start, so a wild colour count on a 24-bit bitmap does not matter
@@ -237,10 +198,10 @@ TEST(PictureBmpTest, ColourCountMattersOnlyWherePixelsFollowTheTable)
 {
     DibSpec layout = Layout(1, 1, 24, Rows({Bytes({0x33, 0x22, 0x11})}));
     layout.colorsUsed = 0x00FFFFFF;
-    const auto fromFile = platform::DecodePicture(PictureFormat::Bitmap, MakeBmpFile(layout));
+    const auto fromFile = platform::codecs::DecodeBmp(MakeBmpFile(layout)).picture;
     ASSERT_TRUE(fromFile);
     EXPECT_EQ(Hex(fromFile->Pixels()), Hex({A}));
-    const auto bare = platform::TryDecodePicture(PictureFormat::Bitmap, MakeDib(layout));
+    const auto bare = platform::codecs::DecodeBmp(MakeDib(layout));
     EXPECT_FALSE(bare.picture);
     EXPECT_NE(bare.error.find("colour table"), std::string::npos) << bare.error;
 }

@@ -1,4 +1,4 @@
-#include "platform/picture.h"
+#include "platform/picture_codecs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -120,7 +120,7 @@ TEST(PictureJpegTest, DecodesSizeAndColours)
     for (const JpegCase& c : JpegCases()) {
         SCOPED_TRACE(c.name);
         const std::string bytes = Encode(c.source);
-        const auto result = platform::TryDecodePicture(PictureFormat::Jpeg, bytes);
+        const auto result = platform::codecs::DecodeJpeg(bytes);
         ASSERT_TRUE(result.picture) << result.error;
         const platform::Picture& picture = *result.picture;
         EXPECT_EQ(picture.Format(), PictureFormat::Jpeg);
@@ -139,7 +139,7 @@ TEST(PictureJpegTest, EveryTruncationIsRefused)
         SCOPED_TRACE(c.name);
         const std::string bytes = Encode(c.source);
         for (size_t length = 0; length < bytes.size(); ++length)
-            EXPECT_FALSE(platform::DecodePicture(PictureFormat::Jpeg, bytes.substr(0, length)))
+            EXPECT_FALSE(platform::codecs::DecodeJpeg(bytes.substr(0, length)).picture)
                 << "prefix of " << length << " bytes";
     }
 }
@@ -179,7 +179,7 @@ TEST(PictureJpegTest, RefusesImpossibleFiles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = platform::TryDecodePicture(PictureFormat::Jpeg, c.bytes);
+        const auto result = platform::codecs::DecodeJpeg(c.bytes);
         EXPECT_FALSE(result.picture);
         EXPECT_FALSE(result.error.empty());
         EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;

@@ -1,4 +1,4 @@
-#include "platform/picture.h"
+#include "platform/picture_codecs.h"
 #include "tests/platform/picture_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -103,20 +103,18 @@ TEST(PictureMetafileTest, SizesComeFromTheHeader)
 {
     for (const MetafileCase& c : MetafileCases()) {
         SCOPED_TRACE(c.name);
-        // Either metafile format accepts both kinds and reports the kind found.
-        for (PictureFormat asked : {PictureFormat::Metafile, PictureFormat::EnhancedMetafile}) {
-            const auto result = platform::TryDecodePicture(asked, c.bytes);
-            ASSERT_TRUE(result.picture) << result.error;
-            const platform::Picture& picture = *result.picture;
-            EXPECT_EQ(picture.Format(), c.format);
-            EXPECT_TRUE(picture.IsMetafile());
-            EXPECT_EQ(picture.Width(), c.width);
-            EXPECT_EQ(picture.Height(), c.height);
-            EXPECT_EQ(picture.LogicalWidth(), c.logicalWidth);
-            EXPECT_EQ(picture.LogicalHeight(), c.logicalHeight);
-            EXPECT_TRUE(picture.Pixels().empty());
-            EXPECT_EQ(picture.Bytes(), c.bytes);
-        }
+        // One decoder takes both kinds and reports the kind found.
+        const auto result = platform::codecs::DecodeMetafile(c.bytes);
+        ASSERT_TRUE(result.picture) << result.error;
+        const platform::Picture& picture = *result.picture;
+        EXPECT_EQ(picture.Format(), c.format);
+        EXPECT_TRUE(picture.IsMetafile());
+        EXPECT_EQ(picture.Width(), c.width);
+        EXPECT_EQ(picture.Height(), c.height);
+        EXPECT_EQ(picture.LogicalWidth(), c.logicalWidth);
+        EXPECT_EQ(picture.LogicalHeight(), c.logicalHeight);
+        EXPECT_TRUE(picture.Pixels().empty());
+        EXPECT_EQ(picture.Bytes(), c.bytes);
         EXPECT_EQ(platform::GuessPictureFormat(c.bytes), c.format);
     }
 }
@@ -126,7 +124,7 @@ TEST(PictureMetafileTest, EveryTruncationIsRefused)
     for (const MetafileCase& c : MetafileCases()) {
         SCOPED_TRACE(c.name);
         for (size_t length = 0; length < c.bytes.size(); ++length)
-            EXPECT_FALSE(platform::DecodePicture(c.format, c.bytes.substr(0, length)))
+            EXPECT_FALSE(platform::codecs::DecodeMetafile(c.bytes.substr(0, length)).picture)
                 << "prefix of " << length << " bytes";
     }
 }
@@ -169,7 +167,7 @@ TEST(PictureMetafileTest, RefusesMalformedMetafiles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = platform::TryDecodePicture(PictureFormat::Metafile, c.bytes);
+        const auto result = platform::codecs::DecodeMetafile(c.bytes);
         EXPECT_FALSE(result.picture);
         EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
     }

@@ -1,13 +1,12 @@
 // wenlocke-cli text over the sample snapshots: the UTF-8 text against golden files, the UTF-16
 // form decoding to the same text, the 8-bit form equal to what Select All copies as 8-bit text.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "platform/codepage.h"
 #include "platform/testing/recording_canvas.h"
 #include "tests/golden_file.h"
 #include "tests/tools/cli_run.h"
 #include "vellum/document/rv_text_conversion.h"
 #include "vellum/export/text_writer.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -45,8 +44,7 @@ std::string SelectAllAnsi(const std::string& file)
 {
     wenlocke::SnapshotDocument doc;
     platform::RecordingCanvas canvas(1, 1, 96, 96);
-    EXPECT_TRUE(vellum::ReadRvfFile(doc.Data, file)) << file;
-    vellum::NumberDocument(doc.Data);
+    EXPECT_TRUE(wenlocke::OpenSnapshot(doc, file)) << file;
     doc.Data.SetCanvas(&canvas);
     doc.Data.SetClientSize(600, 100000);
     doc.Data.FormatWhole();
@@ -58,8 +56,7 @@ std::string SelectAllAnsi(const std::string& file)
 std::string DocumentUtf8(const std::string& file)
 {
     wenlocke::SnapshotDocument doc;
-    EXPECT_TRUE(vellum::ReadRvfFile(doc.Data, file)) << file;
-    vellum::NumberDocument(doc.Data);
+    EXPECT_TRUE(wenlocke::OpenSnapshot(doc, file)) << file;
     vellum::TRVMemoryStream stream;
     EXPECT_TRUE(vellum::WriteText(doc.Data, "", stream, 80, false, true, true, false));
     return vellum::Utf16TextToUtf8(stream.Bytes());

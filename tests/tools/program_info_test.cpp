@@ -16,10 +16,11 @@ struct ProgramRun {
 };
 
 // Runs a program of the build with ARGUMENTS, no display and an impossible Qt platform unless
-// PLATFORM names one; stderr is dropped.
+// PLATFORM names one (an empty one: none at all); stderr is dropped.
 ProgramRun RunProgram(const std::string& program, const std::string& arguments, const char* platform = "no-such-platform")
 {
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=") + platform + " '" +
+    const std::string platformSetting = *platform ? std::string("QT_QPA_PLATFORM=") + platform : "-u QT_QPA_PLATFORM";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + platformSetting + " '" +
                                 WENLOCKE_BIN_DIR + "/" + program + "' " + arguments + " 2>/dev/null";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -63,12 +64,17 @@ TEST(ProgramInfo, UnknownOptionsKeepExitTwo)
 {
     // "--help" as the value of --select is a malformed row list, not a request for help; --compare
     // only means something for a screenshot.
+    // Without any display they are said before Qt, which would stop the process, starts.
     const char* arguments[] = {"--bogus", "--select --help", "--compare sample"};
-    for (const char* args : arguments) {
-        const ProgramRun run = RunProgram("wenlocke", args, "offscreen");
-        EXPECT_EQ(run.exitCode, 2) << args;
-        EXPECT_EQ(run.out, "") << args;
+    for (const char* platform : {"offscreen", ""}) {
+        for (const char* args : arguments) {
+            const ProgramRun run = RunProgram("wenlocke", args, platform);
+            EXPECT_EQ(run.exitCode, 2) << args << " on '" << platform << "'";
+            EXPECT_EQ(run.out, "") << args;
+        }
     }
+    // A sound command line with no display at all is an error of its own, not Qt's abort.
+    EXPECT_EQ(RunProgram("wenlocke", "sample", "").exitCode, 1);
     EXPECT_EQ(RunProgram("wenlocke-cli", "--bogus").exitCode, 2);
     EXPECT_EQ(RunProgram("wenlocke-cli", "").exitCode, 2);
 }

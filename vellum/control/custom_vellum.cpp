@@ -5,6 +5,7 @@
 #include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace vellum {
@@ -276,6 +277,19 @@ void TCustomVellum::ClientResized()
     // The pass scrolled without moving pixels; what shows is drawn anew.
     if (Window())
         Window()->Invalidate();
+}
+
+void TCustomVellum::ShowMovedView(int oldV, int oldH)
+{
+    if (!Window() || (VertPos() == oldV && HorzPos() == oldH))
+        return;
+    const int64_t dy = (int64_t(oldV) - VertPos()) * VerticalUnit();
+    // A background that stays put while the text moves shows different pixels everywhere.
+    if (HorzPos() != oldH || ScrollByRepaint || std::abs(dy) >= ClientSize().cy) {
+        Window()->Invalidate();
+        return;
+    }
+    Window()->ScrollClient(0, int(dy));
 }
 
 void TCustomVellum::SetVerticalUnit(int pixels)

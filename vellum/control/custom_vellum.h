@@ -220,9 +220,14 @@ protected:
     virtual void BeforeFormat() {}
     virtual void AfterFormat() {}
 
-    // While set, the document's scroll requests move no pixels: the caller repaints the whole
-    // view afterwards, once, instead of a strip now and everything again later.
+    // While set, the document's scroll requests move no pixels: the caller shows the moved view
+    // afterwards, once (ShowMovedView), instead of a strip now and more again later.
     bool FQuietScroll = false;
+    // Shows the view after quiet scrolls from OLDV, OLDH (units, pixels). A vertical move by
+    // less than the client height moves the pixels already painted and leaves only the strip
+    // they uncover to paint; any other move repaints the whole view. Nothing is painted now:
+    // the window paints what is marked, together with what the same step marks after this.
+    void ShowMovedView(int oldV, int oldH);
 
     DocumentSettings& Settings() { return FRVData->Settings(); }
     const DocumentSettings& Settings() const { return FRVData->Settings(); }

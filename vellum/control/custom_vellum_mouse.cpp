@@ -100,17 +100,15 @@ void TCustomVellum::AutoScrollTick()
     }
     const int oldV = VertPos();
     const int oldH = HorzPos();
-    // The selection repaints the whole view as it grows: moving the pixels first would only
-    // paint the uncovered strip twice.
-    const bool selecting = FRVData->IsSelecting();
+    // The pixels move now and are painted later, once, with the lines the growing selection
+    // marks: painting the uncovered strip at once would paint most of it twice.
     if (FScrollSpeedV != 0)
-        VertScrollTo(VertPos() + FScrollSpeedV, !selecting);
+        VertScrollTo(VertPos() + FScrollSpeedV, false);
     if (FScrollSpeedH != 0)
         HorzScrollTo(HorzPos() + FScrollSpeedH);
     if (VertPos() == oldV && HorzPos() == oldH)
         return;
-    if (selecting)
-        Window()->Invalidate();
+    ShowMovedView(oldV, oldH);
     FRVData->MouseMove(input);
 }
 

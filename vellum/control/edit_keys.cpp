@@ -176,9 +176,12 @@ bool TCustomVellumEdit::KeyPressed(const KeyInput& input)
     // A table holding a cell selection takes the plain arrows: they move its far corner.
     if (!input.ctrl && !input.shift && CellSelectionKey(input.key))
         return true;
-    // A movement that scrolls repaints the view once, when it is done.
+    // A movement that scrolls shows the moved view once, when it is done; the lines whose
+    // selection changed are marked after the pixels moved, where they are then.
     const int oldV = VertPos();
     const int oldH = HorzPos();
+    const SelectionBounds before = EditData().GetSelectionBounds(true);
+    const bool itemSelecting = EditData().PartialSelectionItemNo() >= 0;
     FQuietScroll = true;
     try {
         MoveByKey(input);
@@ -187,8 +190,12 @@ bool TCustomVellumEdit::KeyPressed(const KeyInput& input)
         throw;
     }
     FQuietScroll = false;
-    if ((VertPos() != oldV || HorzPos() != oldH) && Window())
+    ShowMovedView(oldV, oldH);
+    const SelectionBounds now = EditData().GetSelectionBounds(true);
+    if (itemSelecting && Window())
         Window()->Invalidate();
+    else if (!(now.start == before.start) || !(now.end == before.end))
+        EditData().InvalidateSelectionChange(before);
     return true;
 }
 
@@ -227,10 +234,9 @@ void TCustomVellumEdit::MoveCaretTo(DrawPosition to, bool extend, bool visible)
     ShowCaret();
     // A move without a selection changes none, but assistive tools follow the caret too.
     GetTextAccess().CaretMoved();
-    if (extend || hadSelection) {
-        data.Invalidate();
+    // The key that moved the caret repaints what the selection changed (KeyPressed).
+    if (extend || hadSelection)
         data.SelectionChanged();
-    }
     SelectionSettled();
 }
 

@@ -114,6 +114,11 @@ public:
     bool DragPending() const { return FDragPending; }
     bool Dragging() const { return FDragging; }
 
+    // Repaints what changing the selection from BEFORE (normalized bounds) to the current one
+    // can alter: the lines between each end's old and new place; everything when the change
+    // is not between two plain selections (none, a whole document, an item's own).
+    void InvalidateSelectionChange(const SelectionBounds& before);
+
     // ---- The rest of the bridge.
     // Where a document shorter than the client area starts: 0 for the top; for the centre half
     // of the free height, for the bottom all of it; never below 0.
@@ -126,7 +131,16 @@ private:
     // The last extension of a drag and the end of it, at the client point AT.
     void FinishSelectionAt(platform::Point at);
     // The selection changed under the mouse: repaint, and the caret follows the active end.
+    // With the ends it had before, only what the change can alter is repainted.
     void SelectionMoved();
+    void SelectionMoved(const SelectionBounds& before);
+    // Repaints the lines from the one holding FROM to the one holding TO, and the gaps round
+    // them up to the neighbouring lines.
+    void InvalidateLines(DrawPosition from, DrawPosition to);
+    // Repaints what moving one selection end from FROM to TO changes.
+    void InvalidateEndMove(DrawPosition from, DrawPosition to);
+    // Repaints LINE from document x LEFT to RIGHT, widened by the line's height.
+    void InvalidateLineSpan(LineRange line, int64_t left, int64_t right);
     const TRVJumpInfo* JumpAt(platform::Point doc) const;
     void SetHoveredJump(int32_t id);
     void RepaintJump(int32_t id);

@@ -37,6 +37,122 @@ void TVellumRVData::SelectionMoved()
     FControl.SelectionEndMoved();
 }
 
+void TVellumRVData::SelectionMoved(const SelectionBounds& before)
+{
+    InvalidateSelectionChange(before);
+    FControl.SelectionEndMoved();
+}
+
+// A piece is painted selected by where it lies between the two ends, and a line's band of
+// selection colour by its own pieces: what changes when the ends move lies on the lines between
+// each end's old and new place. An empty selection paints nothing.
+void TVellumRVData::InvalidateSelectionChange(const SelectionBounds& before)
+{
+    if (!FControl.Window())
+        return;
+    const SelectionBounds now = GetSelectionBounds(true);
+    const int32_t count = DrawItems().Count();
+    const auto valid = [count](DrawPosition at) { return at.drawItemNo >= 0 && at.drawItemNo < count; };
+    const auto painted = [&valid](const SelectionBounds& b) {
+        return valid(b.start) && valid(b.end) && !(b.start == b.end);
+    };
+    // No selection at all, or two ends on draw items; anything else repaints everything.
+    const auto wellFormed = [&valid](const SelectionBounds& b) {
+        return (b.start.drawItemNo < 0 && b.end.drawItemNo < 0) || (valid(b.start) && valid(b.end));
+    };
+    const bool plain = wellFormed(before) && wellFormed(now) && !EntirelySelected() && PartialSelectionItemNo() < 0;
+    if (!plain) {
+        Invalidate();
+        return;
+    }
+    if (!painted(before) || !painted(now)) {
+        if (painted(before))
+            InvalidateLines(before.start, before.end);
+        if (painted(now))
+            InvalidateLines(now.start, now.end);
+        return;
+    }
+    if (!(before.start == now.start))
+        InvalidateEndMove(std::min(before.start, now.start), std::max(before.start, now.start));
+    if (!(before.end == now.end))
+        InvalidateEndMove(std::min(before.end, now.end), std::max(before.end, now.end));
+}
+
+// With selection drawn per item (not as bands across the line), an end that moves changes only
+// the pieces between its two places: along one line the span between their x; across lines the
+// rest of the first line, the lines between and the start of the last. Each span is widened by
+// its line's height for glyphs that reach past their advance.
+void TVellumRVData::InvalidateEndMove(DrawPosition from, DrawPosition to)
+{
+    if (GetRVStyle()->SelectionStyle != rvssItems) {
+        InvalidateLines(from, to);
+        return;
+    }
+    const LineRange first = LineOfDrawItem(from.drawItemNo);
+    const LineRange last = LineOfDrawItem(to.drawItemNo);
+    const int64_t fromX = OffsetToX(from.drawItemNo, from.offset);
+    const int64_t toX = OffsetToX(to.drawItemNo, to.offset);
+    if (first.first == last.first) {
+        InvalidateLineSpan(first, std::min(fromX, toX), std::max(fromX, toX));
+        return;
+    }
+    InvalidateLineSpan(first, fromX, INT64_MAX / 2);
+    if (first.last + 1 < last.first)
+        InvalidateLines({first.last + 1, 0}, {last.first - 1, 0});
+    InvalidateLineSpan(last, INT64_MIN / 2, toX);
+}
+
+void TVellumRVData::InvalidateLineSpan(LineRange line, int64_t left, int64_t right)
+{
+    const TRVDrawLines& items = DrawItems();
+    int64_t top = INT64_MAX;
+    int64_t bottom = INT64_MIN;
+    for (int32_t i = line.first; i <= line.last; ++i) {
+        top = std::min<int64_t>(top, int64_t(items[i].Top) - items[i].GapAbove);
+        bottom = std::max<int64_t>(bottom, int64_t(items[i].Top) + items[i].Height + items[i].GapBelow);
+    }
+    const int64_t margin = bottom - top;
+    const int64_t scrollX = GetHScrollPos();
+    const int64_t scrollY = GetVScrollPos();
+    const auto clamp = [](int64_t v, int32_t hi) { return int32_t(std::clamp<int64_t>(v, 0, hi)); };
+    const int32_t width = GetClientWidth();
+    const int32_t height = GetClientHeight();
+    const platform::Rect area{clamp(left - margin - scrollX, width), clamp(top - scrollY, height),
+                              clamp(right + margin - scrollX, width), clamp(bottom - scrollY, height)};
+    if (area.IsEmpty())
+        return;
+    FControl.Window()->InvalidateRect(area);
+}
+
+void TVellumRVData::InvalidateLines(DrawPosition from, DrawPosition to)
+{
+    const TRVDrawLines& items = DrawItems();
+    const LineRange first = LineOfDrawItem(from.drawItemNo);
+    const LineRange last = LineOfDrawItem(to.drawItemNo);
+    // From the bottom of the line above the first to the top of the line below the last: the
+    // paragraph spacing between them belongs to the selection band of the lines changed.
+    int64_t top = 0;
+    if (first.first > 0) {
+        const LineRange above = LineOfDrawItem(first.first - 1);
+        top = INT64_MAX;
+        for (int32_t i = above.first; i <= above.last; ++i)
+            top = std::min<int64_t>(top, int64_t(items[i].Top) + items[i].Height + items[i].GapBelow);
+    }
+    int64_t bottom = DocumentHeight();
+    if (last.last + 1 < items.Count()) {
+        const LineRange below = LineOfDrawItem(last.last + 1);
+        bottom = INT64_MIN;
+        for (int32_t i = below.first; i <= below.last; ++i)
+            bottom = std::max<int64_t>(bottom, int64_t(items[i].Top) - items[i].GapAbove);
+    }
+    const int64_t scroll = GetVScrollPos();
+    const int64_t clientTop = std::max<int64_t>(top - scroll, 0);
+    const int64_t clientBottom = std::min<int64_t>(bottom - scroll, GetClientHeight());
+    if (clientBottom <= clientTop)
+        return;
+    FControl.Window()->InvalidateRect({0, int32_t(clientTop), GetClientWidth(), int32_t(clientBottom)});
+}
+
 // ---- Press, move, release ---------------------------------------------------------------------
 
 void TVellumRVData::MouseDown(const MouseInput& input)
@@ -59,8 +175,15 @@ void TVellumRVData::MouseDown(const MouseInput& input)
         RequestDrag(input.at);
         return;
     }
-    if (StartMouseSelection(doc.x, doc.y, input.shift))
+    // A press ends the selection a table holds inside itself, wherever the table is.
+    const bool itemSelecting = PartialSelectionItemNo() >= 0;
+    const SelectionBounds before = GetSelectionBounds(true);
+    if (!StartMouseSelection(doc.x, doc.y, input.shift))
+        return;
+    if (itemSelecting)
         SelectionMoved();
+    else
+        SelectionMoved(before);
 }
 
 void TVellumRVData::MouseMove(const MouseInput& input)
@@ -80,9 +203,10 @@ void TVellumRVData::MouseMove(const MouseInput& input)
     // 3. The active end follows the pointer, held inside the client area.
     if (IsSelecting()) {
         const platform::Point doc = ToDocument(input.at, true);
+        const SelectionBounds before = GetSelectionBounds(true);
         const bool changed = IsLineSelecting() ? ExtendSelectionByLines(doc.x, doc.y) : ExtendSelectionTo(doc.x, doc.y);
         if (changed)
-            SelectionMoved();
+            SelectionMoved(before);
     }
     // 4. The pointer shape and the hovered link.
     UpdatePointer(ToDocument(input.at, false));

@@ -46,14 +46,12 @@ ItemLayoutSize MeasureItem(TCustomRVItemInfo& item, const ItemLayoutContext& con
 
 } // namespace
 
-void LineFormatter::PlaceRectItem(int32_t itemNo)
+// 1. A rect item measures itself for the width a line offers; the size comes back in device
+// pixels, converted here unless the item sized itself so.
+ItemLayoutSize LineFormatter::MeasureRectItem(TRVRectItemInfo& item, const TParaInfo& para,
+                                              TRVFontInfoCacheItem* entry)
 {
-    auto& item = static_cast<TRVRectItemInfo&>(*m_data.ItemAt(itemNo));
-    const TParaInfo& para = ParaOf(itemNo);
     const ResolutionPair& rp = m_state.Resolution;
-    // 1. The item measures itself for the width a line offers.
-    const int32_t styleNo = ItemTextStyle(item, para);
-    TRVFontInfoCacheItem* entry = styleNo >= 0 ? &m_state.FontCache->GetItem(styleNo) : nullptr;
     ItemLayoutContext context;
     context.availableWidth = std::max(
         0, Saturate(int64_t(m_data.TextWidth()) -
@@ -64,24 +62,42 @@ void LineFormatter::PlaceRectItem(int32_t itemNo)
     context.style = m_data.GetRVStyle();
     context.rightToLeft = ParagraphDirection(m_data, para) == rvbdRightToLeft;
     context.useStylePixelsPerInch = m_data.UseStylePixelsPerInch();
-    const ItemLayoutSize size = MeasureItem(item, context);
-    int32_t width = size.width, height = size.height, below = size.belowBaseline;
+    ItemLayoutSize size = MeasureItem(item, context);
     if (!size.sizedByItem) {
-        width = ToDeviceX(rp, item.OuterWidth());
-        height = ToDeviceY(rp, item.OuterHeight());
-        below = ToDeviceY(rp, size.belowBaseline);
+        size.width = ToDeviceX(rp, item.OuterWidth());
+        size.height = ToDeviceY(rp, item.OuterHeight());
+        size.belowBaseline = ToDeviceY(rp, size.belowBaseline);
     }
+    return size;
+}
+
+// 3. How far a rect item is raised: its text style's offset, else its own shift, in pixels or
+// in percent of its HEIGHT.
+int64_t LineFormatter::RectItemShift(const TRVRectItemInfo& item, const TRVFontInfoCacheItem* entry,
+                                     int32_t height) const
+{
+    if (entry)
+        return entry->VerticalOffset;
+    if (item.vshiftabs)
+        return ToDeviceY(m_state.Resolution, item.vshift);
+    return (int64_t(height) * item.vshift + (item.vshift >= 0 ? 50 : -50)) / 100;
+}
+
+void LineFormatter::PlaceRectItem(int32_t itemNo)
+{
+    auto& item = static_cast<TRVRectItemInfo&>(*m_data.ItemAt(itemNo));
+    const TParaInfo& para = ParaOf(itemNo);
+    // 1. The item's size.
+    const int32_t styleNo = ItemTextStyle(item, para);
+    TRVFontInfoCacheItem* entry = styleNo >= 0 ? &m_state.FontCache->GetItem(styleNo) : nullptr;
+    const ItemLayoutSize size = MeasureRectItem(item, para, entry);
+    int32_t width = size.width;
+    const int32_t height = size.height, below = size.belowBaseline;
     // 2. A tab first settles the tab before it.
     if (item.StyleNo == rvsTab)
         m_steps.FinishPendingTab(m_data, m_state);
     // 3. The vertical shift.
-    int64_t shift = 0;
-    if (entry)
-        shift = entry->VerticalOffset;
-    else if (item.vshiftabs)
-        shift = ToDeviceY(rp, item.vshift);
-    else
-        shift = (int64_t(height) * item.vshift + (item.vshift >= 0 ? 50 : -50)) / 100;
+    const int64_t shift = RectItemShift(item, entry, height);
     // 4. On this line, or first of the next.
     const bool fits = int64_t(m_state.X) + width <= m_state.LineWidth &&
                       !(m_state.MaxLength > 0 && m_state.CharsInLine == m_state.MaxLength);

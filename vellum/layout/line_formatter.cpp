@@ -1,6 +1,7 @@
 #include "vellum/layout/line_formatter.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 
 #include "platform/checked_math.h"
@@ -196,46 +197,21 @@ void LineFormatter::PlaceText(int32_t itemNo, int32_t offset, int32_t count)
     while (pos < end) {
         bool onNewLine = false;
         if (needNewLine) {
-            m_state.SpaceEaten = m_state.SpaceEaten || eatenAtBreak;
-            StartNewLine(itemNo, m_state.IsParaStart ? Break::Paragraph : Break::Soft);
-            SelectTextStyle(styleNo, para);
-            if (m_trimWrapSpaces && !eatenAtBreak && !m_state.SpaceEaten && !m_lineIsParaFirst &&
-                end - pos > 1 && StoredCharAt(item.Text, m_run.unicode, pos) == u' ')
-                ++pos;
-            m_state.SpaceEaten = false;
+            pos = StartTextLine(itemNo, styleNo, para, pos, end, eatenAtBreak);
             eatenAtBreak = false;
             onNewLine = true;
             needNewLine = false;
         }
         const bool mayMoveOn = !onNewLine && !(firstPiece && afterMarker);
-        const int32_t remaining = end - pos;
-        int32_t fit = FitPiece(itemNo, para, pos, remaining);
-        if (fit == 0) {
-            if (mayMoveOn) {
-                needNewLine = true;
-                continue;
-            }
-            fit = WidenToCharacter(pos, end);
+        const std::optional<TextPieceEnd> piece = FitTextPiece(itemNo, para, pos, end, mayMoveOn);
+        if (!piece) {
+            needNewLine = true;
+            continue;
         }
-        int32_t shown = fit;
-        bool eaten = false;
-        if (fit < remaining) {
-            BreakQuery query{fit, m_trimWrapSpaces, LastBeforeParagraphEnd(itemNo) && end == itemLength};
-            BreakAnswer answer = m_run.unicode
-                                     ? FindUnicodeBreak(std::u16string_view(m_run.stored).substr(size_t(pos), size_t(remaining)), query)
-                                     : FindByteBreak(std::string_view(m_run.display).substr(size_t(pos), size_t(remaining)), query);
-            if (answer.found) {
-                shown = answer.count - (answer.spaceEaten ? 1 : 0);
-                eaten = answer.spaceEaten;
-            } else if (mayMoveOn) {
-                needNewLine = true;
-                continue;
-            }
-        }
-        AddTextPiece(itemNo, pos, shown, onNewLine);
+        AddTextPiece(itemNo, pos, piece->shown, onNewLine);
         AddTextJump(itemNo, m_state.DrawItemCount - 1, fromItemStart);
-        pos += shown + (eaten ? 1 : 0);
-        eatenAtBreak = eaten;
+        pos += piece->shown + (piece->eaten ? 1 : 0);
+        eatenAtBreak = piece->eaten;
         m_state.IsParaStart = false;
         firstPiece = false;
         needNewLine = true;
@@ -244,6 +220,47 @@ void LineFormatter::PlaceText(int32_t itemNo, int32_t offset, int32_t count)
     // 5. A link item takes the next link number once.
     if (fromItemStart && m_data.GetRVStyle()->TextStyles()[styleNo].Jump)
         item.JumpIndex = m_data.TakeNextJumpId();
+}
+
+// 4a. A piece that starts a line starts it; a wrapped line drops the one space it would begin
+// with, unless the break before already ate one. Returns where the piece starts.
+int32_t LineFormatter::StartTextLine(int32_t itemNo, int32_t styleNo, const TParaInfo& para, int32_t pos, int32_t end,
+                                     bool eatenAtBreak)
+{
+    m_state.SpaceEaten = m_state.SpaceEaten || eatenAtBreak;
+    StartNewLine(itemNo, m_state.IsParaStart ? Break::Paragraph : Break::Soft);
+    SelectTextStyle(styleNo, para);
+    if (m_trimWrapSpaces && !eatenAtBreak && !m_state.SpaceEaten && !m_lineIsParaFirst && end - pos > 1 &&
+        StoredCharAt(m_data.ItemAt(itemNo)->Text, m_run.unicode, pos) == u' ')
+        ++pos;
+    m_state.SpaceEaten = false;
+    return pos;
+}
+
+// 4b. How much of the text from POS fits the line and where it may break; none when the piece
+// should go to a new line instead (MAYMOVEON), else at least one character.
+std::optional<LineFormatter::TextPieceEnd> LineFormatter::FitTextPiece(int32_t itemNo, const TParaInfo& para,
+                                                                       int32_t pos, int32_t end, bool mayMoveOn)
+{
+    const int32_t remaining = end - pos;
+    int32_t fit = FitPiece(itemNo, para, pos, remaining);
+    if (fit == 0) {
+        if (mayMoveOn)
+            return std::nullopt;
+        fit = WidenToCharacter(pos, end);
+    }
+    if (fit >= remaining)
+        return TextPieceEnd{fit, false};
+    const int32_t itemLength = m_run.widths.Count();
+    BreakQuery query{fit, m_trimWrapSpaces, LastBeforeParagraphEnd(itemNo) && end == itemLength};
+    BreakAnswer answer = m_run.unicode
+                             ? FindUnicodeBreak(std::u16string_view(m_run.stored).substr(size_t(pos), size_t(remaining)), query)
+                             : FindByteBreak(std::string_view(m_run.display).substr(size_t(pos), size_t(remaining)), query);
+    if (answer.found)
+        return TextPieceEnd{answer.count - (answer.spaceEaten ? 1 : 0), answer.spaceEaten};
+    if (mayMoveOn)
+        return std::nullopt;
+    return TextPieceEnd{fit, false};
 }
 
 // Word by word, so that justification can spread the line's free space over the gaps.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ class ParagraphSteps;
 class TCustomRVFormattedData;
 class TCustomRVItemInfo;
 class TParaInfo;
+class TRVRectItemInfo;
+struct ItemLayoutSize;
+class TRVFontInfoCacheItem;
 struct TRVDrawLineInfo;
 
 // Screen pixels to device pixels in 64 bits, rounded to the nearest and saturated, so that
@@ -66,6 +70,16 @@ private:
     // Text (step lists 2, 3 and 6).
     void PlaceJustifiedText(int32_t itemNo);
     void PlaceEmptyText(int32_t itemNo, int32_t offset, int32_t styleNo);
+    // Where a piece of text ends on its line: the characters shown, and whether the space it
+    // broke at is eaten.
+    struct TextPieceEnd {
+        int32_t shown = 0;
+        bool eaten = false;
+    };
+    int32_t StartTextLine(int32_t itemNo, int32_t styleNo, const TParaInfo& para, int32_t pos, int32_t end,
+                          bool eatenAtBreak);
+    std::optional<TextPieceEnd> FitTextPiece(int32_t itemNo, const TParaInfo& para, int32_t pos, int32_t end,
+                                             bool mayMoveOn);
     int32_t FitPiece(int32_t itemNo, const TParaInfo& para, int32_t pos, int32_t remaining);
     int32_t WidenToCharacter(int32_t pos, int32_t end) const;
     bool LastBeforeParagraphEnd(int32_t itemNo) const;
@@ -85,6 +99,8 @@ private:
 
     // Other items (step list 5).
     void PlaceRectItem(int32_t itemNo);
+    ItemLayoutSize MeasureRectItem(TRVRectItemInfo& item, const TParaInfo& para, TRVFontInfoCacheItem* entry);
+    int64_t RectItemShift(const TRVRectItemInfo& item, const TRVFontInfoCacheItem* entry, int32_t height) const;
     void PlaceFullLineItem(int32_t itemNo);
     void PlaceHorizontalLine(int32_t itemNo);
     void PlaceBlockItem(int32_t itemNo, const TParaInfo& para);

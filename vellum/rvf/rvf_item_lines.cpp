@@ -211,6 +211,33 @@ bool ReadControlLine(const RvfHeader& header, RvfItemContext& context)
     return true;
 }
 
+bool PictureLine(TCustomRVItemInfo& item, RvfHeader& header, std::string_view line, RvfItemContext& context)
+{
+    return ReadPictureLine(static_cast<TRVGraphicItemInfo&>(item), header, line, context);
+}
+
+bool ControlLine(TCustomRVItemInfo&, RvfHeader& header, std::string_view, RvfItemContext& context)
+{
+    return ReadControlLine(header, context);
+}
+
+bool LabelFamilyLine(TCustomRVItemInfo& item, RvfHeader& header, std::string_view line, RvfItemContext& context)
+{
+    return ReadLabelFamilyLine(static_cast<TRVLabelItemInfo&>(item), header, line, context);
+}
+
+// The kinds with fixed lines of their own; the others have none beyond the item text.
+struct FixedLineReader {
+    int32_t styleNo;
+    bool (*read)(TCustomRVItemInfo& item, RvfHeader& header, std::string_view line, RvfItemContext& context);
+};
+
+constexpr FixedLineReader kFixedLineReaders[] = {
+    {rvsPicture, &PictureLine},       {rvsHotPicture, &PictureLine},    {rvsComponent, &ControlLine},
+    {rvsLabel, &LabelFamilyLine},     {rvsSequence, &LabelFamilyLine},  {rvsFootnote, &LabelFamilyLine},
+    {rvsEndnote, &LabelFamilyLine},   {rvsNoteReference, &LabelFamilyLine},
+};
+
 } // namespace
 
 std::optional<int32_t> ParseRvfLineInteger(std::string_view line)
@@ -229,12 +256,9 @@ std::optional<int32_t> ParseRvfLineInteger(std::string_view line)
 bool ReadFixedItemLine(TCustomRVItemInfo& item, RvfHeader& header, std::string_view line,
                        RvfItemContext& context)
 {
-    if (auto* picture = dynamic_cast<TRVGraphicItemInfo*>(&item))
-        return ReadPictureLine(*picture, header, line, context);
-    if (item.StyleNo == rvsComponent)
-        return ReadControlLine(header, context);
-    if (auto* label = dynamic_cast<TRVLabelItemInfo*>(&item))
-        return ReadLabelFamilyLine(*label, header, line, context);
+    for (const FixedLineReader& reader : kFixedLineReaders)
+        if (reader.styleNo == item.StyleNo)
+            return reader.read(item, header, line, context);
     return true;
 }
 

@@ -15,100 +15,6 @@ namespace {
 
 constexpr int32_t kNoTextLine = -1;
 
-// Which data line holds the item's text, by kind.
-int32_t ItemTextLine(int32_t styleNo)
-{
-    switch (styleNo) {
-    case rvsPicture:
-    case rvsHotPicture:
-    case rvsComponent:
-    case rvsBullet:
-    case rvsHotspot:
-        return 0;
-    case rvsNoteReference:
-        return 4;
-    case rvsLabel:
-        return 5;
-    case rvsFootnote:
-    case rvsEndnote:
-        return 6;
-    case rvsSequence:
-        return 8;
-    default:
-        return kNoTextLine;
-    }
-}
-
-// Number of fixed lines before the extras, by kind and body.
-int32_t FixedLeadingLines(int32_t styleNo, int32_t dataMode)
-{
-    switch (styleNo) {
-    case rvsPicture:
-    case rvsHotPicture:
-    case rvsComponent:
-        return dataMode == kRvfDataNoBody ? 1 : 2;
-    case rvsBullet:
-    case rvsHotspot:
-        return 1;
-    case rvsNoteReference:
-        return 5;
-    case rvsLabel:
-        return 6;
-    case rvsFootnote:
-    case rvsEndnote:
-        return 7;
-    case rvsSequence:
-        return 10;
-    default:
-        return 0;
-    }
-}
-
-// Number of fixed lines after the extras: bodies.
-int32_t FixedTrailingLines(int32_t styleNo, int32_t dataMode)
-{
-    switch (styleNo) {
-    case rvsPicture:
-    case rvsHotPicture:
-    case rvsComponent:
-        return dataMode == kRvfDataNoBody ? 0 : 1;
-    case rvsFootnote:
-    case rvsEndnote:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-// The kinds whose records are framed here. Kinds registered from other folders (tables) read
-// their own lines through the item's hooks.
-bool FramedHere(int32_t styleNo)
-{
-    switch (styleNo) {
-    case rvsBreak:
-    case rvsPicture:
-    case rvsHotspot:
-    case rvsComponent:
-    case rvsBullet:
-    case rvsHotPicture:
-    case rvsListMarker:
-    case rvsTab:
-    case rvsLabel:
-    case rvsSequence:
-    case rvsFootnote:
-    case rvsEndnote:
-    case rvsNoteReference:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool HasBody(int32_t styleNo, int32_t dataMode)
-{
-    return FixedTrailingLines(styleNo, dataMode) > 0;
-}
-
 std::optional<int32_t> OptionalInteger(RvfFieldCursor& rest, int32_t absent)
 {
     if (rest.AtLineEnd())
@@ -197,19 +103,20 @@ bool CheckImageIndex(int32_t& imageNo, const RvImageList& images, RvfItemContext
     return true;
 }
 
-bool ReadBulletRest(TRVBulletItemInfo& item, RvfFieldCursor& rest, RvfItemContext& context)
+// A hotspot's header also names the image it shows under the mouse (HOTIMAGENO), by default
+// the same one.
+bool ReadBulletImages(TRVBulletItemInfo& item, int32_t* hotImageNo, RvfFieldCursor& rest, RvfItemContext& context)
 {
     std::optional<int32_t> imageListTag = rest.ReadInteger();
     std::optional<int32_t> imageNo = rest.ReadInteger();
     if (!imageListTag || !imageNo)
         return false;
     item.ImageNo = *imageNo;
-    auto* hotspot = dynamic_cast<TRVHotspotItemInfo*>(&item);
-    if (hotspot) {
-        std::optional<int32_t> hotImageNo = OptionalInteger(rest, *imageNo);
-        if (!hotImageNo)
+    if (hotImageNo) {
+        std::optional<int32_t> hot = OptionalInteger(rest, *imageNo);
+        if (!hot)
             return false;
-        hotspot->HotImageNo = *hotImageNo;
+        *hotImageNo = *hot;
     }
     // Without a list the item stays without images and is dropped when it is inserted.
     item.Images = context.ImageListNeeded(*imageListTag);
@@ -217,7 +124,7 @@ bool ReadBulletRest(TRVBulletItemInfo& item, RvfFieldCursor& rest, RvfItemContex
         return true;
     if (!CheckImageIndex(item.ImageNo, *item.Images, context))
         return false;
-    return !hotspot || CheckImageIndex(hotspot->HotImageNo, *item.Images, context);
+    return !hotImageNo || CheckImageIndex(*hotImageNo, *item.Images, context);
 }
 
 // The platform's string-to-integer conversion with a default: optional sign, decimal digits,
@@ -231,6 +138,93 @@ int32_t IntegerOrZero(std::string_view text)
     if (error != std::errc() || end != text.data() + text.size())
         return 0;
     return value;
+}
+
+// What follows the tag on a kind's header line, read into the item that kind is made of.
+struct HeaderRest {
+    RvfFieldCursor& rest;
+    RvfHeader& header;
+    RvfItemStyleNames& names;
+    RvfItemContext& context;
+};
+
+bool PlacementRest(TCustomRVItemInfo& item, HeaderRest& in)
+{
+    return ReadPlacement(static_cast<TRVRectItemInfo&>(item), in.rest);
+}
+
+bool BreakRest(TCustomRVItemInfo& item, HeaderRest& in)
+{
+    return ReadBreakRest(static_cast<TRVBreakItemInfo&>(item), in.rest);
+}
+
+bool TabRest(TCustomRVItemInfo& item, HeaderRest& in)
+{
+    return ReadTabRest(static_cast<TRVTabItemInfo&>(item), in.rest, in.header, in.names);
+}
+
+bool MarkerRest(TCustomRVItemInfo& item, HeaderRest& in)
+{
+    return ReadMarkerRest(static_cast<TRVMarkerItemInfo&>(item), in.rest, in.header, in.names);
+}
+
+bool BulletRest(TCustomRVItemInfo& item, HeaderRest& in)
+{
+    return ReadBulletImages(static_cast<TRVBulletItemInfo&>(item), nullptr, in.rest, in.context);
+}
+
+bool HotspotRest(TCustomRVItemInfo& item, HeaderRest& in)
+{
+    auto& hotspot = static_cast<TRVHotspotItemInfo&>(item);
+    return ReadBulletImages(hotspot, &hotspot.HotImageNo, in.rest, in.context);
+}
+
+// How the record of a kind framed here is laid out: the rest of its header line, which data
+// line holds the item's text, and how many fixed lines stand before the extra property lines
+// and after them (bodies). A kind with an optional body loses one line of each without it.
+struct RecordShape {
+    int32_t styleNo;
+    bool (*readRest)(TCustomRVItemInfo& item, HeaderRest& in);
+    int32_t textLine;
+    int32_t leadingLines;
+    int32_t trailingLines;
+    bool optionalBody;
+};
+
+constexpr RecordShape kRecordShapes[] = {
+    {rvsBreak, &BreakRest, kNoTextLine, 0, 0, false},
+    {rvsPicture, &PlacementRest, 0, 2, 1, true},
+    {rvsHotPicture, &PlacementRest, 0, 2, 1, true},
+    {rvsComponent, &PlacementRest, 0, 2, 1, true},
+    {rvsBullet, &BulletRest, 0, 1, 0, false},
+    {rvsHotspot, &HotspotRest, 0, 1, 0, false},
+    {rvsListMarker, &MarkerRest, kNoTextLine, 0, 0, false},
+    {rvsTab, &TabRest, kNoTextLine, 0, 0, false},
+    {rvsLabel, &PlacementRest, 5, 6, 0, false},
+    {rvsSequence, &PlacementRest, 8, 10, 0, false},
+    {rvsFootnote, &PlacementRest, 6, 7, 1, false},
+    {rvsEndnote, &PlacementRest, 6, 7, 1, false},
+    {rvsNoteReference, &PlacementRest, 4, 5, 0, false},
+};
+
+// The shape of STYLENO, or none for kinds registered from other folders (tables), which read
+// their own lines through the item's hooks.
+const RecordShape* ShapeOf(int32_t styleNo)
+{
+    for (const RecordShape& shape : kRecordShapes)
+        if (shape.styleNo == styleNo)
+            return &shape;
+    return nullptr;
+}
+
+int32_t LeadingLines(const RecordShape& shape, int32_t dataMode)
+{
+    return shape.leadingLines - (shape.optionalBody && dataMode == kRvfDataNoBody ? 1 : 0);
+}
+
+int32_t TrailingLines(const RecordShape& shape, int32_t dataMode)
+{
+    return shape.trailingLines - (shape.optionalBody && dataMode == kRvfDataNoBody ? 1 : 0);
 }
 
 struct ExtraKey {
@@ -264,36 +258,31 @@ constexpr ExtraKey kExtraKeys[] = {
 bool ReadItemHeaderRest(TCustomRVItemInfo& item, RvfFieldCursor& rest, RvfHeader& header,
                         RvfItemStyleNames& names, RvfItemContext& context)
 {
-    if (auto* lineItem = dynamic_cast<TRVBreakItemInfo*>(&item))
-        return ReadBreakRest(*lineItem, rest);
-    if (auto* tab = dynamic_cast<TRVTabItemInfo*>(&item))
-        return ReadTabRest(*tab, rest, header, names);
-    if (auto* marker = dynamic_cast<TRVMarkerItemInfo*>(&item))
-        return ReadMarkerRest(*marker, rest, header, names);
-    if (auto* bullet = dynamic_cast<TRVBulletItemInfo*>(&item))
-        return ReadBulletRest(*bullet, rest, context);
-    if (auto* rect = dynamic_cast<TRVRectItemInfo*>(&item))
-        return ReadPlacement(*rect, rest);
-    return FramedHere(header.StyleNo) || item.ReadHeaderRest(rest, header, context);
+    if (const RecordShape* shape = ShapeOf(item.StyleNo)) {
+        HeaderRest in{rest, header, names, context};
+        return shape->readRest(item, in);
+    }
+    return item.ReadHeaderRest(rest, header, context);
 }
 
 bool ReadItemDataLine(TCustomRVItemInfo& item, RvfHeader& header, std::string_view line,
                       RvfLineMode& mode, TRVRawByteString& itemText, RvfItemContext& context)
 {
-    if (!FramedHere(header.StyleNo))
+    const RecordShape* shape = ShapeOf(header.StyleNo);
+    if (!shape)
         return item.ReadDataLine(header, line, mode, itemText, context);
     const int32_t index = header.LineIndex;
     const int64_t lastLine = static_cast<int64_t>(header.LineCount) - 1;
+    const int32_t trailingLines = TrailingLines(*shape, header.DataMode);
     // A body sent as a binary block follows the CR LF of the line before it.
-    if (header.DataMode == kRvfDataBinary && HasBody(header.StyleNo, header.DataMode) &&
-        index == lastLine - 1)
+    if (header.DataMode == kRvfDataBinary && trailingLines > 0 && index == lastLine - 1)
         mode = RvfLineMode::BinaryNext;
-    if (index == ItemTextLine(header.StyleNo)) {
+    if (index == shape->textLine) {
         itemText.assign(line);
         return true;
     }
-    bool leading = index < FixedLeadingLines(header.StyleNo, header.DataMode);
-    bool trailing = index > lastLine - FixedTrailingLines(header.StyleNo, header.DataMode);
+    bool leading = index < LeadingLines(*shape, header.DataMode);
+    bool trailing = index > lastLine - trailingLines;
     if (leading || trailing)
         return ReadFixedItemLine(item, header, line, context);
     ApplyExtraPropertyLine(item, line, header.Utf8);

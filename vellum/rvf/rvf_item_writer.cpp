@@ -91,44 +91,43 @@ void PictureExtras(const TRVGraphicItemInfo& picture, ExtraLines& extras)
     extras.Str("alt", picture.alt);
 }
 
-void ClassExtras(const TCustomRVItemInfo& item, ExtraLines& extras)
+void BulletExtras(const TRVBulletItemInfo& bullet, ExtraLines& extras)
 {
-    if (auto* picture = dynamic_cast<const TRVGraphicItemInfo*>(&item))
-        return PictureExtras(*picture, extras);
-    if (auto* bullet = dynamic_cast<const TRVBulletItemInfo*>(&item)) {
-        // After "nohtmlsize", so that the lines written match the count declared.
-        if (bullet->nohtmlsize)
-            extras.Int("nohtmlsize", 1);
-        return extras.Str("alt", bullet->alt);
-    }
-    if (auto* control = dynamic_cast<const TRVControlItemInfo*>(&item)) {
-        if (control->minheightonpage > 0)
-            extras.Int("minheightonpage", control->minheightonpage);
-        if (control->resizable)
-            extras.Int("resizable", 1);
-        if (!control->visible())
-            extras.Int("visible", 0);
-        return;
-    }
-    if (auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&item); marker && marker->nohtmlsize)
+    // After "nohtmlsize", so that the lines written match the count declared.
+    if (bullet.nohtmlsize)
         extras.Int("nohtmlsize", 1);
+    extras.Str("alt", bullet.alt);
 }
 
-ExtraLines ExtrasOf(const TCustomRVItemInfo& item)
+void ControlExtras(const TRVControlItemInfo& control, ExtraLines& extras)
+{
+    if (control.minheightonpage > 0)
+        extras.Int("minheightonpage", control.minheightonpage);
+    if (control.resizable)
+        extras.Int("resizable", 1);
+    if (!control.visible())
+        extras.Int("visible", 0);
+}
+
+// The lines every non-text kind shares; a kind adds its own after them.
+ExtraLines ExtrasOf(const TRVNonTextItemInfo& item)
 {
     ExtraLines extras;
     extras.Str("hint", item.Hint());
-    if (auto* nonText = dynamic_cast<const TRVNonTextItemInfo*>(&item); nonText && nonText->unremovable)
+    if (item.unremovable)
         extras.Int("unremovable", 1);
-    if (auto* rect = dynamic_cast<const TRVRectItemInfo*>(&item)) {
-        if (rect->vshift != 0)
-            extras.Int("vshift", rect->vshift);
-        if (rect->vshiftabs)
-            extras.Int("vshiftabs", 1);
-        if (rect->spacing() != 1)
-            extras.Int("spacing", rect->spacing());
-    }
-    ClassExtras(item, extras);
+    return extras;
+}
+
+ExtraLines ExtrasOf(const TRVRectItemInfo& item)
+{
+    ExtraLines extras = ExtrasOf(static_cast<const TRVNonTextItemInfo&>(item));
+    if (item.vshift != 0)
+        extras.Int("vshift", item.vshift);
+    if (item.vshiftabs)
+        extras.Int("vshiftabs", 1);
+    if (item.spacing() != 1)
+        extras.Int("spacing", item.spacing());
     return extras;
 }
 
@@ -222,6 +221,8 @@ bool WriteMarker(const TRVMarkerItemInfo& item, const RvfItemPlacement& placemen
     // A part of a document, or a nested one, keeps the numbers it shows.
     const bool keepNumbers = out.Mode() == RvfWriteMode::Part || out.Mode() == RvfWriteMode::NestedDocument;
     ExtraLines extras = ExtrasOf(item);
+    if (item.nohtmlsize)
+        extras.Int("nohtmlsize", 1);
     Header(item, placement, extras.Count(), kRvfDataText, out);
     RvfWriteBuffer& buffer = out.Out();
     buffer.Space();
@@ -236,23 +237,36 @@ bool WriteMarker(const TRVMarkerItemInfo& item, const RvfItemPlacement& placemen
     return true;
 }
 
-bool WriteBullet(const TRVBulletItemInfo& item, const RvfItemPlacement& placement, RvfRecordOut& out)
+// A hotspot's header line also names the image it shows under the mouse (HOTIMAGENO).
+bool WriteBulletRecord(const TRVBulletItemInfo& item, const int32_t* hotImageNo, const RvfItemPlacement& placement,
+                       RvfRecordOut& out)
 {
     ExtraLines extras = ExtrasOf(item);
+    BulletExtras(item, extras);
     Header(item, placement, extras.Count() + 1, kRvfDataText, out);
     RvfWriteBuffer& buffer = out.Out();
     buffer.Space();
     buffer.Int(item.Images ? item.Images->Tag : 0);
     buffer.Space();
     buffer.Int(item.ImageNo);
-    if (auto* hotspot = dynamic_cast<const TRVHotspotItemInfo*>(&item)) {
+    if (hotImageNo) {
         buffer.Space();
-        buffer.Int(hotspot->HotImageNo);
+        buffer.Int(*hotImageNo);
     }
     buffer.LineEnd();
     ItemTextLine(item, out);
     extras.Write(buffer);
     return true;
+}
+
+bool WriteBullet(const TRVBulletItemInfo& item, const RvfItemPlacement& placement, RvfRecordOut& out)
+{
+    return WriteBulletRecord(item, nullptr, placement, out);
+}
+
+bool WriteHotspot(const TRVHotspotItemInfo& item, const RvfItemPlacement& placement, RvfRecordOut& out)
+{
+    return WriteBulletRecord(item, &item.HotImageNo, placement, out);
 }
 
 const platform::Picture* InvalidPictureOf(RvfRecordOut& out, std::unique_ptr<platform::Picture>& builtIn)
@@ -281,6 +295,7 @@ bool WritePictureFrom(const platform::Picture* picture, const ExtraLines& extras
 bool WritePicture(const TRVGraphicItemInfo& item, const RvfItemPlacement& placement, RvfRecordOut& out)
 {
     ExtraLines extras = ExtrasOf(item);
+    PictureExtras(item, extras);
     const bool body = out.HasOption(rvfoSavePicturesBody);
     Header(item, placement, extras.Count() + (body ? 3 : 1), body ? BodyDataMode(out) : kRvfDataNoBody, out);
     RvfWriteBuffer& buffer = out.Out();
@@ -312,6 +327,7 @@ void RaiseControlAction(const RvfRecordOut& out, ControlAction action, int32_t i
 bool WriteControl(const TRVControlItemInfo& item, const RvfItemPlacement& placement, RvfRecordOut& out)
 {
     ExtraLines extras = ExtrasOf(item);
+    ControlExtras(item, extras);
     RvHostedControl* control = item.HostedControl.get();
     const bool body = out.HasOption(rvfoSaveControlsBody) && control && !control->StreamData.empty();
     Header(item, placement, extras.Count() + (body ? 3 : 1), body ? BodyDataMode(out) : kRvfDataNoBody, out);
@@ -453,49 +469,57 @@ bool WriteNote(const TCustomRVNoteItemInfo& item, const RvfItemPlacement& placem
     return NoteBody(item, out);
 }
 
-std::map<int32_t, RvfForeignItemWriter>& ForeignWriters()
+// Calls WRITE with ITEM as the class its kind is made of.
+template <typename Item, bool (*Write)(const Item&, const RvfItemPlacement&, RvfRecordOut&)>
+bool WriteAs(const TCustomRVItemInfo& item, const RvfItemPlacement& placement, RvfRecordOut& out)
 {
-    static std::map<int32_t, RvfForeignItemWriter> writers;
+    return Write(static_cast<const Item&>(item), placement, out);
+}
+
+// The built-in kinds, then whatever other folders register; a map, so that an entry found
+// stays where it is.
+std::map<int32_t, RvfItemWriter> MakeWriters()
+{
+    std::map<int32_t, RvfItemWriter> writers;
+    writers[rvsBreak].WriteRecord = &WriteAs<TRVBreakItemInfo, &WriteBreak>;
+    writers[rvsTab].WriteRecord = &WriteAs<TRVTabItemInfo, &WriteTab>;
+    writers[rvsListMarker].WriteRecord = &WriteAs<TRVMarkerItemInfo, &WriteMarker>;
+    writers[rvsBullet].WriteRecord = &WriteAs<TRVBulletItemInfo, &WriteBullet>;
+    writers[rvsHotspot].WriteRecord = &WriteAs<TRVHotspotItemInfo, &WriteHotspot>;
+    for (int32_t kind : {rvsPicture, rvsHotPicture})
+        writers[kind].WriteRecord = &WriteAs<TRVGraphicItemInfo, &WritePicture>;
+    writers[rvsComponent].WriteRecord = &WriteAs<TRVControlItemInfo, &WriteControl>;
+    for (int32_t kind : {rvsFootnote, rvsEndnote})
+        writers[kind].WriteRecord = &WriteAs<TCustomRVNoteItemInfo, &WriteNote>;
+    writers[rvsSequence].WriteRecord = &WriteAs<TRVSeqItemInfo, &WriteSequence>;
+    writers[rvsNoteReference].WriteRecord = &WriteAs<TRVNoteReferenceItemInfo, &WriteNoteReference>;
+    writers[rvsLabel].WriteRecord = &WriteAs<TRVLabelItemInfo, &WriteLabel>;
+    return writers;
+}
+
+std::map<int32_t, RvfItemWriter>& Writers()
+{
+    static std::map<int32_t, RvfItemWriter> writers = MakeWriters();
     return writers;
 }
 
 } // namespace
 
-void RegisterRvfItemWriter(int32_t styleNo, RvfForeignItemWriter writer)
+void RegisterRvfItemWriter(int32_t styleNo, RvfItemWriter writer)
 {
-    ForeignWriters()[styleNo] = writer;
+    Writers()[styleNo] = writer;
 }
 
-const RvfForeignItemWriter* FindRvfItemWriter(int32_t styleNo)
+const RvfItemWriter* FindRvfItemWriter(int32_t styleNo)
 {
-    auto found = ForeignWriters().find(styleNo);
-    return found == ForeignWriters().end() ? nullptr : &found->second;
+    auto found = Writers().find(styleNo);
+    return found == Writers().end() ? nullptr : &found->second;
 }
 
 bool WriteItemRecord(const TCustomRVItemInfo& item, const RvfItemPlacement& placement, RvfRecordOut& out)
 {
-    if (auto* lineItem = dynamic_cast<const TRVBreakItemInfo*>(&item))
-        return WriteBreak(*lineItem, placement, out);
-    if (auto* tab = dynamic_cast<const TRVTabItemInfo*>(&item))
-        return WriteTab(*tab, placement, out);
-    if (auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&item))
-        return WriteMarker(*marker, placement, out);
-    if (auto* bullet = dynamic_cast<const TRVBulletItemInfo*>(&item))
-        return WriteBullet(*bullet, placement, out);
-    if (auto* picture = dynamic_cast<const TRVGraphicItemInfo*>(&item))
-        return WritePicture(*picture, placement, out);
-    if (auto* control = dynamic_cast<const TRVControlItemInfo*>(&item))
-        return WriteControl(*control, placement, out);
-    if (auto* note = dynamic_cast<const TCustomRVNoteItemInfo*>(&item))
-        return WriteNote(*note, placement, out);
-    if (auto* seq = dynamic_cast<const TRVSeqItemInfo*>(&item))
-        return WriteSequence(*seq, placement, out);
-    if (auto* reference = dynamic_cast<const TRVNoteReferenceItemInfo*>(&item))
-        return WriteNoteReference(*reference, placement, out);
-    if (auto* label = dynamic_cast<const TRVLabelItemInfo*>(&item))
-        return WriteLabel(*label, placement, out);
-    const RvfForeignItemWriter* foreign = FindRvfItemWriter(item.StyleNo);
-    return foreign && foreign->WriteRecord && foreign->WriteRecord(item, placement, out);
+    const RvfItemWriter* writer = FindRvfItemWriter(item.StyleNo);
+    return writer && writer->WriteRecord && writer->WriteRecord(item, placement, out);
 }
 
 } // namespace vellum

@@ -1,6 +1,7 @@
 // The records of non-text items, each the writing side of what the item record reader reads:
-// the header rest, the fixed lines, the extra property lines and the bodies. Item kinds of
-// other folders (tables) register their own writers, so that this folder never includes them.
+// the header rest, the fixed lines, the extra property lines and the bodies. One writer per item
+// kind, looked up by StyleNo: this folder holds those of the built-in kinds, and kinds of other
+// folders (tables) register their own, so that this folder never includes them.
 #pragma once
 
 #include "vellum/document/custom_item_info.h"
@@ -18,8 +19,8 @@ struct RvfItemPlacement {
     uint8_t Options = 0;
 };
 
-// A record writer of an item kind registered from another folder.
-struct RvfForeignItemWriter {
+// The record writer of an item kind.
+struct RvfItemWriter {
     // Writes the item's whole record. False fails the writing call.
     bool (*WriteRecord)(const TCustomRVItemInfo& item, const RvfItemPlacement& placement,
                         RvfRecordOut& out) = nullptr;
@@ -28,9 +29,10 @@ struct RvfForeignItemWriter {
     std::optional<bool> (*WriteSelectedParts)(const TCustomRVItemInfo& item, RvfRecordOut& out) = nullptr;
 };
 
-// Registers WRITER for items of STYLENO (a negative kind); a later registration replaces it.
-void RegisterRvfItemWriter(int32_t styleNo, RvfForeignItemWriter writer);
-const RvfForeignItemWriter* FindRvfItemWriter(int32_t styleNo);
+// Registers WRITER for items of STYLENO (a negative kind); a later registration replaces it,
+// a built-in kind's too.
+void RegisterRvfItemWriter(int32_t styleNo, RvfItemWriter writer);
+const RvfItemWriter* FindRvfItemWriter(int32_t styleNo);
 
 // Writes ITEM's record (its checkpoint record is the caller's). False when the item cannot be
 // written: a kind without a writer, or a note text nested too deeply.

@@ -76,10 +76,10 @@ std::optional<bool> RvfRangeWriter::WriteSelectedParts()
     if (m_out.Mode() != RvfWriteMode::Selection || m_range.StartItemNo != m_range.EndItemNo)
         return std::nullopt;
     const TCustomRVItemInfo& item = *m_data.ItemAt(m_range.StartItemNo);
-    const RvfForeignItemWriter* foreign = item.StyleNo < 0 ? FindRvfItemWriter(item.StyleNo) : nullptr;
-    if (!foreign || !foreign->WriteSelectedParts)
+    const RvfItemWriter* writer = item.StyleNo < 0 ? FindRvfItemWriter(item.StyleNo) : nullptr;
+    if (!writer || !writer->WriteSelectedParts)
         return std::nullopt;
-    return foreign->WriteSelectedParts(item, m_out);
+    return writer->WriteSelectedParts(item, m_out);
 }
 
 bool RvfRangeWriter::WriteItem(int32_t itemNo)

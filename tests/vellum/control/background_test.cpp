@@ -2,7 +2,7 @@
 // on the recording canvas), and where tiles land in real pixels.
 #include "vellum/control/rv_background.h"
 
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"
 #include "tests/platform/qt_test_app.h"

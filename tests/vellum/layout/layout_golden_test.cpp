@@ -2,11 +2,10 @@
 // and compares the dump with tests/golden/layout/expected/NAME.txt. RVF inputs in
 // tests/golden/layout/inputs/ are read as the snapshot view reads them. With WENLOCKE_REBASELINE
 // set (scripts/rebaseline) the expected files are written instead.
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "tests/golden_file.h"
 #include "tests/vellum/layout/layout_test_util.h"
 #include "tests/vellum/layout/paragraph_fixture.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/style/picture_image_list.h"
 
@@ -437,8 +436,8 @@ TEST(LayoutGoldenRvf, InputsMatchExpectedDumps)
     for (const auto& [name, width] : kRvfInputs) {
         wenlocke::SnapshotDocument doc;
         platform::RecordingCanvas canvas(1, 1, 96, 96);
-        ASSERT_TRUE(ReadRvfFile(doc.Data, wenlocke::testing::GoldenPath(std::string("layout/inputs/") + name + ".rvf"))) << name;
-        NumberDocument(doc.Data);
+        ASSERT_TRUE(wenlocke::OpenSnapshot(doc, wenlocke::testing::GoldenPath(std::string("layout/inputs/") + name + ".rvf")))
+            << name;
         doc.Data.SetCanvas(&canvas);
         doc.Data.SetClientSize(width, 100000);
         doc.Data.FormatWhole();

@@ -4,7 +4,7 @@
 // references, style tables off their defaults, property strings and page parameters.
 #pragma once
 
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "platform/codepage.h"
 #include "platform/testing/seeded_random.h"
 #include "tests/vellum/rvf/rvf_items_test_util.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/snapshot_style.h"
+#include "app/snapshot_document.h"
 #include "tests/vellum/rvf/printable_bytes.h"
 #include "vellum/propstream/prop_writer.h"
 #include "vellum/rvf/rv_doc_parameters.h"

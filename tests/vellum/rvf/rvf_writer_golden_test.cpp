@@ -349,7 +349,7 @@ public:
 TEST(RvfWriterGolden, ItemKindsOfOtherFoldersBringTheirOwnWriters)
 {
     constexpr int32_t kKind = -61;
-    RvfForeignItemWriter writer;
+    RvfItemWriter writer;
     writer.WriteRecord = [](const TCustomRVItemInfo&, const RvfItemPlacement& placement, RvfRecordOut& out) {
         out.Out().Bytes("-61 0 " + std::to_string(placement.ParaNo) + " 0 0 0\r\n");
         return true;

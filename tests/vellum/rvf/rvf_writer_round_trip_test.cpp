@@ -1,6 +1,7 @@
 // Whatever the writer writes, the reader reads back unchanged: every bundled snapshot and a set
 // of seeded random documents, written whole with the view's options (and without raw UTF-16 and
 // binary blocks), give the same dump, the same style tables and, written again, the same bytes.
+#include "app/snapshot_style.h"
 #include "tests/vellum/rvf/rvf_random_document.h"
 #include "tools/cli_dump_json.h"
 #include "vellum/layout/document_numbering.h"
@@ -39,8 +40,7 @@ ReadBack Read(const std::string& bytes, const SnapshotDocument& like)
     back.doc->Data.Settings().Options = like.Data.Settings().Options;
     back.doc->Data.Settings().RVFOptions = like.Data.Settings().RVFOptions;
     TRVMemoryStream stream(bytes);
-    back.ok = ReadRvfStream(back.doc->Data, stream);
-    NumberDocument(back.doc->Data);
+    back.ok = OpenSnapshot(*back.doc, stream);
     return back;
 }
 

@@ -2,6 +2,7 @@
 // items are added in code, written with chosen options and read back.
 #pragma once
 
+#include "app/snapshot_document.h"
 #include "app/snapshot_style.h"
 #include "tests/vellum/rvf/printable_bytes.h"
 #include "vellum/document/item_registry.h"

@@ -7,7 +7,6 @@
 #include "tests/vellum/table/table_test_util.h"
 #include "vellum/export/rtf_writer.h"
 #include "vellum/export/text_writer.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_hex.h"
 
 #include <functional>
@@ -124,9 +123,8 @@ namespace {
 TEST(TableGolden, SampleTableDump)
 {
     wenlocke::SnapshotDocument doc;
-    const bool ok = ReadRvfFile(doc.Data, std::string(WENLOCKE_SOURCE_DIR) + "/sample/data3/3001/20240320100000.txt");
+    const bool ok = wenlocke::OpenSnapshot(doc, std::string(WENLOCKE_SOURCE_DIR) + "/sample/data3/3001/20240320100000.txt");
     EXPECT_TRUE(ok);
-    NumberDocument(doc.Data);
     wenlocke::testing::ExpectGoldenFile("table/sample_3001_20240320100000.json", wenlocke::cli::DumpJson(doc, ok));
 }
 

@@ -2,6 +2,7 @@
 // as `wenlocke-cli dump` prints them.
 #pragma once
 
+#include "app/snapshot_document.h"
 #include "app/snapshot_style.h"
 #include "tools/cli_dump_json.h"
 #include "vellum/document/item_registry.h"

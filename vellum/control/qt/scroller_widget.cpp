@@ -18,12 +18,14 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <initializer_list>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace vellum {
 namespace {
@@ -113,6 +115,45 @@ QCursor CursorOf(int cursor)
     return Qt::ArrowCursor;
 }
 
+// A bar that repaints only when what it shows changes. On a long document a scroll step often
+// leaves the thumb on the same pixels, and repainting the styled bar for nothing costs as much as
+// painting the strip the step uncovered.
+class QuietScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderValueChange && m_painted && *m_painted == CurrentLook())
+            return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QScrollBar::paintEvent(event);
+        m_painted = CurrentLook();
+    }
+
+private:
+    // What a value change can alter on the bar: where the thumb is, and whether an end is
+    // reached (a style may draw the arrow of a reached end disabled).
+    struct Look {
+        QRect thumb;
+        bool atMinimum;
+        bool atMaximum;
+        bool operator==(const Look&) const = default;
+    };
+    Look CurrentLook() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        return {thumb, value() == minimum(), value() == maximum()};
+    }
+    std::optional<Look> m_painted;
+};
+
 } // namespace
 
 platform::VirtualKey VirtualKeyOf(int qtKey)
@@ -160,22 +201,41 @@ protected:
     {
         QPainter painter(this);
         platform::QtCanvas canvas(painter, {width(), height()}, logicalDpiX(), logicalDpiY());
-        const QRect r = event->rect();
-        m_core.Paint(canvas, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        // A scroll's strip and the caret's places elsewhere arrive as one region: its few
+        // rectangles are painted one by one rather than the box round them, each under its own
+        // clip so that what is drawn over the text afterwards (OnPaint) lands only once.
+        const QRegion region = event->region();
+        if (region.rectCount() > kMaxPaintRects) {
+            PaintRect(canvas, region.boundingRect());
+            return;
+        }
+        for (const QRect& r : region) {
+            painter.setClipRect(r);
+            PaintRect(canvas, r);
+        }
     }
     void resizeEvent(QResizeEvent*) override { m_core.ClientResized(); }
 
 private:
+    static constexpr int kMaxPaintRects = 8;
+
+    void PaintRect(platform::QtCanvas& canvas, const QRect& r)
+    {
+        m_core.Paint(canvas, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        canvas.Flush();
+    }
+
     TRVScroller& m_core;
 };
 
 ScrollerWidget::ScrollerWidget(TRVScroller& core, QWidget* parent)
     : QFrame(parent), m_core(core), m_viewport(new ClientArea(core, this)),
-      m_vbar(new QScrollBar(Qt::Vertical, this)), m_hbar(new QScrollBar(Qt::Horizontal, this)),
-      m_caret(new QWidget(this)), m_caretBlink(new QTimer(this))
+      m_vbar(new QuietScrollBar(Qt::Vertical, this)), m_hbar(new QuietScrollBar(Qt::Horizontal, this)),
+      m_caret(new QWidget(m_viewport)), m_caretBlink(new QTimer(this))
 {
-    // The caret is a sibling over the client area, not a child of it: scrolling moves the
-    // client's children as inserted controls.
+    // The caret is a child of the client area, not a sibling over it: Qt moves painted pixels
+    // only where no sibling lies over the scrolled area. Scrolling moves the client's other
+    // children, as inserted controls, but not the caret, which the core places itself.
     m_caret->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_caret->setAutoFillBackground(true);
     m_caret->setBackgroundRole(QPalette::Text);
@@ -348,8 +408,19 @@ void ScrollerWidget::LayoutChildren()
 
 void ScrollerWidget::ScrollClient(int dx, int dy)
 {
-    // With a rectangle Qt moves the pixels only; the core moves the children itself.
+    // With a rectangle Qt moves the pixels only; the core moves the children itself. The
+    // caret's own pixels move along with the rest and are painted over where they land; where
+    // the core wants the caret now is applied only after the move, because a caret moved or
+    // hidden before it would leave unpainted pixels in the area moved, and Qt would repaint it
+    // all rather than move them.
+    const bool caretOn = m_caret->isVisible();
+    const QRect caret = m_caret->geometry();
     m_viewport->scroll(dx, dy, m_viewport->rect());
+    if (caretOn) {
+        m_viewport->update(caret.translated(dx, dy));
+        m_caret->update();
+    }
+    ApplyCaret();
 }
 
 void ScrollerWidget::Invalidate()
@@ -377,7 +448,7 @@ void ScrollerWidget::ForEachChild(const std::function<void(platform::ChildWindow
 {
     for (QObject* object : m_viewport->children()) {
         auto* widget = qobject_cast<QWidget*>(object);
-        if (!widget)
+        if (!widget || widget == m_caret)
             continue;
         QtChildWindow child(*widget);
         visit(child);
@@ -441,11 +512,40 @@ platform::PointerState ScrollerWidget::GetPointerState() const
     return state;
 }
 
+// The caret follows once the step that moved it is over (or when a scroll in it has moved the
+// pixels): a step that scrolls places the caret before it moves the pixels.
 void ScrollerWidget::SetCaret(const platform::Rect& rect)
 {
     m_caretRect = rect;
     m_caretShown = true;
-    PlaceCaret();
+    ApplyCaretLater();
+}
+
+void ScrollerWidget::HideCaret()
+{
+    m_caretShown = false;
+    ApplyCaretLater();
+}
+
+void ScrollerWidget::ApplyCaretLater()
+{
+    if (m_caretApplyPosted)
+        return;
+    m_caretApplyPosted = true;
+    PostCall([this] { ApplyCaret(); });
+}
+
+void ScrollerWidget::ApplyCaret()
+{
+    m_caretApplyPosted = false;
+    if (!m_caretShown) {
+        m_caretBlink->stop();
+        m_caret->hide();
+        return;
+    }
+    const bool moved = PlaceCaret();
+    if (!moved && m_caret->isVisible())
+        return;
     m_caret->show();
     m_caret->raise();
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
@@ -455,20 +555,15 @@ void ScrollerWidget::SetCaret(const platform::Rect& rect)
         m_caretBlink->stop();
 }
 
-void ScrollerWidget::HideCaret()
+// The caret in client coordinates, cut to the client area; true when it moved.
+bool ScrollerWidget::PlaceCaret()
 {
-    m_caretShown = false;
-    m_caretBlink->stop();
-    m_caret->hide();
-}
-
-// The caret in frame coordinates, cut to the client area.
-void ScrollerWidget::PlaceCaret()
-{
-    const QRect client = ClientRect();
-    const QRect caret(client.left() + m_caretRect.left, client.top() + m_caretRect.top, m_caretRect.Width(),
-                      m_caretRect.Height());
-    m_caret->setGeometry(caret.intersected(client));
+    const QRect caret(m_caretRect.left, m_caretRect.top, m_caretRect.Width(), m_caretRect.Height());
+    const QRect placed = caret.intersected(m_viewport->rect());
+    if (placed == m_caret->geometry())
+        return false;
+    m_caret->setGeometry(placed);
+    return true;
 }
 
 void ScrollerWidget::TakeFocus()

@@ -88,7 +88,9 @@ private:
     void ToCore(platform::ScrollBarKind kind, ScrollRequest request, int thumb);
     QRect ClientRect() const;
     void LayoutChildren();
-    void PlaceCaret();
+    bool PlaceCaret();
+    void ApplyCaret();
+    void ApplyCaretLater();
 
 protected:
     // The pointer as the last mouse event over the client area left it (client coordinates).
@@ -109,6 +111,7 @@ private:
     QTimer* m_caretBlink;
     platform::Rect m_caretRect;
     bool m_caretShown = false;
+    bool m_caretApplyPosted = false;
     platform::PointerState m_pointer;
     int m_beeps = 0;
 };

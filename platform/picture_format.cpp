@@ -1,8 +1,9 @@
-// Chooses the decoder for a stored picture, by the stated format or by the bytes' signature.
+// What the decoders share, and what needs no decoder but the bitmap one: the size check, the
+// failure result, telling a format by its signature and decoding a bare DIB.
 #include "platform/picture.h"
 
 #include "platform/byte_cursor.h"
-#include "platform/qt/picture_codecs.h"
+#include "platform/picture_codecs.h"
 
 namespace platform {
 
@@ -76,36 +77,9 @@ std::optional<PictureFormat> GuessPictureFormat(std::string_view bytes)
     return std::nullopt;
 }
 
-PictureDecodeResult TryDecodePicture(PictureFormat format, std::string_view bytes)
-{
-    switch (format) {
-    case PictureFormat::Bitmap:
-        return codecs::DecodeBmp(bytes);
-    case PictureFormat::Icon:
-        return codecs::DecodeIco(bytes);
-    case PictureFormat::Jpeg:
-        return codecs::DecodeJpeg(bytes);
-    case PictureFormat::Metafile:
-    case PictureFormat::EnhancedMetafile:
-        return codecs::DecodeMetafile(bytes);
-    }
-    return codecs::Failure("unknown picture format");
-}
-
-std::unique_ptr<Picture> DecodePicture(PictureFormat format, std::string_view bytes)
-{
-    return TryDecodePicture(format, bytes).picture;
-}
-
 std::unique_ptr<Picture> DecodeDibPicture(std::string_view dib)
 {
     return codecs::DecodeBmp(dib).picture;
-}
-
-std::unique_ptr<Picture> DecodePictureGuessingFormat(std::string_view bytes)
-{
-    const auto format = GuessPictureFormat(bytes);
-    return format ? DecodePicture(*format, bytes) : nullptr;
 }
 
 } // namespace platform

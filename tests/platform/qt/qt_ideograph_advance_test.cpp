@@ -2,7 +2,7 @@
 // glyph, for the faces documents ask for, in the sizes and styles they use.
 #include "platform/qt/qt_canvas.h"
 
-#include "qt_test_app.h"
+#include "tests/platform/qt_test_app.h"
 
 #include <gtest/gtest.h>
 

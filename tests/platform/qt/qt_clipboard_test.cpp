@@ -4,7 +4,7 @@
 #include "platform/clipboard.h"
 #include "platform/picture.h"
 #include "platform/qt/qt_clipboard.h"
-#include "qt_test_app.h"
+#include "tests/platform/qt_test_app.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // Builds the code-page tables with glibc iconv. Where glibc rejects a byte that the Windows
 // tables map, the table says what Windows says for the C1 range and U+FFFD elsewhere.
-#include "platform/qt/codepage_table.h"
+#include "platform/codepage_table.h"
 
 #include <iconv.h>
 

@@ -1,7 +1,7 @@
 // Conversions between code-page text and UTF-16, table-driven: one lookup per character, with a
 // straight copy for ASCII.
 #include "platform/codepage.h"
-#include "platform/qt/codepage_table.h"
+#include "platform/codepage_table.h"
 #include "platform/utf8.h"
 
 namespace platform {

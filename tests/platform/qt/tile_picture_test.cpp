@@ -3,7 +3,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"
 
-#include "qt_test_app.h"
+#include "tests/platform/qt_test_app.h"
 
 #include <gtest/gtest.h>
 

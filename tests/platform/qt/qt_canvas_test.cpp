@@ -1,6 +1,6 @@
 #include "platform/qt/qt_canvas.h"
 
-#include "qt_test_app.h"
+#include "tests/platform/qt_test_app.h"
 
 #include <gtest/gtest.h>
 
