@@ -1,5 +1,6 @@
 #include "platform/checked_math.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace platform {
@@ -24,6 +25,13 @@ int64_t MulDivWide(int32_t a, int32_t b, int32_t c)
     const uint64_t divisor = uint64_t(std::llabs(int64_t(c)));
     const int64_t rounded = int64_t((magnitude + divisor / 2) / divisor);
     return negative ? -rounded : rounded;
+}
+
+int32_t SaturateRounded(double value, SaturationRange range)
+{
+    if (std::isnan(value))
+        return 0;
+    return int32_t(std::lround(std::clamp(value, double(range.low), double(range.high))));
 }
 
 } // namespace platform

@@ -204,8 +204,8 @@ void ExtSelectClipRgn(Record& r)
     r.cursor.Skip(16); // header size, type, count, size of the rectangles
     const Box b = ReadBox(r.cursor);
     const XForm& t = r.device.PageToDevice();
-    const auto x = [&](double v) { return Saturate(v * t.m11 + t.dx); };
-    const auto y = [&](double v) { return Saturate(v * t.m22 + t.dy); };
+    const auto x = [&](double v) { return SaturateRounded(v * t.m11 + t.dx, kMetafileRange); };
+    const auto y = [&](double v) { return SaturateRounded(v * t.m22 + t.dy, kMetafileRange); };
     const Rect rect{std::min(x(b.left), x(b.right)), std::min(y(b.top), y(b.bottom)), std::max(x(b.left), x(b.right)),
                     std::max(y(b.top), y(b.bottom))};
     if (mode == 1)

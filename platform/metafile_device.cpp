@@ -77,13 +77,6 @@ std::vector<DPoint> Bezier(DPoint p0, DPoint p1, DPoint p2, DPoint p3)
 
 } // namespace
 
-int Saturate(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return int(std::lround(std::clamp(value, double(-kMetafileCoordinateLimit), double(kMetafileCoordinateLimit))));
-}
-
 // Dash-dot-dot and alternate pens show as the nearest pattern the canvas has.
 PenStyle PenStyleOf(uint32_t style)
 {
@@ -187,7 +180,8 @@ const XForm& MetafileDevice::Transform()
 Point MetafileDevice::ToDevice(DPoint p)
 {
     const XForm& t = Transform();
-    return {Saturate(p.x * t.m11 + p.y * t.m21 + t.dx), Saturate(p.x * t.m12 + p.y * t.m22 + t.dy)};
+    return {SaturateRounded(p.x * t.m11 + p.y * t.m21 + t.dx, kMetafileRange),
+            SaturateRounded(p.x * t.m12 + p.y * t.m22 + t.dy, kMetafileRange)};
 }
 
 Rect MetafileDevice::ToDeviceRect(double left, double top, double right, double bottom)
@@ -729,7 +723,7 @@ void MetafileDevice::DrawText(const TextRun& run)
         int previous = 0;
         for (size_t i = 0; i < units; ++i) {
             logical += run.dx[i];
-            const int next = Saturate(logical * sx);
+            const int next = SaturateRounded(logical * sx, kMetafileRange);
             advances.push_back(next - previous);
             previous = next;
         }

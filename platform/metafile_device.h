@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 #include "platform/metafile_player.h"
 
 #include <chrono>
@@ -16,8 +17,8 @@ namespace platform::metafile {
 // The canvas pen style of a stored pen style (its low four bits).
 PenStyle PenStyleOf(uint32_t style);
 
-// A device coordinate from a scaled one: rounded, and pulled in to kMetafileCoordinateLimit.
-int Saturate(double value);
+// Device coordinates are scaled ones rounded and pulled in to kMetafileCoordinateLimit.
+constexpr SaturationRange kMetafileRange{-kMetafileCoordinateLimit, kMetafileCoordinateLimit};
 
 // Text runs are cut at this many code units, as the platform's text output cuts them.
 constexpr size_t kMaxTextUnits = 8192;

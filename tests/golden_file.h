@@ -16,6 +16,16 @@ inline std::string GoldenPath(const std::string& relative)
     return std::string(WENLOCKE_SOURCE_DIR) + "/tests/golden/" + relative;
 }
 
+// The file at PATH below tests/golden/ as it is, for tests that check against a golden file
+// another test keeps (or read an input kept there); empty when there is none.
+inline std::string ReadGoldenFile(const std::string& relative)
+{
+    std::ifstream in(GoldenPath(relative), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 inline void ExpectGoldenFile(const std::string& relative, const std::string& actual)
 {
     const std::string path = GoldenPath(relative);
@@ -23,11 +33,8 @@ inline void ExpectGoldenFile(const std::string& relative, const std::string& act
         std::ofstream(path, std::ios::binary) << actual;
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden file " << path << " (run scripts/rebaseline)";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(expected.str(), actual) << "golden file " << path;
+    ASSERT_TRUE(std::ifstream(path, std::ios::binary)) << "no golden file " << path << " (run scripts/rebaseline)";
+    EXPECT_EQ(ReadGoldenFile(relative), actual) << "golden file " << path;
 }
 
 } // namespace wenlocke::testing

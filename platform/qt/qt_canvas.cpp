@@ -155,8 +155,7 @@ QRectF SourcePart(const QImage& image, const Rect& dest, const Rect& visible)
 } // namespace
 
 QtCanvas::QtCanvas(QPainter& painter, Size surface, int ppiX, int ppiY)
-    : m_painter(&painter), m_surface(surface), m_ppiX(ppiX), m_ppiY(ppiY),
-      m_clip{0, 0, surface.cx, surface.cy}
+    : CanvasState(surface, ppiX, ppiY), m_painter(&painter)
 {
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::TextAntialiasing, true);
@@ -206,60 +205,6 @@ bool QtCanvas::GetOutlineMetrics(OutlineMetrics& metrics)
     if (!outline)
         return false;
     metrics = *outline;
-    return true;
-}
-
-int QtCanvas::FitText(std::string_view bytes, int maxExtent, std::span<int> positions,
-                      Size* extent)
-{
-    if (!positions.empty() && positions.size() != bytes.size())
-        return 0;
-    QtFont& font = CurrentFont();
-    TextWalker walker(m_spacing, maxExtent, positions, {});
-    ByteChars& chars = ByteChars::ForFont(m_spec.charset, m_spec.face);
-    const TextWalkResult result = WalkBytes(bytes, chars, walker, extent == nullptr,
-                                            [&font](char32_t c) { return font.Advance(c); });
-    if (extent)
-        *extent = {result.width, font.Metrics().height};
-    return result.fit;
-}
-
-int QtCanvas::FitTextW(std::u16string_view text, int maxExtent, std::span<int> positions,
-                       Size* extent)
-{
-    std::u16string symbols;
-    text = SymbolTextToUnicode(m_spec.face, text, symbols);
-    if (!positions.empty() && positions.size() != text.size())
-        return 0;
-    QtFont& font = CurrentFont();
-    TextWalker walker(m_spacing, maxExtent, positions, {});
-    const TextWalkResult result = WalkUtf16(text, walker, extent == nullptr,
-                                            [&font](char32_t c) { return font.Advance(c); });
-    if (extent)
-        *extent = {result.width, font.Metrics().height};
-    return result.fit;
-}
-
-bool QtCanvas::CaretPositions(std::string_view bytes, std::span<int> carets)
-{
-    if (carets.size() != bytes.size() + 1)
-        return false;
-    QtFont& font = CurrentFont();
-    TextWalker walker(m_spacing, 0, {}, carets);
-    WalkBytes(bytes, ByteChars::ForFont(m_spec.charset, m_spec.face), walker, false,
-              [&font](char32_t c) { return font.Advance(c); });
-    return true;
-}
-
-bool QtCanvas::CaretPositionsW(std::u16string_view text, std::span<int> carets)
-{
-    std::u16string symbols;
-    text = SymbolTextToUnicode(m_spec.face, text, symbols);
-    if (carets.size() != text.size() + 1)
-        return false;
-    QtFont& font = CurrentFont();
-    TextWalker walker(m_spacing, 0, {}, carets);
-    WalkUtf16(text, walker, false, [&font](char32_t c) { return font.Advance(c); });
     return true;
 }
 

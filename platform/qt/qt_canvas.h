@@ -3,7 +3,7 @@
 // is what buffers, tests and the command-line renderer draw on.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/canvas_state.h"
 #include "platform/qt/qt_font.h"
 
 #include <QImage>
@@ -14,7 +14,7 @@
 
 namespace platform {
 
-class QtCanvas : public Canvas {
+class QtCanvas : public CanvasState<QtCanvas> {
 public:
     // PAINTER must stay active for the canvas's life; SURFACE is the device's size in pixels.
     QtCanvas(QPainter& painter, Size surface, int ppiX, int ppiY);
@@ -30,36 +30,13 @@ public:
     // Glyph runs handed to the painter so far, on this canvas (what text drawing costs).
     int64_t GlyphRunCalls() const { return m_glyphRunCalls; }
 
-    int PixelsPerInchX() const override { return m_ppiX; }
-    int PixelsPerInchY() const override { return m_ppiY; }
-
     void SetFont(const FontSpec& font) override;
-    const FontSpec& Font() const override { return m_spec; }
     FontMetrics GetFontMetrics() override;
     bool GetOutlineMetrics(OutlineMetrics& metrics) override;
-    void SetCharSpacing(int pixels) override { m_spacing = pixels; }
-    int CharSpacing() const override { return m_spacing; }
-    void SetReadingOrder(ReadingOrder order) override { m_order = order; }
-    ReadingOrder GetReadingOrder() const override { return m_order; }
 
-    int FitText(std::string_view bytes, int maxExtent, std::span<int> positions,
-                Size* extent = nullptr) override;
-    int FitTextW(std::u16string_view text, int maxExtent, std::span<int> positions,
-                 Size* extent = nullptr) override;
-    bool CaretPositions(std::string_view bytes, std::span<int> carets) override;
-    bool CaretPositionsW(std::u16string_view text, std::span<int> carets) override;
-
-    void SetTextColor(Color color) override { m_textColor = color; }
-    Color TextColor() const override { return m_textColor; }
-    void SetTextBackground(Color color) override { m_textBack = color; }
     void TextOut(int x, int y, std::string_view bytes, std::span<const int> advances = {}) override;
     void TextOutW(int x, int y, std::u16string_view text,
                   std::span<const int> advances = {}) override;
-
-    void SetPen(const Pen& pen) override { m_pen = pen; }
-    const Pen& GetPen() const override { return m_pen; }
-    void SetBrush(Color color) override { m_brush = color; }
-    Color Brush() const override { return m_brush; }
 
     void FillRect(const Rect& rect, Color color) override;
     void FrameRect(const Rect& rect, Color color) override;
@@ -77,7 +54,6 @@ public:
     void PushClip() override;
     void IntersectClip(const Rect& rect) override;
     void PopClip() override;
-    Rect ClipBox() const override { return m_clip; }
 
     void DrawPicture(const Picture& picture, int x, int y, Color blend = kColorNone) override;
     void StretchPicture(const Picture& picture, const Rect& rect,
@@ -86,9 +62,16 @@ public:
 
     std::unique_ptr<Canvas> CreateBuffer(int width, int height) override;
     void CopyBuffer(const Canvas& buffer, int x, int y) override;
-    Size SurfaceSize() const override { return m_surface; }
 
 private:
+    friend class CanvasState<QtCanvas>;
+    auto Advances()
+    {
+        QtFont& font = CurrentFont();
+        return [&font](char32_t c) { return font.Advance(c); };
+    }
+    int TextHeight() { return CurrentFont().Metrics().height; }
+
     void DrawMetafile(const Picture& picture, const Rect& rect);
     // One character of a run: its code point, first code unit and advance.
     struct RunChar {
@@ -116,19 +99,7 @@ private:
     void XorPixels(const std::vector<QRect>& rects);
 
     QPainter* m_painter;
-    Size m_surface;
-    int m_ppiX;
-    int m_ppiY;
-    FontSpec m_spec;
     std::shared_ptr<QtFont> m_font;
-    int m_spacing = 0;
-    ReadingOrder m_order = ReadingOrder::LeftToRight;
-    Color m_textColor = kColorWindowText;
-    Color m_textBack = kColorNone;
-    Pen m_pen;
-    Color m_brush = kColorNone;
-    Rect m_clip;
-    std::vector<Rect> m_clipStack;
     mutable std::vector<PendingGlyphs> m_pending;
     mutable int64_t m_glyphRunCalls = 0;
 };

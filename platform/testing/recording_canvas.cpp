@@ -84,8 +84,7 @@ std::string BlendText(Color blend)
 } // namespace
 
 RecordingCanvas::RecordingCanvas(int width, int height, int ppiX, int ppiY)
-    : m_width(width), m_height(height), m_ppiX(ppiX), m_ppiY(ppiY),
-      m_clip{0, 0, width, height}
+    : CanvasState({width, height}, ppiX, ppiY)
 {
 }
 
@@ -99,7 +98,7 @@ std::string RecordingCanvas::Dump() const
 
 int RecordingCanvas::EmSize() const
 {
-    const int request = FontHeightRequest(m_font, m_ppiY);
+    const int request = FontHeightRequest(m_spec, m_ppiY);
     const int em = request < 0 ? -request : request * 4 / 5;
     return std::max(1, em);
 }
@@ -108,7 +107,7 @@ int RecordingCanvas::AdvanceOf(char32_t c) const
 {
     if (IsZeroWidthChar(c))
         return 0;
-    const int narrow = m_font.width > 0 ? m_font.width : std::max(1, EmSize() / 2);
+    const int narrow = m_spec.width > 0 ? m_spec.width : std::max(1, EmSize() / 2);
     return IsWide(c) ? 2 * narrow : narrow;
 }
 
@@ -129,8 +128,8 @@ FontMetrics RecordingCanvas::Metrics() const
     m.externalLeading = s / 8;
     m.aveCharWidth = AdvanceOf(u'x');
     m.maxCharWidth = 2 * m.aveCharWidth;
-    m.weight = (m_font.style & fsBold) ? 700 : 400;
-    m.charset = m_font.charset;
+    m.weight = (m_spec.style & fsBold) ? 700 : 400;
+    m.charset = m_spec.charset;
     return m;
 }
 
@@ -148,60 +147,6 @@ bool RecordingCanvas::GetOutlineMetrics(OutlineMetrics& metrics)
     metrics.underscoreSize = metrics.strikeoutSize = std::max(1, s / 12);
     metrics.underscorePosition = -std::max(1, s / 8);
     metrics.strikeoutPosition = s * 3 / 10;
-    return true;
-}
-
-int RecordingCanvas::FitText(std::string_view bytes, int maxExtent, std::span<int> positions,
-                             Size* extent)
-{
-    CountMeasuring(bytes.size());
-    if (!positions.empty() && positions.size() != bytes.size())
-        return 0;
-    TextWalker walker(m_spacing, maxExtent, positions, {});
-    ByteChars& chars = ByteChars::ForFont(m_font.charset, m_font.face);
-    const TextWalkResult result = WalkBytes(bytes, chars, walker, extent == nullptr,
-                                            [this](char32_t c) { return AdvanceOf(c); });
-    if (extent)
-        *extent = {result.width, Metrics().height};
-    return result.fit;
-}
-
-int RecordingCanvas::FitTextW(std::u16string_view text, int maxExtent, std::span<int> positions,
-                              Size* extent)
-{
-    std::u16string symbols;
-    text = SymbolTextToUnicode(m_font.face, text, symbols);
-    CountMeasuring(text.size());
-    if (!positions.empty() && positions.size() != text.size())
-        return 0;
-    TextWalker walker(m_spacing, maxExtent, positions, {});
-    const TextWalkResult result = WalkUtf16(text, walker, extent == nullptr,
-                                            [this](char32_t c) { return AdvanceOf(c); });
-    if (extent)
-        *extent = {result.width, Metrics().height};
-    return result.fit;
-}
-
-bool RecordingCanvas::CaretPositions(std::string_view bytes, std::span<int> carets)
-{
-    CountMeasuring(bytes.size());
-    if (carets.size() != bytes.size() + 1)
-        return false;
-    TextWalker walker(m_spacing, 0, {}, carets);
-    WalkBytes(bytes, ByteChars::ForFont(m_font.charset, m_font.face), walker, false,
-              [this](char32_t c) { return AdvanceOf(c); });
-    return true;
-}
-
-bool RecordingCanvas::CaretPositionsW(std::u16string_view text, std::span<int> carets)
-{
-    std::u16string symbols;
-    text = SymbolTextToUnicode(m_font.face, text, symbols);
-    CountMeasuring(text.size());
-    if (carets.size() != text.size() + 1)
-        return false;
-    TextWalker walker(m_spacing, 0, {}, carets);
-    WalkUtf16(text, walker, false, [this](char32_t c) { return AdvanceOf(c); });
     return true;
 }
 
@@ -243,20 +188,20 @@ std::string RecordingCanvas::PenText() const
 
 std::string RecordingCanvas::FontText() const
 {
-    std::string text = "font=" + Utf8(m_font.face) + "/" +
-                       std::to_string(FontHeightRequest(m_font, m_ppiY));
-    if (m_font.style != 0) {
+    std::string text = "font=" + Utf8(m_spec.face) + "/" +
+                       std::to_string(FontHeightRequest(m_spec, m_ppiY));
+    if (m_spec.style != 0) {
         text += "/";
         const char* letters = "BIUS";
         for (int bit = 0; bit < 4; ++bit) {
-            if (m_font.style & (1u << bit))
+            if (m_spec.style & (1u << bit))
                 text += letters[bit];
         }
     }
-    if (m_font.width != 0)
-        text += "/w" + std::to_string(m_font.width);
-    if (m_font.charset != 1)
-        text += " cs=" + std::to_string(m_font.charset);
+    if (m_spec.width != 0)
+        text += "/w" + std::to_string(m_spec.width);
+    if (m_spec.charset != 1)
+        text += " cs=" + std::to_string(m_spec.charset);
     return text;
 }
 
@@ -280,7 +225,7 @@ void RecordingCanvas::RecordText(const char* kind, int x, int y, const std::u16s
 
 void RecordingCanvas::TextOut(int x, int y, std::string_view bytes, std::span<const int> advances)
 {
-    const std::u16string shown = ByteChars::ForFont(m_font.charset, m_font.face).ToUtf16(bytes);
+    const std::u16string shown = ByteChars::ForFont(m_spec.charset, m_spec.face).ToUtf16(bytes);
     RecordText("textA", x, y, shown, advances);
 }
 
@@ -288,7 +233,7 @@ void RecordingCanvas::TextOutW(int x, int y, std::u16string_view text,
                                std::span<const int> advances)
 {
     std::u16string symbols;
-    RecordText("textW", x, y, std::u16string(SymbolTextToUnicode(m_font.face, text, symbols)), advances);
+    RecordText("textW", x, y, std::u16string(SymbolTextToUnicode(m_spec.face, text, symbols)), advances);
 }
 
 void RecordingCanvas::FillRect(const Rect& rect, Color color)

@@ -36,7 +36,7 @@
 //   copy WxH at X,Y           followed by the buffer's own lines, each prefixed with "> "
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/canvas_state.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,7 +53,7 @@ struct CanvasCounters {
     int64_t charactersMeasured = 0; // code units those calls were given
 };
 
-class RecordingCanvas : public Canvas {
+class RecordingCanvas : public CanvasState<RecordingCanvas> {
 public:
     explicit RecordingCanvas(int width = 1000, int height = 1000, int ppiX = 96, int ppiY = 96);
 
@@ -70,40 +70,17 @@ public:
     int EmSize() const;
     int AdvanceOf(char32_t c) const;
 
-    int PixelsPerInchX() const override { return m_ppiX; }
-    int PixelsPerInchY() const override { return m_ppiY; }
-
     void SetFont(const FontSpec& font) override
     {
         ++m_counters->fontSelections;
-        m_font = font;
+        m_spec = font;
     }
-    const FontSpec& Font() const override { return m_font; }
     FontMetrics GetFontMetrics() override;
     bool GetOutlineMetrics(OutlineMetrics& metrics) override;
-    void SetCharSpacing(int pixels) override { m_spacing = pixels; }
-    int CharSpacing() const override { return m_spacing; }
-    void SetReadingOrder(ReadingOrder order) override { m_order = order; }
-    ReadingOrder GetReadingOrder() const override { return m_order; }
 
-    int FitText(std::string_view bytes, int maxExtent, std::span<int> positions,
-                Size* extent = nullptr) override;
-    int FitTextW(std::u16string_view text, int maxExtent, std::span<int> positions,
-                 Size* extent = nullptr) override;
-    bool CaretPositions(std::string_view bytes, std::span<int> carets) override;
-    bool CaretPositionsW(std::u16string_view text, std::span<int> carets) override;
-
-    void SetTextColor(Color color) override { m_textColor = color; }
-    Color TextColor() const override { return m_textColor; }
-    void SetTextBackground(Color color) override { m_textBack = color; }
     void TextOut(int x, int y, std::string_view bytes, std::span<const int> advances = {}) override;
     void TextOutW(int x, int y, std::u16string_view text,
                   std::span<const int> advances = {}) override;
-
-    void SetPen(const Pen& pen) override { m_pen = pen; }
-    const Pen& GetPen() const override { return m_pen; }
-    void SetBrush(Color color) override { m_brush = color; }
-    Color Brush() const override { return m_brush; }
 
     void FillRect(const Rect& rect, Color color) override;
     void FrameRect(const Rect& rect, Color color) override;
@@ -121,7 +98,6 @@ public:
     void PushClip() override;
     void IntersectClip(const Rect& rect) override;
     void PopClip() override;
-    Rect ClipBox() const override { return m_clip; }
 
     void DrawPicture(const Picture& picture, int x, int y, Color blend = kColorNone) override;
     void StretchPicture(const Picture& picture, const Rect& rect,
@@ -130,7 +106,6 @@ public:
 
     std::unique_ptr<Canvas> CreateBuffer(int width, int height) override;
     void CopyBuffer(const Canvas& buffer, int x, int y) override;
-    Size SurfaceSize() const override { return {m_width, m_height}; }
 
     // Formatting helpers shared with tests that build expected lines.
     static std::string ColorText(Color color);
@@ -139,25 +114,16 @@ public:
     std::string FontText() const;
 
 private:
-    FontMetrics Metrics() const;
+    friend class CanvasState<RecordingCanvas>;
+    auto Advances() const { return [this](char32_t c) { return AdvanceOf(c); }; }
+    int TextHeight() const { return Metrics().height; }
     void CountMeasuring(size_t units);
+
+    FontMetrics Metrics() const;
     void RecordText(const char* kind, int x, int y, const std::u16string& shown,
                     std::span<const int> advances);
 
-    int m_width;
-    int m_height;
-    int m_ppiX;
-    int m_ppiY;
-    FontSpec m_font;
-    int m_spacing = 0;
-    ReadingOrder m_order = ReadingOrder::LeftToRight;
     bool m_hasOutlineMetrics = true;
-    Color m_textColor = kColorWindowText;
-    Color m_textBack = kColorNone;
-    Pen m_pen;
-    Color m_brush = kColorNone;
-    Rect m_clip;
-    std::vector<Rect> m_clipStack;
     std::vector<std::string> m_log;
     std::shared_ptr<CanvasCounters> m_counters = std::make_shared<CanvasCounters>();
 };

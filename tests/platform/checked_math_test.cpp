@@ -55,4 +55,50 @@ TEST(CheckedMath, MulDivRoundsHalfAwayFromZero)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
 }
 
+TEST(CheckedMath, SaturatePullsIntoItsRange)
+{
+    struct Case {
+        int64_t value;
+        SaturationRange range;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0, kCoordinateRange, 0},
+        {-5, kCoordinateRange, -5},
+        {1073741824, kCoordinateRange, 1073741824},  // 2^30 is inside
+        {1073741825, kCoordinateRange, 1073741824},
+        {-1073741825, kCoordinateRange, -1073741824},
+        {INT64_MAX, kCoordinateRange, 1073741824},
+        {INT64_MIN, kCoordinateRange, -1073741824},
+        {1073741824, kHalfInt32Range, 1073741823},   // one short of 2^30 at the top
+        {-1073741825, kHalfInt32Range, -1073741824},
+        {2147483648, kInt32Range, kMax},
+        {-2147483649, kInt32Range, kMin},
+        {kMin, kInt32Range, kMin},
+        {-7, {0, 10}, 0},
+        {17, {0, 10}, 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Saturate(c.value, c.range), c.expected) << c.value << " in " << c.range.low << ".." << c.range.high;
+    EXPECT_EQ(Saturate(int64_t(1) << 40), 1073741824);
+}
+
+TEST(CheckedMath, SaturateRoundedRoundsHalvesAwayFromZero)
+{
+    const SaturationRange range{-100, 100};
+    struct Case {
+        double value;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0.0, 0},     {2.5, 3},     {-2.5, -3},  {2.49, 2},    {-0.4, 0},
+        {99.6, 100},  {100.4, 100}, {1e300, 100}, {-1e300, -100},
+        {std::numeric_limits<double>::infinity(), 100},
+        {-std::numeric_limits<double>::infinity(), -100},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaturateRounded(c.value, range), c.expected) << c.value;
+}
+
 } // namespace

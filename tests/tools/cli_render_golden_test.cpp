@@ -1,20 +1,18 @@
 // `render --calls` over the small RVF documents of tests/golden/paint/inputs/ (written by
 // make_inputs.py there), compared with tests/golden/paint/expected/render_NAME.txt; with
 // WENLOCKE_REBASELINE set (scripts/rebaseline) the expected files are written instead.
+#include "tests/golden_file.h"
 #include "tests/tools/cli_run.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using wenlocke::testing::RunCli;
 
-const std::string kGolden = std::string(WENLOCKE_SOURCE_DIR) + "/tests/golden/paint/";
+const std::string kGolden = wenlocke::testing::GoldenPath("paint/");
 const std::string kStrip = " --image-list '5=" + kGolden + "inputs/strip.bmp'";
 
 struct RenderCase {
@@ -51,16 +49,7 @@ void ExpectRenderGolden(const std::string& name, const std::string& command)
 {
     const auto run = RunCli(command);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string path = kGolden + "expected/render_" + name + ".txt";
-    if (std::getenv("WENLOCKE_REBASELINE")) {
-        std::ofstream(path, std::ios::binary) << run.out;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden file " << path << " (run scripts/rebaseline)";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(expected.str(), run.out);
+    wenlocke::testing::ExpectGoldenFile("paint/expected/render_" + name + ".txt", run.out);
 }
 
 TEST_P(RenderGolden, MatchesDump)

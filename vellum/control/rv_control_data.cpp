@@ -1,5 +1,6 @@
 #include "vellum/control/rv_control_data.h"
 
+#include "platform/checked_math.h"
 #include "platform/utf8.h"
 #include "vellum/control/custom_vellum.h"
 
@@ -15,7 +16,7 @@ constexpr platform::Color kErrorBackColor = 0xFFFFFF;
 int32_t CeilDiv(int64_t value, int64_t divisor)
 {
     if (divisor <= 0)
-        return int32_t(std::clamp<int64_t>(value, 0, INT32_MAX));
+        return platform::Saturate(value, {0, platform::kInt32Range.high});
     const int64_t units = value <= 0 ? 0 : (value + divisor - 1) / divisor;
     return int32_t(std::min<int64_t>(units, INT32_MAX));
 }
@@ -101,7 +102,7 @@ void TVellumRVData::SetDocumentAreaSize(int32_t width, int32_t height, bool upda
 int32_t TVellumRVData::GetVScrollPos() const
 {
     const int64_t pixels = int64_t(FControl.VertPos()) * FControl.VerticalUnit() - GetVAlignOffset();
-    return int32_t(std::clamp<int64_t>(pixels, INT32_MIN, INT32_MAX));
+    return platform::Saturate(pixels, platform::kInt32Range);
 }
 
 void TVellumRVData::ScrollToY(int32_t y)

@@ -1,5 +1,6 @@
 #include "vellum/control/rv_scroller.h"
 
+#include "platform/checked_math.h"
 #include "platform/scoped_flag.h"
 
 #include <algorithm>
@@ -7,6 +8,9 @@
 #include <limits>
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 using platform::ScrollBarInfo;
@@ -17,12 +21,6 @@ constexpr ScrollBarInfo kHiddenBar{0, 1, 2, 0};
 
 // Child windows are shown no further than this from the client area, whatever their tag says.
 constexpr int kChildTopLimit = 10000;
-
-int SaturatedInt(int64_t value)
-{
-    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
-                                   std::numeric_limits<int>::max()));
-}
 
 } // namespace
 
@@ -148,7 +146,7 @@ void TRVScroller::UpdateHorzBar(int width)
         HideBar(ScrollBarKind::Horizontal);
         return;
     }
-    FHorzPos = std::max(std::min(FHorzPos, SaturatedInt(int64_t(FHorzMax) - (clientWidth - 1))), 0);
+    FHorzPos = std::max(std::min(FHorzPos, Saturate(int64_t(FHorzMax) - (clientWidth - 1), platform::kInt32Range)), 0);
     FWindow->SetScrollBar(ScrollBarKind::Horizontal, {0, FHorzMax, clientWidth, FHorzPos}, true);
 }
 
@@ -157,7 +155,7 @@ void TRVScroller::UpdateVertBar(int heightUnits, bool allowDisabledBar)
     FDocHeightUnits = heightUnits;
     FVertPage = ClientSize().cy / FVerticalUnit;
     FVertMax = heightUnits - 1;
-    FVertPos = std::max(std::min(FVertPos, SaturatedInt(int64_t(FVertMax) - (FVertPage - 1))), 0);
+    FVertPos = std::max(std::min(FVertPos, Saturate(int64_t(FVertMax) - (FVertPage - 1), platform::kInt32Range)), 0);
     if (!FVScrollVisible) {
         HideBar(ScrollBarKind::Vertical);
         return;
@@ -204,7 +202,7 @@ void TRVScroller::ChooseVerticalUnit(int64_t heightPixels)
         int64_t unit = heightPixels / kMaxVerticalUnits;
         if (heightPixels / unit > kMaxVerticalUnits)
             ++unit;
-        SetVerticalUnit(SaturatedInt(unit));
+        SetVerticalUnit(Saturate(unit, platform::kInt32Range));
         return;
     }
     if (FVerticalUnit > 10 && heightPixels / 10 <= kMaxVerticalUnits)
@@ -229,7 +227,7 @@ void TRVScroller::VertScrollTo(int units, bool redraw)
     if (FVertPos == old)
         return;
     BeforeScroll();
-    const int dy = SaturatedInt((int64_t(old) - FVertPos) * FVerticalUnit);
+    const int dy = Saturate((int64_t(old) - FVertPos) * FVerticalUnit, platform::kInt32Range);
     ScrollPixels(0, dy, redraw);
     AfterVScroll();
 }
@@ -244,7 +242,7 @@ void TRVScroller::HorzScrollTo(int pixels)
     if (FHorzPos == old)
         return;
     BeforeScroll();
-    ScrollPixels(SaturatedInt(int64_t(old) - FHorzPos), 0, true);
+    ScrollPixels(Saturate(int64_t(old) - FHorzPos, platform::kInt32Range), 0, true);
     AfterHScroll();
 }
 
@@ -272,11 +270,11 @@ void TRVScroller::MoveChildren(int dx, int dy)
     FWindow->ForEachChild([dx, dy](platform::ChildWindow& child) {
         platform::Point at = child.Position();
         if (dy != 0) {
-            child.SetTag(SaturatedInt(int64_t(child.Tag()) + dy));
+            child.SetTag(Saturate(int64_t(child.Tag()) + dy, platform::kInt32Range));
             at.y = std::clamp(child.Tag(), -kChildTopLimit, kChildTopLimit);
         }
         if (dx != 0)
-            at.x = SaturatedInt(int64_t(at.x) + dx);
+            at.x = Saturate(int64_t(at.x) + dx, platform::kInt32Range);
         child.Move(at);
     });
     FWindow->ResumeChildAlignment();
@@ -300,14 +298,14 @@ void TRVScroller::VScrollInput(ScrollRequest request, int thumbPosition)
 {
     const BarSteps steps{LineUnits, ClientSize().cy / FVerticalUnit, FDocHeightUnits};
     if (const auto target = RequestedPosition(request, FVertPos, steps, thumbPosition))
-        VertScrollTo(SaturatedInt(*target), true);
+        VertScrollTo(Saturate(*target, platform::kInt32Range), true);
 }
 
 void TRVScroller::HScrollInput(ScrollRequest request, int thumbPosition)
 {
     const BarSteps steps{int64_t(FVerticalUnit) * LineUnits, ClientSize().cx, FDocWidth};
     if (const auto target = RequestedPosition(request, FHorzPos, steps, thumbPosition))
-        HorzScrollTo(SaturatedInt(*target));
+        HorzScrollTo(Saturate(*target, platform::kInt32Range));
 }
 
 std::optional<int64_t> TRVScroller::RequestedPosition(ScrollRequest request, int64_t position,
@@ -370,7 +368,7 @@ bool TRVScroller::WheelNotch(bool down)
         step = ClientSize().cy / FVerticalUnit;
     else
         step = int64_t(std::nearbyint(double(int64_t(WheelStep) * lines) / 3.0));
-    VertScrollTo(SaturatedInt(down ? FVertPos + step : FVertPos - step), true);
+    VertScrollTo(Saturate(down ? FVertPos + step : FVertPos - step, platform::kInt32Range), true);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <utility>
 
+#include "platform/checked_math.h"
 #include "vellum/document/custom_rv_data.h"
 #include "vellum/style/resolution_pair.h"
 
@@ -10,6 +11,8 @@
 #include <climits>
 
 namespace vellum {
+
+using platform::Saturate;
 
 struct TCustomRVItemInfo::Extras {
     std::string Hint;
@@ -271,15 +274,6 @@ bool TRVNonTextItemInfo::FetchExtraInt(int prop, int32_t& value) const
     return true;
 }
 
-namespace {
-
-int32_t ClampedSum(int64_t value)
-{
-    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-} // namespace
-
 int32_t TCustomRVItemInfo::NarrowestWidth(const ResolutionPair& resolution) const
 {
     return resolution.XToDevice(20);
@@ -292,12 +286,12 @@ ItemLayoutSize TCustomRVItemInfo::MeasureForLayout(const ItemLayoutContext&)
 
 int32_t TRVNonTextItemInfo::OuterWidth() const
 {
-    return ClampedSum(int64_t(ContentWidth()) + 2 * int64_t(BorderWidth()));
+    return Saturate(int64_t(ContentWidth()) + 2 * int64_t(BorderWidth()), platform::kInt32Range);
 }
 
 int32_t TRVNonTextItemInfo::OuterHeight() const
 {
-    return ClampedSum(int64_t(ContentHeight()) + 2 * int64_t(BorderHeight()));
+    return Saturate(int64_t(ContentHeight()) + 2 * int64_t(BorderHeight()), platform::kInt32Range);
 }
 
 ItemLayoutSize TRVRectItemInfo::MeasureForLayout(const ItemLayoutContext&)

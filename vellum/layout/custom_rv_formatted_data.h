@@ -75,6 +75,8 @@ public:
     int32_t NextJumpId() const { return FNextJumpId; }
     int32_t TakeNextJumpId() { return FNextJumpId++; }
     bool InFormatting() const { return FInFormatting; }
+    // The number of the pass running on this document, unique in the process; 0 when none runs.
+    uint64_t RunningPass() const { return FFormatting ? FPassNumber : 0; }
     // Drops every formatting result (the document is unformatted afterwards).
     void ClearFormatting();
 
@@ -254,6 +256,7 @@ private:
     int FMinContentDevicePpi = 0;
     bool FInFormatting = false;
     bool FFormatting = false; // a pass at depth 0 is running
+    uint64_t FPassNumber = 0;  // of the last pass that ran
     ParagraphSteps* FParagraphSteps = &DefaultParagraphSteps();
 
     // The formatted document that serves this one's cache requests: the root of the control

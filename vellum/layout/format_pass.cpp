@@ -3,8 +3,11 @@
 #include "vellum/layout/custom_rv_formatted_data.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
+#include "platform/scoped_flag.h"
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/layout/min_content_width.h"
@@ -12,6 +15,8 @@
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
 
 struct TCustomRVFormattedData::FormatRequest {
     bool onlyResized = false;
@@ -48,24 +53,28 @@ int32_t AnchorDrawItem(const TRVDrawLines& items, int32_t y)
     return index > 0 ? lineStart(index - 1) : index;
 }
 
-// Clears the pass's marks when it ends, also by an error.
-class PassGuard {
+// Passes are numbered across all documents, so that a number names one pass of one document.
+uint64_t NextPassNumber()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+// Releases the cache a pass made when the pass ends, also by an error.
+class CacheRelease {
 public:
-    PassGuard(TCustomRVFormattedData& data, TRVFontInfoCache*& cache, bool& formatting)
-        : m_data(data), m_cache(cache), m_formatting(formatting)
-    {
-    }
-    ~PassGuard()
+    CacheRelease(TCustomRVFormattedData& data, TRVFontInfoCache*& cache) : m_data(data), m_cache(cache) {}
+    ~CacheRelease()
     {
         if (m_cache)
             m_data.ReleaseFontInfoCache(m_cache);
-        m_formatting = false;
     }
+    CacheRelease(const CacheRelease&) = delete;
+    CacheRelease& operator=(const CacheRelease&) = delete;
 
 private:
     TCustomRVFormattedData& m_data;
     TRVFontInfoCache*& m_cache;
-    bool& m_formatting;
 };
 
 } // namespace
@@ -113,11 +122,12 @@ void TCustomRVFormattedData::RunFormatPass(const FormatRequest& request, platfor
 
     TRVFontInfoCache* cache = nullptr;
     {
-        FFormatting = true;
-        // A cell formatted inside its root's pass borrows the root's cache; the guard releases
-        // only a cache this pass made.
+        platform::ScopedFlag formatting(FFormatting);
+        FPassNumber = NextPassNumber();
+        // A cell formatted inside its root's pass borrows the root's cache; only a cache this
+        // pass made is released.
         TRVFontInfoCache* borrowed = &CacheDocument() != this ? KeptFontInfoCache() : nullptr;
-        PassGuard guard(*this, cache, FFormatting);
+        CacheRelease release(*this, cache);
         if (!borrowed) {
             CreateFontInfoCache(canvas);
             cache = GetFontInfoCache(canvas);
@@ -135,7 +145,7 @@ void TCustomRVFormattedData::RunFormatPass(const FormatRequest& request, platfor
     }
     // 14. The control learns the document area's size.
     FInFormatting = true;
-    SetDocumentAreaSize(SaturateCoordinate(int64_t(FDocumentWidth) + leftMargin + rightMargin), FDocumentHeight, true);
+    SetDocumentAreaSize(Saturate(int64_t(FDocumentWidth) + leftMargin + rightMargin), FDocumentHeight, true);
     FInFormatting = false;
     // 15. A scroll bar that came or went changed the client area: once more for the new one.
     if (GetClientWidth() != clientWidth || GetClientHeight() != clientHeight) {
@@ -245,7 +255,7 @@ void TCustomRVFormattedData::PlaceItems(const FormatRequest& request, const Reso
     int64_t height = int64_t(ToDeviceY(rp, settings.BottomMargin)) + state.Baseline + state.LineDescent + gap;
     if (CountItems() > 0)
         height += ToDeviceY(rp, GetRVStyle()->ParaStyles()[ParaAt(CountItems() - 1)].SpaceAfter);
-    FDocumentHeight = SaturateCoordinate(height);
+    FDocumentHeight = Saturate(height);
     FLastFormattedItemNo = CountItems() - 1;
     AdjustVScrollUnit();
     for (TRVJumpInfo& jump : FJumps) {

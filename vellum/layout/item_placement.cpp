@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/checked_math.h"
 #include "vellum/document/custom_item_info.h"
 #include "vellum/document/item_kind_hooks.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
@@ -14,6 +15,9 @@
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 bool IsLineRelative(uint8_t placement)
@@ -50,7 +54,7 @@ ItemLayoutSize LineFormatter::MeasureRectItem(TRVRectItemInfo& item, const TPara
     const ResolutionPair& rp = m_state.Resolution;
     ItemLayoutContext context;
     context.availableWidth = std::max(
-        0, SaturateCoordinate(int64_t(m_data.TextWidth()) -
+        0, Saturate(int64_t(m_data.TextWidth()) -
                               ToDeviceX(rp, int64_t(para.LeftIndent) + para.RightIndent + para.FirstIndent)));
     context.resolution = &rp;
     // List markers select their level's font on the pass's canvas and put its font back.
@@ -110,8 +114,8 @@ void LineFormatter::PlaceRectItem(int32_t itemNo)
         m_state.HasAbsAligned = true;
     }
     // 6. Place it.
-    const int32_t raised = SaturateCoordinate(ascent + shift);
-    const int32_t descent = SaturateCoordinate(int64_t(height) - raised);
+    const int32_t raised = Saturate(ascent + shift);
+    const int32_t descent = Saturate(int64_t(height) - raised);
     TRVDrawLineInfo piece;
     piece.ItemNo = itemNo;
     piece.SetSize(width, height);
@@ -123,13 +127,13 @@ void LineFormatter::PlaceRectItem(int32_t itemNo)
     m_state.CharsInLine += 1;
     m_steps.AdjustLineDescent(m_state);
     // 7. Position and width; a tab learns its width from the stops.
-    piece.Left = SaturateCoordinate(int64_t(m_state.X) + m_state.LineStartX + size.extraLeft);
+    piece.Left = Saturate(int64_t(m_state.X) + m_state.LineStartX + size.extraLeft);
     const int32_t drawItemNo = InsertDrawItem(piece);
     if (item.StyleNo == rvsTab) {
         width = m_steps.PlaceTab(m_data, m_state, drawItemNo);
         m_data.DrawItems()[drawItemNo].Width = width;
     }
-    m_state.X = SaturateCoordinate(int64_t(m_state.X) + width + size.extraLeft);
+    m_state.X = Saturate(int64_t(m_state.X) + width + size.extraLeft);
     // 8. Fonts and links.
     if (item.BoolQuery(rvbpDrawingChangesFont))
         m_state.LastStyleNo = -1;
@@ -159,10 +163,10 @@ void LineFormatter::PlaceFullLineItem(int32_t itemNo)
 {
     // 1. The line before ends as the last of its paragraph.
     FinishCurrentLine(true);
-    m_state.Baseline = SaturateCoordinate(int64_t(m_state.Baseline) + m_pendingGap);
+    m_state.Baseline = Saturate(int64_t(m_state.Baseline) + m_pendingGap);
     m_pendingGap = 0;
     // 2. Paragraph spacing around it.
-    m_state.LineDescent = SaturateCoordinate(int64_t(m_state.LineDescent) + ParagraphSpacing(itemNo));
+    m_state.LineDescent = Saturate(int64_t(m_state.LineDescent) + ParagraphSpacing(itemNo));
     if (m_data.ItemAt(itemNo)->StyleNo == rvsBreak)
         PlaceHorizontalLine(itemNo);
     else
@@ -179,13 +183,13 @@ void LineFormatter::PlaceHorizontalLine(int32_t itemNo)
 {
     const ResolutionPair& rp = m_state.Resolution;
     const TParaInfo& first = m_data.GetRVStyle()->ParaStyles()[0];
-    m_state.LineDescent = SaturateCoordinate(int64_t(m_state.LineDescent) + ToDeviceY(rp, first.SpaceBefore));
+    m_state.LineDescent = Saturate(int64_t(m_state.LineDescent) + ToDeviceY(rp, first.SpaceBefore));
     const int32_t g = ToDeviceY(rp, 5);
-    TRVDrawLineInfo piece(m_leftMargin, SaturateCoordinate(int64_t(m_state.Baseline) + m_state.LineDescent),
+    TRVDrawLineInfo piece(m_leftMargin, Saturate(int64_t(m_state.Baseline) + m_state.LineDescent),
                           true, itemNo, 2 * g + 1, m_data.TextWidth());
     BeginLineRecord();
     InsertDrawItem(piece);
-    m_state.Baseline = SaturateCoordinate(int64_t(m_state.Baseline) + g + m_state.LineDescent + 1);
+    m_state.Baseline = Saturate(int64_t(m_state.Baseline) + g + m_state.LineDescent + 1);
     m_state.LineDescent = m_state.LineAscent = g;
     m_data.Lines().back().baseline = m_state.Baseline;
 }
@@ -196,7 +200,7 @@ void LineFormatter::PlaceBlockItem(int32_t itemNo, const TParaInfo& para)
 {
     TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
     const ResolutionPair& rp = m_state.Resolution;
-    const int32_t available = SaturateCoordinate(
+    const int32_t available = Saturate(
         int64_t(m_data.TextWidth()) - ToDeviceX(rp, int64_t(para.LeftIndent) + para.RightIndent));
     ItemLayoutContext context;
     context.availableWidth = std::max(0, available);
@@ -220,11 +224,11 @@ void LineFormatter::PlaceBlockItem(int32_t itemNo, const TParaInfo& para)
     else if (para.Alignment == rvaCenter)
         shift = std::max<int64_t>(0, (int64_t(available) - width) / 2);
     const int64_t left = int64_t(m_leftMargin) + ToDeviceX(rp, para.LeftIndent) + shift + size.extraLeft;
-    TRVDrawLineInfo piece(SaturateCoordinate(left), SaturateCoordinate(int64_t(m_state.Baseline) + m_state.LineDescent),
+    TRVDrawLineInfo piece(Saturate(left), Saturate(int64_t(m_state.Baseline) + m_state.LineDescent),
                           true, itemNo, height, width);
     BeginLineRecord();
     InsertDrawItem(piece);
-    m_state.Baseline = SaturateCoordinate(int64_t(m_state.Baseline) + m_state.LineDescent + height);
+    m_state.Baseline = Saturate(int64_t(m_state.Baseline) + m_state.LineDescent + height);
     m_state.LineAscent = height;
     m_state.LineDescent = 0;
     m_data.Lines().back().baseline = m_state.Baseline;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <cstring>
 
+#include "platform/checked_math.h"
 #include "vellum/document/custom_item_info.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/font_info_cache.h"
@@ -14,6 +15,9 @@
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 constexpr char16_t kSoftHyphen = 0x00AD;
@@ -43,23 +47,14 @@ std::string DisplayText(const TCustomRVItemInfo& item, const TFontInfo& style, b
     return display;
 }
 
-} // namespace
-
-int32_t SaturateCoordinate(int64_t value)
-{
-    return int32_t(std::clamp<int64_t>(value, -kCoordinateLimit, kCoordinateLimit));
-}
-
-namespace {
-
 int32_t ToDevice(int64_t value, int devicePpi, int screenPpi)
 {
     if (devicePpi == screenPpi || screenPpi <= 0)
-        return SaturateCoordinate(value);
-    value = std::clamp<int64_t>(value, -kCoordinateLimit, kCoordinateLimit);
+        return Saturate(value);
+    value = Saturate(value);
     const int64_t scaled = value * devicePpi;
     const int64_t half = screenPpi / 2;
-    return SaturateCoordinate(scaled >= 0 ? (scaled + half) / screenPpi : (scaled - half) / screenPpi);
+    return Saturate(scaled >= 0 ? (scaled + half) / screenPpi : (scaled - half) / screenPpi);
 }
 
 } // namespace
@@ -354,10 +349,10 @@ void LineFormatter::AddTextPiece(int32_t itemNo, int32_t pos, int32_t count, boo
     else
         PlaceOnLine(piece, ascent, descent, true);
     m_steps.AdjustLineDescent(m_state);
-    piece.Left = SaturateCoordinate(int64_t(m_state.X) + m_state.LineStartX);
+    piece.Left = Saturate(int64_t(m_state.X) + m_state.LineStartX);
     InsertDrawItem(piece);
     m_state.CharsInLine += count;
-    m_state.X = SaturateCoordinate(int64_t(m_state.X) + piece.Width);
+    m_state.X = Saturate(int64_t(m_state.X) + piece.Width);
 }
 
 void LineFormatter::AddTextJump(int32_t itemNo, int32_t drawItemNo, bool fromItemStart)
@@ -395,7 +390,7 @@ void LineFormatter::PlaceFirstOfLine(TRVDrawLineInfo& piece, int32_t ascent, int
 {
     piece.StartsLine = 255;
     m_state.X = 0;
-    m_state.Baseline = SaturateCoordinate(int64_t(m_state.Baseline) + m_pendingGap);
+    m_state.Baseline = Saturate(int64_t(m_state.Baseline) + m_pendingGap);
     m_pendingGap = 0;
     int64_t top = int64_t(m_state.Baseline) + m_state.LineDescent;
     m_state.LineAscent = ascent;
@@ -405,9 +400,9 @@ void LineFormatter::PlaceFirstOfLine(TRVDrawLineInfo& piece, int32_t ascent, int
         m_state.LineAscent = m_state.FixedAscent;
         top = top + m_state.FixedAscent - ascent;
     }
-    piece.Top = SaturateCoordinate(top);
+    piece.Top = Saturate(top);
     m_state.Baseline =
-        SaturateCoordinate(int64_t(m_state.Baseline) + m_state.LineDescent + m_state.LineAscent);
+        Saturate(int64_t(m_state.Baseline) + m_state.LineDescent + m_state.LineAscent);
     m_state.LineDescent = descent;
     BeginLineRecord();
 }
@@ -416,7 +411,7 @@ void LineFormatter::PlaceOnLine(TRVDrawLineInfo& piece, int32_t ascent, int32_t 
 {
     piece.StartsLine = 0;
     RaiseLine(ascent);
-    piece.Top = SaturateCoordinate(int64_t(m_state.Baseline) - ascent);
+    piece.Top = Saturate(int64_t(m_state.Baseline) - ascent);
     if (widenDescent)
         m_state.LineDescent = std::max(m_state.LineDescent, descent);
 }
@@ -429,8 +424,8 @@ void LineFormatter::RaiseLine(int32_t ascent)
     const int32_t shift = ascent - m_state.LineAscent;
     TRVDrawLines& items = m_data.DrawItems();
     for (int32_t i = m_state.LineFirstDrawItem; i < m_state.DrawItemCount; ++i)
-        items[i].Top = SaturateCoordinate(int64_t(items[i].Top) + shift);
-    m_state.Baseline = SaturateCoordinate(int64_t(m_state.Baseline) + shift);
+        items[i].Top = Saturate(int64_t(items[i].Top) + shift);
+    m_state.Baseline = Saturate(int64_t(m_state.Baseline) + shift);
     m_state.LineAscent = ascent;
 }
 
@@ -477,11 +472,11 @@ void LineFormatter::StartNewLine(int32_t itemNo, Break kind)
     m_state.MarkerIndent = ToDeviceX(rp, indents.marker);
     m_state.RightIndent = right;
     if (paraStart)
-        m_state.LineDescent = SaturateCoordinate(int64_t(m_state.LineDescent) + ParagraphSpacing(itemNo));
+        m_state.LineDescent = Saturate(int64_t(m_state.LineDescent) + ParagraphSpacing(itemNo));
     const TParaInfo& para = ParaOf(itemNo);
     const int32_t width = IsNoWrap(para) ? m_data.DocumentWidth() : m_data.TextWidth();
-    m_state.LineWidth = SaturateCoordinate(int64_t(width) - right - left);
-    m_state.LineStartX = SaturateCoordinate(int64_t(m_leftMargin) + left);
+    m_state.LineWidth = Saturate(int64_t(width) - right - left);
+    m_state.LineStartX = Saturate(int64_t(m_leftMargin) + left);
     m_state.CharsInLine = 0;
     m_state.HasAbsAligned = false;
     m_state.X = 0;
@@ -496,7 +491,7 @@ int32_t LineFormatter::ParagraphSpacing(int32_t itemNo) const
     int64_t spacing = ToDeviceY(rp, ParaOf(itemNo).SpaceBefore);
     if (itemNo > 0)
         spacing += ToDeviceY(rp, ParaOf(itemNo - 1).SpaceAfter);
-    return SaturateCoordinate(spacing);
+    return Saturate(spacing);
 }
 
 // At a soft break the space ending the line is not drawn: the last piece loses it (or goes

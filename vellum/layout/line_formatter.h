@@ -26,10 +26,6 @@ struct ItemLayoutSize;
 class TRVFontInfoCacheItem;
 struct TRVDrawLineInfo;
 
-// Coordinates saturate here, so that sizes a file claims (a picture of 2,000,000,000 pixels, a
-// SpaceBefore of 2^31-1) lay out without overflow.
-constexpr int64_t kCoordinateLimit = int64_t(1) << 30;
-int32_t SaturateCoordinate(int64_t value);
 // Screen pixels to device pixels in 64 bits, rounded to the nearest and saturated, so that
 // lengths a file claims never overflow whatever the device.
 int32_t ToDeviceX(const ResolutionPair& rp, int64_t value);

@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "platform/char_direction.h"
+#include "platform/checked_math.h"
 #include "vellum/document/custom_item_info.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
-#include "vellum/layout/line_formatter.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 using platform::CharDirection;
@@ -106,7 +109,7 @@ void ReorderLine(const TCustomRVFormattedData& data, LineSpan line, TRVBiDiMode 
         TRVDrawLineInfo& piece = line[line.first + order[k]];
         if (k > 0)
             x += gapBefore[size_t(order[k])];
-        piece.Left = SaturateCoordinate(x);
+        piece.Left = Saturate(x);
         x += piece.Width;
     }
 }

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/checked_math.h"
 #include "vellum/document/custom_item_info.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/line_formatter.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 enum : uint8_t { kLineTop = 2, kLineBottom = 3, kLineMiddle = 4 };
@@ -59,7 +63,7 @@ Extent LineBox(const TCustomRVFormattedData& data, LineSpan line, const FormatSt
 void MoveDown(LineSpan line, int64_t shift)
 {
     for (int32_t i = line.first; i < line.end; ++i)
-        line[i].Top = SaturateCoordinate(line[i].Top + shift);
+        line[i].Top = Saturate(line[i].Top + shift);
 }
 
 int64_t PercentGap(const TCustomRVFormattedData& data, LineSpan line, int32_t lineSpacing)
@@ -90,8 +94,8 @@ void RecordFrameGaps(LineSpan line, const FormatState& state)
         below = std::max<int64_t>(0, below);
     }
     for (int32_t i = line.first; i < line.end; ++i) {
-        line[i].GapAbove = SaturateCoordinate(above);
-        line[i].GapBelow = SaturateCoordinate(below);
+        line[i].GapAbove = Saturate(above);
+        line[i].GapBelow = Saturate(below);
     }
 }
 
@@ -126,12 +130,12 @@ void Justify(const TCustomRVFormattedData& data, LineSpan line, int64_t freeSpac
         if (count > 0 && StartsWithSpace(data, piece)) {
             const int64_t gap = freeSpace / count;
             piece.GapBefore = int32_t(gap);
-            piece.Width = SaturateCoordinate(int64_t(piece.Width) + gap);
+            piece.Width = Saturate(int64_t(piece.Width) + gap);
             freeSpace -= gap;
             --count;
         }
         if (!piece.IsFirstOfLine())
-            piece.Left = SaturateCoordinate(int64_t(line[i - 1].Left) + line[i - 1].Width);
+            piece.Left = Saturate(int64_t(line[i - 1].Left) + line[i - 1].Width);
     }
 }
 
@@ -147,11 +151,11 @@ int32_t PlaceLineAlignedItems(const TCustomRVFormattedData& data, LineSpan line,
         TRVDrawLineInfo& piece = line[i];
         const uint8_t placement = LinePlacement(data, piece);
         if (placement == kLineTop)
-            piece.Top = SaturateCoordinate(box.top);
+            piece.Top = Saturate(box.top);
         else if (placement == kLineBottom)
-            piece.Top = SaturateCoordinate(box.bottom - piece.Height);
+            piece.Top = Saturate(box.bottom - piece.Height);
         else if (placement == kLineMiddle)
-            piece.Top = SaturateCoordinate((box.top + box.bottom - piece.Height) / 2);
+            piece.Top = Saturate((box.top + box.bottom - piece.Height) / 2);
         if (placement)
             highest = std::min<int64_t>(highest, piece.Top);
     }
@@ -159,7 +163,7 @@ int32_t PlaceLineAlignedItems(const TCustomRVFormattedData& data, LineSpan line,
     if (highest < box.top && state.Frame != LineFrame::Exact) {
         const int64_t shift = box.top - highest;
         MoveDown(line, shift);
-        state.Baseline = SaturateCoordinate(state.Baseline + shift);
+        state.Baseline = Saturate(state.Baseline + shift);
         box.top += shift;
         box.bottom += shift;
     }
@@ -168,7 +172,7 @@ int32_t PlaceLineAlignedItems(const TCustomRVFormattedData& data, LineSpan line,
     for (int32_t i = line.first; i < line.end; ++i)
         if (LinePlacement(data, line[i]))
             extra = std::max<int64_t>(extra, line[i].Bottom() - box.bottom);
-    return SaturateCoordinate(extra);
+    return Saturate(extra);
 }
 
 int32_t ApplyLineSpacing(const TCustomRVFormattedData& data, LineSpan line, const TParaInfo& para,
@@ -183,7 +187,7 @@ int32_t ApplyLineSpacing(const TCustomRVFormattedData& data, LineSpan line, cons
         gap = PercentGap(data, line, para.LineSpacing);
     else if (para.LineSpacingType == rvlsSpaceBetween && para.LineSpacing >= 0)
         gap = ToDeviceY(state.Resolution, para.LineSpacing);
-    const int32_t saturated = SaturateCoordinate(gap);
+    const int32_t saturated = Saturate(gap);
     if (saturated == 0)
         return 0;
     for (int32_t i = line.first; i < line.end; ++i)
@@ -218,7 +222,7 @@ void AlignLine(const TCustomRVFormattedData& data, LineSpan line, TRVAlignment a
     if (shift == 0)
         return;
     for (int32_t i = line.first; i < line.end; ++i)
-        line[i].Left = SaturateCoordinate(int64_t(line[i].Left) + shift);
+        line[i].Left = Saturate(int64_t(line[i].Left) + shift);
 }
 
 } // namespace vellum

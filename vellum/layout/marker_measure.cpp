@@ -12,6 +12,9 @@
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 constexpr platform::CodePage kWesternCodePage = 1252;
@@ -187,13 +190,13 @@ MarkerMeasure MeasureMarker(const TRVMarkerItemInfo& marker, platform::Canvas& c
     }
     // 3. The text starts no nearer than A.
     const int64_t start = int64_t(level->LeftIndent) + level->FirstIndent - level->MarkerIndent;
-    const int64_t textStart = args.resolution ? ToDeviceX(*args.resolution, start) : SaturateCoordinate(start);
+    const int64_t textStart = args.resolution ? ToDeviceX(*args.resolution, start) : Saturate(start);
     after = std::max(after, textStart);
     // 4. The draw item; right to left the marker is mirrored and extends to the left.
-    measure.width = SaturateCoordinate(args.forMinimumWidth ? after : before + after);
-    measure.height = SaturateCoordinate(content.height);
-    measure.descent = SaturateCoordinate(content.descent);
-    measure.leftOffset = SaturateCoordinate(args.rightToLeft ? before : -before);
+    measure.width = Saturate(args.forMinimumWidth ? after : before + after);
+    measure.height = Saturate(content.height);
+    measure.descent = Saturate(content.descent);
+    measure.leftOffset = Saturate(args.rightToLeft ? before : -before);
     return measure;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/checked_math.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/layout/font_info_cache.h"
@@ -14,6 +15,9 @@
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 bool StartsParagraph(const TCustomRVItemInfo& item)
@@ -108,7 +112,7 @@ int32_t MinContentWidth(const TCustomRVFormattedData& data, const ResolutionPair
         markerMin = item.StyleNo == rvsListMarker ? own : 0;
         widest = std::max(widest, width);
     }
-    return SaturateCoordinate(widest);
+    return Saturate(widest);
 }
 
 } // namespace vellum

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/checked_math.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/document/tab_item_info.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
@@ -13,6 +14,9 @@
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 const TParaInfo& ParaStyle(const TCustomRVFormattedData& data, int32_t paraNo)
@@ -67,7 +71,7 @@ void ShiftRightToLeftFirstLine(const TCustomRVFormattedData& data, LineSpan line
     if (shift == 0)
         return;
     for (int32_t i = line.first; i < line.end; ++i)
-        line[i].Left = SaturateCoordinate(int64_t(line[i].Left) - shift);
+        line[i].Left = Saturate(int64_t(line[i].Left) - shift);
 }
 
 } // namespace
@@ -95,7 +99,7 @@ LineIndents ParagraphLayout::StartLineIndents(const TCustomRVFormattedData& data
     LineIndents indents;
     indents.left = para.LeftIndent;
     if (atItemStart && StartsParagraph(item) && !item.FullLine())
-        indents.left = SaturateCoordinate(int64_t(indents.left) + para.FirstIndent);
+        indents.left = Saturate(int64_t(indents.left) + para.FirstIndent);
     indents.right = para.RightIndent;
     indents.marker = para.LeftIndent;
     return indents;
@@ -150,7 +154,7 @@ int32_t ParagraphLayout::FinishLine(TCustomRVFormattedData& data, FormatState& s
     if (direction == rvbdRightToLeft)
         ShiftRightToLeftFirstLine(data, line, para, state.Resolution);
     ReorderLine(data, line, direction);
-    return SaturateCoordinate(int64_t(gap) + extra);
+    return Saturate(int64_t(gap) + extra);
 }
 
 // --- Tabs ---------------------------------------------------------------------------------------
@@ -163,7 +167,7 @@ int32_t ParagraphLayout::PlaceTab(TCustomRVFormattedData& data, FormatState& sta
     TabStopQuery query;
     query.x = piece.Left;
     query.leftMargin = ToDeviceX(rp, data.GetLayoutSettings().LeftMargin);
-    query.leftIndent = SaturateCoordinate(int64_t(state.LineStartX) - query.leftMargin);
+    query.leftIndent = Saturate(int64_t(state.LineStartX) - query.leftMargin);
     query.rightIndent = state.RightIndent;
     query.direction = ParagraphDirection(data, ParaStyle(data, item.ParaNo));
     query.resolution = rp;
@@ -172,7 +176,7 @@ int32_t ParagraphLayout::PlaceTab(TCustomRVFormattedData& data, FormatState& sta
         tab->Leader = std::move(stop.leader);
     const int64_t toStop = int64_t(stop.position) - piece.Left;
     if (stop.align == rvtaLeft)
-        return SaturateCoordinate(std::max<int64_t>(0, toStop));
+        return Saturate(std::max<int64_t>(0, toStop));
     // Right and centre tabs wait for the text that follows them.
     state.PendingTab = drawItemNo;
     state.PendingTabAlign = stop.align;
@@ -180,7 +184,7 @@ int32_t ParagraphLayout::PlaceTab(TCustomRVFormattedData& data, FormatState& sta
     if (stop.align == rvtaRight)
         return 0;
     const int64_t lineRight = int64_t(state.LineStartX) + state.LineWidth;
-    return SaturateCoordinate(std::max<int64_t>(0, toStop - (lineRight - stop.position)));
+    return Saturate(std::max<int64_t>(0, toStop - (lineRight - stop.position)));
 }
 
 // The text after a right tab ends at its stop, after a centre tab it is centred on it (never
@@ -202,10 +206,10 @@ void ParagraphLayout::FinishPendingTab(TCustomRVFormattedData& data, FormatState
         extra = ((stop - tab.Left - tab.Width) + stop - right) / 2;
     if (extra <= 0)
         return;
-    tab.Width = SaturateCoordinate(tab.Width + extra);
+    tab.Width = Saturate(tab.Width + extra);
     for (int32_t i = tabNo + 1; i < state.DrawItemCount; ++i)
-        items[i].Left = SaturateCoordinate(items[i].Left + extra);
-    state.X = SaturateCoordinate(state.X + extra);
+        items[i].Left = Saturate(items[i].Left + extra);
+    state.X = Saturate(state.X + extra);
 }
 
 ParagraphSteps& DefaultParagraphSteps()

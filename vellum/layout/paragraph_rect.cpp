@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/checked_math.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
-#include "vellum/layout/line_formatter.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 // The first piece of an item that begins a paragraph.
@@ -64,8 +67,8 @@ std::optional<platform::Rect> ParagraphRect(const TCustomRVFormattedData& data, 
         top = std::min<int64_t>(top, int64_t(piece.Top) - piece.GapAbove);
         bottom = std::max<int64_t>(bottom, int64_t(piece.Top) + piece.Height + piece.GapBelow);
     }
-    return platform::Rect{SaturateCoordinate(left), SaturateCoordinate(top), SaturateCoordinate(right),
-                          SaturateCoordinate(bottom)};
+    return platform::Rect{Saturate(left), Saturate(top), Saturate(right),
+                          Saturate(bottom)};
 }
 
 } // namespace vellum

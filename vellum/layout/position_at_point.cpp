@@ -6,14 +6,16 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/checked_math.h"
 #include "platform/codepage.h"
 #include "platform/text_walk.h"
 #include "vellum/layout/font_info_cache.h"
-#include "vellum/layout/line_formatter.h"
 #include "vellum/layout/text_measure.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
 
 // The character boundaries of a piece that a point may land on, with their x positions in
 // document coordinates: boundary b lies before the piece's b-th code unit (0-based).
@@ -24,7 +26,7 @@ struct TCustomRVFormattedData::PieceEdges {
     void Add(int32_t b, int64_t pos)
     {
         boundary.push_back(b);
-        x.push_back(SaturateCoordinate(pos));
+        x.push_back(Saturate(pos));
     }
 };
 

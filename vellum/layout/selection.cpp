@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "platform/checked_math.h"
 #include "vellum/layout/font_info_cache.h"
-#include "vellum/layout/line_formatter.h"
 
 namespace vellum {
+
+using platform::Saturate;
 
 void TCustomRVFormattedData::SetSelection(DrawPosition anchor, DrawPosition active)
 {
@@ -210,7 +212,7 @@ void TCustomRVFormattedData::ScrollIntoView(int32_t x, int32_t y, int32_t width,
     const int64_t right = int64_t(x) + width;
     const int64_t bottom = int64_t(y) + height;
     if (x < left || right > left + clientWidth)
-        ScrollToX(SaturateCoordinate(std::max<int64_t>(0, x - clientWidth / 4)));
+        ScrollToX(Saturate(std::max<int64_t>(0, x - clientWidth / 4)));
     const int64_t viewBottom = top + clientHeight;
     // A rectangle taller than the view that already covers it stays where it is.
     if (bottom > viewBottom - 2 * unit && y < top + unit)
@@ -220,7 +222,7 @@ void TCustomRVFormattedData::ScrollIntoView(int32_t x, int32_t y, int32_t width,
             ScrollToY(y);
         return;
     }
-    ScrollToY(SaturateCoordinate(bottom - clientHeight + unit));
+    ScrollToY(Saturate(bottom - clientHeight + unit));
 }
 
 } // namespace vellum

@@ -4,13 +4,16 @@
 #include <algorithm>
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 #include "vellum/paint/item_paint_util.h"
 #include "vellum/paint/item_painters.h"
-#include "vellum/layout/line_formatter.h"
 #include "vellum/style/line_pattern.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 // Where the line runs, in 64 bits so that no margin or width overflows.
@@ -22,15 +25,11 @@ struct LineGeometry {
     int64_t Top() const { return yc - t / 2; }
 };
 
-int32_t Sat(int64_t value)
-{
-    return SaturateCoordinate(value);
-}
-
 // Kind 2: shadow up the left edge and across the top, face down the right and along the bottom.
 void DrawSunken(platform::Canvas& canvas, const LineGeometry& g)
 {
-    const int32_t left = Sat(g.xs), top = Sat(g.Top()), right = Sat(g.xe - 1), bottom = Sat(g.Top() + g.t - 1);
+    const int32_t left = Saturate(g.xs), top = Saturate(g.Top());
+    const int32_t right = Saturate(g.xe - 1), bottom = Saturate(g.Top() + g.t - 1);
     canvas.SetPen({clBtnShadow, 1, platform::PenStyle::Solid});
     canvas.MoveTo(left, bottom);
     canvas.LineTo(left, top);
@@ -63,11 +62,12 @@ void DrawRepeated(platform::Canvas& canvas, const LineGeometry& g, bool dots, pl
     for (const LineSegment& s : segments) {
         const int64_t left = g.xs + s.start;
         if (round)
-            canvas.Ellipse({Sat(left), Sat(g.Top()), Sat(left + s.length), Sat(g.Top() + g.t)});
+            canvas.Ellipse({Saturate(left), Saturate(g.Top()), Saturate(left + s.length), Saturate(g.Top() + g.t)});
         else if (dots)
-            canvas.FillRect({Sat(left), Sat(g.Top()), Sat(left + s.length), Sat(g.Top() + g.t)}, color);
+            canvas.FillRect({Saturate(left), Saturate(g.Top()), Saturate(left + s.length), Saturate(g.Top() + g.t)},
+                            color);
         else
-            DrawSolidLine(canvas, Sat(left), Sat(left + s.length), Sat(g.yc), g.t, color);
+            DrawSolidLine(canvas, Saturate(left), Saturate(left + s.length), Saturate(g.yc), g.t, color);
     }
     if (round)
         canvas.SetBrush(oldBrush);
@@ -96,7 +96,7 @@ void PaintBreakFullWidth(TCustomRVItemInfo& item, int left, int right, int y, co
         DrawRepeated(canvas, g, line.LineKind == 3, color, VisibleWindow(canvas, clip));
         break;
     default:
-        DrawSolidLine(canvas, Sat(g.xs), Sat(g.xe), Sat(g.yc), g.t, color);
+        DrawSolidLine(canvas, Saturate(g.xs), Saturate(g.xe), Saturate(g.yc), g.t, color);
         break;
     }
     // 4. The selection frame one pixel above and below the line.

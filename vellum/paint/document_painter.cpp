@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/checked_math.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/paint/item_painters.h"
 #include "vellum/layout/paragraph_rect.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
-namespace {
 
-int32_t Saturate(int64_t value)
-{
-    return int32_t(std::clamp<int64_t>(value, INT32_MIN / 2, INT32_MAX / 2));
-}
+using platform::kHalfInt32Range;
+using platform::Saturate;
+
+namespace {
 
 // Back to the first draw item of the line holding NO.
 int32_t LineStart(const TRVDrawLines& items, int32_t no)
@@ -105,19 +105,20 @@ DocumentPainter::DocumentPainter(TCustomRVFormattedData& data, const PaintArgs& 
 
 int32_t DocumentPainter::CanvasX(int64_t docX) const
 {
-    return Saturate(docX - m_originX);
+    return Saturate(docX - m_originX, kHalfInt32Range);
 }
 
 int32_t DocumentPainter::CanvasY(int64_t docY) const
 {
-    return Saturate(docY - m_originY);
+    return Saturate(docY - m_originY, kHalfInt32Range);
 }
 
 PaintReport DocumentPainter::Run()
 {
     const int64_t top = int64_t(m_args.clip.top) + m_data.GetVScrollPos();
     const int64_t bottom = int64_t(m_args.clip.bottom) + m_data.GetVScrollPos();
-    const VisibleRange range = VisibleDrawItems(m_data, Saturate(top), Saturate(bottom));
+    const VisibleRange range =
+        VisibleDrawItems(m_data, Saturate(top, kHalfInt32Range), Saturate(bottom, kHalfInt32Range));
     m_canvas.SetBrush(clNone);
     if (range.Empty())
         return m_report;
@@ -155,9 +156,10 @@ void DocumentPainter::PaintParagraphBack(int32_t firstNo)
         return;
     platform::Rect rect{CanvasX(box->left), CanvasY(box->top), CanvasX(box->right), CanvasY(box->bottom)};
     const TRVRect& grow = para.Background.BorderOffsets;
-    const platform::Rect back{Saturate(int64_t(rect.left) - grow.Left), Saturate(int64_t(rect.top) - grow.Top),
-                              Saturate(int64_t(rect.right) + grow.Right),
-                              Saturate(int64_t(rect.bottom) + grow.Bottom)};
+    const platform::Rect back{Saturate(int64_t(rect.left) - grow.Left, kHalfInt32Range),
+                              Saturate(int64_t(rect.top) - grow.Top, kHalfInt32Range),
+                              Saturate(int64_t(rect.right) + grow.Right, kHalfInt32Range),
+                              Saturate(int64_t(rect.bottom) + grow.Bottom, kHalfInt32Range)};
     m_style.DrawParaBack(m_canvas, item.ParaNo, back);
     para.Border.Draw(rect, m_canvas, rvcmColor);
 }
@@ -239,11 +241,11 @@ void DocumentPainter::PaintMarks(int32_t no, const TCustomRVItemInfo& item)
     const TRVDrawLineInfo& d = m_data.DrawItems()[no];
     if (item.BreakPageBefore() && m_showPageBreaks && m_data.AllowsPageBreaks())
         m_style.DrawPageBreak(m_canvas, CanvasY(int64_t(LineTop(no)) - 1), d.ItemNo, &m_data, nullptr,
-                              rvpbPageBreak, Saturate(m_originX), m_data.GetClientWidth());
+                              rvpbPageBreak, Saturate(m_originX, kHalfInt32Range), m_data.GetClientWidth());
     if (!m_args.printing && item.AttachedCheckpoint() && m_showCheckpoints)
-        m_style.DrawCheckpoint(m_canvas, CanvasX(d.Left), CanvasY(d.Top), d.ItemNo, Saturate(m_originX),
-                               item.AttachedCheckpoint()->RaiseEvent, nullptr, &m_data, 0,
-                               m_data.GetClientWidth());
+        m_style.DrawCheckpoint(m_canvas, CanvasX(d.Left), CanvasY(d.Top), d.ItemNo,
+                               Saturate(m_originX, kHalfInt32Range), item.AttachedCheckpoint()->RaiseEvent, nullptr,
+                               &m_data, 0, m_data.GetClientWidth());
 }
 
 void DocumentPainter::PaintEndCheckpoint()
@@ -252,8 +254,8 @@ void DocumentPainter::PaintEndCheckpoint()
         return;
     const TRVDrawLineInfo& last = m_data.DrawItems().Last();
     const int64_t y = int64_t(last.Top) + last.Height + last.GapBelow;
-    m_style.DrawCheckpoint(m_canvas, -1, CanvasY(y), -1, Saturate(m_originX), m_data.EndCheckpoint->RaiseEvent,
-                           nullptr, &m_data, 0, m_data.GetClientWidth());
+    m_style.DrawCheckpoint(m_canvas, -1, CanvasY(y), -1, Saturate(m_originX, kHalfInt32Range),
+                           m_data.EndCheckpoint->RaiseEvent, nullptr, &m_data, 0, m_data.GetClientWidth());
 }
 
 ItemDrawState DocumentPainter::NonTextState(int32_t no, const TCustomRVItemInfo& item) const
@@ -278,7 +280,7 @@ int32_t DocumentPainter::FullLineWidth() const
     int64_t width = int64_t(m_data.DocumentWidth()) + m_layout.LeftMargin + m_layout.RightMargin;
     if (m_layout.MaxTextWidth > 0)
         width = std::min<int64_t>(width, int64_t(m_layout.LeftMargin) + m_layout.MaxTextWidth + m_layout.RightMargin);
-    return Saturate(width);
+    return Saturate(width, kHalfInt32Range);
 }
 
 // Step 5: an item that is not text paints itself.
@@ -358,7 +360,7 @@ int32_t DocumentPainter::LineTop(int32_t no) const
     int64_t top = int64_t(items[start].Top) - items[start].GapAbove;
     for (int32_t i = start + 1; i < items.Count() && !items[i].IsFirstOfLine(); ++i)
         top = std::min<int64_t>(top, int64_t(items[i].Top) - items[i].GapAbove);
-    return Saturate(top);
+    return Saturate(top, kHalfInt32Range);
 }
 
 PaintSelection SelectionToPaint(const TCustomRVFormattedData& data)

@@ -1,10 +1,12 @@
 #include "vellum/paint/item_paint_util.h"
 
+#include "platform/checked_math.h"
 #include "vellum/document/custom_item_info.h"
-#include "vellum/layout/line_formatter.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
 
 platform::Color ItemSelectionColor(const TRVStyle& style, ItemDrawState state)
 {
@@ -16,8 +18,8 @@ void FrameCorners(platform::Canvas& canvas, int64_t left, int64_t top, int64_t r
 {
     if (color == clNone)
         return;
-    canvas.FrameRect({SaturateCoordinate(left), SaturateCoordinate(top), SaturateCoordinate(right),
-                      SaturateCoordinate(bottom)},
+    canvas.FrameRect({Saturate(left), Saturate(top), Saturate(right),
+                      Saturate(bottom)},
                      color);
 }
 

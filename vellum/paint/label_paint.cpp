@@ -5,12 +5,15 @@
 #include <algorithm>
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 #include "vellum/paint/item_paint_util.h"
 #include "vellum/paint/item_painters.h"
-#include "vellum/layout/line_formatter.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 bool FieldHighlighted(const TRVStyle& style, ItemDrawState state)
@@ -41,8 +44,8 @@ void PaintLabel(TCustomRVItemInfo& item, int x, int y, const TRVDrawLineInfo&, T
         label.CaptionMeasured = true;
     }
     const int32_t boxWidth = std::max(label.Width, label.MinCaptionWidth);
-    const platform::Rect box{x, y, SaturateCoordinate(int64_t(x) + boxWidth),
-                             SaturateCoordinate(int64_t(y) + label.Height)};
+    const platform::Rect box{x, y, Saturate(int64_t(x) + boxWidth),
+                             Saturate(int64_t(y) + label.Height)};
     // 3-4. The highlight or the run's own background.
     if (FieldHighlighted(style, state))
         canvas.SetBrush(style.FieldHighlightColor);
@@ -56,7 +59,7 @@ void PaintLabel(TCustomRVItemInfo& item, int x, int y, const TRVDrawLineInfo&, T
     else if (label.CaptionAlign == 2)
         left = int64_t(x) + (int64_t(box.Width()) - textWidth) / 2;
     canvas.SetTextBackground(clNone);
-    canvas.TextOut(SaturateCoordinate(left), y, label.Caption);
+    canvas.TextOut(Saturate(left), y, label.Caption);
     // 6. The brush is left clear.
     canvas.SetBrush(clNone);
 }

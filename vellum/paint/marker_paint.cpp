@@ -3,15 +3,18 @@
 #include "vellum/document/marker_item_info.h"
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 #include "vellum/layout/draw_lines.h"
 #include "vellum/paint/item_painters.h"
-#include "vellum/layout/line_formatter.h"
 #include "vellum/layout/marker_measure.h"
 #include "vellum/layout/marker_numbering.h"
 #include "vellum/style/image_list.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 // Left to right the content starts at the box's left edge; mirrored, it ends at the right edge.
@@ -19,7 +22,7 @@ int ContentLeft(int x, const TRVDrawLineInfo& drawItem, int64_t contentWidth, It
 {
     if (!state.Contains(idsRightToLeft))
         return x;
-    return SaturateCoordinate(int64_t(x) + drawItem.Width - contentWidth);
+    return Saturate(int64_t(x) + drawItem.Width - contentWidth);
 }
 
 void DrawImage(platform::Canvas& canvas, const RvImageList& images, int64_t index, int x, int y)
@@ -32,8 +35,8 @@ void DrawImage(platform::Canvas& canvas, const RvImageList& images, int64_t inde
     if (image->Width() == images.Width() && image->Height() == images.Height())
         canvas.DrawPicture(*image, x, y);
     else
-        canvas.StretchPicture(*image, {x, y, SaturateCoordinate(int64_t(x) + images.Width()),
-                                       SaturateCoordinate(int64_t(y) + images.Height())});
+        canvas.StretchPicture(*image, {x, y, Saturate(int64_t(x) + images.Width()),
+                                       Saturate(int64_t(y) + images.Height())});
 }
 
 void DrawText(platform::Canvas& canvas, const TRVMarkerItemInfo& marker, const TRVListLevel& level,

@@ -1,6 +1,7 @@
 // Items that show a picture or stand for one: pictures and hot pictures, image-list bullets
 // and hotspots, and the placeholder of a hosted control.
 #include "vellum/document/bullet_item_info.h"
+#include "platform/checked_math.h"
 #include "vellum/document/control_item_info.h"
 #include "vellum/document/graphic_item_info.h"
 
@@ -10,17 +11,19 @@
 #include "platform/canvas.h"
 #include "vellum/paint/item_paint_util.h"
 #include "vellum/paint/item_painters.h"
-#include "vellum/layout/line_formatter.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 // The picture's rectangle at (LEFT, TOP), WIDTH x HEIGHT, clamped to the coordinate limit.
 platform::Rect ContentRect(int64_t left, int64_t top, int64_t width, int64_t height)
 {
-    return {SaturateCoordinate(left), SaturateCoordinate(top), SaturateCoordinate(left + width),
-            SaturateCoordinate(top + height)};
+    return {Saturate(left), Saturate(top), Saturate(left + width),
+            Saturate(top + height)};
 }
 
 // A metafile draws only inside the rectangle it is drawn into.

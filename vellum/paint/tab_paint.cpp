@@ -5,14 +5,17 @@
 #include <algorithm>
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 #include "vellum/layout/draw_lines.h"
 #include "vellum/paint/item_paint_util.h"
 #include "vellum/paint/item_painters.h"
-#include "vellum/layout/line_formatter.h"
 #include "vellum/style/line_pattern.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 struct TabBox {
@@ -22,11 +25,6 @@ struct TabBox {
     int32_t bottom = 0;
     int32_t Width() const { return right - left; }
 };
-
-int32_t Sat(int64_t value)
-{
-    return SaturateCoordinate(value);
-}
 
 // Step 4: underline, overline and strike-out of the applied font across the box.
 void DrawDecorations(platform::Canvas& canvas, const TFontInfo& info, const TabBox& box, ItemDrawState state)
@@ -47,7 +45,7 @@ void DrawDecorations(platform::Canvas& canvas, const TFontInfo& info, const TabB
             if (state.Contains(idsHover) && info.HoverUnderlineColor != clNone)
                 color = info.HoverUnderlineColor;
         }
-        DrawUnderline(canvas, info.UnderlineType, Sat(int64_t(box.left) - 1), Sat(int64_t(box.right) + 1),
+        DrawUnderline(canvas, info.UnderlineType, Saturate(int64_t(box.left) - 1), Saturate(int64_t(box.right) + 1),
                       place.centre, place.thickness, color);
     }
     if (overline)
@@ -55,9 +53,10 @@ void DrawDecorations(platform::Canvas& canvas, const TFontInfo& info, const TabB
     platform::OutlineMetrics outline;
     if (struck && canvas.GetOutlineMetrics(outline)) {
         const int size = std::max(1, outline.strikeoutSize);
-        const int32_t y = Sat(int64_t(box.top) + canvas.GetFontMetrics().ascent - outline.strikeoutPosition + size / 2);
+        const int32_t y =
+            Saturate(int64_t(box.top) + canvas.GetFontMetrics().ascent - outline.strikeoutPosition + size / 2);
         canvas.SetPen({fontColor, size, platform::PenStyle::Solid});
-        canvas.Line({Sat(int64_t(box.left) - 1), y}, {Sat(int64_t(box.right) + 1), y});
+        canvas.Line({Saturate(int64_t(box.left) - 1), y}, {Saturate(int64_t(box.right) + 1), y});
     }
 }
 
@@ -65,8 +64,8 @@ void DrawDecorations(platform::Canvas& canvas, const TFontInfo& info, const TabB
 void DrawArrow(platform::Canvas& canvas, const TabBox& box, bool rightToLeft)
 {
     const int32_t a = std::clamp(box.Width(), 5, 10);
-    const int32_t xr = Sat((int64_t(box.left) + box.right + a) / 2);
-    const int32_t ym = Sat((int64_t(box.top) + box.bottom) / 2);
+    const int32_t xr = Saturate((int64_t(box.left) + box.right + a) / 2);
+    const int32_t ym = Saturate((int64_t(box.top) + box.bottom) / 2);
     canvas.SetPen({canvas.TextColor(), 1, platform::PenStyle::Solid});
     canvas.Line({xr - a, ym}, {xr, ym});
     const int reach[3] = {1, 2, 2};
@@ -88,7 +87,7 @@ void DrawLeader(platform::Canvas& canvas, const std::u16string& leader, const Ta
     const int64_t length = int64_t(box.Width()) - 2 * int64_t(w);
     for (const LineSegment& s :
          RepeatedSegments(w, w, length, visible.left - start, visible.right - start, true))
-        canvas.TextOutW(Sat(start + s.start), box.top, leader);
+        canvas.TextOutW(Saturate(start + s.start), box.top, leader);
 }
 
 } // namespace
@@ -105,7 +104,7 @@ void PaintTab(TCustomRVItemInfo& item, int x, int y, const TRVDrawLineInfo& draw
     const bool ppi = state.Contains(idsStylePixelsPerInch);
     style.ApplyStyleColor(canvas, styleNo, rvcmColor, state.Contains(idsPrinting), RunStatesOf(state));
     style.ApplyStyle(canvas, styleNo, false, std::nullopt, ppi, rvbdUnspecified);
-    const TabBox box{x, y, Sat(int64_t(x) + drawItem.Width), Sat(int64_t(y) + drawItem.Height)};
+    const TabBox box{x, y, Saturate(int64_t(x) + drawItem.Width), Saturate(int64_t(y) + drawItem.Height)};
     // 3. The background.
     if (canvas.Brush() != clNone)
         canvas.FillRect({box.left, box.top, box.right, box.bottom}, canvas.Brush());

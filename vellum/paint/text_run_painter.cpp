@@ -5,21 +5,21 @@
 #include <algorithm>
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/text_measure.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
+
+using platform::kHalfInt32Range;
+using platform::Saturate;
+
 namespace {
 
 constexpr char16_t kSoftHyphen = 0x00AD;
 constexpr char16_t kPilcrow = 0x00B6;
 constexpr uint8_t kSymbolReturnArrow = 0xBF; // shown as U+21B5 by the "Symbol" font
-
-int32_t Saturate(int64_t value)
-{
-    return int32_t(std::clamp<int64_t>(value, INT32_MIN / 2, INT32_MAX / 2));
-}
 
 // A soft hyphen that ends a line is drawn as "-": the line was widened by that glyph, and
 // every font has it.
@@ -125,10 +125,10 @@ void DocumentPainter::DrawPart(int32_t no, const TCustomRVItemInfo& item, int32_
         const std::string before = MakeDisplayText(RawPart(no, item, 1, firstChar - 1), style, false, false,
                                                    m_showSpecial);
         part.left = Saturate(int64_t(left) + d.GapBefore +
-                             MeasureRunSize(m_canvas, before, firstChar - 1, unicode).cx);
+                             MeasureRunSize(m_canvas, before, firstChar - 1, unicode).cx, kHalfInt32Range);
     }
     if (toEnd)
-        part.width = Saturate(int64_t(left) + d.Width - part.left);
+        part.width = Saturate(int64_t(left) + d.Width - part.left, kHalfInt32Range);
     else
         part.width = part.gapBefore + MeasureRunSize(m_canvas, text, CharCount(text, unicode), unicode).cx;
     part.drawState = states;
@@ -147,7 +147,7 @@ void DocumentPainter::DrawPart(int32_t no, const TCustomRVItemInfo& item, int32_
     part.offset = d.TextStart + firstChar - 1;
     // 5. A line-scope selection fills the band around the part.
     if (states.Contains(rvtsSelected) && m_style.SelectionStyle == rvssLines)
-        FillBandAround(part.left - 1, Saturate(int64_t(part.left) + part.width + 1));
+        FillBandAround(part.left - 1, Saturate(int64_t(part.left) + part.width + 1, kHalfInt32Range));
     // 6. The style sheet draws it.
     m_style.DrawStyleText(m_canvas, styleNo, part);
     ++m_report.textParts;

@@ -1,5 +1,6 @@
 #include "vellum/style/font_info.h"
 
+#include "platform/checked_math.h"
 #include "vellum/style/property_builders.h"
 #include "vellum/style/similarity.h"
 #include "vellum/style/style_fields.h"
@@ -186,7 +187,7 @@ int32_t TCustomRVFontInfo::Similarity(const TCustomRVInfo& other) const
         score += 50000;
     else if (Charset == DEFAULT_CHARSET || o->Charset == DEFAULT_CHARSET)
         score += 12500;
-    return ClampScore(score);
+    return platform::Saturate(score, platform::kInt32Range);
 }
 
 std::span<const PropertyInfo> TCustomRVFontInfo::FontProperties()

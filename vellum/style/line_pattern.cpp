@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/canvas.h"
+#include "platform/checked_math.h"
 
 namespace vellum {
 namespace {
@@ -72,16 +73,16 @@ void AddPiece(std::vector<LineSegment>& out, int64_t start, int64_t length, int6
 
 void FillSegment(platform::Canvas& canvas, int64_t left, int64_t right, int y, int thickness, platform::Color color)
 {
-    const int l = int(std::clamp<int64_t>(left, INT32_MIN / 2, INT32_MAX / 2));
-    const int r = int(std::clamp<int64_t>(right, INT32_MIN / 2, INT32_MAX / 2));
+    const int l = platform::Saturate(left, platform::kHalfInt32Range);
+    const int r = platform::Saturate(right, platform::kHalfInt32Range);
     if (thickness == 1) {
         canvas.SetPen({color, 1, platform::PenStyle::Solid});
         canvas.Line({l, y}, {r, y});
         return;
     }
     const int64_t top = int64_t(y) - thickness / 2;
-    canvas.FillRect({l, int(std::clamp<int64_t>(top, INT32_MIN / 2, INT32_MAX / 2)), r,
-                     int(std::clamp<int64_t>(top + thickness, INT32_MIN / 2, INT32_MAX / 2))},
+    canvas.FillRect({l, platform::Saturate(top, platform::kHalfInt32Range), r,
+                     platform::Saturate(top + thickness, platform::kHalfInt32Range)},
                     color);
 }
 

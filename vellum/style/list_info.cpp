@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/checked_math.h"
 #include "vellum/style/property_builders.h"
 
 namespace vellum {
@@ -109,7 +110,7 @@ int32_t TRVListInfo::Similarity(const TCustomRVInfo& other) const
     for (int i = 0; i < common; ++i)
         score += Levels[i].SimilarityValue(o->Levels[i]);
     score -= 100 * int64_t{std::max(Levels.Count(), o->Levels.Count()) - common};
-    return static_cast<int32_t>(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX));
+    return platform::Saturate(score, platform::kInt32Range);
 }
 
 std::span<const PropertyInfo> TRVListInfo::Properties() const

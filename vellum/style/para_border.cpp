@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/checked_math.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 #include "vellum/style/property_builders.h"
 
 namespace vellum {
+
+using platform::kHalfInt32Range;
+using platform::Saturate;
 
 namespace {
 
@@ -109,21 +113,12 @@ int TRVBorder::LineCount() const
     return 0;
 }
 
-namespace {
-
-int SaturateCoordinate(int64_t value)
-{
-    return int(std::clamp<int64_t>(value, INT32_MIN / 2, INT32_MAX / 2));
-}
-
-} // namespace
-
 void TRVBorder::DrawSides(platform::Canvas& canvas, const BorderBox& box) const
 {
-    const int left = SaturateCoordinate(box.left);
-    const int top = SaturateCoordinate(box.top);
-    const int right = SaturateCoordinate(box.right);
-    const int bottom = SaturateCoordinate(box.bottom);
+    const int left = Saturate(box.left, kHalfInt32Range);
+    const int top = Saturate(box.top, kHalfInt32Range);
+    const int right = Saturate(box.right, kHalfInt32Range);
+    const int bottom = Saturate(box.bottom, kHalfInt32Range);
     // Each side goes there and back, so that both of its end pixels are drawn.
     auto there_and_back = [&](platform::Point a, platform::Point b) {
         canvas.Line(a, b);
@@ -200,7 +195,7 @@ void TRVBorder::Draw(const platform::Rect& rect, platform::Canvas& canvas, Color
         } else if (width > kWidestPen) {
             DrawBands(canvas, box, width, pen.color);
         } else {
-            pen.width = int(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
+            pen.width = Saturate(width, platform::kInt32Range);
             canvas.SetPen(pen);
             DrawSides(canvas, box);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/checked_math.h"
 #include "vellum/style/property_builders.h"
 #include "vellum/style/similarity.h"
 #include "vellum/style/style_fields.h"
@@ -238,7 +239,7 @@ int32_t TCustomRVParaInfo::Similarity(const TCustomRVInfo& other) const
     int64_t score = IndentSimilarity(*o) + BackgroundSimilarity(*o) + TabSimilarity(*o) + BorderSimilarity(*o);
     score += Bonus(Alignment == o->Alignment, 50000) + Bonus(BiDiMode == o->BiDiMode, 10000);
     score += OptionSimilarity(*o) + LineSpacingSimilarity(*o);
-    return ClampScore(score);
+    return platform::Saturate(score, platform::kInt32Range);
 }
 
 std::span<const PropertyInfo> TCustomRVParaInfo::ParaProperties()

@@ -27,6 +27,8 @@ struct ResolutionPair {
     int YToDevice(int v) const;
     int XFromDevice(int v) const;
     int YFromDevice(int v) const;
+
+    friend bool operator==(const ResolutionPair&, const ResolutionPair&) = default;
 };
 
 } // namespace vellum

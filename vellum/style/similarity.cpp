@@ -4,25 +4,17 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/checked_math.h"
 #include "platform/color.h"
 
 namespace vellum {
-
-int32_t ClampScore(int64_t score)
-{
-    if (score > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (score < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(score);
-}
 
 int32_t ValueSimilarity(int32_t reference, int32_t value, int32_t weight)
 {
     if (reference == 0) {
         // |value| <= 2^31 and |weight| <= 2^31, so the product fits in 64 bits.
         int64_t factor = 1 - std::llabs(static_cast<int64_t>(value));
-        return ClampScore(factor * weight);
+        return platform::Saturate(factor * weight, platform::kInt32Range);
     }
     double distance = std::fabs(static_cast<double>(reference) - static_cast<double>(value));
     double score = (1.0 - distance / std::fabs(static_cast<double>(reference))) * weight;
@@ -53,7 +45,8 @@ int64_t ComponentDistance(int a, int b, int32_t weight)
 int32_t ColorSimilarity(platform::Color a, platform::Color b, int32_t componentWeight, int32_t classBonus)
 {
     if (a == clNone && b == clNone)
-        return ClampScore(static_cast<int64_t>(classBonus) + 3 * static_cast<int64_t>(componentWeight));
+        return platform::Saturate(static_cast<int64_t>(classBonus) + 3 * static_cast<int64_t>(componentWeight),
+                                  platform::kInt32Range);
     if (a == clNone || b == clNone)
         return 0;
     platform::Color ra = platform::ResolveColor(a);
@@ -64,7 +57,7 @@ int32_t ColorSimilarity(platform::Color a, platform::Color b, int32_t componentW
     score -= ComponentDistance(platform::BlueOf(ra), platform::BlueOf(rb), componentWeight);
     if (HasBrightComponent(ra) == HasBrightComponent(rb))
         score += classBonus;
-    return ClampScore(score);
+    return platform::Saturate(score, platform::kInt32Range);
 }
 
 } // namespace vellum

@@ -18,7 +18,4 @@ int32_t ValueSimilarity(int32_t reference, int32_t value, int32_t weight);
 // when both or neither colour has a component above 64. System colours are resolved first.
 int32_t ColorSimilarity(platform::Color a, platform::Color b, int32_t componentWeight, int32_t classBonus);
 
-// A 64-bit sum as a 32-bit score.
-int32_t ClampScore(int64_t score);
-
 } // namespace vellum

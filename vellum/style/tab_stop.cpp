@@ -5,6 +5,9 @@
 #include "platform/checked_math.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 // Stored lengths to the device, in 64 bits so that no stop a file claims can overflow.
@@ -18,11 +21,6 @@ int64_t NextMultiple(int64_t g, int64_t step)
 {
     const int64_t floor = g >= 0 ? g / step : -((-g + step - 1) / step);
     return (floor + 1) * step;
-}
-
-int32_t Clamp32(int64_t value)
-{
-    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -65,7 +63,7 @@ TabStop TRVStyle::FindTabStop(int paraNo, const TabStopQuery& query) const
     }
     if (rightToLeft)
         stop = stop - query.rightIndent + query.leftIndent;
-    found.position = Clamp32(stop + query.leftMargin);
+    found.position = Saturate(stop + query.leftMargin, platform::kInt32Range);
     return found;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "vellum/style/resolution_pair.h"
+
 namespace vellum {
 
 struct TRVTableItemFormattingInfo {
@@ -16,6 +18,15 @@ struct TRVTableItemFormattingInfo {
     int32_t Height = 0;
 
     void Clear() { *this = TRVTableItemFormattingInfo(); }
+};
+
+// The minimal width a table's layout worked out during one formatting pass of the document
+// holding the table, kept for the rest of that pass.
+struct PassMinimalWidth {
+    uint64_t pass = 0; // the pass's number; 0 when nothing is kept
+    ResolutionPair resolution;
+    bool measured = false; // the cells' content was measured (a font cache was at hand)
+    int64_t width = 0;
 };
 
 } // namespace vellum

@@ -157,6 +157,9 @@ public:
 
     // --- Layout and painting (table_layout.cpp, table_paint.cpp) ------------------------------
     TRVTableItemFormattingInfo FormattingInfo;
+    // The minimal width with the preferred widths as floors, as the running pass worked it out:
+    // a pass asks for it when it sums its widths and again when it places the table.
+    mutable PassMinimalWidth MinimalWidthOfPass;
     // Where the table was last painted, on the canvas it was painted on.
     int32_t PaintedX = 0;
     int32_t PaintedY = 0;

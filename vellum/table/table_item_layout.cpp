@@ -1,13 +1,16 @@
 // The table's layout hooks as the line formatter calls them, the cells' part in a pass, and the
 // table's lines of the layout dump.
 #include "vellum/layout/custom_rv_formatted_data.h"
+#include "platform/checked_math.h"
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/layout_dump.h"
-#include "vellum/layout/line_formatter.h"
 #include "vellum/table/table_item_info.h"
 #include "vellum/table/table_layout.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 // The font cache a measurement uses: the one the root's pass keeps, else one made for the
@@ -53,7 +56,7 @@ int32_t TRVTableItemInfo::NarrowestWidth(const ResolutionPair& resolution) const
 {
     MeasuringCache cache(FRVData);
     auto& table = const_cast<TRVTableItemInfo&>(*this);
-    return SaturateCoordinate(TableLayout(table, resolution, cache.Get()).MinimalWidth(true));
+    return Saturate(TableLayout(table, resolution, cache.Get()).FlooredMinimalWidth());
 }
 
 ItemLayoutSize TRVTableItemInfo::MeasureForLayout(const ItemLayoutContext& context)

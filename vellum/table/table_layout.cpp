@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/checked_math.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/line_formatter.h"
@@ -16,21 +17,48 @@
 #include "vellum/table/table_item_info.h"
 
 namespace vellum {
-namespace {
 
-int64_t Sat(int64_t value)
-{
-    return std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
-}
+using platform::Saturate;
+
+namespace {
 
 // a * b / c rounded half away from zero; a divisor below 1 counts as 1. The factors are
 // saturated first, so the product fits 64 bits.
 int64_t Share(int64_t a, int64_t b, int64_t c)
 {
-    const int64_t product = Sat(a) * Sat(b);
+    const int64_t product = int64_t(Saturate(a)) * Saturate(b);
     const int64_t divisor = std::max<int64_t>(c, 1);
     const int64_t half = divisor / 2;
-    return Sat(product >= 0 ? (product + half) / divisor : (product - half) / divisor);
+    return Saturate(product >= 0 ? (product + half) / divisor : (product - half) / divisor);
+}
+
+// Places the COUNT slots of one axis, columns or rows, from their SIZES: the first starts at
+// FIRST, each next one where the one before ends plus that one's share of GAPS, which are shared
+// out over the COUNT slots, the smaller shares first.
+void PlaceSlots(const std::vector<int64_t>& sizes, int32_t count, int64_t first, int64_t gaps,
+                std::vector<int32_t>& placedSizes, std::vector<int32_t>& starts)
+{
+    placedSizes.assign(size_t(count), 0);
+    starts.assign(size_t(count), 0);
+    int64_t start = first;
+    for (int32_t i = 0; i < count; ++i) {
+        placedSizes[size_t(i)] = Saturate(sizes[size_t(i)]);
+        starts[size_t(i)] = Saturate(start);
+        const int64_t gap = gaps / (count - i);
+        gaps -= gap;
+        start = Saturate(start + sizes[size_t(i)] + gap);
+    }
+}
+
+// The extent of a cell box over SPAN of the COUNT slots of an axis from slot FROM: its PADDING,
+// its share of the GAPS between the slots and the slots' SIZES.
+int32_t SpanExtent(const std::vector<int64_t>& sizes, int32_t count, int32_t from, int32_t span, int64_t padding,
+                   int64_t gaps)
+{
+    int64_t extent = Saturate(padding + Share(gaps, span - 1, count));
+    for (int32_t i = from; i < from + span; ++i)
+        extent = Saturate(extent + sizes[size_t(i)]);
+    return int32_t(extent);
 }
 
 // round(T / k), halves to even as the platform's rounding of a floating division does.
@@ -147,24 +175,38 @@ int64_t TableLayout::MinimalWidth(bool bestFloor)
     SpreadMinimalWidths(widths, bestFloor);
     int64_t total = m_p + m_h;
     for (int64_t w : widths)
-        total = Sat(total + w);
+        total = Saturate(total + w);
     return bestFloor ? std::max(total, X(m_table.BestWidth)) : total;
+}
+
+int64_t TableLayout::FlooredMinimalWidth()
+{
+    const auto* document = dynamic_cast<const TCustomRVFormattedData*>(m_table.GetRVData());
+    const uint64_t pass = document ? document->RunningPass() : 0;
+    const bool measured = m_cache != nullptr;
+    PassMinimalWidth& kept = m_table.MinimalWidthOfPass;
+    if (pass != 0 && kept.pass == pass && kept.resolution == m_rp && kept.measured == measured)
+        return kept.width;
+    const int64_t width = MinimalWidth(true);
+    if (pass != 0)
+        kept = {pass, m_rp, measured, width};
+    return width;
 }
 
 // ---- Spreading a width over spanned columns ---------------------------------------------------
 
 int64_t TableLayout::SpannedWidth(const std::vector<int64_t>& widths, const PlacedCell& placed) const
 {
-    int64_t sum = Sat(int64_t(placed.cols - 1) * m_spanGap);
+    int64_t sum = Saturate(int64_t(placed.cols - 1) * m_spanGap);
     for (int32_t c = placed.col; c < placed.col + placed.cols; ++c)
-        sum = Sat(sum + widths[size_t(c)] + m_cellP);
+        sum = Saturate(sum + widths[size_t(c)] + m_cellP);
     return sum;
 }
 
 // Equal shares while minimal widths are computed, up to a depth of 30; proportional beyond.
 void TableLayout::SpreadEqually(std::vector<int64_t>& widths, const PlacedCell& placed, int64_t need)
 {
-    const int64_t wanted = Sat(need + m_cellP);
+    const int64_t wanted = Saturate(need + m_cellP);
     std::vector<int32_t> columns;
     for (int32_t c = placed.col; c < placed.col + placed.cols; ++c)
         columns.push_back(c);
@@ -183,7 +225,7 @@ void TableLayout::EqualPass(std::vector<int64_t>& widths, const std::vector<int3
 {
     int64_t total = missing;
     for (int32_t c : columns)
-        total = Sat(total + widths[size_t(c)] + m_cellP);
+        total = Saturate(total + widths[size_t(c)] + m_cellP);
     int64_t count = int64_t(columns.size());
     std::vector<bool> kept(columns.size(), false);
     // 1. Columns already at least as wide as a share keep their width.
@@ -201,7 +243,7 @@ void TableLayout::EqualPass(std::vector<int64_t>& widths, const std::vector<int3
         const int64_t share = RoundedShare(total, count);
         if (kept[i] || width + m_cellP >= share)
             continue;
-        width = Sat(share - m_cellP);
+        width = Saturate(share - m_cellP);
         total -= share;
         --count;
     }
@@ -212,12 +254,12 @@ void TableLayout::ProportionalPass(std::vector<int64_t>& widths, const std::vect
 {
     int64_t sum = 0;
     for (int32_t c : columns)
-        sum = Sat(sum + std::max<int64_t>(widths[size_t(c)] + m_cellP, 1));
-    int64_t target = Sat(sum + missing);
+        sum = Saturate(sum + std::max<int64_t>(widths[size_t(c)] + m_cellP, 1));
+    int64_t target = Saturate(sum + missing);
     for (int32_t c : columns) {
         const int64_t own = std::max<int64_t>(widths[size_t(c)] + m_cellP, 1);
         const int64_t grown = Share(own, target, sum);
-        widths[size_t(c)] = Sat(grown - m_cellP);
+        widths[size_t(c)] = Saturate(grown - m_cellP);
         target -= grown;
         sum -= own;
     }
@@ -229,7 +271,7 @@ void TableLayout::ProportionalPass(std::vector<int64_t>& widths, const std::vect
 void TableLayout::SpreadShare(std::vector<int64_t>& widths, const PlacedCell& placed, int64_t need, ColumnKind upTo)
 {
     const int64_t spanned = SpannedWidth(widths, placed);
-    int64_t missing = Sat(need + m_cellP) - spanned;
+    int64_t missing = Saturate(need + m_cellP) - spanned;
     if (missing <= 0)
         return;
     std::vector<int32_t> taking;
@@ -296,7 +338,7 @@ void TableLayout::PercentColumns(std::vector<int64_t>& widths, int64_t columnSpa
         want[c] = std::max<int64_t>(0, Share(m_percent[c], columnSpace, 100) - m_cellP);
     m_pool = contentSpace;
     for (int64_t w : widths)
-        m_pool = Sat(m_pool - w);
+        m_pool = Saturate(m_pool - w);
     int64_t totalWant = 0;
     std::vector<size_t> growing;
     for (size_t c = 0; c < want.size(); ++c) {
@@ -307,8 +349,8 @@ void TableLayout::PercentColumns(std::vector<int64_t>& widths, int64_t columnSpa
             continue;
         }
         growing.push_back(c);
-        totalWant = Sat(totalWant + want[c]);
-        m_pool = Sat(m_pool + widths[c]);
+        totalWant = Saturate(totalWant + want[c]);
+        m_pool = Saturate(m_pool + widths[c]);
     }
     if (totalWant == 0)
         return;
@@ -319,7 +361,7 @@ void TableLayout::PercentColumns(std::vector<int64_t>& widths, int64_t columnSpa
         totalWant -= want[c];
         int64_t later = 0;
         for (size_t j = i + 1; j < growing.size(); ++j)
-            later = Sat(later + widths[growing[j]]);
+            later = Saturate(later + widths[growing[j]]);
         share = std::min(share, m_pool - later);
         widths[c] = std::max(widths[c], share);
         m_pool -= widths[c];
@@ -361,8 +403,8 @@ void TableLayout::FixedColumns(std::vector<int64_t>& widths)
         if (widths[c] >= m_fixed[c])
             continue;
         growing.push_back(c);
-        wanted = Sat(wanted + m_fixed[c]);
-        m_pool = Sat(m_pool + widths[c]);
+        wanted = Saturate(wanted + m_fixed[c]);
+        m_pool = Saturate(m_pool + widths[c]);
     }
     int64_t given = std::min(m_pool, wanted);
     for (size_t c : growing) {
@@ -410,7 +452,7 @@ void TableLayout::SharePool(std::vector<int64_t>& widths)
     if (!autos.empty()) {
         for (size_t i = 0; i < autos.size() && m_pool > 0; ++i) {
             const int64_t share = m_pool / int64_t(autos.size() - i);
-            widths[autos[i]] = Sat(widths[autos[i]] + share);
+            widths[autos[i]] = Saturate(widths[autos[i]] + share);
             m_pool -= share;
         }
         return;
@@ -424,12 +466,12 @@ void TableLayout::SharePool(std::vector<int64_t>& widths)
     }
     int64_t weightSum = 0;
     for (int64_t w : weights)
-        weightSum = Sat(weightSum + w);
+        weightSum = Saturate(weightSum + w);
     for (size_t c = 0; c < widths.size() && weightSum > 0; ++c) {
         if (weights[c] == 0)
             continue;
         const int64_t share = std::min(Share(weights[c], m_pool, weightSum), m_pool);
-        widths[c] = Sat(widths[c] + share);
+        widths[c] = Saturate(widths[c] + share);
         m_pool -= share;
         weightSum -= weights[c];
     }
@@ -439,8 +481,8 @@ void TableLayout::SharePool(std::vector<int64_t>& widths)
 // takes the width of its columns).
 int64_t TableLayout::ColumnWidths(int64_t width, std::vector<int64_t>& widths)
 {
-    m_columnSpace = Sat(width - m_h);
-    const int64_t contentSpace = Sat(width - m_h - m_p);
+    m_columnSpace = Saturate(width - m_h);
+    const int64_t contentSpace = Saturate(width - m_h - m_p);
     widths = SingleColumnWidths(false);
     m_kinds.assign(size_t(m_cols), ColumnKind::Auto);
     ColumnPreferences();
@@ -458,9 +500,9 @@ int64_t TableLayout::ColumnWidths(int64_t width, std::vector<int64_t>& widths)
     FixedColumns(widths);
     SpreadPixelCells(widths);
     if (m_fullyFixed) {
-        int64_t total = Sat(m_h + m_p);
+        int64_t total = Saturate(m_h + m_p);
         for (int64_t w : widths)
-            total = Sat(total + w);
+            total = Saturate(total + w);
         return total;
     }
     SharePool(widths);
@@ -472,23 +514,11 @@ int64_t TableLayout::ColumnWidths(int64_t width, std::vector<int64_t>& widths)
 void TableLayout::PlaceColumns(const std::vector<int64_t>& widths)
 {
     TRVTableItemFormattingInfo& info = m_table.FormattingInfo;
-    info.ColumnWidths.assign(size_t(m_cols), 0);
-    info.ColumnLefts.assign(size_t(m_cols), 0);
-    int64_t left = X(int64_t(m_table.TableBorderWidth) + m_table.BorderHSpacing + m_table.CellBorderWidth);
-    int64_t gaps = m_gh;
-    for (int32_t c = 0; c < m_cols; ++c) {
-        info.ColumnWidths[size_t(c)] = int32_t(Sat(widths[size_t(c)]));
-        info.ColumnLefts[size_t(c)] = int32_t(Sat(left));
-        const int64_t gap = gaps / (m_cols - c);
-        gaps -= gap;
-        left = Sat(left + widths[size_t(c)] + gap);
-    }
+    const int64_t first = X(int64_t(m_table.TableBorderWidth) + m_table.BorderHSpacing + m_table.CellBorderWidth);
+    PlaceSlots(widths, m_cols, first, m_gh, info.ColumnWidths, info.ColumnLefts);
     for (PlacedCell& placed : m_cells) {
-        int64_t width = Sat(m_cellP + Share(m_gh, placed.cols - 1, m_cols));
-        for (int32_t c = placed.col; c < placed.col + placed.cols; ++c)
-            width = Sat(width + widths[size_t(c)]);
         placed.cell->CellLeft = info.ColumnLefts[size_t(placed.col)];
-        placed.cell->CellWidth = int32_t(width);
+        placed.cell->CellWidth = SpanExtent(widths, m_cols, placed.col, placed.cols, m_cellP, m_gh);
     }
 }
 
@@ -498,7 +528,7 @@ void TableLayout::FormatCells(platform::Canvas* canvas, bool reformatting)
         return;
     for (PlacedCell& placed : m_cells) {
         TRVTableCellData& cell = *placed.cell;
-        cell.PrepareLayout(int32_t(std::max<int64_t>(0, Sat(int64_t(cell.CellWidth) - m_cellP))));
+        cell.PrepareLayout(int32_t(std::max<int64_t>(0, Saturate(int64_t(cell.CellWidth) - m_cellP))));
         cell.Format(false, true, false, reformatting, false, canvas, 0, false);
     }
 }
@@ -524,9 +554,9 @@ int64_t TableLayout::PlaceRowSizes()
                        int64_t(m_rows - 1) * t.CellVSpacing + 2 * int64_t(m_rows) * t.CellBorderWidth);
     for (int64_t& size : sizes) {
         size = size == 0 ? Y(10) : size;
-        height = Sat(height + size);
+        height = Saturate(height + size);
     }
-    return Sat(height + GrowSpannedRows());
+    return Saturate(height + GrowSpannedRows());
 }
 
 // Step 8: a cell spanning rows that needs more than they offer makes them taller in proportion
@@ -544,10 +574,10 @@ int64_t TableLayout::GrowSpannedRows()
         if (placed.rows < 2)
             continue;
         const int32_t last = placed.row + placed.rows - 1;
-        int64_t offered = Sat(int64_t(placed.rows) * perRow - lastGap);
+        int64_t offered = Saturate(int64_t(placed.rows) * perRow - lastGap);
         for (int32_t r = placed.row; r <= last; ++r)
-            offered = Sat(offered + m_rowSizes[size_t(r)]);
-        const int64_t needed = Sat(NeededHeight(*placed.cell) + Y(2 * int64_t(t.CellVPadding)));
+            offered = Saturate(offered + m_rowSizes[size_t(r)]);
+        const int64_t needed = Saturate(NeededHeight(*placed.cell) + Y(2 * int64_t(t.CellVPadding)));
         if (offered >= needed)
             continue;
         std::vector<int32_t> taking;
@@ -557,7 +587,7 @@ int64_t TableLayout::GrowSpannedRows()
         if (taking.empty())
             for (int32_t r = placed.row; r <= last; ++r)
                 taking.push_back(r);
-        grown = Sat(grown + needed - offered);
+        grown = Saturate(grown + needed - offered);
         GrowRows(taking, needed - offered);
     }
     return grown;
@@ -567,11 +597,11 @@ void TableLayout::GrowRows(const std::vector<int32_t>& rows, int64_t missing)
 {
     int64_t sum = 0;
     for (int32_t r : rows)
-        sum = Sat(sum + std::max<int64_t>(m_rowSizes[size_t(r)], 1));
+        sum = Saturate(sum + std::max<int64_t>(m_rowSizes[size_t(r)], 1));
     for (int32_t r : rows) {
         const int64_t own = std::max<int64_t>(m_rowSizes[size_t(r)], 1);
         const int64_t add = Share(own, missing, sum);
-        m_rowSizes[size_t(r)] = Sat(m_rowSizes[size_t(r)] + add);
+        m_rowSizes[size_t(r)] = Saturate(m_rowSizes[size_t(r)] + add);
         missing -= add;
         sum -= own;
     }
@@ -580,24 +610,12 @@ void TableLayout::GrowRows(const std::vector<int32_t>& rows, int64_t missing)
 void TableLayout::PlaceRows()
 {
     TRVTableItemFormattingInfo& info = m_table.FormattingInfo;
-    info.RowSizes.assign(size_t(m_rows), 0);
-    info.RowTops.assign(size_t(m_rows), 0);
-    int64_t top = Y(int64_t(m_table.TableBorderWidth) + m_table.BorderVSpacing + m_table.CellBorderWidth);
-    int64_t gaps = m_gv;
-    for (int32_t r = 0; r < m_rows; ++r) {
-        info.RowSizes[size_t(r)] = int32_t(Sat(m_rowSizes[size_t(r)]));
-        info.RowTops[size_t(r)] = int32_t(Sat(top));
-        const int64_t gap = gaps / (m_rows - r);
-        gaps -= gap;
-        top = Sat(top + m_rowSizes[size_t(r)] + gap);
-    }
+    const int64_t first = Y(int64_t(m_table.TableBorderWidth) + m_table.BorderVSpacing + m_table.CellBorderWidth);
+    PlaceSlots(m_rowSizes, m_rows, first, m_gv, info.RowSizes, info.RowTops);
     const int64_t padding = Y(2 * int64_t(m_table.CellVPadding));
     for (PlacedCell& placed : m_cells) {
-        int64_t height = Sat(padding + Share(m_gv, placed.rows - 1, m_rows));
-        for (int32_t r = placed.row; r < placed.row + placed.rows; ++r)
-            height = Sat(height + m_rowSizes[size_t(r)]);
         placed.cell->CellTop = info.RowTops[size_t(placed.row)];
-        placed.cell->CellHeight = int32_t(height);
+        placed.cell->CellHeight = SpanExtent(m_rowSizes, m_rows, placed.row, placed.rows, padding, m_gv);
         PlaceContent(*placed.cell);
     }
 }
@@ -615,8 +633,8 @@ void TableLayout::PlaceContent(TRVTableCellData& cell) const
     case rvcTop:
     case rvcVDefault: break;
     }
-    cell.ContentLeft = int32_t(Sat(cell.CellLeft + hPadding));
-    cell.ContentTop = int32_t(Sat(cell.CellTop + vPadding + offset));
+    cell.ContentLeft = Saturate(cell.CellLeft + hPadding);
+    cell.ContentTop = Saturate(cell.CellTop + vPadding + offset);
 }
 
 void TableLayout::Measure(int32_t available, bool reformatting, platform::Canvas* canvas)
@@ -638,14 +656,14 @@ void TableLayout::Measure(int32_t available, bool reformatting, platform::Canvas
     else if (t.BestWidth < 0)
         width = Share(available, -int64_t(t.BestWidth), 100);
     else if (!m_fullyFixed)
-        width = std::max<int64_t>(MinimalWidth(true), available);
+        width = std::max<int64_t>(FlooredMinimalWidth(), available);
     // 3. The same width again keeps the layout.
     const bool sameGrid = info.ColumnWidths.size() == size_t(m_cols) && info.RowSizes.size() == size_t(m_rows);
     if (width != 0 && width == info.Width && sameGrid && !reformatting)
         return;
     // 4. and 5. Columns.
     std::vector<int64_t> widths;
-    info.Width = int32_t(Sat(ColumnWidths(width, widths)));
+    info.Width = Saturate(ColumnWidths(width, widths));
     PlaceColumns(widths);
     // 6. to 9. Cells, rows and the height.
     FormatCells(canvas, reformatting);

@@ -25,6 +25,8 @@ public:
 
     // The minimal width; with BESTFLOOR the preferred widths are floors.
     int64_t MinimalWidth(bool bestFloor);
+    // MinimalWidth(true), worked out once per formatting pass of the document holding the table.
+    int64_t FlooredMinimalWidth();
     // Lays the table out for the width AVAILABLE, formatting the cells on CANVAS; without a
     // canvas only the columns are placed (the cells keep no layout).
     void Measure(int32_t available, bool reformatting, platform::Canvas* canvas);

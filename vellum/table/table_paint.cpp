@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/checked_math.h"
 #include "vellum/layout/draw_lines.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/paint/paint_document.h"
@@ -12,15 +13,13 @@
 #include "vellum/table/table_item_info.h"
 
 namespace vellum {
+
+using platform::Saturate;
+
 namespace {
 
 // Passes of one-pixel lines beyond this many are drawn as filled bands of the same extent.
 constexpr int64_t kMaxLinePasses = 64;
-
-int32_t Sat(int64_t value)
-{
-    return SaturateCoordinate(value);
-}
 
 bool Meets(const platform::Rect& a, const platform::Rect& b)
 {
@@ -100,25 +99,31 @@ void TablePainter::DrawTwoColorBorder(const platform::Rect& r, int64_t n, platfo
     const int64_t passes = PassCount(n, right - left + 1, bottom - top + 1);
     if (passes > kMaxLinePasses) {
         const int64_t in = passes;
-        if (visible.Top) m_canvas.FillRect({Sat(left), Sat(top), Sat(right + 1), Sat(top + in)}, first);
-        if (visible.Left) m_canvas.FillRect({Sat(left), Sat(top), Sat(left + in), Sat(bottom + 1)}, first);
-        if (visible.Bottom) m_canvas.FillRect({Sat(left), Sat(bottom + 1 - in), Sat(right + 1), Sat(bottom + 1)}, second);
-        if (visible.Right) m_canvas.FillRect({Sat(right + 1 - in), Sat(top), Sat(right + 1), Sat(bottom + 1)}, second);
+        if (visible.Top)
+            m_canvas.FillRect({Saturate(left), Saturate(top), Saturate(right + 1), Saturate(top + in)}, first);
+        if (visible.Left)
+            m_canvas.FillRect({Saturate(left), Saturate(top), Saturate(left + in), Saturate(bottom + 1)}, first);
+        if (visible.Bottom)
+            m_canvas.FillRect({Saturate(left), Saturate(bottom + 1 - in), Saturate(right + 1), Saturate(bottom + 1)},
+                              second);
+        if (visible.Right)
+            m_canvas.FillRect({Saturate(right + 1 - in), Saturate(top), Saturate(right + 1), Saturate(bottom + 1)},
+                              second);
         return;
     }
     m_canvas.SetPen({first, 1, platform::PenStyle::Solid});
     for (int64_t i = 0; i < passes; ++i) {
         if (visible.Top)
-            m_canvas.Line({Sat(left + i), Sat(top + i)}, {Sat(right - i), Sat(top + i)});
+            m_canvas.Line({Saturate(left + i), Saturate(top + i)}, {Saturate(right - i), Saturate(top + i)});
         if (visible.Left)
-            m_canvas.Line({Sat(left + i), Sat(top + i)}, {Sat(left + i), Sat(bottom - i)});
+            m_canvas.Line({Saturate(left + i), Saturate(top + i)}, {Saturate(left + i), Saturate(bottom - i)});
     }
     m_canvas.SetPen({second, 1, platform::PenStyle::Solid});
     for (int64_t i = 0; i < passes; ++i) {
         if (visible.Bottom)
-            m_canvas.Line({Sat(left + i), Sat(bottom - i)}, {Sat(right - i + 1), Sat(bottom - i)});
+            m_canvas.Line({Saturate(left + i), Saturate(bottom - i)}, {Saturate(right - i + 1), Saturate(bottom - i)});
         if (visible.Right)
-            m_canvas.Line({Sat(right - i), Sat(top + i)}, {Sat(right - i), Sat(bottom - i + 1)});
+            m_canvas.Line({Saturate(right - i), Saturate(top + i)}, {Saturate(right - i), Saturate(bottom - i + 1)});
     }
 }
 
@@ -145,13 +150,15 @@ void TablePainter::DrawColorBorder(const platform::Rect& r, int32_t width, platf
     m_canvas.SetPen({color, 1, platform::PenStyle::Solid});
     for (int64_t i = 0; i < passes; ++i) {
         if (visible.Top)
-            m_canvas.Line({Sat(left + i - reach), Sat(top + i)}, {Sat(right - i + 1 + reach), Sat(top + i)});
+            m_canvas.Line({Saturate(left + i - reach), Saturate(top + i)},
+                          {Saturate(right - i + 1 + reach), Saturate(top + i)});
         if (visible.Bottom)
-            m_canvas.Line({Sat(left + i - reach), Sat(bottom - i)}, {Sat(right - i + 1 + reach), Sat(bottom - i)});
+            m_canvas.Line({Saturate(left + i - reach), Saturate(bottom - i)},
+                          {Saturate(right - i + 1 + reach), Saturate(bottom - i)});
         if (visible.Left)
-            m_canvas.Line({Sat(left + i), Sat(top + i)}, {Sat(left + i), Sat(bottom - i + 1)});
+            m_canvas.Line({Saturate(left + i), Saturate(top + i)}, {Saturate(left + i), Saturate(bottom - i + 1)});
         if (visible.Right)
-            m_canvas.Line({Sat(right - i), Sat(top + i)}, {Sat(right - i), Sat(bottom - i + 1)});
+            m_canvas.Line({Saturate(right - i), Saturate(top + i)}, {Saturate(right - i), Saturate(bottom - i + 1)});
     }
 }
 
@@ -191,7 +198,7 @@ TablePaintReport TablePainter::Paint(int32_t x, int32_t y, int32_t itemNo)
     m_table.PaintedY = y;
     m_x = x;
     m_y = y;
-    const platform::Rect whole{x, y, Sat(int64_t(x) + info.Width), Sat(int64_t(y) + info.Height)};
+    const platform::Rect whole{x, y, Saturate(int64_t(x) + info.Width), Saturate(int64_t(y) + info.Height)};
     // 3. Background.
     if (m_table.Background.Image())
         PaintItemBackground(m_canvas, whole, m_table.Color, m_table.Background);
@@ -210,44 +217,63 @@ TablePaintReport TablePainter::Paint(int32_t x, int32_t y, int32_t itemNo)
     return m_report;
 }
 
+// The rules of one axis: the vertical ones between columns or the horizontal ones between rows.
+struct TablePainter::RuleAxis {
+    bool vertical = false;
+    int32_t width = 0;
+    platform::Color color = clNone;
+    bool outermost = false; // rules also just inside the outer border
+    int64_t outer = 0;      // the table's border and border spacing, in device pixels
+    int64_t gap = 0;        // between two slots: the cell spacing and two cell borders
+    const std::vector<int32_t>* starts = nullptr; // the slots' starts within the table
+
+    bool Shown() const { return width != 0 && color != clNone; }
+};
+
 void TablePainter::PaintRules(const platform::Rect& whole)
 {
     const TRVTableItemInfo& t = m_table;
-    const bool vertical = t.VRuleWidth != 0 && t.VRuleColor != clNone;
-    const bool horizontal = t.HRuleWidth != 0 && t.HRuleColor != clNone;
-    const int64_t outerX = X(int64_t(t.TableBorderWidth) + t.BorderHSpacing);
-    const int64_t outerY = Y(int64_t(t.TableBorderWidth) + t.BorderVSpacing);
-    if (vertical) {
-        const int64_t shorten = horizontal && t.HOutermostRule ? outerY : 0;
-        std::vector<int64_t> at;
-        if (t.VOutermostRule)
-            at.push_back(whole.left + outerX);
-        const int64_t half = (X(int64_t(t.CellHSpacing) + 2 * int64_t(t.CellBorderWidth)) + 1) / 2;
-        for (size_t i = 1; i < t.FormattingInfo.ColumnLefts.size(); ++i)
-            at.push_back(int64_t(whole.left) + t.FormattingInfo.ColumnLefts[i] - half);
-        if (t.VOutermostRule)
-            at.push_back(int64_t(whole.right) - outerX - (t.VRuleWidth % 2 != 0 ? 1 : 0));
-        for (int64_t pos : at) {
-            if (pos > m_clip.right)
-                break;
-            DrawRule(true, pos, whole.top + shorten, int64_t(whole.bottom) - shorten, t.VRuleWidth, t.VRuleColor);
-        }
-    }
-    if (horizontal) {
-        const int64_t shorten = vertical && t.VOutermostRule ? outerX : 0;
-        std::vector<int64_t> at;
-        if (t.HOutermostRule)
-            at.push_back(whole.top + outerY);
-        const int64_t half = (Y(int64_t(t.CellVSpacing) + 2 * int64_t(t.CellBorderWidth)) + 1) / 2;
-        for (size_t i = 1; i < t.FormattingInfo.RowTops.size(); ++i)
-            at.push_back(int64_t(whole.top) + t.FormattingInfo.RowTops[i] - half);
-        if (t.HOutermostRule)
-            at.push_back(int64_t(whole.bottom) - outerY - (t.HRuleWidth % 2 != 0 ? 1 : 0));
-        for (int64_t pos : at) {
-            if (pos > m_clip.bottom)
-                break;
-            DrawRule(false, pos, whole.left + shorten, int64_t(whole.right) - shorten, t.HRuleWidth, t.HRuleColor);
-        }
+    const RuleAxis columns{.vertical = true,
+                           .width = t.VRuleWidth,
+                           .color = t.VRuleColor,
+                           .outermost = t.VOutermostRule,
+                           .outer = X(int64_t(t.TableBorderWidth) + t.BorderHSpacing),
+                           .gap = X(int64_t(t.CellHSpacing) + 2 * int64_t(t.CellBorderWidth)),
+                           .starts = &t.FormattingInfo.ColumnLefts};
+    const RuleAxis rows{.vertical = false,
+                        .width = t.HRuleWidth,
+                        .color = t.HRuleColor,
+                        .outermost = t.HOutermostRule,
+                        .outer = Y(int64_t(t.TableBorderWidth) + t.BorderVSpacing),
+                        .gap = Y(int64_t(t.CellVSpacing) + 2 * int64_t(t.CellBorderWidth)),
+                        .starts = &t.FormattingInfo.RowTops};
+    // Where both axes have outermost rules, each stops at the other's.
+    if (columns.Shown())
+        PaintRuleAxis(columns, whole, rows.Shown() && rows.outermost ? rows.outer : 0);
+    if (rows.Shown())
+        PaintRuleAxis(rows, whole, columns.Shown() && columns.outermost ? columns.outer : 0);
+}
+
+// The rules of AXIS across WHOLE, each SHORTEN pixels short of WHOLE at both ends.
+void TablePainter::PaintRuleAxis(const RuleAxis& axis, const platform::Rect& whole, int64_t shorten)
+{
+    const int64_t low = axis.vertical ? whole.left : whole.top;
+    const int64_t high = axis.vertical ? whole.right : whole.bottom;
+    const int64_t from = (axis.vertical ? whole.top : whole.left) + shorten;
+    const int64_t to = int64_t(axis.vertical ? whole.bottom : whole.right) - shorten;
+    std::vector<int64_t> at;
+    if (axis.outermost)
+        at.push_back(low + axis.outer);
+    const int64_t half = (axis.gap + 1) / 2;
+    for (size_t i = 1; i < axis.starts->size(); ++i)
+        at.push_back(low + (*axis.starts)[i] - half);
+    if (axis.outermost)
+        at.push_back(high - axis.outer - (axis.width % 2 != 0 ? 1 : 0));
+    const int64_t clipEnd = axis.vertical ? m_clip.right : m_clip.bottom;
+    for (int64_t pos : at) {
+        if (pos > clipEnd)
+            break;
+        DrawRule(axis.vertical, pos, from, to, axis.width, axis.color);
     }
 }
 
@@ -257,8 +283,9 @@ void TablePainter::DrawRule(bool vertical, int64_t pos, int64_t from, int64_t to
 {
     const int64_t w = vertical ? X(width) : Y(width);
     const int64_t first = pos - w / 2;
-    const platform::Rect band = vertical ? platform::Rect{Sat(first), Sat(from), Sat(first + w), Sat(to)}
-                                         : platform::Rect{Sat(from), Sat(first), Sat(to), Sat(first + w)};
+    const platform::Rect band =
+        vertical ? platform::Rect{Saturate(first), Saturate(from), Saturate(first + w), Saturate(to)}
+                 : platform::Rect{Saturate(from), Saturate(first), Saturate(to), Saturate(first + w)};
     if (!Meets(band, m_clip))
         return;
     if (w > kMaxLinePasses)
@@ -266,9 +293,9 @@ void TablePainter::DrawRule(bool vertical, int64_t pos, int64_t from, int64_t to
     m_canvas.SetPen({color, 1, platform::PenStyle::Solid});
     for (int64_t i = 0; i < w; ++i) {
         if (vertical)
-            m_canvas.Line({Sat(first + i), Sat(from)}, {Sat(first + i), Sat(to)});
+            m_canvas.Line({Saturate(first + i), Saturate(from)}, {Saturate(first + i), Saturate(to)});
         else
-            m_canvas.Line({Sat(from), Sat(first + i)}, {Sat(to), Sat(first + i)});
+            m_canvas.Line({Saturate(from), Saturate(first + i)}, {Saturate(to), Saturate(first + i)});
     }
 }
 
@@ -299,7 +326,7 @@ void TablePainter::PaintCells(int32_t itemNo)
                 PaintCell(*cell, r, c);
         }
         if (r > firstRow && pageBreaks && m_table.Rows[r].PageBreakBefore)
-            m_style.DrawPageBreak(m_canvas, Sat(top), itemNo, m_table.GetRVData(), nullptr, rvpbPageBreak, -m_x,
+            m_style.DrawPageBreak(m_canvas, Saturate(top), itemNo, m_table.GetRVData(), nullptr, rvpbPageBreak, -m_x,
                                   m_table.FormattingInfo.Width);
     }
 }
@@ -313,9 +340,9 @@ void TablePainter::PaintCell(TRVTableCellData& cell, int32_t row, int32_t col)
 {
     ++m_report.cellsPainted;
     // 1. The box.
-    const platform::Rect box{Sat(int64_t(m_x) + cell.CellLeft), Sat(int64_t(m_y) + cell.CellTop),
-                             Sat(int64_t(m_x) + cell.CellLeft + cell.CellWidth),
-                             Sat(int64_t(m_y) + cell.CellTop + cell.CellHeight)};
+    const platform::Rect box{Saturate(int64_t(m_x) + cell.CellLeft), Saturate(int64_t(m_y) + cell.CellTop),
+                             Saturate(int64_t(m_x) + cell.CellLeft + cell.CellWidth),
+                             Saturate(int64_t(m_y) + cell.CellTop + cell.CellHeight)};
     const int32_t bx = int32_t(X(m_table.CellBorderWidth)), by = int32_t(Y(m_table.CellBorderWidth));
     // 2. The fill: the selection colour for a selected cell, else the cell's own.
     const bool tableSelected = m_state.Contains(idsSelected);
@@ -327,8 +354,8 @@ void TablePainter::PaintCell(TRVTableCellData& cell, int32_t row, int32_t col)
     if (color != clNone || usePicture) {
         platform::Rect fill = box;
         if (m_table.TableOptions.Contains(rvtoCellBelowBorders))
-            fill = {Sat(int64_t(box.left) - bx), Sat(int64_t(box.top) - by), Sat(int64_t(box.right) + bx),
-                    Sat(int64_t(box.bottom) + by)};
+            fill = {Saturate(int64_t(box.left) - bx), Saturate(int64_t(box.top) - by),
+                    Saturate(int64_t(box.right) + bx), Saturate(int64_t(box.bottom) + by)};
         if (usePicture)
             PaintItemBackground(m_canvas, fill, color, cell.Background);
         else
@@ -337,8 +364,8 @@ void TablePainter::PaintCell(TRVTableCellData& cell, int32_t row, int32_t col)
     // 3. The content, clipped to the box.
     PaintContent(cell, box, tableSelected);
     // 4. The border around the box.
-    const platform::Rect around{Sat(int64_t(box.left) - by), Sat(int64_t(box.top) - by), Sat(int64_t(box.right) + by),
-                                Sat(int64_t(box.bottom) + by)};
+    const platform::Rect around{Saturate(int64_t(box.left) - by), Saturate(int64_t(box.top) - by),
+                                Saturate(int64_t(box.right) + by), Saturate(int64_t(box.bottom) + by)};
     DrawBorder(around, m_table.CellBorderWidth, m_table.CellBorderStyle, cell.EffectiveBorderColor(),
                cell.EffectiveBorderLightColor(), m_table.Color, cell.VisibleBorders, row, col);
 }
@@ -348,8 +375,8 @@ void TablePainter::PaintContent(TRVTableCellData& cell, const platform::Rect& bo
     const platform::Rect visible = IntersectRects(box, m_clip);
     if (visible.IsEmpty() || cell.DrawItems().Empty())
         return;
-    const int32_t originX = Sat(int64_t(m_x) + cell.ContentLeft);
-    const int32_t originY = Sat(int64_t(m_y) + cell.ContentTop);
+    const int32_t originX = Saturate(int64_t(m_x) + cell.ContentLeft);
+    const int32_t originY = Saturate(int64_t(m_y) + cell.ContentTop);
     // The cell document lands with its (0, 0) at the origin: its clip is the visible part of the
     // box in its own coordinates.
     PaintArgs args;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "vellum/style/resolution_pair.h"
@@ -41,7 +42,9 @@ private:
     void DrawTwoColorBorder(const platform::Rect& r, int64_t n, platform::Color first, platform::Color second,
                             const TRVBooleanRect& visible);
     void DrawColorBorder(const platform::Rect& r, int32_t width, platform::Color color, const TRVBooleanRect& visible);
+    struct RuleAxis;
     void PaintRules(const platform::Rect& whole);
+    void PaintRuleAxis(const RuleAxis& axis, const platform::Rect& whole, int64_t shorten);
     void DrawRule(bool vertical, int64_t pos, int64_t from, int64_t to, int32_t width, platform::Color color);
     void PaintCells(int32_t itemNo);
     void PaintCell(TRVTableCellData& cell, int32_t row, int32_t col);

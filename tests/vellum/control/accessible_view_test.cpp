@@ -4,6 +4,7 @@
 // selection changes and caret moves are announced while accessibility is active, and nothing
 // offers editing.
 #include "app/snapshot_style.h"
+#include "tests/golden_file.h"
 #include "tests/platform/qt_test_app.h"
 #include "vellum/control/qt/vellum_accessible.h"
 #include "vellum/control/qt/vellum_widget.h"
@@ -18,22 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace vellum::testing {
 namespace {
 
 const std::string kSample = std::string(WENLOCKE_SOURCE_DIR) + "/sample/data3/1001/20240311081502.txt";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct AccessibleView {
     AccessibleView()
@@ -62,8 +53,7 @@ TEST(AccessibleView, TextIsWhatTheCommandLineWrites)
 {
     AccessibleView view;
     ASSERT_NE(view.text, nullptr);
-    const std::string golden = ReadFile(std::string(WENLOCKE_SOURCE_DIR) +
-                                        "/tests/golden/export/expected/1001_20240311081502.txt");
+    const std::string golden = wenlocke::testing::ReadGoldenFile("export/expected/1001_20240311081502.txt");
     ASSERT_FALSE(golden.empty());
     const QString all = view.text->text(0, view.text->characterCount());
     EXPECT_EQ(all.toStdString(), golden);

@@ -2,7 +2,7 @@
 // pass when a scroll bar comes, re-entry, and the invariants of its results.
 #include "tests/vellum/layout/layout_test_util.h"
 #include "vellum/layout/draw_lines.h"
-#include "vellum/layout/line_formatter.h"
+#include "platform/checked_math.h"
 
 #include <gtest/gtest.h>
 
@@ -275,10 +275,10 @@ TEST(FormatPass, OtherDeviceConvertsAndSaturates)
     ASSERT_EQ(items.Count(), 3);
     EXPECT_EQ(items[0].Left, 10); // the 5-pixel margin on a device of twice the resolution
     EXPECT_EQ(items[0].Top, 10);
-    EXPECT_EQ(items[1].Top, int32_t(kCoordinateLimit));
-    EXPECT_EQ(items[2].Width, int32_t(kCoordinateLimit));
+    EXPECT_EQ(items[1].Top, int32_t(platform::kCoordinateLimit));
+    EXPECT_EQ(items[2].Width, int32_t(platform::kCoordinateLimit));
     EXPECT_GT(doc.data.DocumentHeight(), 0);
-    EXPECT_LE(doc.data.DocumentHeight(), int32_t(kCoordinateLimit));
+    EXPECT_LE(doc.data.DocumentHeight(), int32_t(platform::kCoordinateLimit));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // tests/golden/layout/inputs/ are read as the snapshot view reads them. With WENLOCKE_REBASELINE
 // set (scripts/rebaseline) the expected files are written instead.
 #include "app/snapshot_document.h"
+#include "tests/golden_file.h"
 #include "tests/vellum/layout/layout_test_util.h"
 #include "tests/vellum/layout/paragraph_fixture.h"
 #include "vellum/rvf/rvf_reader.h"
@@ -10,15 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace vellum::testing {
 namespace {
-
-const std::string kGoldenDir = std::string(WENLOCKE_SOURCE_DIR) + "/tests/golden/layout/";
 
 std::u16string Repeat(std::u16string_view piece, int times)
 {
@@ -411,22 +407,9 @@ const GoldenCase kCases[] = {
     {"spaces_only_line", 40, [](LayoutDoc& d) { d.Text(u"abcde      fg"); }},
 };
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void CompareWithGolden(const std::string& name, const std::string& dump)
 {
-    const std::string path = kGoldenDir + "expected/" + name + ".txt";
-    if (std::getenv("WENLOCKE_REBASELINE")) {
-        std::ofstream(path, std::ios::binary) << dump;
-        return;
-    }
-    EXPECT_EQ(ReadFile(path), dump) << "golden file " << path;
+    wenlocke::testing::ExpectGoldenFile("layout/expected/" + name + ".txt", dump);
 }
 
 class LayoutGolden : public ::testing::TestWithParam<GoldenCase> {};
@@ -453,7 +436,8 @@ TEST(LayoutGoldenRvf, InputsMatchExpectedDumps)
     for (const auto& [name, width] : kRvfInputs) {
         wenlocke::SnapshotDocument doc;
         platform::RecordingCanvas canvas(1, 1, 96, 96);
-        ASSERT_TRUE(wenlocke::OpenSnapshot(doc, kGoldenDir + "inputs/" + name + ".rvf")) << name;
+        ASSERT_TRUE(wenlocke::OpenSnapshot(doc, wenlocke::testing::GoldenPath(std::string("layout/inputs/") + name + ".rvf")))
+            << name;
         doc.Data.SetCanvas(&canvas);
         doc.Data.SetClientSize(width, 100000);
         doc.Data.FormatWhole();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vellum/layout/justify_chunks.h"
-#include "vellum/layout/line_formatter.h"
+#include "platform/checked_math.h"
 
 namespace vellum {
 namespace {
@@ -96,7 +96,7 @@ TEST(ParagraphSpacing, HugeSpacingSaturates)
         f.Text(u"cd", 1);
         f.Format();
         EXPECT_GT(f.Doc().DocumentHeight(), 1000) << int(type);
-        EXPECT_LE(f.Doc().DocumentHeight(), kCoordinateLimit) << int(type);
+        EXPECT_LE(f.Doc().DocumentHeight(), platform::kCoordinateLimit) << int(type);
         EXPECT_GE(f.D(1).Top, f.D(0).Top) << int(type);
     }
 }

@@ -4,12 +4,11 @@
 #include "vellum/layout/text_fit.h"
 
 #include "platform/testing/recording_canvas.h"
+#include "platform/testing/seeded_random.h"
 #include "tests/vellum/layout/layout_test_util.h"
 #include "vellum/layout/text_measure.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace vellum {
 namespace {
@@ -59,13 +58,12 @@ struct LiteralFit {
     }
 };
 
-std::u16string RandomRun(std::mt19937& rng, int length)
+std::u16string RandomRun(platform::SeededRandom& random, int length)
 {
     static const std::u16string kPieces[] = {u"a", u"W", u"\u4E00", u"\u200B", u"\u00AD", u" ", u"\u0301"};
-    std::uniform_int_distribution<size_t> pick(0, std::size(kPieces) - 1);
     std::u16string out;
     while (int(out.size()) < length)
-        out += kPieces[pick(rng)];
+        out += kPieces[random.Between(0, int(std::size(kPieces)) - 1)];
     return out;
 }
 
@@ -78,17 +76,17 @@ TEST(TextFit, MatchesLiteralInterpolationSearch)
     font.pointSize = 10;
     canvas.SetFont(font);
     const int hyphenWidth = canvas.TextExtentW(u"-").cx;
-    std::mt19937 rng(1234);
+    platform::SeededRandom random(1234);
     for (int round = 0; round < 400; ++round) {
-        const std::u16string stored = RandomRun(rng, 1 + int(rng() % 60));
+        const std::u16string stored = RandomRun(random, random.Between(1, 60));
         const std::string display = MakeDisplayText(Utf16Bytes(stored), style, false, false, false);
         RunWidths widths;
         widths.Measure(canvas, display, true, platform::kCodePageGbk);
         ASSERT_EQ(widths.Count(), int(stored.size()));
         LiteralFit literal{canvas, display, stored, hyphenWidth};
-        const int from = int(rng() % stored.size());
+        const int from = random.Between(0, int(stored.size()) - 1);
         const int remaining = int(stored.size()) - from;
-        const int available = int(rng() % 300);
+        const int available = random.Between(0, 299);
         FitQuery query;
         query.from = from;
         query.remaining = remaining;

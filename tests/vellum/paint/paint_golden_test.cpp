@@ -87,7 +87,7 @@ std::string PageBreakAndCheckpoint(bool options)
 std::string Hover()
 {
     PaintDoc doc;
-    doc.Text(u"go ").More(u"there", kLink).Format();
+    doc.Text(u"go ").More(u"there", kHoverLink).Format();
     PaintArgs args;
     args.hoveredJumpId = doc.data.ItemAt(1)->JumpIndex;
     return doc.Paint(args);

@@ -10,6 +10,7 @@
 
 #include "platform/testing/recording_canvas.h"
 #include "tests/golden_file.h"
+#include "tests/vellum/layout/layout_test_util.h"
 #include "vellum/document/break_item_info.h"
 #include "vellum/document/custom_item_info.h"
 #include "vellum/document/graphic_item_info.h"
@@ -24,14 +25,12 @@
 
 namespace vellum::testing {
 
-constexpr int32_t kPlain = 0;
-constexpr int32_t kLink = 1;
+constexpr int32_t kHoverLink = 1;
 constexpr int32_t kUnderlined = 2;
 constexpr int32_t kScaled = 3;
 constexpr int32_t kDashDotted = 4;
 constexpr int32_t kBlueOnSilver = 5;
 
-constexpr int32_t kParaPlain = 0;
 constexpr int32_t kParaYellow = 1;
 constexpr int32_t kParaJustify = 2;
 
@@ -65,40 +64,19 @@ inline void SetupPaintStyle(TRVStyle& style)
     style.ParaStyles().Add().Alignment = rvaJustify;
 }
 
-inline std::string Utf16Le(std::u16string_view text)
-{
-    std::string out;
-    for (char16_t c : text) {
-        out += char(c & 0xFF);
-        out += char(c >> 8);
-    }
-    return out;
-}
-
-// A document in the painting style sheet; its layout and painting canvases are recording ones.
+// A document in the painting style sheet, built as the layout tests build theirs; it is laid
+// out on the layout document's recording canvas and painted on one of its own.
 class PaintDoc {
 public:
-    PaintDoc()
-    {
-        SetupPaintStyle(style);
-        data.Settings().Style = &style;
-        data.SetCanvas(&measure);
-    }
+    PaintDoc() { SetupPaintStyle(style); }
 
     // A text item starting a paragraph (NEWPARA), a new line (NEWLINE) or continuing the line.
     PaintDoc& Text(std::u16string_view text, int32_t styleNo = kPlain, bool newPara = true,
                    int32_t paraNo = kParaPlain, bool newLine = false)
     {
-        auto item = std::make_unique<TRVTextItemInfo>(&data);
-        item->StyleNo = styleNo;
-        item->ParaNo = paraNo;
-        uint8_t flags = rvioUnicodeText;
+        m_doc.Text(text, styleNo, newPara || newLine, paraNo);
         if (newLine)
-            flags |= rvioStartsNewLine;
-        else if (!newPara)
-            flags |= rvioContinuesParagraph;
-        item->Options = flags;
-        data.InsertItemAt(data.CountItems(), Utf16Le(text), std::move(item));
+            data.ItemAt(data.CountItems() - 1)->Options |= rvioStartsNewLine;
         return *this;
     }
     PaintDoc& More(std::u16string_view text, int32_t styleNo = kPlain) { return Text(text, styleNo, false); }
@@ -111,11 +89,7 @@ public:
     // A picture item without a picture, WIDTH x HEIGHT, continuing the line.
     PaintDoc& Picture(int32_t width, int32_t height)
     {
-        auto item = std::make_unique<TRVGraphicItemInfo>(&data);
-        item->width = width;
-        item->height = height;
-        item->Options = rvioContinuesParagraph;
-        data.InsertItemAt(data.CountItems(), std::move(item));
+        m_doc.Picture(width, height);
         return *this;
     }
 
@@ -137,10 +111,13 @@ public:
         return canvas.Dump();
     }
 
-    TRVStyle style; // first: the items of the document refer to it until they go
-    platform::RecordingCanvas measure{1, 1, 96, 96};
+private:
+    LayoutDoc m_doc; // first: it holds the style sheet the items refer to until they go
+
+public:
+    TRVStyle& style = m_doc.Style();
+    FixedClientData& data = m_doc.data;
     platform::RecordingCanvas canvas{400, 400, 96, 96};
-    FixedClientData data;
     PaintReport report;
 };
 

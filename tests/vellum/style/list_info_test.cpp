@@ -28,8 +28,14 @@ TEST(ListLevel, NewLevelDefaultsWriteNoFormatCode)
     TRVListLevel level;
     EXPECT_EQ(level.ListType, rvlstBullet);
     EXPECT_EQ(level.FormatString, "\xB7");
+    EXPECT_TRUE(level.FormatStringW.empty());
     EXPECT_EQ(level.FirstIndent, 10);
+    EXPECT_EQ(level.LeftIndent, 0);
+    EXPECT_EQ(level.MarkerIndent, 0);
+    EXPECT_EQ(level.MarkerAlignment, rvmaLeft);
     EXPECT_EQ(level.StartFrom, 1);
+    EXPECT_EQ(level.ImageIndex, 0);
+    EXPECT_EQ(level.ImageList, nullptr);
     EXPECT_EQ(level.Options, (TRVListLevelOptions{rvloContinuous, rvloLevelReset}));
     EXPECT_FALSE(level.HasFont());
     EXPECT_EQ(level.Picture(), nullptr);
@@ -37,8 +43,6 @@ TEST(ListLevel, NewLevelDefaultsWriteNoFormatCode)
     level.WriteDefinedProperties(writer);
     EXPECT_TRUE(writer.ints.empty());
     EXPECT_TRUE(writer.strings.empty());
-    for (const PropertyInfo& p : level.Properties())
-        EXPECT_TRUE(!p.Stored(level) || p.IsDefault(level)) << p.Name;
 }
 
 TEST(ListLevel, FormatStringsTravelAsHex)

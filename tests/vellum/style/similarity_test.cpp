@@ -75,7 +75,9 @@ TEST(ColorSimilarity, SystemColoursAreResolvedAndUnknownOnesAreBlack)
 TEST(ColorSimilarity, LargeWeightsClamp)
 {
     EXPECT_EQ(ColorSimilarity(clNone, clNone, INT32_MAX, INT32_MAX), INT32_MAX);
-    EXPECT_EQ(ColorSimilarity(clBlack, clWhite, INT32_MAX, 0), ClampScore(-3 * int64_t{INT32_MAX}));
+    // Three components 255 apart at the largest weight: -3 x (2^31 - 1), below 32 bits.
+    EXPECT_EQ(ColorSimilarity(clBlack, clWhite, INT32_MAX, 0), INT32_MIN);
+    EXPECT_EQ(ColorSimilarity(clBlack, clWhite, 1000, 0), -3000);
 }
 
 } // namespace

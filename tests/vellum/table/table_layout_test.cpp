@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vellum/table/table_layout_doc.h"
-#include "vellum/layout/line_formatter.h"
+#include "platform/checked_math.h"
 
 #include <functional>
 
@@ -182,8 +182,8 @@ void ExpectInside(const TRVTableItemInfo& table)
 {
     const TRVTableItemFormattingInfo& info = table.FormattingInfo;
     EXPECT_GE(info.Width, 0);
-    EXPECT_LE(info.Width, int32_t(kCoordinateLimit));
-    EXPECT_LE(info.Height, int32_t(kCoordinateLimit));
+    EXPECT_LE(info.Width, int32_t(platform::kCoordinateLimit));
+    EXPECT_LE(info.Height, int32_t(platform::kCoordinateLimit));
     for (int32_t r = 0; r < table.RowCount(); ++r)
         for (int32_t c = 0; c < table.ColCount(); ++c)
             if (const TRVTableCellData* cell = table.Cells(r, c)) {
@@ -223,10 +223,10 @@ TEST(TableLayout, HugeWidthsSaturateAtTheLimit)
     TRVTableItemInfo& t = d.AddTable(1, 1, {u"a"});
     t.BestWidth = INT_MAX;
     d.Format(310);
-    EXPECT_EQ(t.FormattingInfo.Width, int32_t(kCoordinateLimit));
+    EXPECT_EQ(t.FormattingInfo.Width, int32_t(platform::kCoordinateLimit));
     t.BestWidth = INT_MIN; // 2^31 percent of 300
     d.Format(310);
-    EXPECT_EQ(t.FormattingInfo.Width, int32_t(kCoordinateLimit));
+    EXPECT_EQ(t.FormattingInfo.Width, int32_t(platform::kCoordinateLimit));
 }
 
 TEST(TableLayout, TheDocumentPlacesTheTableBetweenItsLines)
@@ -255,6 +255,21 @@ TEST(TableLayout, ASameWidthRelayoutFormatsNoCell)
     d.data.Format(false, true, false, false, false, nullptr, 0, false);
     EXPECT_EQ(t.Cells(1, 1)->FormatPasses(), 2);
     EXPECT_EQ(t.FormattingInfo.Width, 400);
+}
+
+TEST(TableLayout, EachPassWorksOutItsOwnMinimalWidth)
+{
+    TableLayoutDoc d;
+    TRVTableItemInfo& t = d.AddTable(2, 2, {u"a", u"b", u"c", u"d"});
+    d.Format(310);
+    EXPECT_EQ(t.FormattingInfo.Width, 300);
+    EXPECT_EQ(t.MinimalWidthOfPass.width, 50); // 10 of borders and paddings, two columns of 20
+    // A cell that grew since: the next pass, even at the same width, finds the wider minimum
+    // instead of the one the last pass kept.
+    SetCellPicture(*t.Cells(0, 0), 400);
+    d.data.Format(false, true, false, false, false, nullptr, 0, false);
+    EXPECT_EQ(t.MinimalWidthOfPass.width, 432); // 10, then 400 and the picture's spacing, then 20
+    EXPECT_EQ(t.FormattingInfo.Width, 432);
 }
 
 TEST(TableLayout, DeepNestingFormatsEachCellOncePerLayout)
