@@ -78,9 +78,16 @@ int32_t RunWidths::Describe(std::string_view display, bool unicode, platform::Co
 {
     m_display = display;
     m_unicode = unicode;
-    m_codePage = codePage;
-    m_doubleByte = !unicode && platform::IsDoubleByteCodePage(platform::ResolveCodePage(codePage));
-    m_pairs = m_doubleByte ? &PairTableOf(codePage) : nullptr;
+    // Runs come one after another mostly in one code page: what it stands for is looked up again
+    // only when it changes.
+    if (codePage != m_codePage || !m_codePageKnown) {
+        m_codePage = codePage;
+        m_codePageKnown = true;
+        m_doubleBytePage = platform::IsDoubleByteCodePage(platform::ResolveCodePage(codePage));
+        m_pairTable = m_doubleBytePage ? &PairTableOf(codePage) : nullptr;
+    }
+    m_doubleByte = !unicode && m_doubleBytePage;
+    m_pairs = m_doubleByte ? m_pairTable : nullptr;
     return CharCount(display, unicode);
 }
 

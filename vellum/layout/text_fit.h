@@ -49,6 +49,9 @@ private:
     bool m_unicode = false;
     bool m_doubleByte = false;
     platform::CodePage m_codePage = 0;
+    bool m_codePageKnown = false;
+    bool m_doubleBytePage = false;                    // m_codePage stands for a double-byte page
+    const platform::ByteChars* m_pairTable = nullptr; // and these are its pairs
 };
 
 // The widths a formatting pass measured, kept for the pass that follows it within the same
