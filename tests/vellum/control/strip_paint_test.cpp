@@ -5,7 +5,7 @@
 #include "tests/platform/qt_test_app.h"
 #include "vellum/control/qt/vellum_widget.h"
 #include "vellum/control/vellum_edit.h"
-#include "vellum_test_util.h"
+#include "widget_window.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -44,16 +44,7 @@ class StripPaintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::testing::EnsureQtApplication();
-        SetupControlStyle(style);
-        edit.SetStyle(&style);
-        edit.SetReadOnly(true);
-        window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(window.get());
-        view = new VellumWidget(edit, window.get());
-        layout->addWidget(view);
-        window->resize(400, 300);
-        edit.Loaded();
+        view = MakeWidgetWindow(style, edit, window);
         // Every line different, so that a strip drawn at the wrong height shows.
         std::string text;
         for (int i = 0; i < 200; ++i)

@@ -7,7 +7,7 @@
 #include "vellum/control/drop_source.h"
 #include "vellum/control/qt/vellum_widget.h"
 #include "vellum/control/vellum_edit.h"
-#include "vellum_test_util.h"
+#include "widget_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -41,17 +41,8 @@ class VellumWidgetInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::testing::EnsureQtApplication();
-        SetupControlStyle(style);
-        edit.SetStyle(&style);
-        edit.SetReadOnly(true);
-        window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(window.get());
-        view = new VellumWidget(edit, window.get());
-        layout->addWidget(view);
+        view = MakeWidgetWindow(style, edit, window);
         view->OnError = [this](const std::string& message) { errors.push_back(message); };
-        window->resize(400, 300);
-        edit.Loaded();
         std::string text;
         for (int i = 0; i < 100; ++i)
             text += "alpha beta gamma delta\r\n";
