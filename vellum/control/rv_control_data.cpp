@@ -99,6 +99,14 @@ void TVellumRVData::SetDocumentAreaSize(int32_t width, int32_t height, bool upda
     FControl.UpdateScrollRanges(width, CeilDiv(height, FControl.VerticalUnit()), true, updateH);
 }
 
+int32_t TVellumRVData::HeightBringingVScrollBar() const
+{
+    // A bar kept showing while all fits, or one showing already, changes nothing.
+    if (!FControl.CanShowVertBar())
+        return -1;
+    return GetClientHeight();
+}
+
 int32_t TVellumRVData::GetVScrollPos() const
 {
     const int64_t pixels = int64_t(FControl.VertPos()) * FControl.VerticalUnit() - GetVAlignOffset();

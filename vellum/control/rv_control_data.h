@@ -65,6 +65,7 @@ public:
     // The width, the height rounded up to whole vertical units, and UPDATEH go to the scroller.
     void SetDocumentAreaSize(int32_t width, int32_t height, bool updateH) override;
     bool SizeMayChangeClientArea() const override { return true; }
+    int32_t HeightBringingVScrollBar() const override;
     // VertPos x VerticalUnit minus the vertical alignment offset.
     int32_t GetVScrollPos() const override;
     void ScrollToY(int32_t y) override;

@@ -136,6 +136,12 @@ void TRVScroller::UpdateScrollRanges(int width, int heightUnits, bool allowDisab
     ClientResized();
 }
 
+bool TRVScroller::CanShowVertBar() const
+{
+    return FWindow && !FUpdatingRanges && FVScrollVisible && !AlwaysShowVertBar &&
+           !platform::CanScroll(FWindow->GetScrollBar(ScrollBarKind::Vertical));
+}
+
 void TRVScroller::UpdateHorzBar(int width)
 {
     const int clientWidth = ClientSize().cx;

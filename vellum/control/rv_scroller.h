@@ -94,6 +94,9 @@ public:
     bool KeyboardScroll = true;    // arrow keys scroll (an editor moves its caret instead)
     bool ScrollByRepaint = false;  // repaint everything instead of moving pixels
     bool AlwaysShowVertBar = false; // keep the vertical bar visible, disabled, when all fits
+    // Whether a range update can bring the vertical bar: allowed, not always shown, not showing
+    // now, and not inside another range update, which would drop it.
+    bool CanShowVertBar() const;
 
     // ---- Called by the document side.
     void UpdateScrollRanges(int width, int heightUnits, bool allowDisabledBar,

@@ -93,6 +93,9 @@ public:
     virtual void SetDocumentAreaSize(int32_t width, int32_t height, bool repaint) {}
     // Whether that can change the client area, so that a second pass may follow the first.
     virtual bool SizeMayChangeClientArea() const { return false; }
+    // The height above which SetDocumentAreaSize brings a vertical scroll bar that narrows the
+    // client area; -1 when no bar can come that way (none allowed, or one is showing already).
+    virtual int32_t HeightBringingVScrollBar() const { return -1; }
     virtual int32_t GetVScrollPos() const { return 0; }
     virtual void ScrollToY(int32_t y) {}
     virtual void AdjustVScrollUnit() {}
@@ -236,11 +239,13 @@ private:
     struct FormatRequest;
     struct ScrollAnchor;
     void RunFormatPass(const FormatRequest& request, platform::Canvas& canvas);
+    void FormatForClientArea(const FormatRequest& request, platform::Canvas& canvas);
     ScrollAnchor RememberScroll(const FormatRequest& request);
     void RestoreScroll(const FormatRequest& request, const ScrollAnchor& anchor);
     void ComputeWidths(const FormatRequest& request, const ResolutionPair& rp, const LayoutSettings& settings,
                        int32_t clientTextWidth, int32_t firstItem, TRVFontInfoCache& cache);
-    void PlaceItems(const FormatRequest& request, const ResolutionPair& rp, const LayoutSettings& settings,
+    // False when the pass stopped early, its lines past FormatRequest::stopBelow.
+    bool PlaceItems(const FormatRequest& request, const ResolutionPair& rp, const LayoutSettings& settings,
                     int32_t leftMargin, int32_t firstItem, TRVFontInfoCache& cache);
 
     TRVDrawLines FDrawItems;

@@ -27,6 +27,9 @@ struct TCustomRVFormattedData::FormatRequest {
     int depth = 0;
     bool keepScroll = false;
     RunWidthsMemo* widthsMemo = nullptr; // kept by the first pass, used by the second
+    // Lines reaching below this height bring the vertical scroll bar and with it a second pass
+    // at the narrower width, so the first stops there; -1 lets every pass run to the end.
+    int64_t stopBelow = -1;
 };
 
 // What a width-only or tail pass remembers to scroll back to afterwards.
@@ -58,6 +61,22 @@ uint64_t NextPassNumber()
 {
     static std::atomic<uint64_t> last{0};
     return ++last;
+}
+
+// Whether no line can end above the one before it: then a pass whose lines already reach
+// below a height is sure to make the document taller than it.
+bool LinesOnlyDescend(const TRVStyle& style, const LayoutSettings& settings)
+{
+    if (settings.BottomMargin < 0)
+        return false;
+    const TParaInfos& paras = style.ParaStyles();
+    for (int32_t i = 0; i < paras.Count(); ++i) {
+        const TParaInfo& para = paras[i];
+        if (para.SpaceBefore < 0 || para.SpaceAfter < 0 ||
+            (para.LineSpacingType == rvlsPercent && para.LineSpacing < 100))
+            return false;
+    }
+    return true;
 }
 
 // Releases the cache a pass made when the pass ends, also by an error.
@@ -101,6 +120,9 @@ void TCustomRVFormattedData::Format(bool onlyResized, bool forceFormat, bool noC
     RunWidthsMemo widthsMemo;
     RunWidthsMemo* memo = SizeMayChangeClientArea() ? &widthsMemo : nullptr;
     FormatRequest request{onlyResized, forceFormat, noCaching, reformatting, onlyTail, depth, keepScroll, memo};
+    const int32_t barHeight = memo && !onlyTail && depth == 0 ? HeightBringingVScrollBar() : -1;
+    if (barHeight >= 0 && LinesOnlyDescend(*GetRVStyle(), GetLayoutSettings()))
+        request.stopBelow = barHeight;
     RunFormatPass(request, *canvas);
 }
 
@@ -110,6 +132,14 @@ void TCustomRVFormattedData::RunFormatPass(const FormatRequest& request, platfor
     ScrollAnchor anchor;
     if (request.depth == 0)
         anchor = RememberScroll(request);
+    FormatForClientArea(request, canvas);
+    // 16. Back to where the view was.
+    if (request.depth == 0)
+        RestoreScroll(request, anchor);
+}
+
+void TCustomRVFormattedData::FormatForClientArea(const FormatRequest& request, platform::Canvas& canvas)
+{
     // 5. Resolutions and margins.
     platform::Canvas* reference = GetReferenceCanvas();
     const ResolutionPair rp = ResolutionPair::FromCanvases(reference ? *reference : canvas, canvas);
@@ -121,6 +151,7 @@ void TCustomRVFormattedData::RunFormatPass(const FormatRequest& request, platfor
     const int32_t firstItem = request.onlyTail ? FLastFormattedItemNo + 1 : 0;
 
     TRVFontInfoCache* cache = nullptr;
+    bool whole = true;
     {
         platform::ScopedFlag formatting(FFormatting);
         FPassNumber = NextPassNumber();
@@ -141,7 +172,7 @@ void TCustomRVFormattedData::RunFormatPass(const FormatRequest& request, platfor
         const bool unchanged = request.onlyResized && !request.forceFormat &&
                                oldDocumentWidth == FDocumentWidth && oldTextWidth == FTextWidth;
         if (!unchanged)
-            PlaceItems(request, rp, settings, leftMargin, firstItem, used);
+            whole = PlaceItems(request, rp, settings, leftMargin, firstItem, used);
     }
     // 14. The control learns the document area's size.
     FInFormatting = true;
@@ -152,12 +183,17 @@ void TCustomRVFormattedData::RunFormatPass(const FormatRequest& request, platfor
         FormatRequest again = request;
         again.onlyTail = false;
         again.depth = request.depth + 1;
+        again.stopBelow = -1;
         if (again.depth <= 1)
-            RunFormatPass(again, canvas);
+            FormatForClientArea(again, canvas);
+    } else if (!whole) {
+        // The bar came without narrowing the client area (a window with no room for it): the
+        // pass that stopped early runs again to the end, for the same area.
+        FormatRequest again = request;
+        again.forceFormat = true;
+        again.stopBelow = -1;
+        FormatForClientArea(again, canvas);
     }
-    // 16. Back to where the view was.
-    if (request.depth == 0)
-        RestoreScroll(request, anchor);
 }
 
 TCustomRVFormattedData::ScrollAnchor TCustomRVFormattedData::RememberScroll(const FormatRequest& request)
@@ -213,7 +249,7 @@ void TCustomRVFormattedData::ComputeWidths(const FormatRequest& request, const R
         FTextWidth = std::min(ToDeviceX(rp, settings.MaxTextWidth), FDocumentWidth);
 }
 
-void TCustomRVFormattedData::PlaceItems(const FormatRequest& request, const ResolutionPair& rp,
+bool TCustomRVFormattedData::PlaceItems(const FormatRequest& request, const ResolutionPair& rp,
                                         const LayoutSettings& settings, int32_t leftMargin,
                                         int32_t firstItem, TRVFontInfoCache& cache)
 {
@@ -246,8 +282,11 @@ void TCustomRVFormattedData::PlaceItems(const FormatRequest& request, const Reso
     state.ReuseWidths = request.depth > 0;
     // 10. and 11. Every item, then the last line.
     LineFormatter formatter(*this, state, settings, leftMargin);
-    for (int32_t i = firstItem; i < CountItems(); ++i)
+    bool whole = true;
+    for (int32_t i = firstItem; i < CountItems() && whole; ++i) {
         formatter.PlaceItem(i);
+        whole = request.stopBelow < 0 || state.Baseline <= request.stopBelow;
+    }
     const int32_t gap = formatter.Finish();
     FDrawItems.FinishReuse();
     FDrawItems.ShrinkToFit();
@@ -262,6 +301,7 @@ void TCustomRVFormattedData::PlaceItems(const FormatRequest& request, const Reso
         jump.Left = FDrawItems[jump.DrawItemNo].Left;
         jump.Top = FDrawItems[jump.DrawItemNo].Top;
     }
+    return whole;
 }
 
 void TCustomRVFormattedData::ClearFormatting()
