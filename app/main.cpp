@@ -32,14 +32,19 @@ private:
     }
 };
 
-int RunScreenshot(const wenlocke::ProgramOptions& options)
+// Once the picture is written the process ends at once: taking the window and a big document
+// apart object by object would only delay the exit, and nothing of them is kept.
+[[noreturn]] void RunScreenshot(const wenlocke::ProgramOptions& options)
 {
     StderrMessageSink messages;
     wenlocke::FormEnvironment environment;
     environment.dataArgument = options.dataArgument;
     environment.messages = &messages;
-    wenlocke::TForm1 form(std::move(environment));
-    return wenlocke::SaveScreenshot(form, options.selectRows, options.screenshotPath, options.comparePrevious);
+    auto* form = new wenlocke::TForm1(std::move(environment));
+    const int status =
+        wenlocke::SaveScreenshot(*form, options.selectRows, options.screenshotPath, options.comparePrevious);
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 bool HasArgument(int argc, char** argv, const char* wanted)
@@ -113,7 +118,7 @@ int main(int argc, char** argv)
     }
     wenlocke::PrepareApplication();
     if (!options->screenshotPath.empty())
-        return RunScreenshot(*options);
+        RunScreenshot(*options);
     wenlocke::FormEnvironment environment;
     environment.dataArgument = options->dataArgument;
     wenlocke::TForm1 form(std::move(environment));

@@ -48,7 +48,7 @@ public:
             return 0;
         auto advance = Self().Advances();
         TextWalker walker(m_spacing, maxExtent, positions, {});
-        const TextWalkResult result = WalkBytes(bytes, ByteChars::ForFont(m_spec.charset, m_spec.face), walker,
+        const TextWalkResult result = WalkBytes(bytes, FontByteChars(), walker,
                                                 extent == nullptr, advance);
         if (extent)
             *extent = {result.width, Self().TextHeight()};
@@ -78,7 +78,7 @@ public:
             return false;
         auto advance = Self().Advances();
         TextWalker walker(m_spacing, 0, {}, carets);
-        WalkBytes(bytes, ByteChars::ForFont(m_spec.charset, m_spec.face), walker, false, advance);
+        WalkBytes(bytes, FontByteChars(), walker, false, advance);
         return true;
     }
 
@@ -101,10 +101,25 @@ protected:
     {
     }
 
+    void SetSpec(const FontSpec& font)
+    {
+        m_spec = font;
+        m_byteChars = nullptr;
+    }
+    // The byte characters of the selected font, looked up once per selection rather than per
+    // measured run.
+    ByteChars& FontByteChars()
+    {
+        if (!m_byteChars)
+            m_byteChars = &ByteChars::ForFont(m_spec.charset, m_spec.face);
+        return *m_byteChars;
+    }
+
     Size m_surface;
     int m_ppiX;
     int m_ppiY;
     FontSpec m_spec;
+    ByteChars* m_byteChars = nullptr; // of m_spec, found on first need
     int m_spacing = 0;
     ReadingOrder m_order = ReadingOrder::LeftToRight;
     Color m_textColor = kColorWindowText;

@@ -4,6 +4,7 @@
 #include "platform/codepage_table.h"
 #include "platform/utf8.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -114,7 +115,8 @@ void AppendEncoded(std::string& out, uint16_t bytes)
     out.push_back(char(bytes & 0xFF));
 }
 
-std::string EncodeWithTable(std::u16string_view text, const CodePageTable& table, bool* lossy)
+std::string EncodeWithTable(std::u16string_view text, const CodePageTable& table,
+                            const std::vector<uint16_t>& encode, bool* lossy)
 {
     std::string out;
     out.reserve(text.size() * (table.doubleByte ? 2 : 1));
@@ -125,7 +127,7 @@ std::string EncodeWithTable(std::u16string_view text, const CodePageTable& table
             ++i;
             continue;
         }
-        const uint16_t bytes = IsSurrogate(c) ? kUnmappedBytes : table.encode[c];
+        const uint16_t bytes = IsSurrogate(c) ? kUnmappedBytes : encode[c];
         if (bytes == kUnmappedBytes) {
             out.push_back('?');
             if (lossy)
@@ -209,7 +211,12 @@ std::string FromUtf16(std::u16string_view text, CodePage codePage, bool* lossy)
         return {};
     if (IsUtf8(codePage))
         return Utf16ToUtf8(text, lossy);
-    return EncodeWithTable(text, CodePageTableOf(codePage), lossy);
+    const CodePageTable& table = CodePageTableOf(codePage);
+    // Plain ASCII, as file names mostly are, needs no encode table, which is costly to build.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+    if (ascii && table.asciiIdentity)
+        return std::string(text.begin(), text.end());
+    return EncodeWithTable(text, table, CodePageEncodeTableOf(codePage), lossy);
 }
 
 std::string CodePageToUtf8(std::string_view bytes, CodePage codePage)

@@ -21,12 +21,14 @@ struct CodePageTable {
     std::array<bool, 256> lead{};          // our own lead-byte ranges
     std::array<bool, 256> trail{};
     std::vector<char16_t> pairs;           // double-byte only: [lead << 8 | trail], U+FFFD unmapped
-    std::vector<uint16_t> encode;          // [UTF-16 unit]: one byte (< 0x100), two bytes
-                                           // (first << 8 | second) or kUnmappedBytes
 };
 
 // The table of a supported code page other than UTF-8; any other code page gets the table of
 // SystemCodePage(). Thread-safe; the table lives as long as the program.
 const CodePageTable& CodePageTableOf(CodePage codePage);
+
+// The way back, by UTF-16 unit: one byte (< 0x100), two bytes (first << 8 | second) or
+// kUnmappedBytes. Built apart, on its first use, since showing text needs only the decoding.
+const std::vector<uint16_t>& CodePageEncodeTableOf(CodePage codePage);
 
 } // namespace platform

@@ -146,22 +146,23 @@ uint16_t EncodingOf(const CodePageTable& table, const std::string& bytes)
     return uint16_t(first << 8 | second);
 }
 
-void FillEncode(CodePageTable& table, Converter* encoder)
+std::vector<uint16_t> BuildEncode(const CodePageTable& table)
 {
-    table.encode.assign(65536, kUnmappedBytes);
-    for (uint32_t c = 0; c < 0x10000; ++c) {
+    std::vector<uint16_t> encode(65536, kUnmappedBytes);
+    auto encoder = OpenConverter(table.codePage, false);
+    for (uint32_t c = 0; c < 0x10000 && encoder->Valid(); ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
         const char unit[2] = {char(c & 0xFF), char(c >> 8)};
-        if (encoder)
-            table.encode[c] = EncodingOf(table, encoder->Convert(std::string_view(unit, 2)));
+        encode[c] = EncodingOf(table, encoder->Convert(std::string_view(unit, 2)));
     }
     // Bytes we decode although glibc does not must encode back to themselves.
     for (int b = 0; b < 256; ++b) {
         const char16_t unit = table.single[b];
-        if (unit != kReplacement && table.encode[unit] == kUnmappedBytes)
-            table.encode[unit] = uint16_t(b);
+        if (unit != kReplacement && encode[unit] == kUnmappedBytes)
+            encode[unit] = uint16_t(b);
     }
+    return encode;
 }
 
 void FillByteClasses(CodePageTable& table)
@@ -182,8 +183,6 @@ std::unique_ptr<CodePageTable> BuildTable(CodePage codePage)
     FillSingles(*table, *decoder);
     if (table->doubleByte)
         FillPairs(*table, *decoder);
-    auto encoder = OpenConverter(codePage, false);
-    FillEncode(*table, encoder->Valid() ? encoder.get() : nullptr);
     return table;
 }
 
@@ -209,6 +208,15 @@ const CodePageTable& CodePageTableOf(CodePage codePage)
     const size_t slot = SlotOf(ResolveCodePage(codePage));
     std::call_once(once[slot], [slot] { tables[slot] = BuildTable(kTableCodePages[slot]); });
     return *tables[slot];
+}
+
+const std::vector<uint16_t>& CodePageEncodeTableOf(CodePage codePage)
+{
+    static std::once_flag once[kTableCount];
+    static std::vector<uint16_t> tables[kTableCount];
+    const size_t slot = SlotOf(ResolveCodePage(codePage));
+    std::call_once(once[slot], [slot] { tables[slot] = BuildEncode(CodePageTableOf(kTableCodePages[slot])); });
+    return tables[slot];
 }
 
 } // namespace platform

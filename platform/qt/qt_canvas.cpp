@@ -188,7 +188,7 @@ void QtCanvas::SetFont(const FontSpec& font)
 {
     if (font == m_spec && m_font)
         return;
-    m_spec = font;
+    SetSpec(font);
     m_font.reset();
 }
 
@@ -242,7 +242,7 @@ std::vector<QtCanvas::RunChar> QtCanvas::LayoutBytes(std::string_view bytes,
     const bool explicitAdvances = advances.size() == bytes.size();
     std::vector<RunChar> run;
     run.reserve(bytes.size());
-    ByteChars::ForFont(m_spec.charset, m_spec.face)
+    FontByteChars()
         .ForEachChar(bytes, [&](size_t first, size_t units, char16_t c) {
             int advance = font.Advance(c) + m_spacing;
             if (explicitAdvances) {

@@ -225,7 +225,7 @@ void RecordingCanvas::RecordText(const char* kind, int x, int y, const std::u16s
 
 void RecordingCanvas::TextOut(int x, int y, std::string_view bytes, std::span<const int> advances)
 {
-    const std::u16string shown = ByteChars::ForFont(m_spec.charset, m_spec.face).ToUtf16(bytes);
+    const std::u16string shown = FontByteChars().ToUtf16(bytes);
     RecordText("textA", x, y, shown, advances);
 }
 

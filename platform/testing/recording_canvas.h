@@ -73,7 +73,7 @@ public:
     void SetFont(const FontSpec& font) override
     {
         ++m_counters->fontSelections;
-        m_spec = font;
+        SetSpec(font);
     }
     FontMetrics GetFontMetrics() override;
     bool GetOutlineMetrics(OutlineMetrics& metrics) override;

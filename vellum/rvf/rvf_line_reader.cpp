@@ -1,5 +1,8 @@
 #include "vellum/rvf/rvf_line_reader.h"
 
+#include <bit>
+#include <cstring>
+
 namespace vellum {
 namespace {
 
@@ -14,6 +17,29 @@ struct LineStopTable {
     }
 };
 constexpr LineStopTable kLineStops;
+
+// The first stop at or after POS: eight bytes at a time while they last, since text lines of a
+// big document are long. A byte of the word is flagged when it is zero; the lowest flagged byte
+// is always a true one (a false flag needs a borrow from a zero below it).
+size_t LineStopFrom(std::string_view all, size_t pos)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101u;
+        constexpr uint64_t kHighs = 0x8080808080808080u;
+        auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+        for (; all.size() - pos >= 8; pos += 8) {
+            uint64_t word;
+            std::memcpy(&word, all.data() + pos, 8);
+            const uint64_t stops =
+                zeroBytes(word) | zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '\n'));
+            if (stops)
+                return pos + size_t(std::countr_zero(stops) / 8);
+        }
+    }
+    while (pos < all.size() && !kLineStops.stop[static_cast<uint8_t>(all[pos])])
+        ++pos;
+    return pos;
+}
 
 uint16_t CodeUnitAt(std::string_view bytes, size_t pos)
 {
@@ -44,9 +70,7 @@ RvfLine RvfLineReader::FetchText()
 {
     std::string_view all = FCursor.Bytes();
     size_t start = FCursor.Position();
-    size_t end = start;
-    while (end < all.size() && !kLineStops.stop[static_cast<uint8_t>(all[end])])
-        ++end;
+    const size_t end = LineStopFrom(all, start);
     FCursor.Seek(end);
     bool stalled = end == start && end < all.size() && all[end] == '\0';
     return {all.substr(start, end - start), stalled};
