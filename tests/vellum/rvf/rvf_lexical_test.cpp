@@ -48,6 +48,25 @@ TEST(RvfLineReader, TextLineEndings)
         EXPECT_EQ(TextLines(c.block), c.lines) << c.block;
 }
 
+// Long lines are scanned a word at a time: every stop at every place in a word, after bytes
+// that look like stops to a careless bit test (0x01, 0x0C, 0x0E, 0x8D, 0xFF), must end the line.
+TEST(RvfLineReader, StopsAnywhereInALongLine)
+{
+    const std::string filler = "\x01\x0C\x0E\x8D\xFF\xB0\xA1x"s;
+    for (const char stop : {'\r', '\n', '\0'}) {
+        for (size_t at = 0; at < 24; ++at) {
+            std::string text;
+            for (size_t i = 0; i < at; ++i)
+                text += filler[i % filler.size()];
+            const std::string block = text + stop + "tail";
+            RvfLineReader reader(block);
+            RvfLine line;
+            ASSERT_TRUE(reader.Fetch(line));
+            EXPECT_EQ(line.bytes, text) << int(stop) << " at " << at;
+        }
+    }
+}
+
 TEST(RvfLineReader, BinaryBlockFollowsCrLfAndIsFollowedDirectly)
 {
     std::string block = "hdr\r\n\x03\0\0\0x\ny"s + "next\r\n";
