@@ -69,6 +69,17 @@ private:
     std::array<std::unique_ptr<Row>, 256> m_rows;
 };
 
+// The advance of the double-byte character LEAD TRAIL: ADVANCE may answer it from the bytes
+// themselves; otherwise the character is decoded first.
+template <typename Advance>
+int PairAdvance(Advance& advance, ByteChars& chars, uint8_t lead, uint8_t trail)
+{
+    if constexpr (requires { advance.Pair(chars, lead, trail); })
+        return advance.Pair(chars, lead, trail);
+    else
+        return advance(char32_t(chars.Double(lead, trail)));
+}
+
 template <typename Advance>
 TextWalkResult WalkBytes(std::string_view text, ByteChars& chars, TextWalker& walker,
                          bool stopEarly, Advance&& advance)
@@ -78,7 +89,7 @@ TextWalkResult WalkBytes(std::string_view text, ByteChars& chars, TextWalker& wa
     for (size_t i = 0; i < n;) {
         const uint8_t b = bytes[i];
         if (i + 1 < n && chars.Pairs(b, bytes[i + 1])) {
-            walker.Add(i, 2, advance(char32_t(chars.Double(b, bytes[i + 1]))));
+            walker.Add(i, 2, PairAdvance(advance, chars, b, bytes[i + 1]));
             i += 2;
         } else {
             walker.Add(i, 1, advance(char32_t(chars.Single(b))));

@@ -65,11 +65,12 @@ public:
 
 private:
     friend class CanvasState<QtCanvas>;
-    auto Advances()
-    {
-        QtFont& font = CurrentFont();
-        return [&font](char32_t c) { return font.Advance(c); };
-    }
+    struct FontAdvances {
+        QtFont& font;
+        int operator()(char32_t c) const { return font.Advance(c); }
+        int Pair(ByteChars& chars, uint8_t lead, uint8_t trail) const { return font.PairAdvance(chars, lead, trail); }
+    };
+    FontAdvances Advances() { return {CurrentFont()}; }
     int TextHeight() { return CurrentFont().Metrics().height; }
 
     void DrawMetafile(const Picture& picture, const Rect& rect);

@@ -208,6 +208,7 @@ void QtFont::ComputeMetrics(const FontSpec& fontSpec)
     for (auto& page : m_pages)
         page.reset();
     m_astral.clear();
+    m_pairChars = nullptr;
     m_metrics.height = m_metrics.ascent + m_metrics.descent;
     m_metrics.internalLeading = std::max(0, m_metrics.height - m_em);
     m_metrics.aveCharWidth = fontSpec.width > 0 ? fontSpec.width : naturalAverage;

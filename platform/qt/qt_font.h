@@ -5,6 +5,7 @@
 // advances, so measurement and drawing cannot disagree.
 #pragma once
 
+#include "platform/byte_chars.h"
 #include "platform/canvas.h"
 
 #include <QRawFont>
@@ -38,6 +39,19 @@ public:
                 return page->advance[c & 0xFF];
         }
         return SlowAdvance(c);
+    }
+    // The advance of the double-byte character LEAD TRAIL of CHARS, kept by its two bytes: one
+    // look-up instead of a decode and a look-up, in the walk over every character of a run.
+    int PairAdvance(ByteChars& chars, uint8_t lead, uint8_t trail)
+    {
+        if (&chars != m_pairChars) {
+            m_pairChars = &chars;
+            m_pairAdvances.assign(65536, kUnresolved);
+        }
+        int16_t& slot = m_pairAdvances[size_t(lead) << 8 | trail];
+        if (slot == kUnresolved)
+            slot = int16_t(Advance(chars.Double(lead, trail)));
+        return slot;
     }
     Glyph GlyphOf(char32_t c);
 
@@ -97,6 +111,8 @@ private:
     std::optional<OutlineMetrics> m_outline;
     std::array<std::unique_ptr<Page>, 256> m_pages;
     std::unordered_map<char32_t, Entry> m_astral;
+    const ByteChars* m_pairChars = nullptr; // whose pairs m_pairAdvances holds
+    std::vector<int16_t> m_pairAdvances;
 };
 
 // Fonts are shared by every canvas that selects the same parameters and live while any canvas
