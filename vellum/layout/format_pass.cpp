@@ -30,6 +30,8 @@ struct TCustomRVFormattedData::FormatRequest {
     // Lines reaching below this height bring the vertical scroll bar and with it a second pass
     // at the narrower width, so the first stops there; -1 lets every pass run to the end.
     int64_t stopBelow = -1;
+    // The pass before this one, within the same format, found the minimal width of all items.
+    bool minimumStands = false;
 };
 
 // What a width-only or tail pass remembers to scroll back to afterwards.
@@ -184,6 +186,7 @@ void TCustomRVFormattedData::FormatForClientArea(const FormatRequest& request, p
         again.onlyTail = false;
         again.depth = request.depth + 1;
         again.stopBelow = -1;
+        again.minimumStands = !request.onlyTail;
         if (again.depth <= 1)
             FormatForClientArea(again, canvas);
     } else if (!whole) {
@@ -192,6 +195,7 @@ void TCustomRVFormattedData::FormatForClientArea(const FormatRequest& request, p
         FormatRequest again = request;
         again.forceFormat = true;
         again.stopBelow = -1;
+        again.minimumStands = true;
         FormatForClientArea(again, canvas);
     }
 }
@@ -234,7 +238,8 @@ void TCustomRVFormattedData::ComputeWidths(const FormatRequest& request, const R
 {
     const int32_t minText = ToDeviceX(rp, settings.MinTextWidth);
     // A width-only pass formats the same items for the same device: their minimum stands.
-    const bool known = request.onlyResized && FMinContentWidth >= 0 && FMinContentDevicePpi == rp.DevicePpiX;
+    const bool sameItems = request.onlyResized || request.minimumStands;
+    const bool known = sameItems && FMinContentWidth >= 0 && FMinContentDevicePpi == rp.DevicePpiX;
     if (!known) {
         FMinContentWidth = MinContentWidth(*this, rp, settings, cache, firstItem);
         FMinContentDevicePpi = rp.DevicePpiX;

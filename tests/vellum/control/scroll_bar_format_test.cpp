@@ -44,6 +44,7 @@ struct Case {
     int lines;      // paragraphs of wrapping text
     int viewWidth;  // of the widget; 0 leaves the bar no room to narrow the client area
     bool barComes;
+    bool wordWrap = true; // off, lines are as wide as their paragraphs, wider than the view
 };
 
 const Case kCases[] = {
@@ -51,6 +52,7 @@ const Case kCases[] = {
     {"just taller than the view", 14, 400, true},
     {"many views tall", 400, 400, true},
     {"no room for the bar", 400, 0, true},
+    {"lines wider than the view", 40, 400, true, false},
 };
 
 TEST(ScrollBarFormatTest, LayoutIsThatOfOnePassAtTheFinalWidth)
@@ -71,6 +73,7 @@ TEST(ScrollBarFormatTest, LayoutIsThatOfOnePassAtTheFinalWidth)
         for (int i = 0; i < c.lines; ++i)
             text += "paragraph " + std::to_string(i) + std::string(size_t(i % 9) * 4, 'x') +
                     " alpha beta gamma delta epsilon zeta eta theta iota kappa lambda\r\n";
+        edit.SetWordWrap(c.wordWrap);
         edit.ClearDocument();
         edit.RVData().AppendTextLines(text, 0, 0, 0, false, true, RvTag());
         ASSERT_TRUE(edit.CanShowVertBar());
@@ -82,6 +85,7 @@ TEST(ScrollBarFormatTest, LayoutIsThatOfOnePassAtTheFinalWidth)
 
         edit.FormatDocument();
         EXPECT_EQ(LayoutOf(edit), first);
+        EXPECT_EQ(edit.RVData().DocumentWidth() > 400, !c.wordWrap);
     }
 }
 
