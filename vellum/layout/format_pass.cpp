@@ -266,6 +266,9 @@ bool TCustomRVFormattedData::PlaceItems(const FormatRequest& request, const Reso
                          ToDeviceY(rp, GetRVStyle()->ParaStyles()[lastPara].SpaceAfter);
     } else {
         FDrawItems.Clear();
+        // Most items make one piece; room for a quarter more spares a big document the copies
+        // (and fresh pages) of growing the list step by step.
+        FDrawItems.Reserve(size_t(CountItems()) + size_t(CountItems()) / 4);
         FLines.clear();
         FJumps.clear();
         DropSelection();
