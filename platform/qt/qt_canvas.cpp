@@ -24,6 +24,8 @@ QColor ToQColor(Color color)
     return QColor::fromRgb(ColorToArgb(color));
 }
 
+constexpr Color kWhite = 0xFFFFFF;
+
 QRect ToQRect(const Rect& rect)
 {
     return QRect(rect.left, rect.top, rect.Width(), rect.Height());
@@ -324,18 +326,29 @@ void QtCanvas::DrawGlyphs(int x, int baseline, const std::vector<RunChar>& run)
 
 void QtCanvas::Flush() const
 {
+    if (m_pending.empty())
+        return;
+    // The painter's pen is the glyphs' colour only while they are drawn; a font at its natural
+    // width needs no scale, and no save and restore of the whole painter state round it.
+    const QPen pen = m_painter->pen();
     for (PendingGlyphs& pending : m_pending) {
         QGlyphRun glyphRun;
         glyphRun.setRawFont(pending.font->Members()[pending.member]);
         glyphRun.setGlyphIndexes(pending.glyphs);
         glyphRun.setPositions(pending.positions);
-        m_painter->save();
         m_painter->setPen(QColor::fromRgba(pending.color));
-        m_painter->scale(pending.font->HorizontalScale(), 1.0);
-        m_painter->drawGlyphRun(QPointF(0, 0), glyphRun);
-        m_painter->restore();
+        const double scale = pending.font->HorizontalScale();
+        if (scale == 1.0) {
+            m_painter->drawGlyphRun(QPointF(0, 0), glyphRun);
+        } else {
+            m_painter->save();
+            m_painter->scale(scale, 1.0);
+            m_painter->drawGlyphRun(QPointF(0, 0), glyphRun);
+            m_painter->restore();
+        }
         ++m_glyphRunCalls;
     }
+    m_painter->setPen(pen);
     m_pending.clear();
 }
 
@@ -690,6 +703,11 @@ std::unique_ptr<Canvas> QtCanvas::CreateBuffer(int width, int height)
     return std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY);
 }
 
+std::unique_ptr<Canvas> QtCanvas::CreateFilledBuffer(int width, int height, Color fill)
+{
+    return std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY, fill);
+}
+
 void QtCanvas::CopyBuffer(const Canvas& buffer, int x, int y)
 {
     const auto* image = dynamic_cast<const QtImageCanvas*>(&buffer);
@@ -703,20 +721,67 @@ void QtCanvas::CopyBuffer(const Canvas& buffer, int x, int y)
     m_painter->restore();
 }
 
-QtImageSurface::QtImageSurface(int width, int height)
-    : m_image(std::clamp(width, 1, 32767), std::clamp(height, 1, 32767), QImage::Format_RGB32)
+namespace {
+
+// The images of surfaces gone, most recently given first.
+class ImagePool {
+public:
+    QImage Take(QSize size)
+    {
+        for (auto it = m_images.begin(); it != m_images.end(); ++it) {
+            if (it->size() != size)
+                continue;
+            QImage image = std::move(*it);
+            m_images.erase(it);
+            return image;
+        }
+        return QImage(size, QImage::Format_RGB32);
+    }
+    // An image still shared with a copy someone keeps would be copied again on the next paint.
+    void Give(QImage&& image)
+    {
+        if (!image.isDetached() || image.sizeInBytes() > kMaxBytes)
+            return;
+        m_images.insert(m_images.begin(), std::move(image));
+        if (m_images.size() > kMaxImages)
+            m_images.pop_back();
+    }
+
+private:
+    // A full repaint, a scroll's strip and a selection's lines.
+    static constexpr size_t kMaxImages = 3;
+    static constexpr qsizetype kMaxBytes = qsizetype(64) << 20;
+    std::vector<QImage> m_images;
+};
+
+ImagePool& Pool()
 {
-    m_image.fill(Qt::white);
+    thread_local ImagePool pool;
+    return pool;
+}
+
+} // namespace
+
+QtImageSurface::QtImageSurface(int width, int height, QColor fill)
+    : m_image(Pool().Take({std::clamp(width, 1, 32767), std::clamp(height, 1, 32767)}))
+{
+    m_image.fill(fill);
     m_imagePainter.begin(&m_image);
 }
 
 QtImageSurface::~QtImageSurface()
 {
     m_imagePainter.end();
+    Pool().Give(std::move(m_image));
 }
 
 QtImageCanvas::QtImageCanvas(int width, int height, int ppiX, int ppiY)
-    : QtImageSurface(width, height),
+    : QtImageCanvas(width, height, ppiX, ppiY, kWhite)
+{
+}
+
+QtImageCanvas::QtImageCanvas(int width, int height, int ppiX, int ppiY, Color fill)
+    : QtImageSurface(width, height, ToQColor(fill)),
       QtCanvas(m_imagePainter, {m_image.width(), m_image.height()}, ppiX, ppiY)
 {
 }

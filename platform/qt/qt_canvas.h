@@ -62,6 +62,7 @@ public:
 
     std::unique_ptr<Canvas> CreateBuffer(int width, int height) override;
     void CopyBuffer(const Canvas& buffer, int x, int y) override;
+    std::unique_ptr<Canvas> CreateFilledBuffer(int width, int height, Color fill) override;
 
 private:
     friend class CanvasState<QtCanvas>;
@@ -104,10 +105,13 @@ private:
     mutable int64_t m_glyphRunCalls = 0;
 };
 
-// Owns its image (32-bit RGB, white when made) and the painter on it.
+// Owns its image (32-bit RGB, white when made unless another fill is given) and the painter on
+// it. The image of a surface that goes is kept for the next surface of its size on the same
+// thread: a paint makes a buffer the size of the area it repaints, and a new image costs an
+// allocation and a paint engine before anything is drawn.
 class QtImageSurface {
 protected:
-    QtImageSurface(int width, int height);
+    QtImageSurface(int width, int height, QColor fill);
     ~QtImageSurface();
     QImage m_image;
     QPainter m_imagePainter;
@@ -116,6 +120,7 @@ protected:
 class QtImageCanvas : private QtImageSurface, public QtCanvas {
 public:
     QtImageCanvas(int width, int height, int ppiX = 96, int ppiY = 96);
+    QtImageCanvas(int width, int height, int ppiX, int ppiY, Color fill);
     // The pixels drawn so far (the painter stays active; read, do not keep painting on a copy).
     const QImage& Image() const
     {

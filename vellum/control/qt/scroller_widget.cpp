@@ -186,13 +186,15 @@ platform::VirtualKey VirtualKeyOf(int qtKey)
 }
 
 
-// The client area: paints through the core, and tells it when its size changes. It fills
-// itself with the window colour first, which also lets Qt move its pixels when scrolling.
+// The client area: paints through the core, and tells it when its size changes. It is opaque,
+// which lets Qt move its pixels when scrolling; where the core paints the whole area Qt does
+// not fill it first, and elsewhere the window colour is filled before the core paints.
 class ScrollerWidget::ClientArea : public QWidget {
 public:
     ClientArea(TRVScroller& core, QWidget* parent) : QWidget(parent), m_core(core)
     {
         setAutoFillBackground(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setBackgroundRole(QPalette::Base);
     }
 
@@ -200,13 +202,20 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
+        const QRegion region = event->region();
+        if (!m_core.PaintsWholeArea()) {
+            for (const QRect& r : region)
+                painter.fillRect(r, palette().brush(backgroundRole()));
+        }
         platform::QtCanvas canvas(painter, {width(), height()}, logicalDpiX(), logicalDpiY());
         // A scroll's strip and the caret's places elsewhere arrive as one region: its few
         // rectangles are painted one by one rather than the box round them, each under its own
-        // clip so that what is drawn over the text afterwards (OnPaint) lands only once.
-        const QRegion region = event->region();
-        if (region.rectCount() > kMaxPaintRects) {
-            PaintRect(canvas, region.boundingRect());
+        // clip so that what is drawn over the text afterwards (OnPaint) lands only once. A
+        // region that is nearly its box (a whole view less the caret over it) is painted as the
+        // box, once; the region itself keeps the paint off the rest.
+        const QRect box = region.boundingRect();
+        if (region.rectCount() > kMaxPaintRects || NearlyWhole(region, box)) {
+            PaintRect(canvas, box);
             return;
         }
         for (const QRect& r : region) {
@@ -218,6 +227,15 @@ protected:
 
 private:
     static constexpr int kMaxPaintRects = 8;
+
+    // Whether REGION leaves out at most a sixteenth of BOX, the rectangle round it.
+    static bool NearlyWhole(const QRegion& region, const QRect& box)
+    {
+        int64_t covered = 0;
+        for (const QRect& r : region)
+            covered += int64_t(r.width()) * r.height();
+        return (int64_t(box.width()) * box.height() - covered) * 16 <= int64_t(box.width()) * box.height();
+    }
 
     void PaintRect(platform::QtCanvas& canvas, const QRect& r)
     {
