@@ -26,6 +26,12 @@ QColor ToQColor(Color color)
 
 constexpr Color kWhite = 0xFFFFFF;
 
+// The glyph a character draws: none for white space, whose glyph is only its advance.
+QtFont::Glyph Shown(const QtFont::Metric& metric)
+{
+    return metric.blank ? QtFont::Glyph{} : metric.glyph;
+}
+
 QRect ToQRect(const Rect& rect)
 {
     return QRect(rect.left, rect.top, rect.Width(), rect.Height());
@@ -211,12 +217,13 @@ bool QtCanvas::GetOutlineMetrics(OutlineMetrics& metrics)
 }
 
 // Explicit advances replace measured ones only when there is one per code unit.
-std::vector<QtCanvas::RunChar> QtCanvas::Layout(std::u16string_view text,
-                                                std::span<const int> advances)
+const std::vector<QtCanvas::RunChar>& QtCanvas::Layout(std::u16string_view text,
+                                                       std::span<const int> advances)
 {
     QtFont& font = CurrentFont();
     const bool explicitAdvances = advances.size() == text.size();
-    std::vector<RunChar> run;
+    std::vector<RunChar>& run = m_run;
+    run.clear();
     run.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         char32_t c = text[i];
@@ -225,34 +232,37 @@ std::vector<QtCanvas::RunChar> QtCanvas::Layout(std::u16string_view text,
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             units = 2;
         }
-        int advance = font.Advance(c) + m_spacing;
+        const QtFont::Metric metric = font.Lookup(c);
+        int advance = metric.advance + m_spacing;
         if (explicitAdvances) {
             advance = 0;
             for (size_t k = 0; k < units; ++k)
                 advance += advances[i + k];
         }
-        run.push_back({c, i, advance});
+        run.push_back({c, i, advance, Shown(metric)});
         i += units;
     }
     return run;
 }
 
-std::vector<QtCanvas::RunChar> QtCanvas::LayoutBytes(std::string_view bytes,
-                                                     std::span<const int> advances)
+const std::vector<QtCanvas::RunChar>& QtCanvas::LayoutBytes(std::string_view bytes,
+                                                            std::span<const int> advances)
 {
     QtFont& font = CurrentFont();
     const bool explicitAdvances = advances.size() == bytes.size();
-    std::vector<RunChar> run;
+    std::vector<RunChar>& run = m_run;
+    run.clear();
     run.reserve(bytes.size());
     ByteChars::ForFont(m_spec.charset, m_spec.face)
         .ForEachChar(bytes, [&](size_t first, size_t units, char16_t c) {
-            int advance = font.Advance(c) + m_spacing;
+            const QtFont::Metric metric = font.Lookup(c);
+            int advance = metric.advance + m_spacing;
             if (explicitAdvances) {
                 advance = 0;
                 for (size_t k = 0; k < units; ++k)
                     advance += advances[first + k];
             }
-            run.push_back({c, first, advance});
+            run.push_back({c, first, advance, Shown(metric)});
         });
     return run;
 }
@@ -288,12 +298,18 @@ void QtCanvas::DrawRun(int x, int y, const std::vector<RunChar>& run)
 
 QtCanvas::PendingGlyphs& QtCanvas::PendingFor(size_t member, QRgb color)
 {
-    for (PendingGlyphs& pending : m_pending) {
+    for (size_t i = 0; i < m_pendingCount; ++i) {
+        PendingGlyphs& pending = m_pending[i];
         if (pending.font == m_font && pending.member == member && pending.color == color)
             return pending;
     }
-    m_pending.push_back({m_font, member, color, {}, {}});
-    return m_pending.back();
+    if (m_pendingCount == m_pending.size())
+        m_pending.emplace_back();
+    PendingGlyphs& pending = m_pending[m_pendingCount++];
+    pending.font = m_font;
+    pending.member = member;
+    pending.color = color;
+    return pending;
 }
 
 void QtCanvas::DrawGlyphs(int x, int baseline, const std::vector<RunChar>& run)
@@ -309,47 +325,59 @@ void QtCanvas::DrawGlyphs(int x, int baseline, const std::vector<RunChar>& run)
     const int64_t leftmost = cull ? -margin : INT64_MIN / 2;
     const int64_t rightmost = cull ? int64_t(m_surface.cx) + margin : INT64_MAX / 2;
     int64_t pen = x;
+    // Most characters of a run come from the member before them.
+    PendingGlyphs* pending = nullptr;
     for (const RunChar& c : run) {
         if (pen + c.advance < leftmost || pen > rightmost) {
             pen += c.advance;
             continue;
         }
-        const QtFont::Glyph glyph = font.GlyphOf(c.c);
-        if (glyph.member >= 0 && !QChar::isSpace(c.c)) {
-            PendingGlyphs& pending = PendingFor(size_t(glyph.member), color);
-            pending.glyphs.push_back(glyph.index);
-            pending.positions.push_back(QPointF(double(pen) / scale, baseline));
+        const QtFont::Glyph glyph = c.glyph;
+        if (glyph.member >= 0) {
+            if (!pending || pending->member != size_t(glyph.member))
+                pending = &PendingFor(size_t(glyph.member), color);
+            pending->glyphs.push_back(glyph.index);
+            pending->positions.push_back(QPointF(double(pen) / scale, baseline));
         }
         pen += c.advance;
     }
 }
 
+void QtCanvas::DrawPending(const PendingGlyphs& pending) const
+{
+    QGlyphRun glyphRun;
+    glyphRun.setRawFont(pending.font->Members()[pending.member]);
+    glyphRun.setGlyphIndexes(pending.glyphs);
+    glyphRun.setPositions(pending.positions);
+    m_painter->setPen(QColor::fromRgba(pending.color));
+    const double scale = pending.font->HorizontalScale();
+    if (scale == 1.0) {
+        m_painter->drawGlyphRun(QPointF(0, 0), glyphRun);
+        return;
+    }
+    m_painter->save();
+    m_painter->scale(scale, 1.0);
+    m_painter->drawGlyphRun(QPointF(0, 0), glyphRun);
+    m_painter->restore();
+}
+
 void QtCanvas::Flush() const
 {
-    if (m_pending.empty())
+    if (m_pendingCount == 0)
         return;
     // The painter's pen is the glyphs' colour only while they are drawn; a font at its natural
     // width needs no scale, and no save and restore of the whole painter state round it.
     const QPen pen = m_painter->pen();
-    for (PendingGlyphs& pending : m_pending) {
-        QGlyphRun glyphRun;
-        glyphRun.setRawFont(pending.font->Members()[pending.member]);
-        glyphRun.setGlyphIndexes(pending.glyphs);
-        glyphRun.setPositions(pending.positions);
-        m_painter->setPen(QColor::fromRgba(pending.color));
-        const double scale = pending.font->HorizontalScale();
-        if (scale == 1.0) {
-            m_painter->drawGlyphRun(QPointF(0, 0), glyphRun);
-        } else {
-            m_painter->save();
-            m_painter->scale(scale, 1.0);
-            m_painter->drawGlyphRun(QPointF(0, 0), glyphRun);
-            m_painter->restore();
-        }
+    for (size_t i = 0; i < m_pendingCount; ++i) {
+        PendingGlyphs& pending = m_pending[i];
+        DrawPending(pending);
         ++m_glyphRunCalls;
+        // The glyph run shared the lists and is gone: they keep their capacity for the next batch.
+        pending.glyphs.clear();
+        pending.positions.clear();
     }
     m_painter->setPen(pen);
-    m_pending.clear();
+    m_pendingCount = 0;
 }
 
 void QtCanvas::DrawDecorations(int x, int baseline, int width)

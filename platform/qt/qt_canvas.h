@@ -74,15 +74,18 @@ private:
     int TextHeight() { return CurrentFont().Metrics().height; }
 
     void DrawMetafile(const Picture& picture, const Rect& rect);
-    // One character of a run: its code point, first code unit and advance.
+    // One character of a run: its code point, first code unit, advance and the glyph it draws
+    // (member -1: nothing, as for white space).
     struct RunChar {
         char32_t c;
         size_t first;
         int advance;
+        QtFont::Glyph glyph;
     };
     QtFont& CurrentFont();
-    std::vector<RunChar> Layout(std::u16string_view text, std::span<const int> advances);
-    std::vector<RunChar> LayoutBytes(std::string_view bytes, std::span<const int> advances);
+    // Lay the text out into m_run, which every run reuses.
+    const std::vector<RunChar>& Layout(std::u16string_view text, std::span<const int> advances);
+    const std::vector<RunChar>& LayoutBytes(std::string_view bytes, std::span<const int> advances);
     void DrawRun(int x, int y, const std::vector<RunChar>& run);
     void DrawGlyphs(int x, int baseline, const std::vector<RunChar>& run);
     // Glyphs of one font member in one colour, waiting to be drawn, at positions in the
@@ -94,14 +97,18 @@ private:
         QList<quint32> glyphs;
         QList<QPointF> positions;
     };
+    // The batch of MEMBER in COLOR; a batch drawn earlier is reused with its lists' capacity.
     PendingGlyphs& PendingFor(size_t member, QRgb color);
+    void DrawPending(const PendingGlyphs& pending) const;
     void DrawDecorations(int x, int baseline, int width);
     void PenLine(Point from, Point to, const Pen& pen);
     void XorPixels(const std::vector<QRect>& rects);
 
     QPainter* m_painter;
     std::shared_ptr<QtFont> m_font;
+    std::vector<RunChar> m_run;
     mutable std::vector<PendingGlyphs> m_pending;
+    mutable size_t m_pendingCount = 0; // batches of m_pending waiting to be drawn
     mutable int64_t m_glyphRunCalls = 0;
 };
 
