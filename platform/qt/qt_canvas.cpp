@@ -269,13 +269,30 @@ const std::vector<QtCanvas::RunChar>& QtCanvas::LayoutBytes(std::string_view byt
 
 void QtCanvas::TextOut(int x, int y, std::string_view bytes, std::span<const int> advances)
 {
-    DrawRun(x, y, LayoutBytes(bytes, advances));
+    if (!OffSurface(y))
+        DrawRun(x, y, LayoutBytes(bytes, advances));
 }
 
 void QtCanvas::TextOutW(int x, int y, std::u16string_view text, std::span<const int> advances)
 {
+    if (OffSurface(y))
+        return;
     std::u16string symbols;
     DrawRun(x, y, Layout(SymbolTextToUnicode(m_spec.face, text, symbols), advances));
+}
+
+// Text at Y whose line lies wholly above or below the surface leaves no pixel on it: the strip a
+// scroll uncovers is painted from the start of the paragraphs it cuts, whose lines above the
+// strip would otherwise be laid out and handed to the painter glyph by glyph. The margin is the
+// one glyphs get sideways, wide enough for any glyph, background or line reaching past the
+// line's box.
+bool QtCanvas::OffSurface(int y)
+{
+    if (!m_painter->transform().isIdentity())
+        return false;
+    const int64_t height = CurrentFont().Metrics().height;
+    const int64_t margin = 2 * height + 2;
+    return int64_t(y) + height + margin < 0 || int64_t(y) - margin > m_surface.cy;
 }
 
 void QtCanvas::DrawRun(int x, int y, const std::vector<RunChar>& run)

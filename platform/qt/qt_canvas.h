@@ -87,6 +87,7 @@ private:
     const std::vector<RunChar>& Layout(std::u16string_view text, std::span<const int> advances);
     const std::vector<RunChar>& LayoutBytes(std::string_view bytes, std::span<const int> advances);
     void DrawRun(int x, int y, const std::vector<RunChar>& run);
+    bool OffSurface(int y);
     void DrawGlyphs(int x, int baseline, const std::vector<RunChar>& run);
     // Glyphs of one font member in one colour, waiting to be drawn, at positions in the
     // coordinates of the font's horizontal scale.
