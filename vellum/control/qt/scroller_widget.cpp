@@ -115,9 +115,10 @@ QCursor CursorOf(int cursor)
     return Qt::ArrowCursor;
 }
 
-// A bar that repaints only when what it shows changes. On a long document a scroll step often
-// leaves the thumb on the same pixels, and repainting the styled bar for nothing costs as much as
-// painting the strip the step uncovered.
+// A bar that repaints only what a change alters. On a long document a scroll step often leaves
+// the thumb on the same pixels, and repainting the styled bar for nothing costs as much as
+// painting the strip the step uncovered; when the thumb moves and no end is reached or left,
+// only the band from where it was painted to where it is now changes.
 class QuietScrollBar : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
@@ -125,9 +126,18 @@ public:
 protected:
     void sliderChange(SliderChange change) override
     {
-        if (change == SliderValueChange && m_painted && *m_painted == CurrentLook())
+        if (change != SliderValueChange || !m_painted) {
+            QScrollBar::sliderChange(change);
             return;
-        QScrollBar::sliderChange(change);
+        }
+        const Look now = CurrentLook();
+        if (*m_painted == now)
+            return;
+        if (m_painted->atMinimum != now.atMinimum || m_painted->atMaximum != now.atMaximum) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        update(ThumbBand(m_painted->thumb.united(now.thumb)));
     }
     void paintEvent(QPaintEvent* event) override
     {
@@ -144,6 +154,14 @@ private:
         bool atMaximum;
         bool operator==(const Look&) const = default;
     };
+    // THUMB across the whole bar, with a little room for a style's edges round the thumb.
+    QRect ThumbBand(const QRect& thumb) const
+    {
+        constexpr int kEdge = 2;
+        if (orientation() == Qt::Vertical)
+            return QRect(0, thumb.top() - kEdge, width(), thumb.height() + 2 * kEdge);
+        return QRect(thumb.left() - kEdge, 0, thumb.width() + 2 * kEdge, height());
+    }
     Look CurrentLook() const
     {
         QStyleOptionSlider option;
