@@ -225,6 +225,8 @@ const std::vector<QtCanvas::RunChar>& QtCanvas::Layout(std::u16string_view text,
     std::vector<RunChar>& run = m_run;
     run.clear();
     run.reserve(text.size());
+    for (char16_t unit : text)
+        font.Prefetch(unit);
     for (size_t i = 0; i < text.size();) {
         char32_t c = text[i];
         size_t units = 1;
@@ -253,17 +255,18 @@ const std::vector<QtCanvas::RunChar>& QtCanvas::LayoutBytes(std::string_view byt
     std::vector<RunChar>& run = m_run;
     run.clear();
     run.reserve(bytes.size());
-    ByteChars::ForFont(m_spec.charset, m_spec.face)
-        .ForEachChar(bytes, [&](size_t first, size_t units, char16_t c) {
-            const QtFont::Metric metric = font.Lookup(c);
-            int advance = metric.advance + m_spacing;
-            if (explicitAdvances) {
-                advance = 0;
-                for (size_t k = 0; k < units; ++k)
-                    advance += advances[first + k];
-            }
-            run.push_back({c, first, advance, Shown(metric)});
-        });
+    ByteChars& chars = ByteChars::ForFont(m_spec.charset, m_spec.face);
+    chars.ForEachChar(bytes, [&](size_t, size_t, char16_t c) { font.Prefetch(c); });
+    chars.ForEachChar(bytes, [&](size_t first, size_t units, char16_t c) {
+        const QtFont::Metric metric = font.Lookup(c);
+        int advance = metric.advance + m_spacing;
+        if (explicitAdvances) {
+            advance = 0;
+            for (size_t k = 0; k < units; ++k)
+                advance += advances[first + k];
+        }
+        run.push_back({c, first, advance, Shown(metric)});
+    });
     return run;
 }
 
@@ -320,8 +323,14 @@ QtCanvas::PendingGlyphs& QtCanvas::PendingFor(size_t member, QRgb color)
         if (pending.font == m_font && pending.member == member && pending.color == color)
             return pending;
     }
-    if (m_pendingCount == m_pending.size())
-        m_pending.emplace_back();
+    if (m_pendingCount == m_pending.size()) {
+        // Room for a few lines of glyphs at once: a canvas lives for one paint, and growing
+        // the lists glyph by glyph was a good part of what gathering them cost.
+        constexpr qsizetype kFirstCapacity = 512;
+        PendingGlyphs& added = m_pending.emplace_back();
+        added.glyphs.reserve(kFirstCapacity);
+        added.positions.reserve(kFirstCapacity);
+    }
     PendingGlyphs& pending = m_pending[m_pendingCount++];
     pending.font = m_font;
     pending.member = member;

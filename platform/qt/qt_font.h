@@ -44,6 +44,15 @@ public:
         return SlowAdvance(c);
     }
     Glyph GlyphOf(char32_t c);
+    // Starts loading what Lookup(C) reads: a run's characters are looked up one after another,
+    // and the look-ups of Chinese text miss the cache far apart, one at a time.
+    void Prefetch(char32_t c) const
+    {
+        if (c >= 0x10000)
+            return;
+        if (const Page* page = m_pages[c >> 8].get())
+            __builtin_prefetch(&page->cells[c & 0xFF]);
+    }
     Metric Lookup(char32_t c)
     {
         if (const Slot* slot = ResolvedSlot(c))
