@@ -7,6 +7,13 @@
 
 namespace platform {
 
+std::unique_ptr<Canvas> Canvas::CreateFilledBuffer(int width, int height, Color fill)
+{
+    std::unique_ptr<Canvas> buffer = CreateBuffer(width, height);
+    buffer->FillRect({0, 0, width, height}, fill);
+    return buffer;
+}
+
 void Canvas::PolyPolygon(std::span<const Point> points, std::span<const int> counts, const PolyFill&)
 {
     size_t at = 0;

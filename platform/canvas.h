@@ -255,6 +255,10 @@ public:
     // with its top-left corner at (x, y). BUFFER must come from the same implementation.
     virtual std::unique_ptr<Canvas> CreateBuffer(int width, int height) = 0;
     virtual void CopyBuffer(const Canvas& buffer, int x, int y) = 0;
+    // A buffer as CreateBuffer makes it, filled with FILL (an opaque colour) instead of white.
+    // The default fills it with FillRect; a canvas that can make the buffer in that colour at
+    // once saves a pass over every pixel.
+    virtual std::unique_ptr<Canvas> CreateFilledBuffer(int width, int height, Color fill);
     // Size of the surface in pixels.
     virtual Size SurfaceSize() const = 0;
 

@@ -24,6 +24,14 @@ QColor ToQColor(Color color)
     return QColor::fromRgb(ColorToArgb(color));
 }
 
+constexpr Color kWhite = 0xFFFFFF;
+
+// The glyph a character draws: none for white space, whose glyph is only its advance.
+QtFont::Glyph Shown(const QtFont::Metric& metric)
+{
+    return metric.blank ? QtFont::Glyph{} : metric.glyph;
+}
+
 QRect ToQRect(const Rect& rect)
 {
     return QRect(rect.left, rect.top, rect.Width(), rect.Height());
@@ -209,13 +217,16 @@ bool QtCanvas::GetOutlineMetrics(OutlineMetrics& metrics)
 }
 
 // Explicit advances replace measured ones only when there is one per code unit.
-std::vector<QtCanvas::RunChar> QtCanvas::Layout(std::u16string_view text,
-                                                std::span<const int> advances)
+const std::vector<QtCanvas::RunChar>& QtCanvas::Layout(std::u16string_view text,
+                                                       std::span<const int> advances)
 {
     QtFont& font = CurrentFont();
     const bool explicitAdvances = advances.size() == text.size();
-    std::vector<RunChar> run;
+    std::vector<RunChar>& run = m_run;
+    run.clear();
     run.reserve(text.size());
+    for (char16_t unit : text)
+        font.Prefetch(unit);
     for (size_t i = 0; i < text.size();) {
         char32_t c = text[i];
         size_t units = 1;
@@ -223,47 +234,68 @@ std::vector<QtCanvas::RunChar> QtCanvas::Layout(std::u16string_view text,
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             units = 2;
         }
-        int advance = font.Advance(c) + m_spacing;
+        const QtFont::Metric metric = font.Lookup(c);
+        int advance = metric.advance + m_spacing;
         if (explicitAdvances) {
             advance = 0;
             for (size_t k = 0; k < units; ++k)
                 advance += advances[i + k];
         }
-        run.push_back({c, i, advance});
+        run.push_back({c, i, advance, Shown(metric)});
         i += units;
     }
     return run;
 }
 
-std::vector<QtCanvas::RunChar> QtCanvas::LayoutBytes(std::string_view bytes,
-                                                     std::span<const int> advances)
+const std::vector<QtCanvas::RunChar>& QtCanvas::LayoutBytes(std::string_view bytes,
+                                                            std::span<const int> advances)
 {
     QtFont& font = CurrentFont();
     const bool explicitAdvances = advances.size() == bytes.size();
-    std::vector<RunChar> run;
+    std::vector<RunChar>& run = m_run;
+    run.clear();
     run.reserve(bytes.size());
-    FontByteChars()
-        .ForEachChar(bytes, [&](size_t first, size_t units, char16_t c) {
-            int advance = font.Advance(c) + m_spacing;
-            if (explicitAdvances) {
-                advance = 0;
-                for (size_t k = 0; k < units; ++k)
-                    advance += advances[first + k];
-            }
-            run.push_back({c, first, advance});
-        });
+    ByteChars& chars = FontByteChars();
+    chars.ForEachChar(bytes, [&](size_t, size_t, char16_t c) { font.Prefetch(c); });
+    chars.ForEachChar(bytes, [&](size_t first, size_t units, char16_t c) {
+        const QtFont::Metric metric = font.Lookup(c);
+        int advance = metric.advance + m_spacing;
+        if (explicitAdvances) {
+            advance = 0;
+            for (size_t k = 0; k < units; ++k)
+                advance += advances[first + k];
+        }
+        run.push_back({c, first, advance, Shown(metric)});
+    });
     return run;
 }
 
 void QtCanvas::TextOut(int x, int y, std::string_view bytes, std::span<const int> advances)
 {
-    DrawRun(x, y, LayoutBytes(bytes, advances));
+    if (!OffSurface(y))
+        DrawRun(x, y, LayoutBytes(bytes, advances));
 }
 
 void QtCanvas::TextOutW(int x, int y, std::u16string_view text, std::span<const int> advances)
 {
+    if (OffSurface(y))
+        return;
     std::u16string symbols;
     DrawRun(x, y, Layout(SymbolTextToUnicode(m_spec.face, text, symbols), advances));
+}
+
+// Text at Y whose line lies wholly above or below the surface leaves no pixel on it: the strip a
+// scroll uncovers is painted from the start of the paragraphs it cuts, whose lines above the
+// strip would otherwise be laid out and handed to the painter glyph by glyph. The margin is the
+// one glyphs get sideways, wide enough for any glyph, background or line reaching past the
+// line's box.
+bool QtCanvas::OffSurface(int y)
+{
+    if (!m_painter->transform().isIdentity())
+        return false;
+    const int64_t height = CurrentFont().Metrics().height;
+    const int64_t margin = 2 * height + 2;
+    return int64_t(y) + height + margin < 0 || int64_t(y) - margin > m_surface.cy;
 }
 
 void QtCanvas::DrawRun(int x, int y, const std::vector<RunChar>& run)
@@ -286,12 +318,24 @@ void QtCanvas::DrawRun(int x, int y, const std::vector<RunChar>& run)
 
 QtCanvas::PendingGlyphs& QtCanvas::PendingFor(size_t member, QRgb color)
 {
-    for (PendingGlyphs& pending : m_pending) {
+    for (size_t i = 0; i < m_pendingCount; ++i) {
+        PendingGlyphs& pending = m_pending[i];
         if (pending.font == m_font && pending.member == member && pending.color == color)
             return pending;
     }
-    m_pending.push_back({m_font, member, color, {}, {}});
-    return m_pending.back();
+    if (m_pendingCount == m_pending.size()) {
+        // Room for a few lines of glyphs at once: a canvas lives for one paint, and growing
+        // the lists glyph by glyph was a good part of what gathering them cost.
+        constexpr qsizetype kFirstCapacity = 512;
+        PendingGlyphs& added = m_pending.emplace_back();
+        added.glyphs.reserve(kFirstCapacity);
+        added.positions.reserve(kFirstCapacity);
+    }
+    PendingGlyphs& pending = m_pending[m_pendingCount++];
+    pending.font = m_font;
+    pending.member = member;
+    pending.color = color;
+    return pending;
 }
 
 void QtCanvas::DrawGlyphs(int x, int baseline, const std::vector<RunChar>& run)
@@ -307,36 +351,59 @@ void QtCanvas::DrawGlyphs(int x, int baseline, const std::vector<RunChar>& run)
     const int64_t leftmost = cull ? -margin : INT64_MIN / 2;
     const int64_t rightmost = cull ? int64_t(m_surface.cx) + margin : INT64_MAX / 2;
     int64_t pen = x;
+    // Most characters of a run come from the member before them.
+    PendingGlyphs* pending = nullptr;
     for (const RunChar& c : run) {
         if (pen + c.advance < leftmost || pen > rightmost) {
             pen += c.advance;
             continue;
         }
-        const QtFont::Glyph glyph = font.GlyphOf(c.c);
-        if (glyph.member >= 0 && !QChar::isSpace(c.c)) {
-            PendingGlyphs& pending = PendingFor(size_t(glyph.member), color);
-            pending.glyphs.push_back(glyph.index);
-            pending.positions.push_back(QPointF(double(pen) / scale, baseline));
+        const QtFont::Glyph glyph = c.glyph;
+        if (glyph.member >= 0) {
+            if (!pending || pending->member != size_t(glyph.member))
+                pending = &PendingFor(size_t(glyph.member), color);
+            pending->glyphs.push_back(glyph.index);
+            pending->positions.push_back(QPointF(double(pen) / scale, baseline));
         }
         pen += c.advance;
     }
 }
 
+void QtCanvas::DrawPending(const PendingGlyphs& pending) const
+{
+    QGlyphRun glyphRun;
+    glyphRun.setRawFont(pending.font->Members()[pending.member]);
+    glyphRun.setGlyphIndexes(pending.glyphs);
+    glyphRun.setPositions(pending.positions);
+    m_painter->setPen(QColor::fromRgba(pending.color));
+    const double scale = pending.font->HorizontalScale();
+    if (scale == 1.0) {
+        m_painter->drawGlyphRun(QPointF(0, 0), glyphRun);
+        return;
+    }
+    m_painter->save();
+    m_painter->scale(scale, 1.0);
+    m_painter->drawGlyphRun(QPointF(0, 0), glyphRun);
+    m_painter->restore();
+}
+
 void QtCanvas::Flush() const
 {
-    for (PendingGlyphs& pending : m_pending) {
-        QGlyphRun glyphRun;
-        glyphRun.setRawFont(pending.font->Members()[pending.member]);
-        glyphRun.setGlyphIndexes(pending.glyphs);
-        glyphRun.setPositions(pending.positions);
-        m_painter->save();
-        m_painter->setPen(QColor::fromRgba(pending.color));
-        m_painter->scale(pending.font->HorizontalScale(), 1.0);
-        m_painter->drawGlyphRun(QPointF(0, 0), glyphRun);
-        m_painter->restore();
+    if (m_pendingCount == 0)
+        return;
+    // The painter's pen is the glyphs' colour only while they are drawn; a font at its natural
+    // width needs no scale, and no save and restore of the whole painter state round it.
+    const QPen pen = m_painter->pen();
+    for (size_t i = 0; i < m_pendingCount; ++i) {
+        PendingGlyphs& pending = m_pending[i];
+        DrawPending(pending);
         ++m_glyphRunCalls;
+        // The glyph run shared the lists and is gone: they keep their capacity for the next batch.
+        pending.glyphs.clear();
+        pending.positions.clear();
     }
-    m_pending.clear();
+    m_painter->setPen(pen);
+    m_pendingCount = 0;
 }
 
 void QtCanvas::DrawDecorations(int x, int baseline, int width)
@@ -690,6 +757,11 @@ std::unique_ptr<Canvas> QtCanvas::CreateBuffer(int width, int height)
     return std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY);
 }
 
+std::unique_ptr<Canvas> QtCanvas::CreateFilledBuffer(int width, int height, Color fill)
+{
+    return std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY, fill);
+}
+
 void QtCanvas::CopyBuffer(const Canvas& buffer, int x, int y)
 {
     const auto* image = dynamic_cast<const QtImageCanvas*>(&buffer);
@@ -703,20 +775,67 @@ void QtCanvas::CopyBuffer(const Canvas& buffer, int x, int y)
     m_painter->restore();
 }
 
-QtImageSurface::QtImageSurface(int width, int height)
-    : m_image(std::clamp(width, 1, 32767), std::clamp(height, 1, 32767), QImage::Format_RGB32)
+namespace {
+
+// The images of surfaces gone, most recently given first.
+class ImagePool {
+public:
+    QImage Take(QSize size)
+    {
+        for (auto it = m_images.begin(); it != m_images.end(); ++it) {
+            if (it->size() != size)
+                continue;
+            QImage image = std::move(*it);
+            m_images.erase(it);
+            return image;
+        }
+        return QImage(size, QImage::Format_RGB32);
+    }
+    // An image still shared with a copy someone keeps would be copied again on the next paint.
+    void Give(QImage&& image)
+    {
+        if (!image.isDetached() || image.sizeInBytes() > kMaxBytes)
+            return;
+        m_images.insert(m_images.begin(), std::move(image));
+        if (m_images.size() > kMaxImages)
+            m_images.pop_back();
+    }
+
+private:
+    // A full repaint, a scroll's strip and a selection's lines.
+    static constexpr size_t kMaxImages = 3;
+    static constexpr qsizetype kMaxBytes = qsizetype(64) << 20;
+    std::vector<QImage> m_images;
+};
+
+ImagePool& Pool()
 {
-    m_image.fill(Qt::white);
+    thread_local ImagePool pool;
+    return pool;
+}
+
+} // namespace
+
+QtImageSurface::QtImageSurface(int width, int height, QColor fill)
+    : m_image(Pool().Take({std::clamp(width, 1, 32767), std::clamp(height, 1, 32767)}))
+{
+    m_image.fill(fill);
     m_imagePainter.begin(&m_image);
 }
 
 QtImageSurface::~QtImageSurface()
 {
     m_imagePainter.end();
+    Pool().Give(std::move(m_image));
 }
 
 QtImageCanvas::QtImageCanvas(int width, int height, int ppiX, int ppiY)
-    : QtImageSurface(width, height),
+    : QtImageCanvas(width, height, ppiX, ppiY, kWhite)
+{
+}
+
+QtImageCanvas::QtImageCanvas(int width, int height, int ppiX, int ppiY, Color fill)
+    : QtImageSurface(width, height, ToQColor(fill)),
       QtCanvas(m_imagePainter, {m_image.width(), m_image.height()}, ppiX, ppiY)
 {
 }

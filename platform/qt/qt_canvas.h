@@ -62,6 +62,7 @@ public:
 
     std::unique_ptr<Canvas> CreateBuffer(int width, int height) override;
     void CopyBuffer(const Canvas& buffer, int x, int y) override;
+    std::unique_ptr<Canvas> CreateFilledBuffer(int width, int height, Color fill) override;
 
 private:
     friend class CanvasState<QtCanvas>;
@@ -74,16 +75,20 @@ private:
     int TextHeight() { return CurrentFont().Metrics().height; }
 
     void DrawMetafile(const Picture& picture, const Rect& rect);
-    // One character of a run: its code point, first code unit and advance.
+    // One character of a run: its code point, first code unit, advance and the glyph it draws
+    // (member -1: nothing, as for white space).
     struct RunChar {
         char32_t c;
         size_t first;
         int advance;
+        QtFont::Glyph glyph;
     };
     QtFont& CurrentFont();
-    std::vector<RunChar> Layout(std::u16string_view text, std::span<const int> advances);
-    std::vector<RunChar> LayoutBytes(std::string_view bytes, std::span<const int> advances);
+    // Lay the text out into m_run, which every run reuses.
+    const std::vector<RunChar>& Layout(std::u16string_view text, std::span<const int> advances);
+    const std::vector<RunChar>& LayoutBytes(std::string_view bytes, std::span<const int> advances);
     void DrawRun(int x, int y, const std::vector<RunChar>& run);
+    bool OffSurface(int y);
     void DrawGlyphs(int x, int baseline, const std::vector<RunChar>& run);
     // Glyphs of one font member in one colour, waiting to be drawn, at positions in the
     // coordinates of the font's horizontal scale.
@@ -94,21 +99,28 @@ private:
         QList<quint32> glyphs;
         QList<QPointF> positions;
     };
+    // The batch of MEMBER in COLOR; a batch drawn earlier is reused with its lists' capacity.
     PendingGlyphs& PendingFor(size_t member, QRgb color);
+    void DrawPending(const PendingGlyphs& pending) const;
     void DrawDecorations(int x, int baseline, int width);
     void PenLine(Point from, Point to, const Pen& pen);
     void XorPixels(const std::vector<QRect>& rects);
 
     QPainter* m_painter;
     std::shared_ptr<QtFont> m_font;
+    std::vector<RunChar> m_run;
     mutable std::vector<PendingGlyphs> m_pending;
+    mutable size_t m_pendingCount = 0; // batches of m_pending waiting to be drawn
     mutable int64_t m_glyphRunCalls = 0;
 };
 
-// Owns its image (32-bit RGB, white when made) and the painter on it.
+// Owns its image (32-bit RGB, white when made unless another fill is given) and the painter on
+// it. The image of a surface that goes is kept for the next surface of its size on the same
+// thread: a paint makes a buffer the size of the area it repaints, and a new image costs an
+// allocation and a paint engine before anything is drawn.
 class QtImageSurface {
 protected:
-    QtImageSurface(int width, int height);
+    QtImageSurface(int width, int height, QColor fill);
     ~QtImageSurface();
     QImage m_image;
     QPainter m_imagePainter;
@@ -117,6 +129,7 @@ protected:
 class QtImageCanvas : private QtImageSurface, public QtCanvas {
 public:
     QtImageCanvas(int width, int height, int ppiX = 96, int ppiY = 96);
+    QtImageCanvas(int width, int height, int ppiX, int ppiY, Color fill);
     // The pixels drawn so far (the painter stays active; read, do not keep painting on a copy).
     const QImage& Image() const
     {

@@ -356,17 +356,19 @@ QtFont::Entry QtFont::ResolveSlot(char32_t c)
         return found->second;
     }
     std::unique_ptr<Page>& page = m_pages[c >> 8];
-    if (!page) {
+    if (!page)
         page = std::make_unique<Page>();
-        page->advance.fill(kUnresolved);
-    }
-    const size_t low = c & 0xFF;
-    if (page->advance[low] == kUnresolved) {
+    Slot& slot = page->cells[c & 0xFF];
+    if (slot.advance == kUnresolved) {
         const Entry entry = Resolve(c);
-        page->advance[low] = entry.advance;
-        page->glyph[low] = entry.glyph;
+        slot = {entry.advance, int8_t(entry.glyph.member), IsBlank(c), entry.glyph.index};
     }
-    return {page->advance[low], page->glyph[low]};
+    return {slot.advance, {slot.member, slot.index}};
+}
+
+bool QtFont::IsBlank(char32_t c)
+{
+    return QChar::isSpace(c);
 }
 
 QtFont::Glyph QtFont::GlyphOf(char32_t c)
@@ -411,7 +413,40 @@ void ForgetUnused(FontCache& cache)
 
 } // namespace
 
-std::shared_ptr<QtFont> AcquireQtFont(const FontSpec& fontSpec, int ppiY)
+namespace {
+
+// The fonts asked for last, found by the request itself without building its cache key: a
+// paint switches between a few fonts run after run. Entries are weak, so that they keep no
+// font alive that the cache would forget.
+struct RecentFont {
+    FontSpec spec;
+    int ppiY = 0;
+    std::weak_ptr<QtFont> font;
+};
+
+std::array<RecentFont, 8>& Recent()
+{
+    static std::array<RecentFont, 8> recent;
+    return recent;
+}
+
+std::shared_ptr<QtFont> RecentFontFor(const FontSpec& fontSpec, int ppiY)
+{
+    for (const RecentFont& entry : Recent()) {
+        if (entry.ppiY == ppiY && entry.spec == fontSpec)
+            return entry.font.lock();
+    }
+    return nullptr;
+}
+
+void RememberRecent(const FontSpec& fontSpec, int ppiY, const std::shared_ptr<QtFont>& font)
+{
+    std::array<RecentFont, 8>& recent = Recent();
+    std::move_backward(recent.begin(), recent.end() - 1, recent.end());
+    recent.front() = {fontSpec, ppiY, font};
+}
+
+std::shared_ptr<QtFont> CachedFont(const FontSpec& fontSpec, int ppiY)
 {
     FontCache& cache = Cache();
     const std::u16string key = CacheKey(fontSpec, ppiY);
@@ -425,15 +460,27 @@ std::shared_ptr<QtFont> AcquireQtFont(const FontSpec& fontSpec, int ppiY)
     return font;
 }
 
+} // namespace
+
+std::shared_ptr<QtFont> AcquireQtFont(const FontSpec& fontSpec, int ppiY)
+{
+    if (std::shared_ptr<QtFont> font = RecentFontFor(fontSpec, ppiY))
+        return font;
+    std::shared_ptr<QtFont> font = CachedFont(fontSpec, ppiY);
+    RememberRecent(fontSpec, ppiY, font);
+    return font;
+}
+
 void ClearQtFontCache()
 {
     Cache().clear();
+    Recent() = {};
 }
 
 void SetSharedIdeographAdvances(bool shared)
 {
     g_sharedIdeographAdvances = shared;
-    Cache().clear();
+    ClearQtFontCache();
 }
 
 } // namespace platform

@@ -30,14 +30,18 @@ public:
         quint32 index = 0;
     };
 
+    // A character's advance and glyph, found together: drawing needs both of every character.
+    struct Metric {
+        int advance = 0;
+        Glyph glyph;
+        bool blank = false; // white space: the glyph shows nothing
+    };
+
     // Advance in whole pixels, letter spacing not included.
     int Advance(char32_t c)
     {
-        if (c < 0x10000) {
-            const Page* page = m_pages[c >> 8].get();
-            if (page && page->advance[c & 0xFF] != kUnresolved)
-                return page->advance[c & 0xFF];
-        }
+        if (const Slot* slot = ResolvedSlot(c))
+            return slot->advance;
         return SlowAdvance(c);
     }
     // The advance of the double-byte character LEAD TRAIL of CHARS, kept by its two bytes: one
@@ -54,6 +58,22 @@ public:
         return slot;
     }
     Glyph GlyphOf(char32_t c);
+    // Starts loading what Lookup(C) reads: a run's characters are looked up one after another,
+    // and the look-ups of Chinese text miss the cache far apart, one at a time.
+    void Prefetch(char32_t c) const
+    {
+        if (c >= 0x10000)
+            return;
+        if (const Page* page = m_pages[c >> 8].get())
+            __builtin_prefetch(&page->cells[c & 0xFF]);
+    }
+    Metric Lookup(char32_t c)
+    {
+        if (const Slot* slot = ResolvedSlot(c))
+            return {slot->advance, {slot->member, slot->index}, slot->blank};
+        const Entry entry = ResolveSlot(c);
+        return {entry.advance, entry.glyph, IsBlank(c)};
+    }
 
     // The faces loaded so far; resolving a character may append more.
     const std::vector<QRawFont>& Members() const { return m_members; }
@@ -68,14 +88,32 @@ public:
 
 private:
     static constexpr int16_t kUnresolved = -1;
+    // A character's advance and glyph side by side, so that finding both touches one cache
+    // line (Chinese text spreads its characters over many pages).
+    struct Slot {
+        int16_t advance = kUnresolved;
+        int8_t member = -1; // the chain holds a handful of faces
+        bool blank = false;
+        quint32 index = 0;
+    };
     struct Page {
-        std::array<int16_t, 256> advance{};
-        std::array<Glyph, 256> glyph{};
+        std::array<Slot, 256> cells{};
     };
     struct Entry {
         int16_t advance = 0;
         Glyph glyph;
     };
+
+    // The resolved slot of C; null when C is astral or not resolved yet.
+    const Slot* ResolvedSlot(char32_t c) const
+    {
+        if (c >= 0x10000)
+            return nullptr;
+        const Page* page = m_pages[c >> 8].get();
+        if (!page || page->cells[c & 0xFF].advance == kUnresolved)
+            return nullptr;
+        return &page->cells[c & 0xFF];
+    }
     // What a member's ideographs advance by: hinting gives every ideograph of one design
     // advance the same whole-pixel advance, so one hinted glyph answers for all of them.
     struct IdeographAdvance {
@@ -95,6 +133,7 @@ private:
     int SlowAdvance(char32_t c);
     int WeightedLowercaseAverage();
     Entry ResolveSlot(char32_t c);
+    static bool IsBlank(char32_t c);
     Entry Resolve(char32_t c);
     Entry ResolveFrom(int member, quint32 glyph);
     Entry ResolveIdeograph(int member, quint32 glyph);

@@ -263,6 +263,10 @@ TEST(RecordingCanvas, BuffersAreCopiedWithTheirDrawing)
     buffer->FillRect({0, 0, 30, 20}, kColorWindow);
     canvas.CopyBuffer(*buffer, 10, 15);
     EXPECT_EQ(canvas.Dump(), "copy 30x20 at 10,15\n> fill 0,0,30,20 sys5\n");
+    // A buffer made in a colour records that colour's fill, as if it had been filled after.
+    canvas.ClearLog();
+    canvas.CopyBuffer(*canvas.CreateFilledBuffer(30, 20, kColorWindow), 10, 15);
+    EXPECT_EQ(canvas.Dump(), "copy 30x20 at 10,15\n> fill 0,0,30,20 sys5\n");
 }
 
 TEST(RecordingCanvas, CountsWhatMeasuringCostOnItAndItsBuffers)

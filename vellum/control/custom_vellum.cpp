@@ -309,6 +309,11 @@ void TCustomVellum::FocusChanged(bool focused)
         Window()->Invalidate();
 }
 
+bool TCustomVellum::PaintsWholeArea() const
+{
+    return FStyle && !FRVData->InFormatting();
+}
+
 void TCustomVellum::Paint(platform::Canvas& canvas, const platform::Rect& area)
 {
     if (!FStyle) {

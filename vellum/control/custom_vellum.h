@@ -161,6 +161,8 @@ public:
     // The client area changed size: the document is laid out again, the top item kept on top.
     void ClientResized() override;
     void Paint(platform::Canvas& canvas, const platform::Rect& area) override;
+    // The document's buffer covers the area, except while a pass lays the document out.
+    bool PaintsWholeArea() const override;
     // The viewer refuses a unit the document would not fit in (VerticalUnitFits).
     void SetVerticalUnit(int pixels) override;
     // The documents read in the control's direction too.

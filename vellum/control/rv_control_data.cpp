@@ -32,13 +32,7 @@ PaintReport TRVControlData::PaintBuffered(platform::Canvas& canvas, const platfo
     m_lastPaintError.clear();
     // One buffer the size of the area, no clip pushed: the buffer's own edges cut what lies
     // outside, and clipped text output is many times slower than unclipped.
-    std::unique_ptr<platform::Canvas> buffer = canvas.CreateBuffer(clip.Width(), clip.Height());
-    const platform::Size client{GetClientWidth(), GetClientHeight()};
-    const platform::Point docOrigin{GetHScrollPos(), GetVScrollPos()};
-    if (const TRVBackground* background = GetBackground())
-        background->Paint(*buffer, clip, GetColor(), client, docOrigin, {clip.left, clip.top});
-    else if (GetColor() != clNone)
-        buffer->FillRect({0, 0, clip.Width(), clip.Height()}, GetColor());
+    std::unique_ptr<platform::Canvas> buffer = MakeBackedBuffer(canvas, clip);
     PaintArgs args;
     args.canvas = buffer.get();
     args.clip = clip;
@@ -56,6 +50,24 @@ PaintReport TRVControlData::PaintBuffered(platform::Canvas& canvas, const platfo
     if (!m_lastPaintError.empty())
         ShowPaintError(canvas);
     return report;
+}
+
+// Without a background picture the background is one colour over the whole buffer, which the
+// buffer is made in; otherwise the background paints the white buffer.
+std::unique_ptr<platform::Canvas> TRVControlData::MakeBackedBuffer(platform::Canvas& canvas,
+                                                                   const platform::Rect& clip) const
+{
+    const TRVBackground* background = GetBackground();
+    const platform::Color color = GetColor();
+    if (color != clNone && !(background && background->HasPicture()))
+        return canvas.CreateFilledBuffer(clip.Width(), clip.Height(), color);
+    std::unique_ptr<platform::Canvas> buffer = canvas.CreateBuffer(clip.Width(), clip.Height());
+    if (background) {
+        const platform::Size client{GetClientWidth(), GetClientHeight()};
+        const platform::Point docOrigin{GetHScrollPos(), GetVScrollPos()};
+        background->Paint(*buffer, clip, color, client, docOrigin, {clip.left, clip.top});
+    }
+    return buffer;
 }
 
 void TRVControlData::ShowPaintError(platform::Canvas& canvas) const

@@ -45,6 +45,8 @@ public:
     const std::string& LastPaintError() const { return m_lastPaintError; }
 
 private:
+    // An off-screen buffer of CLIP's size with the background painted.
+    std::unique_ptr<platform::Canvas> MakeBackedBuffer(platform::Canvas& canvas, const platform::Rect& clip) const;
     void ShowPaintError(platform::Canvas& canvas) const;
 
     std::string m_lastPaintError;

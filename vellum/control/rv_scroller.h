@@ -123,6 +123,9 @@ public:
     virtual void ClientResized();
     // Paints AREA of the client area; a plain scroller paints nothing.
     virtual void Paint(platform::Canvas& canvas, const platform::Rect& area) {}
+    // Whether Paint sets every pixel of the area it is given now; the window fills what it
+    // leaves with the window colour first.
+    virtual bool PaintsWholeArea() const { return false; }
 
 protected:
     // Hooks around every scroll; the after-scroll hooks raise OnVScrolled and OnHScrolled.

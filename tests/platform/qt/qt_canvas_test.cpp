@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -227,6 +228,69 @@ TEST_F(QtCanvasTest, OpaqueTextFillsItsCell)
     EXPECT_EQ(image.pixel(3 + width, 4), kWhite);
     EXPECT_EQ(image.pixel(3, 4 + height), kWhite);
     EXPECT_EQ(image.pixel(2, 4), kWhite);
+}
+
+TEST_F(QtCanvasTest, TextReachingIntoTheSurfaceDrawsAndTextFarOutsideItIsLeftOut)
+{
+    const int h = [] {
+        QtImageCanvas probe(1, 1);
+        probe.SetFont(Font(u"Arial", -16));
+        return probe.GetFontMetrics().height;
+    }();
+    struct Case {
+        const char* name;
+        int y;
+        int row;     // a row the red cell reaches; -1: none does
+        bool glyphs; // the run reaches the painter
+    };
+    const Case cases[] = {
+        {"cut by the top edge", 2 - h, 1, true},
+        {"cut by the bottom edge", 38, 39, true},
+        {"far above", -4 * h, -1, false},
+        {"far below", 40 + 3 * h, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtImageCanvas canvas(100, 40);
+        canvas.SetFont(Font(u"Arial", -16));
+        canvas.SetTextBackground(Rgb(255, 0, 0));
+        canvas.TextOutW(3, c.y, u"Hg");
+        const QImage& image = canvas.Image();
+        if (c.row >= 0) {
+            EXPECT_EQ(image.pixel(4, c.row), 0xFFFF0000);
+        }
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            red += image.pixel(4, y) == 0xFFFF0000;
+        EXPECT_EQ(red > 0, c.row >= 0);
+        EXPECT_EQ(canvas.GlyphRunCalls() > 0, c.glyphs);
+    }
+}
+
+TEST_F(QtCanvasTest, BuffersStartInTheirFillWhateverTheBufferBeforeThemHeld)
+{
+    QtImageCanvas canvas(8, 8);
+    struct Case {
+        const char* name;
+        std::optional<Color> fill;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {"filled", Rgb(0, 0, 255), 0xFF0000FF},
+        {"plain after a filled one", std::nullopt, kWhite},
+        {"system colour", kColorBtnShadow, ColorToArgb(kColorBtnShadow)},
+        {"plain again", std::nullopt, kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Canvas> buffer = c.fill ? canvas.CreateFilledBuffer(4, 3, *c.fill) : canvas.CreateBuffer(4, 3);
+        EXPECT_EQ(buffer->SurfaceSize(), (Size{4, 3}));
+        const QImage& image = dynamic_cast<QtImageCanvas&>(*buffer).Image();
+        EXPECT_EQ(image.pixel(0, 0), c.expected);
+        EXPECT_EQ(image.pixel(3, 2), c.expected);
+        // What is drawn here must not show in the next buffer of this size.
+        buffer->FillRect({0, 0, 4, 3}, Rgb(0, 255, 0));
+    }
 }
 
 TEST_F(QtCanvasTest, LinesExcludeTheirEndPoint)

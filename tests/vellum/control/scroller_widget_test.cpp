@@ -6,8 +6,12 @@
 #include "tests/platform/qt_test_app.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -234,6 +238,33 @@ TEST_F(ScrollerWidgetTest, ChildWidgetsMoveWithTheSurface)
     core.HorzScrollTo(15);
     EXPECT_EQ(child->pos(), QPoint(5, 20));
     EXPECT_EQ(child->property("vellumTag").toInt(), 20);
+}
+
+TEST_F(ScrollerWidgetTest, TheBarShownAfterEachScrollIsTheBarDrawnAnew)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+    QScrollBar* bar = widget->VerticalBar();
+    const int max = bar->maximum();
+    struct Case {
+        const char* name;
+        int position;
+    };
+    const Case cases[] = {
+        {"a unit down", 1},    {"a few pixels of thumb", 37}, {"far down", 500},
+        {"the end", max},      {"off the end", max - 1},      {"back by a page", max - 1 - PageUnits()},
+        {"the start", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.VertScrollTo(c.position, true);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(widget.get(), QEvent::UpdateRequest);
+        const QImage shown = widget->screen()
+                                 ->grabWindow(widget->winId(), bar->x(), bar->y(), bar->width(), bar->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, bar->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 } // namespace

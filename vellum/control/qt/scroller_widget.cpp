@@ -115,9 +115,10 @@ QCursor CursorOf(int cursor)
     return Qt::ArrowCursor;
 }
 
-// A bar that repaints only when what it shows changes. On a long document a scroll step often
-// leaves the thumb on the same pixels, and repainting the styled bar for nothing costs as much as
-// painting the strip the step uncovered.
+// A bar that repaints only what a change alters. On a long document a scroll step often leaves
+// the thumb on the same pixels, and repainting the styled bar for nothing costs as much as
+// painting the strip the step uncovered; when the thumb moves and no end is reached or left,
+// only the band from where it was painted to where it is now changes.
 class QuietScrollBar : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
@@ -125,9 +126,18 @@ public:
 protected:
     void sliderChange(SliderChange change) override
     {
-        if (change == SliderValueChange && m_painted && *m_painted == CurrentLook())
+        if (change != SliderValueChange || !m_painted) {
+            QScrollBar::sliderChange(change);
             return;
-        QScrollBar::sliderChange(change);
+        }
+        const Look now = CurrentLook();
+        if (*m_painted == now)
+            return;
+        if (m_painted->atMinimum != now.atMinimum || m_painted->atMaximum != now.atMaximum) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        update(ThumbBand(m_painted->thumb.united(now.thumb)));
     }
     void paintEvent(QPaintEvent* event) override
     {
@@ -144,6 +154,14 @@ private:
         bool atMaximum;
         bool operator==(const Look&) const = default;
     };
+    // THUMB across the whole bar, with a little room for a style's edges round the thumb.
+    QRect ThumbBand(const QRect& thumb) const
+    {
+        constexpr int kEdge = 2;
+        if (orientation() == Qt::Vertical)
+            return QRect(0, thumb.top() - kEdge, width(), thumb.height() + 2 * kEdge);
+        return QRect(thumb.left() - kEdge, 0, thumb.width() + 2 * kEdge, height());
+    }
     Look CurrentLook() const
     {
         QStyleOptionSlider option;
@@ -186,13 +204,15 @@ platform::VirtualKey VirtualKeyOf(int qtKey)
 }
 
 
-// The client area: paints through the core, and tells it when its size changes. It fills
-// itself with the window colour first, which also lets Qt move its pixels when scrolling.
+// The client area: paints through the core, and tells it when its size changes. It is opaque,
+// which lets Qt move its pixels when scrolling; where the core paints the whole area Qt does
+// not fill it first, and elsewhere the window colour is filled before the core paints.
 class ScrollerWidget::ClientArea : public QWidget {
 public:
     ClientArea(TRVScroller& core, QWidget* parent) : QWidget(parent), m_core(core)
     {
         setAutoFillBackground(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setBackgroundRole(QPalette::Base);
     }
 
@@ -200,13 +220,20 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
+        const QRegion region = event->region();
+        if (!m_core.PaintsWholeArea()) {
+            for (const QRect& r : region)
+                painter.fillRect(r, palette().brush(backgroundRole()));
+        }
         platform::QtCanvas canvas(painter, {width(), height()}, logicalDpiX(), logicalDpiY());
         // A scroll's strip and the caret's places elsewhere arrive as one region: its few
         // rectangles are painted one by one rather than the box round them, each under its own
-        // clip so that what is drawn over the text afterwards (OnPaint) lands only once.
-        const QRegion region = event->region();
-        if (region.rectCount() > kMaxPaintRects) {
-            PaintRect(canvas, region.boundingRect());
+        // clip so that what is drawn over the text afterwards (OnPaint) lands only once. A
+        // region that is nearly its box (a whole view less the caret over it) is painted as the
+        // box, once; the region itself keeps the paint off the rest.
+        const QRect box = region.boundingRect();
+        if (region.rectCount() > kMaxPaintRects || NearlyWhole(region, box)) {
+            PaintRect(canvas, box);
             return;
         }
         for (const QRect& r : region) {
@@ -218,6 +245,15 @@ protected:
 
 private:
     static constexpr int kMaxPaintRects = 8;
+
+    // Whether REGION leaves out at most a sixteenth of BOX, the rectangle round it.
+    static bool NearlyWhole(const QRegion& region, const QRect& box)
+    {
+        int64_t covered = 0;
+        for (const QRect& r : region)
+            covered += int64_t(r.width()) * r.height();
+        return (int64_t(box.width()) * box.height() - covered) * 16 <= int64_t(box.width()) * box.height();
+    }
 
     void PaintRect(platform::QtCanvas& canvas, const QRect& r)
     {
