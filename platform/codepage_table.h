@@ -12,6 +12,8 @@ namespace platform {
 
 // An encode entry for a character the code page lacks.
 constexpr uint16_t kUnmappedBytes = 0xFFFF;
+// A pairs entry for two bytes that are not a lead byte and a trail byte.
+constexpr char16_t kNoPair = 0;
 
 struct CodePageTable {
     CodePage codePage = 0;
@@ -20,7 +22,8 @@ struct CodePageTable {
     std::array<char16_t, 256> single{};    // a byte standing alone (U+FFFD for a lone lead byte)
     std::array<bool, 256> lead{};          // our own lead-byte ranges
     std::array<bool, 256> trail{};
-    std::vector<char16_t> pairs;           // double-byte only: [lead << 8 | trail], U+FFFD unmapped
+    std::vector<char16_t> pairs;           // double-byte only: [first << 8 | second], U+FFFD
+                                           // unmapped, kNoPair where the two do not pair
     std::vector<uint16_t> encode;          // [UTF-16 unit]: one byte (< 0x100), two bytes
                                            // (first << 8 | second) or kUnmappedBytes
 };

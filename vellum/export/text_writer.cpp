@@ -61,6 +61,9 @@ size_t CharStartAt(platform::CodePage codePage, std::string_view text, size_t po
 
 namespace {
 
+// DropCrBeforeLf on the SIZE bytes at DATA; returns their new size.
+size_t DropCrBeforeLfIn(char* data, size_t from, size_t size);
+
 uint32_t CheckedOffset(size_t size)
 {
     if (size > std::numeric_limits<uint32_t>::max())
@@ -119,27 +122,76 @@ public:
     {
         if (!utf16.empty())
             return false;
-        // The break's CR always stands before its LF, and a CR before the break stands before
-        // the break's CR: with LFONLY the LF alone, and nothing before it changes.
-        m_utf8 += m_lfOnly ? "\n" : "\r\n";
+        m_utf8 += LineBreak();
         m_settled = m_utf8.size();
         return true;
     }
 
-private:
-    // With LFONLY, drops the CRs before LFs from FROM on, and a CR that ended the text before.
-    void Settle(size_t from)
+    // For a writer that writes straight into the text, with nothing waiting in a UTF-16 piece:
+    // the text, the line break it writes (followed by BreakWritten) and, after each run of its
+    // text, SettleIn.
+    std::string& Text() { return m_utf8; }
+    std::string_view LineBreak() const
+    {
+        // The break's CR always stands before its LF, and a CR before the break stands before
+        // the break's CR: with LFONLY the LF alone, and nothing before it changes.
+        return m_lfOnly ? "\n" : "\r\n";
+    }
+    void BreakWritten(size_t end) { m_settled = end; }
+
+    // Settle on the SIZE bytes at DATA, of which the text's string may hold fewer; returns their
+    // new size.
+    size_t SettleIn(char* data, size_t from, size_t size)
     {
         if (!m_lfOnly)
-            return;
-        DropCrBeforeLf(m_utf8, std::max(m_settled, from > 0 ? from - 1 : 0));
+            return size;
+        size = DropCrBeforeLfIn(data, std::max(m_settled, from > 0 ? from - 1 : 0), size);
         // A CR at the end waits for what comes next.
-        m_settled = !m_utf8.empty() && m_utf8.back() == '\r' ? m_utf8.size() - 1 : m_utf8.size();
+        m_settled = size > 0 && data[size - 1] == '\r' ? size - 1 : size;
+        return size;
     }
+
+private:
+    // With LFONLY, drops the CRs before LFs from FROM on, and a CR that ended the text before.
+    void Settle(size_t from) { m_utf8.resize(SettleIn(m_utf8.data(), from, m_utf8.size())); }
 
     std::string& m_utf8;
     bool m_lfOnly;
     size_t m_settled = 0; // where CRs may still go
+};
+
+// Appends to a string through a pointer into room made ahead of what is written, a stretch at a
+// time rather than once per run; what was not written goes again at the end, also when an
+// error ends the writing.
+class DirectAppend {
+public:
+    explicit DirectAppend(std::string& out) : m_out(out), m_used(out.size()) {}
+    ~DirectAppend() { m_out.resize(m_used); }
+    DirectAppend(const DirectAppend&) = delete;
+    DirectAppend& operator=(const DirectAppend&) = delete;
+
+    // Where the next bytes go, with room for BYTES of them.
+    char* Room(size_t bytes)
+    {
+        if (m_out.size() - m_used < bytes)
+            Grow(bytes);
+        return m_out.data() + m_used;
+    }
+    void Wrote(char* end) { m_used = size_t(end - m_out.data()); }
+    char* Start() { return m_out.data(); }
+
+private:
+    void Grow(size_t bytes)
+    {
+        // Within the capacity a write reserved where that is enough, so that the string does not
+        // move; each new stretch is filled before it is written, which costs little at this size.
+        constexpr size_t kStretch = 64 * 1024;
+        const size_t spare = m_out.capacity() - m_used;
+        m_out.resize(m_used + std::max(bytes, std::min(kStretch, spare)));
+    }
+
+    std::string& m_out;
+    size_t m_used;
 };
 
 // One write: items are appended to OUT as they are reached, so that what was written before an
@@ -153,21 +205,21 @@ public:
         m_hook = hook ? &hook : nullptr;
     }
 
-    // From the start of START's item to the end of END's, or the whole document.
+    // From the start of START's item to the end of END's, or the whole document. The items in
+    // between are whole.
     void WriteRange(ItemPosition start, ItemPosition end, std::vector<TextItemSpan>* spans)
     {
-        for (int32_t itemNo = start.itemNo; itemNo <= end.itemNo; ++itemNo) {
-            const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
-            if (itemNo > start.itemNo && !item.ContinuesParagraph() && !(m_utf8 && m_utf8->TakeLineBreak(m_out)))
-                m_out += m_options.unicode ? kLineBreak16 : kLineBreak8;
-            const uint32_t spanStart = CheckedOffset(m_out.size());
-            const int32_t from = itemNo == start.itemNo ? start.offset : FirstOffset(item);
-            const int32_t to = itemNo == end.itemNo ? end.offset : LastOffset(item);
-            WritePart(item, itemNo, from, to, false);
-            if (spans)
-                spans->push_back({spanStart, CheckedOffset(m_out.size())});
-            if (m_utf8 && m_out.size() >= Utf8Stream::kPieceBytes)
-                m_utf8->Take(m_out, false);
+        int32_t itemNo = start.itemNo;
+        while (itemNo <= end.itemNo) {
+            if (itemNo > start.itemNo && itemNo < end.itemNo) {
+                const int32_t next = WriteWholeTextItems(itemNo, end.itemNo - 1, spans);
+                if (next > itemNo) {
+                    itemNo = next;
+                    continue;
+                }
+            }
+            WriteItem(itemNo, start, end, spans);
+            ++itemNo;
         }
     }
 
@@ -215,6 +267,87 @@ public:
     }
 
 private:
+    // Item ITEMNO of the range from START to END, after its line break.
+    void WriteItem(int32_t itemNo, ItemPosition start, ItemPosition end, std::vector<TextItemSpan>* spans)
+    {
+        const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
+        if (itemNo > start.itemNo && !item.ContinuesParagraph() && !(m_utf8 && m_utf8->TakeLineBreak(m_out)))
+            m_out += m_options.unicode ? kLineBreak16 : kLineBreak8;
+        const uint32_t spanStart = CheckedOffset(m_out.size());
+        const int32_t from = itemNo == start.itemNo ? start.offset : FirstOffset(item);
+        const int32_t to = itemNo == end.itemNo ? end.offset : LastOffset(item);
+        WritePart(item, itemNo, from, to, false);
+        if (spans)
+            spans->push_back({spanStart, CheckedOffset(m_out.size())});
+        if (m_utf8 && m_out.size() >= Utf8Stream::kPieceBytes)
+            m_utf8->Take(m_out, false);
+    }
+
+    // Whole text items from ITEMNO to LAST at most, each after its line break, as WriteItem
+    // writes them but straight into room made ahead: most documents are long stretches of short
+    // runs, and a run's own append, line break and lookups would cost more than its text.
+    // Stops at the first item that needs more (not text, a handler, UTF-16 text for 8-bit
+    // output or the UTF-8 stream, a UTF-16 piece waiting) and returns it.
+    int32_t WriteWholeTextItems(int32_t itemNo, int32_t last, std::vector<TextItemSpan>* spans)
+    {
+        if (m_hook || (m_utf8 && !m_out.empty()))
+            return itemNo;
+        const bool utf16 = m_options.unicode && !m_utf8;
+        const std::string_view lineBreak = m_utf8 ? m_utf8->LineBreak() : utf16 ? kLineBreak16 : kLineBreak8;
+        DirectAppend out(m_utf8 ? m_utf8->Text() : m_out);
+        for (; itemNo <= last; ++itemNo) {
+            const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
+            if (!IsText(item) || (item.UnicodeText() && !utf16))
+                break;
+            const std::string_view text = item.Text;
+            char* put = out.Room(lineBreak.size() + RoomFor(text.size()));
+            if (!item.ContinuesParagraph()) {
+                put = std::copy(lineBreak.begin(), lineBreak.end(), put);
+                if (m_utf8)
+                    m_utf8->BreakWritten(size_t(put - out.Start()));
+            }
+            char* const textStart = put;
+            put = PutText(item, text, put);
+            if (m_utf8)
+                put = out.Start() + m_utf8->SettleIn(out.Start(), size_t(textStart - out.Start()), size_t(put - out.Start()));
+            if (spans)
+                spans->push_back({CheckedOffset(size_t(textStart - out.Start())), CheckedOffset(size_t(put - out.Start()))});
+            out.Wrote(put);
+        }
+        return itemNo;
+    }
+
+    // What PutText may write for an item of BYTES bytes.
+    size_t RoomFor(size_t bytes) const
+    {
+        if (m_utf8)
+            return platform::Utf16LEDecoder::Utf8Room(bytes);
+        return m_options.unicode ? platform::Utf16LEDecoder::Utf16Room(bytes) : bytes;
+    }
+
+    // The whole TEXT of ITEM in the output's form, written at PUT; returns where it ends.
+    char* PutText(const TCustomRVItemInfo& item, std::string_view text, char* put)
+    {
+        if (item.UnicodeText())
+            return std::copy_n(text.data(), text.size() & ~size_t(1), put);
+        if (!m_options.unicode)
+            return std::copy(text.begin(), text.end(), put);
+        const platform::Utf16LEDecoder& decoder = DecoderOf(CodePageOfItem(item));
+        return m_utf8 ? decoder.DecodeUtf8(text, put) : decoder.Decode(text, put);
+    }
+
+    // The code page of a text item, remembered from the item before when the style is the same.
+    platform::CodePage CodePageOfItem(const TCustomRVItemInfo& item)
+    {
+        if (item.StyleNo == rvsDefStyle)
+            return CodePageOf(m_data.EffectiveStyleNo(item));
+        if (item.StyleNo != m_lastStyleNo) {
+            m_lastCodePage = CodePageOf(item.StyleNo);
+            m_lastStyleNo = item.StyleNo;
+        }
+        return m_lastCodePage;
+    }
+
     // About what the whole document gives: its text in the output's unit size and a line
     // break per item, so that the output grows without copying itself over and over.
     size_t ExpectedSize() const
@@ -346,6 +479,8 @@ private:
     std::vector<std::optional<platform::CodePage>> m_codePages; // by text style
     Utf8Stream* m_utf8 = nullptr;
     std::optional<platform::Utf16LEDecoder> m_decoder;
+    int32_t m_lastStyleNo = rvsDefStyle; // whose code page m_lastCodePage is
+    platform::CodePage m_lastCodePage = 0;
 };
 
 // Steps 2 to 6 of a selection write into OUT.
@@ -438,9 +573,14 @@ std::string Utf16TextToUtf8(std::string_view utf16Bytes)
 
 void DropCrBeforeLf(std::string& text, size_t from)
 {
+    text.resize(DropCrBeforeLfIn(text.data(), from, text.size()));
+}
+
+namespace {
+
+size_t DropCrBeforeLfIn(char* data, size_t from, size_t size)
+{
     // Whole stretches between CRs move at once; most of a text has no CR at all.
-    char* data = text.data();
-    const size_t size = text.size();
     size_t read = std::min(from, size);
     size_t write = read;
     while (read < size) {
@@ -452,8 +592,10 @@ void DropCrBeforeLf(std::string& text, size_t from)
         write += keepEnd - read;
         read = keepEnd == cr ? cr + 1 : keepEnd;
     }
-    text.resize(write);
+    return write;
 }
+
+} // namespace
 
 bool WriteUtf8Text(const TCustomRVData& rvData, bool selectionOnly, bool lfOnly, std::string& utf8)
 {
