@@ -96,6 +96,7 @@ public:
 private:
     CodePage m_codePage;
     const CodePageTable* m_table = nullptr; // none for UTF-8
+    mutable const uint32_t* m_pairsUtf8 = nullptr; // the table's pairs as UTF-8, once needed
 };
 
 // UTF-16 to 8-bit text; a character the code page cannot hold becomes '?'. *LOSSY, when given,

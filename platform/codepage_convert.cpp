@@ -6,6 +6,8 @@
 
 #include <bit>
 #include <cstring>
+#include <mutex>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -60,8 +62,8 @@ void Store(char*& out, char16_t c)
 }
 
 // Eight ASCII bytes at a time: ASCII runs (words, digits, spaces) are copied a word at a time
-// up to the first byte that is not ASCII. The runs are read as one little-endian word.
-constexpr bool kAsciiWords = std::endian::native == std::endian::little;
+// up to the first byte that is not ASCII. The bytes are read as one little-endian word.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 // How many of the eight bytes in EIGHT, from the first, are ASCII.
@@ -105,7 +107,7 @@ void PutAscii(unsigned char*& out, uint64_t eight, size_t count)
 template <typename Out>
 size_t TakeAscii(const uint8_t* in, const uint8_t* end, Out*& out)
 {
-    if (!kAsciiWords || end - in < 8)
+    if (!kLittleEndian || end - in < 8)
         return 0;
     uint64_t eight;
     std::memcpy(&eight, in, 8);
@@ -140,8 +142,63 @@ Out* DecodeSingleBytes(std::string_view in, const CodePageTable& table, Out* out
     return out;
 }
 
+// Writes the units of the pairs from BYTES on, up to the first two bytes before LAST's end that
+// do not pair; returns where that is.
 template <typename Out>
-Out* DecodeDoubleBytes(std::string_view in, const CodePageTable& table, Out* out)
+const uint8_t* TakePairs(const uint8_t* bytes, const uint8_t* last, const char16_t* pairs, Out*& out)
+{
+    while (bytes < last) {
+        const char16_t pair = pairs[bytes[0] << 8 | bytes[1]];
+        if (pair == kNoPair)
+            break;
+        Store(out, pair);
+        bytes += 2;
+    }
+    return bytes;
+}
+
+// The UTF-8 form of one unit as a pairsUtf8 entry.
+uint32_t Utf8Entry(char16_t c)
+{
+    unsigned char bytes[3] = {};
+    unsigned char* put = bytes;
+    Store(put, c);
+    const auto count = uint32_t(put - bytes);
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | count << 24;
+}
+
+const uint32_t* PairsAsUtf8(const CodePageTable& table)
+{
+    std::call_once(table.pairsUtf8Made, [&table] {
+        table.pairsUtf8.resize(table.pairs.size());
+        for (size_t i = 0; i < table.pairs.size(); ++i)
+            table.pairsUtf8[i] = table.pairs[i] == kNoPair ? 0 : Utf8Entry(table.pairs[i]);
+    });
+    return table.pairsUtf8.data();
+}
+
+// TakePairs to UTF-8 with the table's pairs as UTF-8: one lookup and one store a character
+// rather than a unit to encode. Each store writes four bytes, the last of which the next
+// character or the end of the output takes back (OUT has room for three bytes per byte and
+// one more).
+const uint8_t* TakePairsAsUtf8(const uint8_t* bytes, const uint8_t* last, const uint32_t* pairsUtf8,
+                               unsigned char*& out)
+{
+    while (bytes < last) {
+        const uint32_t entry = pairsUtf8[bytes[0] << 8 | bytes[1]];
+        if (entry == 0)
+            break;
+        std::memcpy(out, &entry, 4);
+        out += entry >> 24;
+        bytes += 2;
+    }
+    return bytes;
+}
+
+// PAIRSUTF8, when given (for UTF-8 output), is PairsAsUtf8 of TABLE.
+template <typename Out>
+Out* DecodeDoubleBytes(std::string_view in, const CodePageTable& table, Out* out,
+                       const uint32_t* pairsUtf8 = nullptr)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(in.data());
     const uint8_t* const end = bytes + in.size();
@@ -160,14 +217,17 @@ Out* DecodeDoubleBytes(std::string_view in, const CodePageTable& table, Out* out
             bytes += ascii > 0 ? ascii : 1;
             continue;
         }
-        const char16_t pair = pairs[b << 8 | bytes[1]];
-        if (pair != kNoPair) [[likely]] {
-            Store(out, pair);
-            bytes += 2;
-            continue;
+        // Pairs mostly follow pairs (a stretch of ideographs): they are taken in a loop of
+        // their own, which leaves again at the first byte that starts no pair.
+        const uint8_t* const from = bytes;
+        if constexpr (std::is_same_v<Out, unsigned char> && kLittleEndian)
+            bytes = pairsUtf8 ? TakePairsAsUtf8(bytes, last, pairsUtf8, out) : TakePairs(bytes, last, pairs, out);
+        else
+            bytes = TakePairs(bytes, last, pairs, out);
+        if (bytes == from) {
+            Store(out, single[b]);
+            ++bytes;
         }
-        Store(out, single[b]);
-        ++bytes;
     }
     if (bytes == last)
         Store(out, *last < asciiEnd ? char16_t(*last) : single[*last]);
@@ -286,9 +346,17 @@ char* Utf16LEDecoder::Decode(std::string_view bytes, char* out) const
 
 char* Utf16LEDecoder::DecodeUtf8(std::string_view bytes, char* out) const
 {
+    if (m_table && bytes.empty())
+        return out;
+    if (m_table && m_table->doubleByte) {
+        if (!m_pairsUtf8)
+            m_pairsUtf8 = PairsAsUtf8(*m_table);
+        auto* put = reinterpret_cast<unsigned char*>(out);
+        return reinterpret_cast<char*>(DecodeDoubleBytes(bytes, *m_table, put, m_pairsUtf8));
+    }
     if (m_table) {
         auto* put = reinterpret_cast<unsigned char*>(out);
-        return reinterpret_cast<char*>(DecodeWithTable(bytes, *m_table, put));
+        return reinterpret_cast<char*>(DecodeSingleBytes(bytes, *m_table, put));
     }
     // UTF-8 runs go through UTF-16 as the UTF-16 write takes them, so that bytes that do not
     // decode become the same U+FFFD.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace platform {
@@ -26,6 +27,11 @@ struct CodePageTable {
                                            // unmapped, kNoPair where the two do not pair
     std::vector<uint16_t> encode;          // [UTF-16 unit]: one byte (< 0x100), two bytes
                                            // (first << 8 | second) or kUnmappedBytes
+    // Double-byte only, made on the first decoding to UTF-8 (PairsAsUtf8): each pairs entry as
+    // its one to three UTF-8 bytes from the lowest, with their count in the top byte; 0 where
+    // the two bytes do not pair.
+    mutable std::once_flag pairsUtf8Made;
+    mutable std::vector<uint32_t> pairsUtf8;
 };
 
 // The table of a supported code page other than UTF-8; any other code page gets the table of

@@ -19,6 +19,8 @@ namespace {
 constexpr std::string_view kLineBreak8 = "\r\n";
 constexpr std::string_view kLineBreak16{"\r\0\n\0", 4};
 constexpr std::string_view kSignature16 = "\xFF\xFE";
+// Items written between two looks for a CR in LF-only output.
+constexpr int32_t kCrStretchItems = 256;
 
 bool IsText(const TCustomRVItemInfo& item)
 {
@@ -138,6 +140,15 @@ public:
         return m_lfOnly ? "\n" : "\r\n";
     }
     void BreakWritten(size_t end) { m_settled = end; }
+    bool LfOnly() const { return m_lfOnly; }
+    size_t Settled() const { return m_settled; }
+    void SetSettled(size_t settled) { m_settled = settled; }
+    // Whether SettleIn of FROM to END of DATA would find a CR to look at.
+    bool HoldsCr(const char* data, size_t from, size_t end) const
+    {
+        const size_t start = std::max(m_settled, from > 0 ? from - 1 : 0);
+        return start < end && std::memchr(data + start, '\r', end - start) != nullptr;
+    }
 
     // Settle on the SIZE bytes at DATA, of which the text's string may hold fewer; returns their
     // new size.
@@ -179,6 +190,9 @@ public:
     }
     void Wrote(char* end) { m_used = size_t(end - m_out.data()); }
     char* Start() { return m_out.data(); }
+    size_t Used() const { return m_used; }
+    // Takes back what was written from FROM on.
+    void Rewind(size_t from) { m_used = from; }
 
 private:
     void Grow(size_t bytes)
@@ -209,6 +223,7 @@ public:
     // between are whole.
     void WriteRange(ItemPosition start, ItemPosition end, std::vector<TextItemSpan>* spans)
     {
+        Reserve(start.itemNo, end.itemNo);
         int32_t itemNo = start.itemNo;
         while (itemNo <= end.itemNo) {
             if (itemNo > start.itemNo && itemNo < end.itemNo) {
@@ -233,10 +248,6 @@ public:
             return;
         if (spans)
             spans->reserve(static_cast<size_t>(count));
-        if (m_utf8)
-            m_utf8->Reserve(ExpectedUtf8Size());
-        else
-            m_out.reserve(m_out.size() + ExpectedSize());
         WriteRange({0, FirstOffset(*m_data.ItemAt(0))}, {count - 1, LastOffset(*m_data.ItemAt(count - 1))}, spans);
     }
 
@@ -286,29 +297,56 @@ private:
     // Whole text items from ITEMNO to LAST at most, each after its line break, as WriteItem
     // writes them but straight into room made ahead: most documents are long stretches of short
     // runs, and a run's own append, line break and lookups would cost more than its text.
-    // Stops at the first item that needs more (not text, a handler, UTF-16 text for 8-bit
-    // output or the UTF-8 stream, a UTF-16 piece waiting) and returns it.
+    // Stops at the first item that needs more (see TakesDirectly) and returns it.
     int32_t WriteWholeTextItems(int32_t itemNo, int32_t last, std::vector<TextItemSpan>* spans)
     {
         if (m_hook || (m_utf8 && !m_out.empty()))
             return itemNo;
-        const bool utf16 = m_options.unicode && !m_utf8;
-        const std::string_view lineBreak = m_utf8 ? m_utf8->LineBreak() : utf16 ? kLineBreak16 : kLineBreak8;
         DirectAppend out(m_utf8 ? m_utf8->Text() : m_out);
+        if (!m_utf8 || !m_utf8->LfOnly())
+            return PutWholeTextItems(out, itemNo, last, spans, false);
+        // Only a CR in the text makes LF-only output differ, and text rarely holds one: a
+        // stretch of items is written as it is, and again settling each item when it holds a CR.
+        while (itemNo <= last) {
+            const int32_t stretchLast = last - itemNo < kCrStretchItems ? last : itemNo + kCrStretchItems - 1;
+            const size_t from = out.Used();
+            int32_t next = PutWholeTextItems(out, itemNo, stretchLast, nullptr, false);
+            if (m_utf8->HoldsCr(out.Start(), from, out.Used())) {
+                out.Rewind(from);
+                next = PutWholeTextItems(out, itemNo, stretchLast, nullptr, true);
+            } else {
+                m_utf8->SetSettled(out.Used());
+            }
+            if (next <= stretchLast)
+                return next;
+            itemNo = next;
+        }
+        return itemNo;
+    }
+
+    // WriteWholeTextItems into OUT; SETTLEEACH settles the UTF-8 stream after each item.
+    int32_t PutWholeTextItems(DirectAppend& out, int32_t itemNo, int32_t last, std::vector<TextItemSpan>* spans,
+                              bool settleEach)
+    {
+        const std::string_view lineBreak =
+            m_utf8 ? m_utf8->LineBreak() : m_options.unicode ? kLineBreak16 : kLineBreak8;
+        char breakBytes[kLineBreak16.size()] = {};
+        std::copy(lineBreak.begin(), lineBreak.end(), breakBytes);
         for (; itemNo <= last; ++itemNo) {
             const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
-            if (!IsText(item) || (item.UnicodeText() && !utf16))
-                break;
             const std::string_view text = item.Text;
-            char* put = out.Room(lineBreak.size() + RoomFor(text.size()));
+            if (!TakesDirectly(item, text))
+                break;
+            char* put = out.Room(sizeof breakBytes + RoomFor(item, text.size()));
             if (!item.ContinuesParagraph()) {
-                put = std::copy(lineBreak.begin(), lineBreak.end(), put);
-                if (m_utf8)
+                std::memcpy(put, breakBytes, sizeof breakBytes); // the bytes past the break are written over
+                put += lineBreak.size();
+                if (settleEach)
                     m_utf8->BreakWritten(size_t(put - out.Start()));
             }
             char* const textStart = put;
             put = PutText(item, text, put);
-            if (m_utf8)
+            if (settleEach)
                 put = out.Start() + m_utf8->SettleIn(out.Start(), size_t(textStart - out.Start()), size_t(put - out.Start()));
             if (spans)
                 spans->push_back({CheckedOffset(size_t(textStart - out.Start())), CheckedOffset(size_t(put - out.Start()))});
@@ -317,45 +355,65 @@ private:
         return itemNo;
     }
 
-    // What PutText may write for an item of BYTES bytes.
-    size_t RoomFor(size_t bytes) const
+    // Whether a whole text item is written directly: not UTF-16 text for 8-bit output (which
+    // converts it through a string), nor UTF-16 text for the UTF-8 stream that ends in a high
+    // surrogate (which the next item may pair).
+    bool TakesDirectly(const TCustomRVItemInfo& item, std::string_view text) const
+    {
+        if (!IsText(item))
+            return false;
+        if (!item.UnicodeText())
+            return true;
+        if (!m_options.unicode)
+            return false;
+        const size_t whole = text.size() & ~size_t(1);
+        return !m_utf8 || whole == 0 || uint8_t(text[whole - 1]) < 0xD8 || uint8_t(text[whole - 1]) > 0xDB;
+    }
+
+    // What PutText may write for ITEM with BYTES bytes of text.
+    size_t RoomFor(const TCustomRVItemInfo& item, size_t bytes) const
     {
         if (m_utf8)
-            return platform::Utf16LEDecoder::Utf8Room(bytes);
-        return m_options.unicode ? platform::Utf16LEDecoder::Utf16Room(bytes) : bytes;
+            return item.UnicodeText() ? bytes / 2 * 3 : platform::Utf16LEDecoder::Utf8Room(bytes);
+        if (m_options.unicode && !item.UnicodeText())
+            return platform::Utf16LEDecoder::Utf16Room(bytes);
+        return bytes;
     }
 
     // The whole TEXT of ITEM in the output's form, written at PUT; returns where it ends.
     char* PutText(const TCustomRVItemInfo& item, std::string_view text, char* put)
     {
-        if (item.UnicodeText())
-            return std::copy_n(text.data(), text.size() & ~size_t(1), put);
+        if (item.UnicodeText()) {
+            const std::string_view units = text.substr(0, text.size() & ~size_t(1));
+            return m_utf8 ? platform::PutUtf16LEBytesAsUtf8(units, put) : std::copy(units.begin(), units.end(), put);
+        }
         if (!m_options.unicode)
             return std::copy(text.begin(), text.end(), put);
         const platform::Utf16LEDecoder& decoder = DecoderOf(CodePageOfItem(item));
         return m_utf8 ? decoder.DecodeUtf8(text, put) : decoder.Decode(text, put);
     }
 
-    // The code page of a text item, remembered from the item before when the style is the same.
     platform::CodePage CodePageOfItem(const TCustomRVItemInfo& item)
     {
-        if (item.StyleNo == rvsDefStyle)
-            return CodePageOf(m_data.EffectiveStyleNo(item));
-        if (item.StyleNo != m_lastStyleNo) {
-            m_lastCodePage = CodePageOf(item.StyleNo);
-            m_lastStyleNo = item.StyleNo;
-        }
-        return m_lastCodePage;
+        return CodePageOf(item.StyleNo == rvsDefStyle ? m_data.EffectiveStyleNo(item) : item.StyleNo);
     }
 
-    // About what the whole document gives: its text in the output's unit size and a line
-    // break per item, so that the output grows without copying itself over and over.
-    size_t ExpectedSize() const
+    // Reserves about what the items from FIRST to LAST give, so that the output grows without
+    // copying itself over and over.
+    void Reserve(int32_t first, int32_t last)
+    {
+        if (m_utf8)
+            m_utf8->Reserve(ExpectedUtf8Size(first, last));
+        else
+            m_out.reserve(m_out.size() + ExpectedSize(first, last));
+    }
+
+    // What the text items give in the output's unit size, and a line break per item.
+    size_t ExpectedSize(int32_t first, int32_t last) const
     {
         const size_t lineBreak = m_options.unicode ? kLineBreak16.size() : kLineBreak8.size();
         size_t bytes = 0;
-        const int32_t count = m_data.CountItems();
-        for (int32_t itemNo = 0; itemNo < count; ++itemNo) {
+        for (int32_t itemNo = first; itemNo <= last; ++itemNo) {
             const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
             const size_t size = item.Text.size();
             if (item.UnicodeText() == m_options.unicode)
@@ -369,11 +427,10 @@ private:
 
     // What the text items give at most in UTF-8: a UTF-16 unit makes up to three bytes, an 8-bit
     // byte up to one and a half (two bytes of a double-byte character make one of three).
-    size_t ExpectedUtf8Size() const
+    size_t ExpectedUtf8Size(int32_t first, int32_t last) const
     {
         size_t bytes = 0;
-        const int32_t count = m_data.CountItems();
-        for (int32_t itemNo = 0; itemNo < count; ++itemNo) {
+        for (int32_t itemNo = first; itemNo <= last; ++itemNo) {
             const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
             const size_t size = item.Text.size();
             bytes += (item.UnicodeText() ? size / 2 * 3 : size + size / 2 + 1) + kLineBreak8.size();
@@ -479,8 +536,6 @@ private:
     std::vector<std::optional<platform::CodePage>> m_codePages; // by text style
     Utf8Stream* m_utf8 = nullptr;
     std::optional<platform::Utf16LEDecoder> m_decoder;
-    int32_t m_lastStyleNo = rvsDefStyle; // whose code page m_lastCodePage is
-    platform::CodePage m_lastCodePage = 0;
 };
 
 // Steps 2 to 6 of a selection write into OUT.
