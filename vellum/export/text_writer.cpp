@@ -399,43 +399,20 @@ private:
     }
 
     // Reserves about what the items from FIRST to LAST give, so that the output grows without
-    // copying itself over and over.
+    // copying itself over and over: their share of the document's stored text, at the most it
+    // becomes in the output's form, and a line break each. It is judged from the size of the
+    // text arena because visiting every item of a long document first costs as much as a
+    // tenth of the write; a document whose texts are not in the arena grows as it goes.
     void Reserve(int32_t first, int32_t last)
     {
+        const auto items = size_t(last - first) + 1;
+        const auto text = size_t(double(m_data.Items.TextBytes()) * double(items) / double(m_data.CountItems()));
         if (m_utf8)
-            m_utf8->Reserve(ExpectedUtf8Size(first, last));
+            m_utf8->Reserve(text + text / 2 + items * kLineBreak8.size());
+        else if (m_options.unicode)
+            m_out.reserve(m_out.size() + text * 2 + items * kLineBreak16.size());
         else
-            m_out.reserve(m_out.size() + ExpectedSize(first, last));
-    }
-
-    // What the text items give in the output's unit size, and a line break per item.
-    size_t ExpectedSize(int32_t first, int32_t last) const
-    {
-        const size_t lineBreak = m_options.unicode ? kLineBreak16.size() : kLineBreak8.size();
-        size_t bytes = 0;
-        for (int32_t itemNo = first; itemNo <= last; ++itemNo) {
-            const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
-            const size_t size = item.Text.size();
-            if (item.UnicodeText() == m_options.unicode)
-                bytes += size;
-            else
-                bytes += m_options.unicode ? size * 2 : size / 2;
-            bytes += lineBreak;
-        }
-        return bytes;
-    }
-
-    // What the text items give at most in UTF-8: a UTF-16 unit makes up to three bytes, an 8-bit
-    // byte up to one and a half (two bytes of a double-byte character make one of three).
-    size_t ExpectedUtf8Size(int32_t first, int32_t last) const
-    {
-        size_t bytes = 0;
-        for (int32_t itemNo = first; itemNo <= last; ++itemNo) {
-            const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
-            const size_t size = item.Text.size();
-            bytes += (item.UnicodeText() ? size / 2 * 3 : size + size / 2 + 1) + kLineBreak8.size();
-        }
-        return bytes;
+            m_out.reserve(m_out.size() + text + items * kLineBreak8.size());
     }
 
     int32_t ParagraphStart(int32_t itemNo) const
