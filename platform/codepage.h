@@ -85,9 +85,18 @@ public:
     // The same characters as UTF-8: what a UTF-16 to UTF-8 conversion makes of Append's units.
     void AppendUtf8(std::string& out, std::string_view bytes) const;
 
+    // Append's and AppendUtf8's bytes written from OUT on, for a writer that makes room for many
+    // runs at once; they return where the bytes end. OUT has room for Utf16Room (Utf8Room)
+    // bytes; what lies past the end that they return may have been written over.
+    static size_t Utf16Room(size_t bytes) { return bytes * 2; }
+    static size_t Utf8Room(size_t bytes) { return bytes * 3 + 1; }
+    char* Decode(std::string_view bytes, char* out) const;
+    char* DecodeUtf8(std::string_view bytes, char* out) const;
+
 private:
     CodePage m_codePage;
     const CodePageTable* m_table = nullptr; // none for UTF-8
+    mutable const uint32_t* m_pairsUtf8 = nullptr; // the table's pairs as UTF-8, once needed
 };
 
 // UTF-16 to 8-bit text; a character the code page cannot hold becomes '?'. *LOSSY, when given,

@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <mutex>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 namespace {
@@ -56,39 +62,185 @@ void Store(char*& out, char16_t c)
     }
 }
 
+// Eight ASCII bytes at a time: ASCII runs (words, digits, spaces) are copied a word at a time
+// up to the first byte that is not ASCII. The bytes are read as one little-endian word.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// How many of the eight bytes in EIGHT, from the first, are ASCII.
+size_t AsciiCount(uint64_t eight)
+{
+    const uint64_t high = eight & kHighBits;
+    return high ? size_t(std::countr_zero(high)) / 8 : 8;
+}
+
+// Writes all eight bytes of EIGHT as units (OUT has room for them) and moves OUT past the first
+// COUNT.
+void PutAscii(char16_t*& out, uint64_t eight, size_t count)
+{
+#if defined(__SSE2__)
+    const __m128i units = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(eight)), _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units);
+#else
+    for (int i = 0; i < 8; ++i)
+        out[i] = char16_t((eight >> (8 * i)) & 0xFF);
+#endif
+    out += count;
+}
+
+void PutAscii(char*& out, uint64_t eight, size_t count)
+{
+    char16_t units[8];
+    char16_t* put = units;
+    PutAscii(put, eight, 8);
+    std::memcpy(out, units, sizeof units);
+    out += 2 * count;
+}
+
+void PutAscii(unsigned char*& out, uint64_t eight, size_t count)
+{
+    std::memcpy(out, &eight, 8);
+    out += count;
+}
+
+// Writes the ASCII bytes from IN on, up to eight, when eight can be read before END; returns how
+// many it wrote (none when it could not read eight).
+template <typename Out>
+size_t TakeAscii(const uint8_t* in, const uint8_t* end, Out*& out)
+{
+    if (!kLittleEndian || end - in < 8)
+        return 0;
+    uint64_t eight;
+    std::memcpy(&eight, in, 8);
+    const size_t count = AsciiCount(eight);
+    PutAscii(out, eight, count);
+    return count;
+}
+
 // Writes the units of IN from OUT on (room for one unit per byte, three bytes per byte for UTF-8)
 // and returns where they end.
 // The table's parts are held in locals: stores through a byte pointer may alias anything, and
 // the compiler would otherwise load them again for every character.
 template <typename Out>
-Out* DecodeWithTable(std::string_view in, const CodePageTable& table, Out* out)
+Out* DecodeSingleBytes(std::string_view in, const CodePageTable& table, Out* out)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(in.data());
-    const size_t n = in.size();
+    const uint8_t* const end = bytes + in.size();
     const uint8_t asciiEnd = table.asciiIdentity ? 0x80 : 0;
-    const bool* lead = table.lead.data();
-    const bool* trail = table.trail.data();
+    const char16_t* single = table.single.data();
+    while (bytes < end) {
+        const uint8_t b = *bytes;
+        if (b < asciiEnd) {
+            const size_t ascii = TakeAscii(bytes, end, out);
+            if (ascii > 0) {
+                bytes += ascii;
+                continue;
+            }
+        }
+        Store(out, b < asciiEnd ? char16_t(b) : single[b]);
+        ++bytes;
+    }
+    return out;
+}
+
+// Writes the units of the pairs from BYTES on, up to the first two bytes before LAST's end that
+// do not pair; returns where that is.
+template <typename Out>
+const uint8_t* TakePairs(const uint8_t* bytes, const uint8_t* last, const char16_t* pairs, Out*& out)
+{
+    while (bytes < last) {
+        const char16_t pair = pairs[bytes[0] << 8 | bytes[1]];
+        if (pair == kNoPair)
+            break;
+        Store(out, pair);
+        bytes += 2;
+    }
+    return bytes;
+}
+
+// The UTF-8 form of one unit as a pairsUtf8 entry.
+uint32_t Utf8Entry(char16_t c)
+{
+    unsigned char bytes[3] = {};
+    unsigned char* put = bytes;
+    Store(put, c);
+    const auto count = uint32_t(put - bytes);
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | count << 24;
+}
+
+const uint32_t* PairsAsUtf8(const CodePageTable& table)
+{
+    std::call_once(table.pairsUtf8Made, [&table] {
+        table.pairsUtf8.resize(table.pairs.size());
+        for (size_t i = 0; i < table.pairs.size(); ++i)
+            table.pairsUtf8[i] = table.pairs[i] == kNoPair ? 0 : Utf8Entry(table.pairs[i]);
+    });
+    return table.pairsUtf8.data();
+}
+
+// TakePairs to UTF-8 with the table's pairs as UTF-8: one lookup and one store a character
+// rather than a unit to encode. Each store writes four bytes, the last of which the next
+// character or the end of the output takes back (OUT has room for three bytes per byte and
+// one more).
+const uint8_t* TakePairsAsUtf8(const uint8_t* bytes, const uint8_t* last, const uint32_t* pairsUtf8,
+                               unsigned char*& out)
+{
+    while (bytes < last) {
+        const uint32_t entry = pairsUtf8[bytes[0] << 8 | bytes[1]];
+        if (entry == 0)
+            break;
+        std::memcpy(out, &entry, 4);
+        out += entry >> 24;
+        bytes += 2;
+    }
+    return bytes;
+}
+
+// PAIRSUTF8, when given (for UTF-8 output), is PairsAsUtf8 of TABLE.
+template <typename Out>
+Out* DecodeDoubleBytes(std::string_view in, const CodePageTable& table, Out* out,
+                       const uint32_t* pairsUtf8 = nullptr)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(in.data());
+    const uint8_t* const end = bytes + in.size();
+    const uint8_t* const last = end - 1;
+    const uint8_t asciiEnd = table.asciiIdentity ? 0x80 : 0;
     const char16_t* single = table.single.data();
     const char16_t* pairs = table.pairs.data();
-    size_t i = 0;
-    // Every byte but the last has one after it, so the loop asks only whether it pairs.
-    while (i + 1 < n) {
-        const uint8_t b = bytes[i];
-        const uint8_t next = bytes[i + 1];
+    // Every byte but the last has one after it, and one lookup of the two tells whether they
+    // pair and what they stand for.
+    while (bytes < last) {
+        const uint8_t b = *bytes;
         if (b < asciiEnd) {
-            Store(out, char16_t(b));
-            ++i;
-        } else if (lead[b] && trail[next]) {
-            Store(out, pairs[b << 8 | next]);
-            i += 2;
-        } else {
+            const size_t ascii = TakeAscii(bytes, end, out);
+            if (ascii == 0)
+                Store(out, char16_t(b));
+            bytes += ascii > 0 ? ascii : 1;
+            continue;
+        }
+        // Pairs mostly follow pairs (a stretch of ideographs): they are taken in a loop of
+        // their own, which leaves again at the first byte that starts no pair.
+        const uint8_t* const from = bytes;
+        if constexpr (std::is_same_v<Out, unsigned char> && kLittleEndian)
+            bytes = pairsUtf8 ? TakePairsAsUtf8(bytes, last, pairsUtf8, out) : TakePairs(bytes, last, pairs, out);
+        else
+            bytes = TakePairs(bytes, last, pairs, out);
+        if (bytes == from) {
             Store(out, single[b]);
-            ++i;
+            ++bytes;
         }
     }
-    if (i < n)
-        Store(out, bytes[i] < asciiEnd ? char16_t(bytes[i]) : single[bytes[i]]);
+    if (bytes == last)
+        Store(out, *last < asciiEnd ? char16_t(*last) : single[*last]);
     return out;
+}
+
+template <typename Out>
+Out* DecodeWithTable(std::string_view in, const CodePageTable& table, Out* out)
+{
+    if (in.empty())
+        return out;
+    return table.doubleByte ? DecodeDoubleBytes(in, table, out) : DecodeSingleBytes(in, table, out);
 }
 
 std::u16string DecodeWithTable(std::string_view in, const CodePageTable& table)
@@ -171,36 +323,50 @@ void Utf16LEDecoder::Append(std::string& out, std::string_view bytes) const
 {
     if (bytes.empty())
         return;
-    if (!m_table) {
-        const std::u16string text = Utf8ToUtf16(bytes);
-        const size_t start = out.size();
-        out.resize(start + text.size() * 2);
-        char* put = out.data() + start;
-        for (char16_t c : text)
-            Store(put, c);
-        return;
-    }
     const size_t start = out.size();
-    out.resize(start + bytes.size() * 2);
-    const char* end = DecodeWithTable(bytes, *m_table, out.data() + start);
-    out.resize(size_t(end - out.data()));
+    out.resize(start + Utf16Room(bytes.size()));
+    out.resize(size_t(Decode(bytes, out.data() + start) - out.data()));
 }
 
 void Utf16LEDecoder::AppendUtf8(std::string& out, std::string_view bytes) const
 {
     if (bytes.empty())
         return;
-    if (!m_table) {
-        std::string utf16;
-        Append(utf16, bytes);
-        AppendUtf16LEBytesAsUtf8(out, utf16);
-        return;
-    }
     const size_t start = out.size();
-    out.resize(start + bytes.size() * 3);
-    auto* begin = reinterpret_cast<unsigned char*>(out.data() + start);
-    const unsigned char* end = DecodeWithTable(bytes, *m_table, begin);
-    out.resize(start + size_t(end - begin));
+    out.resize(start + Utf8Room(bytes.size()));
+    out.resize(size_t(DecodeUtf8(bytes, out.data() + start) - out.data()));
+}
+
+char* Utf16LEDecoder::Decode(std::string_view bytes, char* out) const
+{
+    if (m_table)
+        return DecodeWithTable(bytes, *m_table, out);
+    for (char16_t c : Utf8ToUtf16(bytes))
+        Store(out, c);
+    return out;
+}
+
+char* Utf16LEDecoder::DecodeUtf8(std::string_view bytes, char* out) const
+{
+    if (m_table && bytes.empty())
+        return out;
+    if (m_table && m_table->doubleByte) {
+        if (!m_pairsUtf8)
+            m_pairsUtf8 = PairsAsUtf8(*m_table);
+        auto* put = reinterpret_cast<unsigned char*>(out);
+        return reinterpret_cast<char*>(DecodeDoubleBytes(bytes, *m_table, put, m_pairsUtf8));
+    }
+    if (m_table) {
+        auto* put = reinterpret_cast<unsigned char*>(out);
+        return reinterpret_cast<char*>(DecodeSingleBytes(bytes, *m_table, put));
+    }
+    // UTF-8 runs go through UTF-16 as the UTF-16 write takes them, so that bytes that do not
+    // decode become the same U+FFFD.
+    std::string utf16;
+    Append(utf16, bytes);
+    const std::string utf8 = Utf16LEBytesToUtf8(utf16);
+    std::memcpy(out, utf8.data(), utf8.size());
+    return out + utf8.size();
 }
 
 std::string FromUtf16(std::u16string_view text, CodePage codePage, bool* lossy)

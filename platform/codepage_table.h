@@ -6,12 +6,15 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace platform {
 
 // An encode entry for a character the code page lacks.
 constexpr uint16_t kUnmappedBytes = 0xFFFF;
+// A pairs entry for two bytes that are not a lead byte and a trail byte.
+constexpr char16_t kNoPair = 0;
 
 struct CodePageTable {
     CodePage codePage = 0;
@@ -20,7 +23,13 @@ struct CodePageTable {
     std::array<char16_t, 256> single{};    // a byte standing alone (U+FFFD for a lone lead byte)
     std::array<bool, 256> lead{};          // our own lead-byte ranges
     std::array<bool, 256> trail{};
-    std::vector<char16_t> pairs;           // double-byte only: [lead << 8 | trail], U+FFFD unmapped
+    std::vector<char16_t> pairs;           // double-byte only: [first << 8 | second], U+FFFD
+                                           // unmapped, kNoPair where the two do not pair
+    // Double-byte only, made on the first decoding to UTF-8 (PairsAsUtf8): each pairs entry as
+    // its one to three UTF-8 bytes from the lowest, with their count in the top byte; 0 where
+    // the two bytes do not pair.
+    mutable std::once_flag pairsUtf8Made;
+    mutable std::vector<uint32_t> pairsUtf8;
 };
 
 // The table of a supported code page other than UTF-8; any other code page gets the table of

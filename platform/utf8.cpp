@@ -194,7 +194,7 @@ char* PutThreeBytes(char* out, char16_t c)
 // its size: whole documents pass here (the clipboard's text), and every fresh page of a buffer
 // costs a page fault. Units that take three bytes (ideographs, full-width punctuation) are
 // written first-hand; after an ASCII unit, the next four are tried as one step.
-void EncodeUtf8Into(char* put, const char* bytes, size_t count, bool* lossy)
+char* EncodeUtf8Into(char* put, const char* bytes, size_t count, bool* lossy)
 {
     constexpr uint64_t kNonAsciiBits = 0xFF80FF80FF80FF80ull;
     size_t i = 0;
@@ -231,6 +231,7 @@ void EncodeUtf8Into(char* put, const char* bytes, size_t count, bool* lossy)
         }
         ++i;
     }
+    return put;
 }
 
 std::string EncodeUtf8(const char* bytes, size_t count, bool* lossy)
@@ -241,6 +242,11 @@ std::string EncodeUtf8(const char* bytes, size_t count, bool* lossy)
 }
 
 } // namespace
+
+char* PutUtf16LEBytesAsUtf8(std::string_view bytes, char* out)
+{
+    return EncodeUtf8Into(out, bytes.data(), bytes.size() / 2, nullptr);
+}
 
 void AppendUtf16LEBytesAsUtf8(std::string& out, std::string_view bytes)
 {

@@ -19,5 +19,7 @@ std::string Utf16ToUtf8(std::u16string_view text, bool* lossy = nullptr);
 std::string Utf16LEBytesToUtf8(std::string_view bytes, bool* lossy = nullptr);
 // The same appended to OUT, for a writer that converts its output a piece at a time.
 void AppendUtf16LEBytesAsUtf8(std::string& out, std::string_view bytes);
+// The same written from OUT on, which has room for three bytes per unit; returns where they end.
+char* PutUtf16LEBytesAsUtf8(std::string_view bytes, char* out);
 
 } // namespace platform

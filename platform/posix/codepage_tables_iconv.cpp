@@ -118,7 +118,7 @@ void FillSingles(CodePageTable& table, Converter& decoder)
 
 void FillPairs(CodePageTable& table, Converter& decoder)
 {
-    table.pairs.assign(65536, kReplacement);
+    table.pairs.assign(65536, kNoPair);
     for (int l = 0; l < 256; ++l) {
         if (!table.lead[l])
             continue;
@@ -126,7 +126,9 @@ void FillPairs(CodePageTable& table, Converter& decoder)
             if (!table.trail[t])
                 continue;
             const char bytes[2] = {char(l), char(t)};
-            table.pairs[l << 8 | t] = DecodeUnit(decoder, std::string_view(bytes, 2));
+            const char16_t unit = DecodeUnit(decoder, std::string_view(bytes, 2));
+            // No code page has a double-byte NUL; should one appear, it would read as no pair.
+            table.pairs[l << 8 | t] = unit == kNoPair ? kReplacement : unit;
         }
     }
 }

@@ -102,6 +102,43 @@ TEST(CodePage, BadBytesBecomeReplacementCharacters)
     }
 }
 
+// The decoder that writers keep for many runs: its UTF-16LE and its UTF-8 forms, through ASCII
+// stretches longer and shorter than the eight bytes it copies at once and stretches of pairs
+// that end in every way a pair can fail.
+TEST(CodePage, DecoderWritesUtf16AndUtf8)
+{
+    struct Case {
+        CodePage codePage;
+        std::string bytes;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {936, "abcdefgh\xd6\xd0", "abcdefgh中"},
+        {936, "abcdefghi\xd6\xd0j", "abcdefghi中j"},
+        {936, "\xd6\xd0\xce\xc4" "abcdefghijklmnop\xd6", "中文abcdefghijklmnop\xEF\xBF\xBD"},
+        {936, "\xa6\xa1\x80\xd6\xd0", "Α€中"},
+        {936, "\xd6\x7fxyz12345", "\xEF\xBF\xBD\x7Fxyz12345"},
+        {936, "\xd6\xd0\xaa\xa1\xce\xc4", "中\xEF\xBF\xBD文"},
+        {936, "a\xff\xd6\xd0\r\n", "a\xEF\xBF\xBD中\r\n"},
+        {950, "\xa4\xa4\xa4\xe5", "中文"},
+        {1252, "abcdefgh\xe9\x80ijklmnopq", "abcdefghé€ijklmnopq"},
+        {65001, "abc\xe4\xb8\xad", "abc中"},
+        {936, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        SCOPED_TRACE(Hex(c.bytes));
+        const Utf16LEDecoder decoder(c.codePage);
+        std::string utf8 = "x";
+        decoder.AppendUtf8(utf8, c.bytes);
+        EXPECT_EQ(utf8, std::string("x") + c.utf8);
+        std::string utf16;
+        decoder.Append(utf16, c.bytes);
+        const std::u16string expected = FromUtf8(c.utf8);
+        EXPECT_EQ(Hex(utf16), Hex(std::string(reinterpret_cast<const char*>(expected.data()), expected.size() * 2)));
+    }
+}
+
 struct EncodeCase {
     CodePage codePage;
     std::u16string text;

@@ -49,6 +49,9 @@ public:
     TakenItems ExtractAll();
     // Takes over the arena of items taken from another list, before they are added here.
     void AdoptTexts(TextArena&& texts) { FTexts.Adopt(std::move(texts)); }
+    // The bytes of the arena, unused ends of its blocks included: about the size of the texts
+    // stored here, for a writer that sizes its output ahead without visiting every item.
+    size_t TextBytes() const { return FTexts.Capacity(); }
     // Index of the entry holding Item, -1 when it is not in the list.
     int32_t IndexOf(const TCustomRVItemInfo* item) const;
 

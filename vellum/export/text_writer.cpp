@@ -19,6 +19,8 @@ namespace {
 constexpr std::string_view kLineBreak8 = "\r\n";
 constexpr std::string_view kLineBreak16{"\r\0\n\0", 4};
 constexpr std::string_view kSignature16 = "\xFF\xFE";
+// Items written between two looks for a CR in LF-only output.
+constexpr int32_t kCrStretchItems = 256;
 
 bool IsText(const TCustomRVItemInfo& item)
 {
@@ -60,6 +62,9 @@ size_t CharStartAt(platform::CodePage codePage, std::string_view text, size_t po
 }
 
 namespace {
+
+// DropCrBeforeLf on the SIZE bytes at DATA; returns their new size.
+size_t DropCrBeforeLfIn(char* data, size_t from, size_t size);
 
 uint32_t CheckedOffset(size_t size)
 {
@@ -119,27 +124,88 @@ public:
     {
         if (!utf16.empty())
             return false;
-        // The break's CR always stands before its LF, and a CR before the break stands before
-        // the break's CR: with LFONLY the LF alone, and nothing before it changes.
-        m_utf8 += m_lfOnly ? "\n" : "\r\n";
+        m_utf8 += LineBreak();
         m_settled = m_utf8.size();
         return true;
     }
 
-private:
-    // With LFONLY, drops the CRs before LFs from FROM on, and a CR that ended the text before.
-    void Settle(size_t from)
+    // For a writer that writes straight into the text, with nothing waiting in a UTF-16 piece:
+    // the text, the line break it writes (followed by BreakWritten) and, after each run of its
+    // text, SettleIn.
+    std::string& Text() { return m_utf8; }
+    std::string_view LineBreak() const
+    {
+        // The break's CR always stands before its LF, and a CR before the break stands before
+        // the break's CR: with LFONLY the LF alone, and nothing before it changes.
+        return m_lfOnly ? "\n" : "\r\n";
+    }
+    void BreakWritten(size_t end) { m_settled = end; }
+    bool LfOnly() const { return m_lfOnly; }
+    size_t Settled() const { return m_settled; }
+    void SetSettled(size_t settled) { m_settled = settled; }
+    // Whether SettleIn of FROM to END of DATA would find a CR to look at.
+    bool HoldsCr(const char* data, size_t from, size_t end) const
+    {
+        const size_t start = std::max(m_settled, from > 0 ? from - 1 : 0);
+        return start < end && std::memchr(data + start, '\r', end - start) != nullptr;
+    }
+
+    // Settle on the SIZE bytes at DATA, of which the text's string may hold fewer; returns their
+    // new size.
+    size_t SettleIn(char* data, size_t from, size_t size)
     {
         if (!m_lfOnly)
-            return;
-        DropCrBeforeLf(m_utf8, std::max(m_settled, from > 0 ? from - 1 : 0));
+            return size;
+        size = DropCrBeforeLfIn(data, std::max(m_settled, from > 0 ? from - 1 : 0), size);
         // A CR at the end waits for what comes next.
-        m_settled = !m_utf8.empty() && m_utf8.back() == '\r' ? m_utf8.size() - 1 : m_utf8.size();
+        m_settled = size > 0 && data[size - 1] == '\r' ? size - 1 : size;
+        return size;
     }
+
+private:
+    // With LFONLY, drops the CRs before LFs from FROM on, and a CR that ended the text before.
+    void Settle(size_t from) { m_utf8.resize(SettleIn(m_utf8.data(), from, m_utf8.size())); }
 
     std::string& m_utf8;
     bool m_lfOnly;
     size_t m_settled = 0; // where CRs may still go
+};
+
+// Appends to a string through a pointer into room made ahead of what is written, a stretch at a
+// time rather than once per run; what was not written goes again at the end, also when an
+// error ends the writing.
+class DirectAppend {
+public:
+    explicit DirectAppend(std::string& out) : m_out(out), m_used(out.size()) {}
+    ~DirectAppend() { m_out.resize(m_used); }
+    DirectAppend(const DirectAppend&) = delete;
+    DirectAppend& operator=(const DirectAppend&) = delete;
+
+    // Where the next bytes go, with room for BYTES of them.
+    char* Room(size_t bytes)
+    {
+        if (m_out.size() - m_used < bytes)
+            Grow(bytes);
+        return m_out.data() + m_used;
+    }
+    void Wrote(char* end) { m_used = size_t(end - m_out.data()); }
+    char* Start() { return m_out.data(); }
+    size_t Used() const { return m_used; }
+    // Takes back what was written from FROM on.
+    void Rewind(size_t from) { m_used = from; }
+
+private:
+    void Grow(size_t bytes)
+    {
+        // Within the capacity a write reserved where that is enough, so that the string does not
+        // move; each new stretch is filled before it is written, which costs little at this size.
+        constexpr size_t kStretch = 64 * 1024;
+        const size_t spare = m_out.capacity() - m_used;
+        m_out.resize(m_used + std::max(bytes, std::min(kStretch, spare)));
+    }
+
+    std::string& m_out;
+    size_t m_used;
 };
 
 // One write: items are appended to OUT as they are reached, so that what was written before an
@@ -153,21 +219,22 @@ public:
         m_hook = hook ? &hook : nullptr;
     }
 
-    // From the start of START's item to the end of END's, or the whole document.
+    // From the start of START's item to the end of END's, or the whole document. The items in
+    // between are whole.
     void WriteRange(ItemPosition start, ItemPosition end, std::vector<TextItemSpan>* spans)
     {
-        for (int32_t itemNo = start.itemNo; itemNo <= end.itemNo; ++itemNo) {
-            const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
-            if (itemNo > start.itemNo && !item.ContinuesParagraph() && !(m_utf8 && m_utf8->TakeLineBreak(m_out)))
-                m_out += m_options.unicode ? kLineBreak16 : kLineBreak8;
-            const uint32_t spanStart = CheckedOffset(m_out.size());
-            const int32_t from = itemNo == start.itemNo ? start.offset : FirstOffset(item);
-            const int32_t to = itemNo == end.itemNo ? end.offset : LastOffset(item);
-            WritePart(item, itemNo, from, to, false);
-            if (spans)
-                spans->push_back({spanStart, CheckedOffset(m_out.size())});
-            if (m_utf8 && m_out.size() >= Utf8Stream::kPieceBytes)
-                m_utf8->Take(m_out, false);
+        Reserve(start.itemNo, end.itemNo);
+        int32_t itemNo = start.itemNo;
+        while (itemNo <= end.itemNo) {
+            if (itemNo > start.itemNo && itemNo < end.itemNo) {
+                const int32_t next = WriteWholeTextItems(itemNo, end.itemNo - 1, spans);
+                if (next > itemNo) {
+                    itemNo = next;
+                    continue;
+                }
+            }
+            WriteItem(itemNo, start, end, spans);
+            ++itemNo;
         }
     }
 
@@ -181,10 +248,6 @@ public:
             return;
         if (spans)
             spans->reserve(static_cast<size_t>(count));
-        if (m_utf8)
-            m_utf8->Reserve(ExpectedUtf8Size());
-        else
-            m_out.reserve(m_out.size() + ExpectedSize());
         WriteRange({0, FirstOffset(*m_data.ItemAt(0))}, {count - 1, LastOffset(*m_data.ItemAt(count - 1))}, spans);
     }
 
@@ -215,37 +278,141 @@ public:
     }
 
 private:
-    // About what the whole document gives: its text in the output's unit size and a line
-    // break per item, so that the output grows without copying itself over and over.
-    size_t ExpectedSize() const
+    // Item ITEMNO of the range from START to END, after its line break.
+    void WriteItem(int32_t itemNo, ItemPosition start, ItemPosition end, std::vector<TextItemSpan>* spans)
     {
-        const size_t lineBreak = m_options.unicode ? kLineBreak16.size() : kLineBreak8.size();
-        size_t bytes = 0;
-        const int32_t count = m_data.CountItems();
-        for (int32_t itemNo = 0; itemNo < count; ++itemNo) {
-            const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
-            const size_t size = item.Text.size();
-            if (item.UnicodeText() == m_options.unicode)
-                bytes += size;
-            else
-                bytes += m_options.unicode ? size * 2 : size / 2;
-            bytes += lineBreak;
+        const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
+        if (itemNo > start.itemNo && !item.ContinuesParagraph() && !(m_utf8 && m_utf8->TakeLineBreak(m_out)))
+            m_out += m_options.unicode ? kLineBreak16 : kLineBreak8;
+        const uint32_t spanStart = CheckedOffset(m_out.size());
+        const int32_t from = itemNo == start.itemNo ? start.offset : FirstOffset(item);
+        const int32_t to = itemNo == end.itemNo ? end.offset : LastOffset(item);
+        WritePart(item, itemNo, from, to, false);
+        if (spans)
+            spans->push_back({spanStart, CheckedOffset(m_out.size())});
+        if (m_utf8 && m_out.size() >= Utf8Stream::kPieceBytes)
+            m_utf8->Take(m_out, false);
+    }
+
+    // Whole text items from ITEMNO to LAST at most, each after its line break, as WriteItem
+    // writes them but straight into room made ahead: most documents are long stretches of short
+    // runs, and a run's own append, line break and lookups would cost more than its text.
+    // Stops at the first item that needs more (see TakesDirectly) and returns it.
+    int32_t WriteWholeTextItems(int32_t itemNo, int32_t last, std::vector<TextItemSpan>* spans)
+    {
+        if (m_hook || (m_utf8 && !m_out.empty()))
+            return itemNo;
+        DirectAppend out(m_utf8 ? m_utf8->Text() : m_out);
+        if (!m_utf8 || !m_utf8->LfOnly())
+            return PutWholeTextItems(out, itemNo, last, spans, false);
+        // Only a CR in the text makes LF-only output differ, and text rarely holds one: a
+        // stretch of items is written as it is, and again settling each item when it holds a CR.
+        while (itemNo <= last) {
+            const int32_t stretchLast = last - itemNo < kCrStretchItems ? last : itemNo + kCrStretchItems - 1;
+            const size_t from = out.Used();
+            int32_t next = PutWholeTextItems(out, itemNo, stretchLast, nullptr, false);
+            if (m_utf8->HoldsCr(out.Start(), from, out.Used())) {
+                out.Rewind(from);
+                next = PutWholeTextItems(out, itemNo, stretchLast, nullptr, true);
+            } else {
+                m_utf8->SetSettled(out.Used());
+            }
+            if (next <= stretchLast)
+                return next;
+            itemNo = next;
         }
+        return itemNo;
+    }
+
+    // WriteWholeTextItems into OUT; SETTLEEACH settles the UTF-8 stream after each item.
+    int32_t PutWholeTextItems(DirectAppend& out, int32_t itemNo, int32_t last, std::vector<TextItemSpan>* spans,
+                              bool settleEach)
+    {
+        const std::string_view lineBreak =
+            m_utf8 ? m_utf8->LineBreak() : m_options.unicode ? kLineBreak16 : kLineBreak8;
+        char breakBytes[kLineBreak16.size()] = {};
+        std::copy(lineBreak.begin(), lineBreak.end(), breakBytes);
+        for (; itemNo <= last; ++itemNo) {
+            const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
+            const std::string_view text = item.Text;
+            if (!TakesDirectly(item, text))
+                break;
+            char* put = out.Room(sizeof breakBytes + RoomFor(item, text.size()));
+            if (!item.ContinuesParagraph()) {
+                std::memcpy(put, breakBytes, sizeof breakBytes); // the bytes past the break are written over
+                put += lineBreak.size();
+                if (settleEach)
+                    m_utf8->BreakWritten(size_t(put - out.Start()));
+            }
+            char* const textStart = put;
+            put = PutText(item, text, put);
+            if (settleEach)
+                put = out.Start() + m_utf8->SettleIn(out.Start(), size_t(textStart - out.Start()), size_t(put - out.Start()));
+            if (spans)
+                spans->push_back({CheckedOffset(size_t(textStart - out.Start())), CheckedOffset(size_t(put - out.Start()))});
+            out.Wrote(put);
+        }
+        return itemNo;
+    }
+
+    // Whether a whole text item is written directly: not UTF-16 text for 8-bit output (which
+    // converts it through a string), nor UTF-16 text for the UTF-8 stream that ends in a high
+    // surrogate (which the next item may pair).
+    bool TakesDirectly(const TCustomRVItemInfo& item, std::string_view text) const
+    {
+        if (!IsText(item))
+            return false;
+        if (!item.UnicodeText())
+            return true;
+        if (!m_options.unicode)
+            return false;
+        const size_t whole = text.size() & ~size_t(1);
+        return !m_utf8 || whole == 0 || uint8_t(text[whole - 1]) < 0xD8 || uint8_t(text[whole - 1]) > 0xDB;
+    }
+
+    // What PutText may write for ITEM with BYTES bytes of text.
+    size_t RoomFor(const TCustomRVItemInfo& item, size_t bytes) const
+    {
+        if (m_utf8)
+            return item.UnicodeText() ? bytes / 2 * 3 : platform::Utf16LEDecoder::Utf8Room(bytes);
+        if (m_options.unicode && !item.UnicodeText())
+            return platform::Utf16LEDecoder::Utf16Room(bytes);
         return bytes;
     }
 
-    // What the text items give at most in UTF-8: a UTF-16 unit makes up to three bytes, an 8-bit
-    // byte up to one and a half (two bytes of a double-byte character make one of three).
-    size_t ExpectedUtf8Size() const
+    // The whole TEXT of ITEM in the output's form, written at PUT; returns where it ends.
+    char* PutText(const TCustomRVItemInfo& item, std::string_view text, char* put)
     {
-        size_t bytes = 0;
-        const int32_t count = m_data.CountItems();
-        for (int32_t itemNo = 0; itemNo < count; ++itemNo) {
-            const TCustomRVItemInfo& item = *m_data.ItemAt(itemNo);
-            const size_t size = item.Text.size();
-            bytes += (item.UnicodeText() ? size / 2 * 3 : size + size / 2 + 1) + kLineBreak8.size();
+        if (item.UnicodeText()) {
+            const std::string_view units = text.substr(0, text.size() & ~size_t(1));
+            return m_utf8 ? platform::PutUtf16LEBytesAsUtf8(units, put) : std::copy(units.begin(), units.end(), put);
         }
-        return bytes;
+        if (!m_options.unicode)
+            return std::copy(text.begin(), text.end(), put);
+        const platform::Utf16LEDecoder& decoder = DecoderOf(CodePageOfItem(item));
+        return m_utf8 ? decoder.DecodeUtf8(text, put) : decoder.Decode(text, put);
+    }
+
+    platform::CodePage CodePageOfItem(const TCustomRVItemInfo& item)
+    {
+        return CodePageOf(item.StyleNo == rvsDefStyle ? m_data.EffectiveStyleNo(item) : item.StyleNo);
+    }
+
+    // Reserves about what the items from FIRST to LAST give, so that the output grows without
+    // copying itself over and over: their share of the document's stored text, at the most it
+    // becomes in the output's form, and a line break each. It is judged from the size of the
+    // text arena because visiting every item of a long document first costs as much as a
+    // tenth of the write; a document whose texts are not in the arena grows as it goes.
+    void Reserve(int32_t first, int32_t last)
+    {
+        const auto items = size_t(last - first) + 1;
+        const auto text = size_t(double(m_data.Items.TextBytes()) * double(items) / double(m_data.CountItems()));
+        if (m_utf8)
+            m_utf8->Reserve(text + text / 2 + items * kLineBreak8.size());
+        else if (m_options.unicode)
+            m_out.reserve(m_out.size() + text * 2 + items * kLineBreak16.size());
+        else
+            m_out.reserve(m_out.size() + text + items * kLineBreak8.size());
     }
 
     int32_t ParagraphStart(int32_t itemNo) const
@@ -438,9 +605,14 @@ std::string Utf16TextToUtf8(std::string_view utf16Bytes)
 
 void DropCrBeforeLf(std::string& text, size_t from)
 {
+    text.resize(DropCrBeforeLfIn(text.data(), from, text.size()));
+}
+
+namespace {
+
+size_t DropCrBeforeLfIn(char* data, size_t from, size_t size)
+{
     // Whole stretches between CRs move at once; most of a text has no CR at all.
-    char* data = text.data();
-    const size_t size = text.size();
     size_t read = std::min(from, size);
     size_t write = read;
     while (read < size) {
@@ -452,8 +624,10 @@ void DropCrBeforeLf(std::string& text, size_t from)
         write += keepEnd - read;
         read = keepEnd == cr ? cr + 1 : keepEnd;
     }
-    text.resize(write);
+    return write;
 }
+
+} // namespace
 
 bool WriteUtf8Text(const TCustomRVData& rvData, bool selectionOnly, bool lfOnly, std::string& utf8)
 {

@@ -158,6 +158,58 @@ TEST(Writer, Utf8WriteJoinsWhatPiecesSplit)
     }
 }
 
+// Long documents go through the writer's direct way: whole runs written into room made ahead,
+// LF-only output looked at for CRs a stretch of runs at a time. What a run gives must not depend
+// on where a stretch, the room or a UTF-16 piece ends, nor on whether its stretch held a CR.
+TEST(Writer, LongDocumentsGiveEachRepetitionItsText)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ExportDoc&, int)> add; // repetition I, starting a paragraph
+        std::function<std::string(int, bool)> each; // what it gives, with CR LF or LF breaks
+    };
+    const Case cases[] = {
+        {"8-bit CR and LF split between two runs",
+         [](ExportDoc& d, int) { d.Bytes("\xD6\xD0\r", kGb2312).Bytes("\nab", kGb2312, false); },
+         [](int, bool lf) { return std::string(lf ? "中\nab" : "中\r\nab"); }},
+        {"UTF-16 and 8-bit runs in turn",
+         [](ExportDoc& d, int) { d.Text(u"x\r").Bytes("\n\xD6\xD0", kGb2312, false).Text(u"y\xD83D\xDE00", false); },
+         [](int, bool lf) { return std::string(lf ? "x\n中y\xF0\x9F\x98\x80" : "x\r\n中y\xF0\x9F\x98\x80"); }},
+        {"8-bit CR before a line break stays",
+         [](ExportDoc& d, int) { d.Bytes("ab\r", kGb2312); },
+         [](int, bool) { return std::string("ab\r"); }},
+        {"one CR LF in a long document",
+         [](ExportDoc& d, int i) {
+             d.Bytes("ab", kGb2312);
+             if (i == 700)
+                 d.Bytes("\r", kGb2312, false).Text(u"\n", false);
+         },
+         [](int i, bool lf) { return std::string(i != 700 ? "ab" : lf ? "ab\n" : "ab\r\n"); }},
+        {"ASCII runs longer than a word before ideographs",
+         [](ExportDoc& d, int i) { d.Bytes(std::string(size_t(i % 20), 'a') + "\xD6\xD0" + "bcdefghij\xD6", kGb2312); },
+         [](int i, bool) { return std::string(size_t(i % 20), 'a') + "中bcdefghij\xEF\xBF\xBD"; }},
+    };
+    constexpr int kRepetitions = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportDoc doc;
+        std::string crlf, lf;
+        for (int i = 0; i < kRepetitions; ++i) {
+            c.add(doc, i);
+            crlf += (i > 0 ? "\r\n" : "") + c.each(i, false);
+            lf += (i > 0 ? "\n" : "") + c.each(i, true);
+        }
+        std::string utf8;
+        ASSERT_TRUE(WriteUtf8Text(doc.data(), false, false, utf8));
+        EXPECT_TRUE(utf8 == crlf);
+        ASSERT_TRUE(WriteUtf8Text(doc.data(), false, true, utf8));
+        EXPECT_TRUE(utf8 == lf);
+        const Written wide = Write(doc.data(), false, true, true);
+        ASSERT_TRUE(wide.ok);
+        EXPECT_TRUE(Utf16TextToUtf8(wide.bytes) == crlf);
+    }
+}
+
 TEST(Writer, DropCrBeforeLf)
 {
     const std::pair<std::string, std::string> cases[] = {
