@@ -217,6 +217,21 @@ bool QtCanvas::GetOutlineMetrics(OutlineMetrics& metrics)
 }
 
 // Explicit advances replace measured ones only when there is one per code unit.
+// A character of a run at FIRST, UNITS code units long: its glyph, and its advance from the font
+// or, given ADVANCES for the whole text, the sum of its units' entries.
+QtCanvas::RunChar QtCanvas::MeasuredChar(QtFont& font, char32_t c, size_t first, size_t units,
+                                         std::span<const int> advances) const
+{
+    const QtFont::Metric metric = font.Lookup(c);
+    int advance = metric.advance + m_spacing;
+    if (!advances.empty()) {
+        advance = 0;
+        for (size_t k = 0; k < units; ++k)
+            advance += advances[first + k];
+    }
+    return {c, first, advance, Shown(metric)};
+}
+
 const std::vector<QtCanvas::RunChar>& QtCanvas::Layout(std::u16string_view text,
                                                        std::span<const int> advances)
 {
@@ -234,14 +249,7 @@ const std::vector<QtCanvas::RunChar>& QtCanvas::Layout(std::u16string_view text,
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             units = 2;
         }
-        const QtFont::Metric metric = font.Lookup(c);
-        int advance = metric.advance + m_spacing;
-        if (explicitAdvances) {
-            advance = 0;
-            for (size_t k = 0; k < units; ++k)
-                advance += advances[i + k];
-        }
-        run.push_back({c, i, advance, Shown(metric)});
+        run.push_back(MeasuredChar(font, c, i, units, explicitAdvances ? advances : std::span<const int>()));
         i += units;
     }
     return run;
@@ -258,14 +266,7 @@ const std::vector<QtCanvas::RunChar>& QtCanvas::LayoutBytes(std::string_view byt
     ByteChars& chars = FontByteChars();
     chars.ForEachChar(bytes, [&](size_t, size_t, char16_t c) { font.Prefetch(c); });
     chars.ForEachChar(bytes, [&](size_t first, size_t units, char16_t c) {
-        const QtFont::Metric metric = font.Lookup(c);
-        int advance = metric.advance + m_spacing;
-        if (explicitAdvances) {
-            advance = 0;
-            for (size_t k = 0; k < units; ++k)
-                advance += advances[first + k];
-        }
-        run.push_back({c, first, advance, Shown(metric)});
+        run.push_back(MeasuredChar(font, c, first, units, explicitAdvances ? advances : std::span<const int>()));
     });
     return run;
 }

@@ -84,6 +84,7 @@ private:
         QtFont::Glyph glyph;
     };
     QtFont& CurrentFont();
+    RunChar MeasuredChar(QtFont& font, char32_t c, size_t first, size_t units, std::span<const int> advances) const;
     // Lay the text out into m_run, which every run reuses.
     const std::vector<RunChar>& Layout(std::u16string_view text, std::span<const int> advances);
     const std::vector<RunChar>& LayoutBytes(std::string_view bytes, std::span<const int> advances);
