@@ -419,7 +419,7 @@ namespace {
 // paint switches between a few fonts run after run. Entries are weak, so that they keep no
 // font alive that the cache would forget.
 struct RecentFont {
-    FontSpec spec;
+    FontSpec request;
     int ppiY = 0;
     std::weak_ptr<QtFont> font;
 };
@@ -433,7 +433,7 @@ std::array<RecentFont, 8>& Recent()
 std::shared_ptr<QtFont> RecentFontFor(const FontSpec& fontSpec, int ppiY)
 {
     for (const RecentFont& entry : Recent()) {
-        if (entry.ppiY == ppiY && entry.spec == fontSpec)
+        if (entry.ppiY == ppiY && entry.request == fontSpec)
             return entry.font.lock();
     }
     return nullptr;

@@ -573,19 +573,30 @@ bool WriteText(const TCustomRVData& rvData, const std::string& path, TRVMemorySt
     return ok;
 }
 
-bool WriteSelectionText(const TCustomRVFormattedData& rvData, bool unicode, TRVRawByteString& text)
+namespace {
+
+// The document a selection is written from: the one inside the item a partial selection lies in
+// (a cell, at any depth), else RVDATA itself; null when nothing is selected.
+const TCustomRVFormattedData* SelectionSource(const TCustomRVFormattedData& rvData)
 {
-    text.clear();
     const int32_t partial = rvData.PartialSelectionItemNo();
     if (partial >= 0 && partial < rvData.CountItems()) {
         const auto* sub = dynamic_cast<const TCustomRVFormattedData*>(rvData.ItemAt(partial)->ActiveSubDocument());
-        if (sub)
-            return WriteSelectionText(*sub, unicode, text);
-    } else if (rvData.SelectionIsEmpty()) {
-        return true;
+        return sub ? SelectionSource(*sub) : &rvData;
     }
+    return rvData.SelectionIsEmpty() ? nullptr : &rvData;
+}
+
+} // namespace
+
+bool WriteSelectionText(const TCustomRVFormattedData& rvData, bool unicode, TRVRawByteString& text)
+{
+    text.clear();
+    const TCustomRVFormattedData* source = SelectionSource(rvData);
+    if (!source)
+        return true;
     TRVMemoryStream stream;
-    const bool ok = WriteText(rvData, std::string(), stream, 80, true, true, unicode, false);
+    const bool ok = WriteText(*source, std::string(), stream, 80, true, true, unicode, false);
     text = stream.TakeBytes();
     return ok;
 }
@@ -654,15 +665,8 @@ bool WriteUtf8Text(const TCustomRVData& rvData, bool selectionOnly, bool lfOnly,
 bool WriteSelectionUtf8(const TCustomRVFormattedData& rvData, bool lfOnly, std::string& utf8)
 {
     utf8.clear();
-    const int32_t partial = rvData.PartialSelectionItemNo();
-    if (partial >= 0 && partial < rvData.CountItems()) {
-        const auto* sub = dynamic_cast<const TCustomRVFormattedData*>(rvData.ItemAt(partial)->ActiveSubDocument());
-        if (sub)
-            return WriteSelectionUtf8(*sub, lfOnly, utf8);
-    } else if (rvData.SelectionIsEmpty()) {
-        return true;
-    }
-    return WriteUtf8Text(rvData, true, lfOnly, utf8);
+    const TCustomRVFormattedData* source = SelectionSource(rvData);
+    return !source || WriteUtf8Text(*source, true, lfOnly, utf8);
 }
 
 } // namespace vellum
