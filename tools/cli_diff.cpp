@@ -3,10 +3,10 @@
 // runs as {+…+} (the text's own \ [ ] { } escaped), or with --json one object listing the
 // changes. Exit 0 when the texts and non-text items are the same (formatting is not compared),
 // 1 when they differ, 2 for bad arguments or a file that cannot be opened.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
-#include "tools/cli_json.h"
+#include "core/json_string.h"
 #include "vellum/compare/marked_text.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"

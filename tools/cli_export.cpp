@@ -2,10 +2,10 @@
 // snapshot of a notebook into DIR as one file per snapshot, named by its time stamp, the way the
 // window's 另存为… writes a whole snapshot. Without --force nothing is written when one of the
 // files exists already.
-#include "app/catalog.h"
-#include "app/data_folder.h"
+#include "core/catalog.h"
+#include "core/data_folder.h"
 #include "app/save_snapshot.h"
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
