@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "platform/codepage.h"
+#include "vellum/document/marker_numbering.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/marker_measure.h"
-#include "vellum/layout/marker_numbering.h"
 
 namespace vellum {
 namespace {

@@ -4,7 +4,7 @@
 #include "app/snapshot_style.h"
 #include "tests/vellum/rvf/rvf_random_document.h"
 #include "tools/cli_dump_json.h"
-#include "vellum/layout/document_numbering.h"
+#include "vellum/document/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_style_records.h"
 #include "vellum/rvf/rvf_writer.h"
