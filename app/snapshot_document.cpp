@@ -1,7 +1,7 @@
 #include "app/snapshot_document.h"
 
 #include "app/snapshot_style.h"
-#include "vellum/table/table_item_info.h"
+#include "vellum/table/item_kinds.h"
 
 namespace wenlocke {
 
@@ -9,7 +9,7 @@ using namespace vellum;
 
 SnapshotDocument::SnapshotDocument()
 {
-    RegisterTableItems();
+    RegisterItemKinds();
     SetupSnapshotStyle(Style);
     DocumentSettings& settings = Data.Settings();
     settings.Style = &Style;
