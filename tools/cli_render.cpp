@@ -10,7 +10,6 @@
 #include "tools/cli_image_lists.h"
 #include "tools/cli_qt_app.h"
 #include "vellum/control/rv_background.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/paint/paint_document.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -125,11 +124,10 @@ auto RenderOnto(RenderArgs& parsed, platform::Canvas& reference, MakeCanvas make
     targets.Color = &color;
     backRecord.Attach(targets);
     parsed.imageLists.Attach(targets);
-    if (!ReadRvfFile(doc.Data, parsed.file, targets))
+    if (!ReadNumberedRvfFile(doc.Data, parsed.file, targets))
         std::fprintf(stderr, "render: %s was not read to its end\n", parsed.file.c_str());
     if (parsed.special)
         doc.Data.Settings().Options |= OptionBit<TRVOptions>(rvoShowSpecialCharacters);
-    NumberDocument(doc.Data);
     doc.Data.SetCanvas(&reference);
     doc.Data.SetClientSize(parsed.width, parsed.height.value_or(kMaxHeight));
     doc.Data.FormatWhole();
