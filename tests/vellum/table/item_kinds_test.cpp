@@ -68,8 +68,9 @@ TEST(ItemKinds, EveryKindTheReaderMakesIsListed)
     for (const KindEntries& kind : kKinds)
         listed.insert(kind.styleNo);
     for (int32_t styleNo = -300; styleNo < 0; ++styleNo) {
-        if (CreateItemByStyleNo(nullptr, styleNo))
+        if (CreateItemByStyleNo(nullptr, styleNo)) {
             EXPECT_TRUE(listed.count(styleNo)) << "StyleNo " << styleNo << " has no row";
+        }
     }
 }
 
