@@ -1,5 +1,5 @@
-// What every program's start does before the tests run: every item kind registered.
-#include "vellum/table/item_kinds.h"
+// What a program's start does for the layers the comparison stands on: the writers' item kinds.
+#include "vellum/export/rtf_context.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ namespace {
 
 class StartUp : public ::testing::Environment {
 public:
-    void SetUp() override { vellum::RegisterItemKinds(); }
+    void SetUp() override { vellum::RegisterRtfItemWriters(); }
 };
 
 const ::testing::Environment* const kStartUp = ::testing::AddGlobalTestEnvironment(new StartUp);
