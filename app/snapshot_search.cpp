@@ -34,7 +34,7 @@ std::vector<CatalogRow> ReadRowsOf(const std::function<void(const RowSink&)>& re
 
 SearchNotebook MakeNotebook(const std::string& dataDir, const TFileInfo& group, const TFileInfo& notebook)
 {
-    SearchNotebook entry{GbkToUtf8(group.Id), GbkToUtf8(notebook.Id), GbkToUtf8(notebook.Name), {}, {}, false};
+    SearchNotebook entry{GbkToUtf8(group.Id), GbkToUtf8(notebook.Id), GbkToUtf8(notebook.Name), {}, {}, {}, false};
     entry.snapshotDir = SnapshotDirFor(dataDir, notebook.Id);
     if (entry.snapshotDir.empty() || !platform::FolderExists(entry.snapshotDir))
         return entry;

@@ -7,6 +7,7 @@
 #include "tests/platform/temp_folder.h"
 #include "window_test_util.h"
 
+#include <QLabel>
 #include <QListWidget>
 
 #include <gtest/gtest.h>

@@ -138,15 +138,17 @@ TEST(UntrustedFiles, AUserFileReplacesOrRefusesWhatIsAtItsName)
         EXPECT_EQ(Contents(folder / "out.rtf"), c.after) << "case " << i;
         // Nothing reached the folder the links point into.
         EXPECT_FALSE(PathTaken(folder / "elsewhere/made.txt")) << "case " << i;
-        if (c.planted == Planted::LiveLink)
+        if (c.planted == Planted::LiveLink) {
             EXPECT_EQ(Contents(folder / "elsewhere/kept.txt"), "victim") << "case " << i;
+        }
         // A written name is a file of its own, and no temporary file stays behind.
         struct stat info {};
         if (c.outcome == WriteOutcome::Written) {
             ASSERT_EQ(lstat((folder / "out.rtf").c_str(), &info), 0);
             EXPECT_TRUE(S_ISREG(info.st_mode)) << "case " << i;
-            if (c.planted == Planted::File)
+            if (c.planted == Planted::File) {
                 EXPECT_EQ(info.st_mode & 0777, 0640u) << "case " << i;
+            }
         }
         size_t entries = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))

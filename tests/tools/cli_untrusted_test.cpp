@@ -96,7 +96,7 @@ TEST(CliUntrusted, AnInputThatCannotBeOpenedLeavesTheOutputAlone)
     TempFolder folder;
     folder.MakeFolder("a-folder");
     for (const char* command : {"rvf", "text", "rtf"}) {
-        for (const std::string input : {folder / "missing.txt", folder / "a-folder"}) {
+        for (const std::string& input : {folder / "missing.txt", folder / "a-folder"}) {
             const std::string out = folder.Write(std::string(command) + ".out", "precious");
             const CliRun kept = RunCli(std::string(command) + " " + Quoted(input) + " -o " + Quoted(out));
             EXPECT_EQ(kept.exitCode, 1) << command;
