@@ -75,11 +75,20 @@ int ReplaceRefusal(const std::string& path, const struct stat& old)
     return 0;
 }
 
+// Without REPLACE the name must still be free at the moment of the move: renameat2 refuses a
+// taken name, and where the file system does not know the flag a hard link does the same.
 bool MoveIntoPlace(const std::string& tempPath, const std::string& path, bool replace)
 {
     if (replace)
         return rename(tempPath.c_str(), path.c_str()) == 0;
-    return renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+    if (renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (link(tempPath.c_str(), path.c_str()) != 0)
+        return false;
+    unlink(tempPath.c_str());
+    return true;
 }
 
 } // namespace
@@ -101,7 +110,8 @@ WriteResult WriteUserFile(const std::string& path, std::string_view bytes, bool 
     if (fd < 0)
         return Failed(errno);
     const bool keepMode = taken && S_ISREG(old.st_mode);
-    bool ok = WriteAll(fd, bytes) && (!keepMode || fchmod(fd, old.st_mode & 07777) == 0);
+    // Flushed before the rename, so that a crash leaves the old file or the whole new one.
+    bool ok = WriteAll(fd, bytes) && (!keepMode || fchmod(fd, old.st_mode & 07777) == 0) && fdatasync(fd) == 0;
     int error = ok ? 0 : errno;
     if (close(fd) != 0 && ok) {
         ok = false;
