@@ -82,7 +82,7 @@ std::string ExportOne(const ExportItem& item, SaveFormat format, bool force)
         return "the writer stopped on an error for " + item.source;
     const platform::WriteResult written = platform::WriteUserFile(item.target, bytes, force);
     if (written.outcome == platform::WriteOutcome::Exists)
-        return ExistsMessage(item.target);
+        return item.target + " appeared while exporting; it was not written (--force replaces it)";
     if (!written.Ok())
         return "cannot write " + item.target + ": " + written.reason;
     if (!read)
