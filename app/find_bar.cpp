@@ -40,7 +40,7 @@ QString FindCountText(const FindState& state, bool queried)
 
 FindBar::FindBar(SnapshotView& view, QWidget* window) : QWidget(window), m_view(view), m_finder(view)
 {
-    setObjectName(QStringLiteral("FindBar1"));
+    setObjectName(QStringLiteral("findBar"));
     setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);

@@ -51,9 +51,9 @@ QString NotebookTitle(const SearchNotebook& notebook)
 
 } // namespace
 
-HistorySearch::HistorySearch(TForm1& form) : QDialog(&form, Qt::Window), m_form(form)
+HistorySearch::HistorySearch(MainWindow& window) : QDialog(&window, Qt::Window), m_window(window)
 {
-    setObjectName(QStringLiteral("HistorySearch1"));
+    setObjectName(QStringLiteral("historySearch"));
     setWindowTitle(QStringLiteral("搜索历史"));
     resize(760, 480);
     auto* grid = new QGridLayout(this);
@@ -88,7 +88,7 @@ HistorySearch::HistorySearch(TForm1& form) : QDialog(&form, Qt::Window), m_form(
     connect(m_cancel, &QPushButton::clicked, this, &HistorySearch::Cancel);
     connect(m_results, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { OpenResult(item); });
     connect(m_results, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { OpenResult(item); });
-    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &form);
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &window);
     connect(open, &QShortcut::activated, this, &HistorySearch::Open);
 }
 
@@ -122,14 +122,14 @@ void HistorySearch::StopWorkers()
 
 bool HistorySearch::PlanScope(SearchPlan& plan)
 {
-    if (PlanSearch(m_form.DataDir, std::nullopt, plan) != PlanStatus::Ok) {
+    if (PlanSearch(m_window.DataDir, std::nullopt, plan) != PlanStatus::Ok) {
         m_status->setText(QStringLiteral("无法读取数据文件夹"));
         return false;
     }
     if (m_scope->currentIndex() == 1)
         return true;
-    const int groupRow = m_form.listbox1->currentRow();
-    const int notebookRow = m_form.ListBox2->currentRow();
+    const int groupRow = m_window.groupList->currentRow();
+    const int notebookRow = m_window.notebookList->currentRow();
     std::erase_if(plan.notebooks, [&](const SearchNotebook& notebook) {
         return notebook.groupRow != groupRow || notebook.notebookRow != notebookRow;
     });
@@ -283,12 +283,12 @@ void HistorySearch::OpenResult(QTreeWidgetItem* item)
     if (notebookIndex >= m_plan.notebooks.size())
         return;
     const SearchNotebook& notebook = m_plan.notebooks[notebookIndex];
-    m_form.listbox1->setCurrentRow(notebook.groupRow);
-    m_form.ListBox2->setCurrentRow(notebook.notebookRow);
-    m_form.ListBox3->setCurrentRow(int(snapshot));
-    m_form.activateWindow();
-    m_form.FindBar1->MatchCase()->setChecked(m_matchCase->isChecked());
-    m_form.FindBar1->Open(m_field->text());
+    m_window.groupList->setCurrentRow(notebook.groupRow);
+    m_window.notebookList->setCurrentRow(notebook.notebookRow);
+    m_window.snapshotList->setCurrentRow(int(snapshot));
+    m_window.activateWindow();
+    m_window.findBar->MatchCase()->setChecked(m_matchCase->isChecked());
+    m_window.findBar->Open(m_field->text());
 }
 
 } // namespace wenlocke

@@ -6,7 +6,7 @@
 // opens it in the main window with the find bar showing the same text.
 #pragma once
 
-#include "app/snapshot_search.h"
+#include "core/snapshot_search.h"
 
 #include <QDialog>
 
@@ -25,12 +25,12 @@ class QTreeWidgetItem;
 
 namespace wenlocke {
 
-class TForm1;
+class MainWindow;
 
 class HistorySearch : public QDialog {
     Q_OBJECT
 public:
-    explicit HistorySearch(TForm1& form);
+    explicit HistorySearch(MainWindow& window);
     ~HistorySearch() override;
 
     // Shows the window with the focus in its field.
@@ -63,7 +63,7 @@ private:
     void UpdateSummary(size_t notebook);
     void UpdateStatus();
 
-    TForm1& m_form;
+    MainWindow& m_window;
     QLineEdit* m_field = nullptr;
     QComboBox* m_scope = nullptr;
     QCheckBox* m_matchCase = nullptr;

@@ -1,6 +1,6 @@
 #include "app/history_span_label.h"
 
-#include "app/history_span.h"
+#include "core/history_span.h"
 #include "app/list_rows.h"
 #include "app/main_window.h"
 
@@ -13,7 +13,7 @@
 namespace wenlocke {
 namespace {
 
-constexpr int kGapAfterLabel9 = 16;
+constexpr int kGapAfterCapacityNote = 16;
 constexpr int kTop = 21;
 constexpr char kWarningColour[] = "#b00000";
 
@@ -24,22 +24,22 @@ QString Html(const std::string& utf8)
 
 } // namespace
 
-HistorySpanLabel::HistorySpanLabel(TForm1& form) : QObject(&form), m_form(form)
+HistorySpanLabel::HistorySpanLabel(MainWindow& window) : QObject(&window), m_window(window)
 {
-    Label = new QLabel(form.GroupBox1);
-    Label->setFont(form.Label9->font());
+    Label = new QLabel(window.settingsBox);
+    Label->setFont(window.capacityNote->font());
     Label->setTextFormat(Qt::RichText);
     Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    form.Label9->installEventFilter(this);
-    form.GroupBox1->installEventFilter(this);
+    window.capacityNote->installEventFilter(this);
+    window.settingsBox->installEventFilter(this);
     const auto update = [this] { Update(); };
-    connect(form.Edit1, &QLineEdit::textChanged, Label, update);
-    connect(form.Edit2, &QLineEdit::textChanged, Label, update);
+    connect(window.intervalEdit, &QLineEdit::textChanged, Label, update);
+    connect(window.countEdit, &QLineEdit::textChanged, Label, update);
     // After the window's own handler, which has changed SnapshotDir by then.
-    connect(form.ListBox2, &QListWidget::itemSelectionChanged, Label, update);
+    connect(window.notebookList, &QListWidget::itemSelectionChanged, Label, update);
     // The label is the connections' context, so a list emptied while the window is torn down
     // reaches nothing.
-    QAbstractItemModel* rows = form.ListBox3->model();
+    QAbstractItemModel* rows = window.snapshotList->model();
     connect(rows, &QAbstractItemModel::rowsInserted, Label, update);
     connect(rows, &QAbstractItemModel::rowsRemoved, Label, update);
     connect(rows, &QAbstractItemModel::modelReset, Label, update);
@@ -49,7 +49,7 @@ HistorySpanLabel::HistorySpanLabel(TForm1& form) : QObject(&form), m_form(form)
 std::vector<std::string> HistorySpanLabel::SnapshotStamps() const
 {
     std::vector<std::string> stamps;
-    const QListWidget& list = *m_form.ListBox3;
+    const QListWidget& list = *m_window.snapshotList;
     for (int i = 0; i < list.count(); ++i)
         stamps.push_back(StampFromRowText(QStringToGbk(list.item(i)->text())));
     return stamps;
@@ -57,8 +57,8 @@ std::vector<std::string> HistorySpanLabel::SnapshotStamps() const
 
 void HistorySpanLabel::Update()
 {
-    const HistorySpanText text = DescribeHistorySpan(m_form.Edit1->text().toStdString(), m_form.Edit2->text().toStdString(),
-                                                     SnapshotStamps(), !m_form.SnapshotDir.empty());
+    const HistorySpanText text = DescribeHistorySpan(m_window.intervalEdit->text().toStdString(), m_window.countEdit->text().toStdString(),
+                                                     SnapshotStamps(), !m_window.SnapshotDir.empty());
     QStringList lines;
     for (const std::string& line : {text.coverage, text.existing}) {
         if (!line.empty())
@@ -69,33 +69,33 @@ void HistorySpanLabel::Update()
     Label->setText(lines.join(QStringLiteral("<br>")));
     // The fields carry the same text as a tooltip, for windows too narrow to show the label.
     const QString tip = QString::fromUtf8(text.coverage + "\n" + text.existing + "\n" + text.warning).trimmed();
-    for (QWidget* widget : {static_cast<QWidget*>(Label), static_cast<QWidget*>(m_form.Edit1), static_cast<QWidget*>(m_form.Edit2)})
+    for (QWidget* widget : {static_cast<QWidget*>(Label), static_cast<QWidget*>(m_window.intervalEdit), static_cast<QWidget*>(m_window.countEdit)})
         widget->setToolTip(tip);
-    PlaceBesideLabel9();
+    PlaceBesideCapacityNote();
 }
 
 void HistorySpanLabel::StopWatching()
 {
-    m_form.Label9->removeEventFilter(this);
-    m_form.GroupBox1->removeEventFilter(this);
-    for (QObject* sender : {static_cast<QObject*>(m_form.Edit1), static_cast<QObject*>(m_form.Edit2),
-                            static_cast<QObject*>(m_form.ListBox2), static_cast<QObject*>(m_form.ListBox3->model())})
+    m_window.capacityNote->removeEventFilter(this);
+    m_window.settingsBox->removeEventFilter(this);
+    for (QObject* sender : {static_cast<QObject*>(m_window.intervalEdit), static_cast<QObject*>(m_window.countEdit),
+                            static_cast<QObject*>(m_window.notebookList), static_cast<QObject*>(m_window.snapshotList->model())})
         QObject::disconnect(sender, nullptr, Label, nullptr);
 }
 
-void HistorySpanLabel::PlaceBesideLabel9()
+void HistorySpanLabel::PlaceBesideCapacityNote()
 {
     Label->adjustSize();
-    Label->move(m_form.Label9->geometry().right() + 1 + kGapAfterLabel9, kTop);
+    Label->move(m_window.capacityNote->geometry().right() + 1 + kGapAfterCapacityNote, kTop);
     // A label cut off by the group box's edge would mislead; then only the tooltips tell.
-    Label->setVisible(Label->geometry().right() < m_form.GroupBox1->width() - kGapAfterLabel9 / 2);
+    Label->setVisible(Label->geometry().right() < m_window.settingsBox->width() - kGapAfterCapacityNote / 2);
 }
 
 bool HistorySpanLabel::eventFilter(QObject* watched, QEvent* event)
 {
     const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
-    if (moved && (watched == m_form.Label9 || watched == m_form.GroupBox1))
-        PlaceBesideLabel9();
+    if (moved && (watched == m_window.capacityNote || watched == m_window.settingsBox))
+        PlaceBesideCapacityNote();
     return false;
 }
 

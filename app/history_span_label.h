@@ -11,12 +11,12 @@ class QLabel;
 
 namespace wenlocke {
 
-class TForm1;
+class MainWindow;
 
 class HistorySpanLabel : public QObject {
     Q_OBJECT
 public:
-    explicit HistorySpanLabel(TForm1& form);
+    explicit HistorySpanLabel(MainWindow& window);
 
     QLabel* Label = nullptr;
     // Recomputes the text from the fields and the snapshot list.
@@ -30,9 +30,9 @@ protected:
 
 private:
     std::vector<std::string> SnapshotStamps() const;
-    void PlaceBesideLabel9();
+    void PlaceBesideCapacityNote();
 
-    TForm1& m_form;
+    MainWindow& m_window;
 };
 
 } // namespace wenlocke

@@ -3,7 +3,7 @@
 // even when a name was cut inside a double-byte character and no longer converts cleanly.
 #pragma once
 
-#include "app/catalog.h"
+#include "core/catalog.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The window program: sets up the process, opens the main window and runs until it is closed.
 #include "app/command_line.h"
 #include "app/main_window.h"
-#include "app/program_info.h"
+#include "core/program_info.h"
 #include "app/screenshot.h"
 #include "app/startup.h"
 #include "platform/locale.h"
@@ -37,12 +37,12 @@ private:
 [[noreturn]] void RunScreenshot(const wenlocke::ProgramOptions& options)
 {
     StderrMessageSink messages;
-    wenlocke::FormEnvironment environment;
+    wenlocke::MainWindowEnvironment environment;
     environment.dataArgument = options.dataArgument;
     environment.messages = &messages;
-    auto* form = new wenlocke::TForm1(std::move(environment));
+    auto* window = new wenlocke::MainWindow(std::move(environment));
     const int status =
-        wenlocke::SaveScreenshot(*form, options.selectRows, options.screenshotPath, options.comparePrevious);
+        wenlocke::SaveScreenshot(*window, options.selectRows, options.screenshotPath, options.comparePrevious);
     std::fflush(nullptr);
     std::_Exit(status);
 }
@@ -119,15 +119,15 @@ int main(int argc, char** argv)
     wenlocke::PrepareApplication();
     if (!options->screenshotPath.empty())
         RunScreenshot(*options);
-    wenlocke::FormEnvironment environment;
+    wenlocke::MainWindowEnvironment environment;
     environment.dataArgument = options->dataArgument;
-    wenlocke::TForm1 form(std::move(environment));
+    wenlocke::MainWindow window(std::move(environment));
     // The frame, not the client area, goes to the work area's corner, so that the title bar
     // stays on the screen when the window is restored from maximized.
-    form.move(form.WorkArea().topLeft());
-    form.showMaximized();
+    window.move(window.WorkArea().topLeft());
+    window.showMaximized();
     // Rows that do not exist are reported; the window stays open with those chosen before.
-    const std::string selectError = wenlocke::SelectRows(form, options->selectRows);
+    const std::string selectError = wenlocke::SelectRows(window, options->selectRows);
     if (!selectError.empty())
         std::fprintf(stderr, "wenlocke: --select: %s\n", selectError.c_str());
     return application.exec();

@@ -1,9 +1,9 @@
 #include "app/main_window.h"
 
-#include "app/form_accessibility.h"
-#include "app/form_layout.h"
+#include "app/main_window_accessibility.h"
+#include "app/main_window_layout.h"
 #include "app/find_bar.h"
-#include "app/form_texts.h"
+#include "app/main_window_texts.h"
 #include "app/history_span_label.h"
 #include "app/open_folder.h"
 #include "app/snapshot_saver.h"
@@ -105,7 +105,7 @@ QRect PrimaryWorkArea()
 
 } // namespace
 
-TForm1::TForm1(FormEnvironment environment, QWidget* parent)
+MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
     : QWidget(parent), m_environment(std::move(environment))
 {
     m_messages = m_environment.messages;
@@ -114,7 +114,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
         m_messages = m_ownMessages.get();
     }
     InstallFormAccessibleFactory();
-    setWindowTitle(Text(form_text::kCaption));
+    setWindowTitle(Text(window_text::kCaption));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     setPalette(palette);
@@ -127,121 +127,121 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
 // span label filter events of the window and its controls and read the window's members then:
 // they stop while the window is still whole, since the base class's destructor closes the window
 // and sends events.
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
-    FolderOpener->StopWatching();
-    SpanLabel->StopWatching();
+    folderOpener->StopWatching();
+    spanLabel->StopWatching();
 }
 
-void TForm1::CreateControls()
+void MainWindow::CreateControls()
 {
     const SnapshotViewFactory makeView =
         m_environment.makeView ? m_environment.makeView : SnapshotViewFactory(MakeVellumSnapshotView);
     m_view = makeView(this);
-    VellumEdit1 = m_view.get();
-    AttachSnapshotView(*VellumEdit1);
-    VellumEdit1->Widget()->setGeometry(256, 56, 0, 0);
+    snapshotView = m_view.get();
+    AttachSnapshotView(*snapshotView);
+    snapshotView->Widget()->setGeometry(256, 56, 0, 0);
     CreateTopControls();
-    CreateGroupBox1();
-    CreateGroupBox2();
+    CreateSettingsBox();
+    CreateOtherSystemsBox();
     SetTabOrder();
     ConnectHandlers();
     CreateActions();
     CreatePopupMenu();
     CreateCompareActions();
-    NameFormControls(*this);
-    FolderOpener = new DataFolderOpener(*this);
-    SpanLabel = new HistorySpanLabel(*this);
-    Saver = new SnapshotSaver(*this);
+    NameWindowControls(*this);
+    folderOpener = new DataFolderOpener(*this);
+    spanLabel = new HistorySpanLabel(*this);
+    saver = new SnapshotSaver(*this);
     CreateFindControls();
 }
 
-void TForm1::CreateTopControls()
+void MainWindow::CreateTopControls()
 {
-    listbox1 = MakeList(this, QRect(8, 56, 241, 89));
-    ListBox2 = MakeList(this, QRect(8, 152, 241, 129));
-    ListBox3 = MakeList(this, QRect(8, 288, 241, 0));
-    GroupBox1 = MakeGroupBox(this, Text(form_text::kGroupBox1));
-    GroupBox2 = MakeGroupBox(this, Text(form_text::kGroupBox2));
-    Label1 = MakeLabel(this, 265, 9, Text(form_text::kLabel1), SongFont(16, true));
-    Label2 = MakeLabel(this, 8, 35, Text(form_text::kLabel2), SongFont(12));
-    Label3 = MakeLabel(this, 512, 35, QString(), SongFont(12));
-    SetTextColour(Label3, Qt::blue);
+    groupList = MakeList(this, QRect(8, 56, 241, 89));
+    notebookList = MakeList(this, QRect(8, 152, 241, 129));
+    snapshotList = MakeList(this, QRect(8, 288, 241, 0));
+    settingsBox = MakeGroupBox(this, Text(window_text::kSettingsBox));
+    otherSystemsBox = MakeGroupBox(this, Text(window_text::kOtherSystemsBox));
+    titleLabel = MakeLabel(this, 265, 9, Text(window_text::kTitle), SongFont(16, true));
+    hintLabel = MakeLabel(this, 8, 35, Text(window_text::kHint), SongFont(12));
+    statusLabel = MakeLabel(this, 512, 35, QString(), SongFont(12));
+    SetTextColour(statusLabel, Qt::blue);
 }
 
-void TForm1::CreateGroupBox1()
+void MainWindow::CreateSettingsBox()
 {
     const ExplanatoryTexts texts = LongExplanatoryTexts();
-    Label8 = MakeLabel(GroupBox1, 7, 23, texts.label8, SongFont(12));
-    Label5 = MakeLabel(GroupBox1, 7, 46, Text(form_text::kLabel5), SongFont(12));
-    Edit1 = MakeEdit(GroupBox1, QRect(145, 42, 40, 20), Text(form_text::kEdit1Default));
-    Label6 = MakeLabel(GroupBox1, 192, 46, Text(form_text::kLabel6), SongFont(12));
-    Edit2 = MakeEdit(GroupBox1, QRect(390, 42, 40, 20), Text(form_text::kEdit2Default));
-    Label7 = MakeLabel(GroupBox1, 437, 46, Text(form_text::kLabel7), SongFont(12));
-    Button1 = new QPushButton(Text(form_text::kButton1), GroupBox1);
-    Button1->setFont(SongFont(12));
-    Button1->setGeometry(504, 41, 42, 22);
-    Label9 = MakeLabel(GroupBox1, 568, 46, texts.label9, SongFont(12));
+    historyExplanation = MakeLabel(settingsBox, 7, 23, texts.historyExplanation, SongFont(12));
+    intervalLabel = MakeLabel(settingsBox, 7, 46, Text(window_text::kIntervalLabel), SongFont(12));
+    intervalEdit = MakeEdit(settingsBox, QRect(145, 42, 40, 20), Text(window_text::kIntervalDefault));
+    intervalUnitLabel = MakeLabel(settingsBox, 192, 46, Text(window_text::kIntervalUnit), SongFont(12));
+    countEdit = MakeEdit(settingsBox, QRect(390, 42, 40, 20), Text(window_text::kCountDefault));
+    countUnitLabel = MakeLabel(settingsBox, 437, 46, Text(window_text::kCountUnit), SongFont(12));
+    confirmButton = new QPushButton(Text(window_text::kConfirm), settingsBox);
+    confirmButton->setFont(SongFont(12));
+    confirmButton->setGeometry(504, 41, 42, 22);
+    capacityNote = MakeLabel(settingsBox, 568, 46, texts.capacityNote, SongFont(12));
 }
 
-void TForm1::CreateGroupBox2()
+void MainWindow::CreateOtherSystemsBox()
 {
-    Label4 = MakeLabel(GroupBox2, 7, 19, LongExplanatoryTexts().label4, ArialFont(12));
-    SetTextColour(Label4, Qt::black);
+    otherSystemsText = MakeLabel(otherSystemsBox, 7, 19, LongExplanatoryTexts().otherSystems, ArialFont(12));
+    SetTextColour(otherSystemsText, Qt::black);
 }
 
-void TForm1::SetTabOrder()
+void MainWindow::SetTabOrder()
 {
-    QWidget* order[] = {VellumEdit1->Widget(), listbox1, ListBox2, ListBox3, Edit1, Edit2, Button1};
+    QWidget* order[] = {snapshotView->Widget(), groupList, notebookList, snapshotList, intervalEdit, countEdit, confirmButton};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-void TForm1::ConnectHandlers()
+void MainWindow::ConnectHandlers()
 {
-    connect(listbox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Click(); });
-    connect(ListBox2, &QListWidget::itemSelectionChanged, this, [this] { ListBox2Click(); });
-    connect(ListBox3, &QListWidget::itemSelectionChanged, this, [this] { ListBox3Click(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(groupList, &QListWidget::itemSelectionChanged, this, [this] { GroupListClick(); });
+    connect(notebookList, &QListWidget::itemSelectionChanged, this, [this] { NotebookListClick(); });
+    connect(snapshotList, &QListWidget::itemSelectionChanged, this, [this] { SnapshotListClick(); });
+    connect(confirmButton, &QPushButton::clicked, this, [this] { ConfirmButtonClick(); });
 }
 
 // The work area is read once, for the first layout and the window's first size: the client
 // area a maximized window has where the formulas were written, so that showing the window
 // before the desktop maximizes it keeps that layout.
-void TForm1::ApplyWorkAreaLayout()
+void MainWindow::ApplyWorkAreaLayout()
 {
     m_workArea = m_environment.workArea ? *m_environment.workArea : PrimaryWorkArea();
     ApplyLayout(m_workArea.size());
     resize(ClientForWorkArea(m_workArea.size()));
 }
 
-void TForm1::resizeEvent(QResizeEvent* event)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     ApplyLayout(WorkAreaForClient(event->size()));
 }
 
-void TForm1::ApplyLayout(QSize area)
+void MainWindow::ApplyLayout(QSize area)
 {
-    const FormLayout layout = ComputeFormLayout(area);
-    VellumEdit1->Widget()->setGeometry(layout.vellumEdit1);
-    ListBox3->setGeometry(layout.listBox3);
-    GroupBox1->setGeometry(layout.groupBox1);
-    GroupBox2->setGeometry(layout.groupBox2);
+    const MainWindowLayout layout = ComputeMainWindowLayout(area);
+    snapshotView->Widget()->setGeometry(layout.snapshotView);
+    snapshotList->setGeometry(layout.snapshotList);
+    settingsBox->setGeometry(layout.settingsBox);
+    otherSystemsBox->setGeometry(layout.otherSystemsBox);
     const ExplanatoryTexts texts = ExplanatoryTextsForWidth(area.width());
-    Label8->setText(texts.label8);
-    Label9->setText(texts.label9);
-    Label4->setText(texts.label4);
-    for (QLabel* label : {Label8, Label9, Label4})
+    historyExplanation->setText(texts.historyExplanation);
+    capacityNote->setText(texts.capacityNote);
+    otherSystemsText->setText(texts.otherSystems);
+    for (QLabel* label : {historyExplanation, capacityNote, otherSystemsText})
         label->adjustSize();
     PlaceFindControls();
 }
 
-void TForm1::SetLabel3(const QString& text)
+void MainWindow::SetStatusText(const QString& text)
 {
-    Label3->setText(text);
-    Label3->adjustSize();
-    VellumEdit1->Widget()->setAccessibleName(ViewAccessibleName(text));
+    statusLabel->setText(text);
+    statusLabel->adjustSize();
+    snapshotView->Widget()->setAccessibleName(ViewAccessibleName(text));
 }
 
 } // namespace wenlocke

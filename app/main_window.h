@@ -1,7 +1,7 @@
 // The program's one window: group, notebook and snapshot lists on the left, the snapshot view
 // on the right, the open snapshot's name above it, and the explanations and the two history
-// settings at the bottom. Controls keep their form names; they are public so that the program's
-// entry and the tests can reach them as the form's own code does.
+// settings at the bottom. Its parts are named by what they hold and are public, so that the
+// program's entry and the tests can reach them as the window's own code does.
 #pragma once
 
 #include "app/edit_actions.h"
@@ -32,7 +32,7 @@ class FindBar;
 class HistorySearch;
 
 // What the window takes from its surroundings; every member has a working default.
-struct FormEnvironment {
+struct MainWindowEnvironment {
     // The first command-line argument (UTF-8); empty when none was given.
     std::string dataArgument;
     // The program's folder ending in '/'; empty means the running program's folder.
@@ -44,25 +44,25 @@ struct FormEnvironment {
     std::optional<QRect> workArea;
     // Where notices and errors go (not owned); null means modal Qt message boxes.
     MessageSink* messages = nullptr;
-    // Makes the widget in VellumEdit1's place; null means the viewer control (VellumSnapshotView).
+    // Makes the widget in snapshotView's place; null means the viewer control (VellumSnapshotView).
     SnapshotViewFactory makeView;
 };
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(FormEnvironment environment, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(MainWindowEnvironment environment, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The handlers. The list handlers do nothing while their list has no selected row. An error
     // that escapes one ends it and is shown in an error box; what it did before stays done.
     void FormCreate();
-    void ListBox1Click();
-    void ListBox2Click();
-    void ListBox3Click();
-    void Button1Click();
+    void GroupListClick();
+    void NotebookListClick();
+    void SnapshotListClick();
+    void ConfirmButtonClick();
     // Opens FOLDER as the data folder, as start-up does with an argument, after emptying the
-    // lists, the view and Label3. A folder without a group list shows start-up's error and is
+    // lists, the view and statusLabel. A folder without a group list shows start-up's error and is
     // not kept as DataDir, so confirming the settings cannot write into it.
     void OpenDataFolder(const std::string& folder);
 
@@ -71,58 +71,58 @@ public:
     std::string DataDir;
     std::string SnapshotDir;
 
-    SnapshotView* VellumEdit1 = nullptr;
-    QListWidget* listbox1 = nullptr;
-    QListWidget* ListBox2 = nullptr;
-    QListWidget* ListBox3 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QPushButton* Button1 = nullptr;
+    SnapshotView* snapshotView = nullptr;
+    QListWidget* groupList = nullptr;
+    QListWidget* notebookList = nullptr;
+    QListWidget* snapshotList = nullptr;
+    QGroupBox* settingsBox = nullptr;
+    QGroupBox* otherSystemsBox = nullptr;
+    QLabel* titleLabel = nullptr;
+    QLabel* hintLabel = nullptr;
+    QLabel* statusLabel = nullptr;
+    QLabel* otherSystemsText = nullptr;
+    QLabel* intervalLabel = nullptr;
+    QLabel* intervalUnitLabel = nullptr;
+    QLabel* countUnitLabel = nullptr;
+    QLabel* historyExplanation = nullptr;
+    QLabel* capacityNote = nullptr;
+    QLineEdit* intervalEdit = nullptr;
+    QLineEdit* countEdit = nullptr;
+    QPushButton* confirmButton = nullptr;
 
     // The edit actions, window-wide shortcuts, and the view's context menu, whose entries take
     // shortcut, state and execution from them.
-    ActionList* ActionList1 = nullptr;
-    TrvActionCopy* rvActionCopy1 = nullptr;
-    TrvActionSelectAll* rvActionSelectAll1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    // Find in the open snapshot (Ctrl+F) and the history search (Ctrl+Shift+F, SearchButton).
-    FindBar* FindBar1 = nullptr;
-    HistorySearch* HistorySearch1 = nullptr;
-    QPushButton* SearchButton = nullptr;
-    QAction* SelectAll1 = nullptr;
-    QAction* Copy1 = nullptr;
+    ActionList* actionList = nullptr;
+    TrvActionCopy* copyAction = nullptr;
+    TrvActionSelectAll* selectAllAction = nullptr;
+    QMenu* viewMenu = nullptr;
+    // Find in the open snapshot (Ctrl+F) and the history search (Ctrl+Shift+F, searchButton).
+    FindBar* findBar = nullptr;
+    HistorySearch* historySearch = nullptr;
+    QPushButton* searchButton = nullptr;
+    QAction* selectAllEntry = nullptr;
+    QAction* copyEntry = nullptr;
     // 打开数据文件夹… (Ctrl+O), dropped folders and the empty group list's hint.
-    DataFolderOpener* FolderOpener = nullptr;
+    DataFolderOpener* folderOpener = nullptr;
     // How much history the two settings keep, beside them.
-    HistorySpanLabel* SpanLabel = nullptr;
+    HistorySpanLabel* spanLabel = nullptr;
     // 另存为… (Ctrl+S) of the open snapshot or its selection.
-    SnapshotSaver* Saver = nullptr;
+    SnapshotSaver* saver = nullptr;
     // Where notices and error boxes go.
     MessageSink& Messages() { return *m_messages; }
-    // Opens PopupMenu1 at AT (global coordinates) for the view, which gets the focus first.
+    // Opens viewMenu at AT (global coordinates) for the view, which gets the focus first.
     void ShowViewMenu(const QPoint& at);
 
     // Comparing snapshots: 与上一个版本比较 (Ctrl+D, also in the view's menu) compares the open
     // snapshot with the one saved before it; 与当前打开的版本比较 in the snapshot list's menu
     // compares the row under the pointer with the open one. While a comparison is shown, F7 and
     // Shift+F7 go to the next and previous change, and Escape shows the open snapshot again.
-    QAction* CompareWithPrevious1 = nullptr;
-    QAction* CompareWithOpen1 = nullptr;
-    QAction* NextChange1 = nullptr;
-    QAction* PreviousChange1 = nullptr;
-    QAction* LeaveComparison1 = nullptr;
-    QMenu* SnapshotMenu1 = nullptr;
+    QAction* compareWithPreviousAction = nullptr;
+    QAction* compareWithOpenAction = nullptr;
+    QAction* nextChangeAction = nullptr;
+    QAction* previousChangeAction = nullptr;
+    QAction* leaveComparisonAction = nullptr;
+    QMenu* snapshotMenu = nullptr;
     void CompareWithPrevious();
     void CompareWithRow(int row);
     void GoToChange(int step);
@@ -149,8 +149,8 @@ private:
     void PlaceFindControls();
     void CreateControls();
     void CreateTopControls();
-    void CreateGroupBox1();
-    void CreateGroupBox2();
+    void CreateSettingsBox();
+    void CreateOtherSystemsBox();
     void SetTabOrder();
     void ConnectHandlers();
     void ApplyWorkAreaLayout();
@@ -160,7 +160,7 @@ private:
     void FillGroupList();
     void ShowSettings();
     void OpenSnapshot(const std::string& rowText);
-    void SetLabel3(const QString& text);
+    void SetStatusText(const QString& text);
     void CreateCompareActions();
     void ShowSnapshotMenu(const QPoint& at);
     void ShowComparison(const std::string& otherRow);
@@ -169,7 +169,7 @@ private:
     // Runs a handler body; an escaping error is shown in an error box.
     void RunHandler(const std::function<void()>& body);
 
-    FormEnvironment m_environment;
+    MainWindowEnvironment m_environment;
     std::unique_ptr<MessageSink> m_ownMessages;
     MessageSink* m_messages = nullptr;
     std::unique_ptr<SnapshotView> m_view;

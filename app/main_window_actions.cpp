@@ -1,7 +1,7 @@
 // The window's edit actions and the view's context menu.
 #include "app/main_window.h"
 
-#include "app/form_texts.h"
+#include "app/main_window_texts.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -22,7 +22,7 @@ Action* MakeAction(QObject* parent, const char16_t* caption, QKeyCombination key
     // Exactly this key: QKeySequence::Copy would add Ctrl+Insert and F16, which the view and
     // the lists answer themselves.
     action->setShortcut(QKeySequence(key));
-    action->Category = Text(form_text::kActionCategory);
+    action->Category = Text(window_text::kActionCategory);
     return action;
 }
 
@@ -46,42 +46,42 @@ bool IsCopyKey(const QKeyEvent& event)
 
 } // namespace
 
-void TForm1::CreateActions()
+void MainWindow::CreateActions()
 {
-    ActionList1 = new ActionList(this, [this](const std::function<void()>& body) { RunHandler(body); });
-    rvActionCopy1 = MakeAction<TrvActionCopy>(this, form_text::kActionCopy, Qt::CTRL | Qt::Key_C);
-    rvActionCopy1->ImageIndex = 8;
-    rvActionSelectAll1 = MakeAction<TrvActionSelectAll>(this, form_text::kActionSelectAll, Qt::CTRL | Qt::Key_A);
-    ActionList1->Add(rvActionCopy1);
-    ActionList1->Add(rvActionSelectAll1);
-    VellumEdit1->SetListeners([this] { ActionList1->UpdateForFocus(); },
+    actionList = new ActionList(this, [this](const std::function<void()>& body) { RunHandler(body); });
+    copyAction = MakeAction<TrvActionCopy>(this, window_text::kActionCopy, Qt::CTRL | Qt::Key_C);
+    copyAction->ImageIndex = 8;
+    selectAllAction = MakeAction<TrvActionSelectAll>(this, window_text::kActionSelectAll, Qt::CTRL | Qt::Key_A);
+    actionList->Add(copyAction);
+    actionList->Add(selectAllAction);
+    snapshotView->SetListeners([this] { actionList->UpdateForFocus(); },
                               [this](const std::string& message) { m_messages->ShowError(ErrorBoxText(QString::fromStdString(message))); });
-    ActionList1->UpdateForFocus();
+    actionList->UpdateForFocus();
 }
 
-void TForm1::CreatePopupMenu()
+void MainWindow::CreatePopupMenu()
 {
-    PopupMenu1 = new QMenu(this);
-    SelectAll1 = MakeMenuEntry(PopupMenu1, form_text::kMenuSelectAll, rvActionSelectAll1);
-    Copy1 = MakeMenuEntry(PopupMenu1, form_text::kMenuCopy, rvActionCopy1);
-    QWidget* view = VellumEdit1->Widget();
-    connect(SelectAll1, &QAction::triggered, this, [this, view] { ActionList1->Execute(*rvActionSelectAll1, view); });
-    connect(Copy1, &QAction::triggered, this, [this, view] { ActionList1->Execute(*rvActionCopy1, view); });
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this, view] { ActionList1->Update(view); });
-    VellumEdit1->SetPopupListener([this](const QPoint& at) { ShowViewMenu(at); });
-    for (QListWidget* list : {listbox1, ListBox2, ListBox3})
+    viewMenu = new QMenu(this);
+    selectAllEntry = MakeMenuEntry(viewMenu, window_text::kMenuSelectAll, selectAllAction);
+    copyEntry = MakeMenuEntry(viewMenu, window_text::kMenuCopy, copyAction);
+    QWidget* view = snapshotView->Widget();
+    connect(selectAllEntry, &QAction::triggered, this, [this, view] { actionList->Execute(*selectAllAction, view); });
+    connect(copyEntry, &QAction::triggered, this, [this, view] { actionList->Execute(*copyAction, view); });
+    connect(viewMenu, &QMenu::aboutToShow, this, [this, view] { actionList->Update(view); });
+    snapshotView->SetPopupListener([this](const QPoint& at) { ShowViewMenu(at); });
+    for (QListWidget* list : {groupList, notebookList, snapshotList})
         list->installEventFilter(this);
 }
 
-void TForm1::ShowViewMenu(const QPoint& at)
+void MainWindow::ShowViewMenu(const QPoint& at)
 {
-    VellumEdit1->Widget()->setFocus(Qt::PopupFocusReason);
-    PopupMenu1->popup(at);
+    snapshotView->Widget()->setFocus(Qt::PopupFocusReason);
+    viewMenu->popup(at);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool list = watched == listbox1 || watched == ListBox2 || watched == ListBox3;
+    const bool list = watched == groupList || watched == notebookList || watched == snapshotList;
     if (list && event->type() == QEvent::KeyPress && IsCopyKey(*static_cast<QKeyEvent*>(event)))
         return true;
     return QWidget::eventFilter(watched, event);

@@ -1,9 +1,9 @@
 // Comparing two snapshots of the chosen notebook in the view: the menu entries and keys, the
-// order of the two (older against newer, whichever was chosen first), and Label3's summary.
+// order of the two (older against newer, whichever was chosen first), and statusLabel's summary.
 #include "app/main_window.h"
 
-#include "app/catalog.h"
-#include "app/form_texts.h"
+#include "core/catalog.h"
+#include "app/main_window_texts.h"
 #include "app/list_rows.h"
 
 #include <QApplication>
@@ -43,127 +43,127 @@ QString Counts(uint64_t inserted, uint64_t deleted)
 // changes of their own, when there are any.
 QString ChangeCounts(const ComparisonSummary& summary)
 {
-    QString counts = Text(form_text::kCompareCounts) + Counts(summary.inserted, summary.deleted) +
-                     Text(form_text::kCompareChars);
+    QString counts = Text(window_text::kCompareCounts) + Counts(summary.inserted, summary.deleted) +
+                     Text(window_text::kCompareChars);
     if (summary.insertedItems + summary.deletedItems > 0)
-        counts += Text(form_text::kCompareItems) + Counts(summary.insertedItems, summary.deletedItems) +
-                  Text(form_text::kCompareItemsEnd);
+        counts += Text(window_text::kCompareItems) + Counts(summary.insertedItems, summary.deletedItems) +
+                  Text(window_text::kCompareItemsEnd);
     return counts;
 }
 
 } // namespace
 
-void TForm1::CreateCompareActions()
+void MainWindow::CreateCompareActions()
 {
-    CompareWithPrevious1 = WindowAction(this, Text(form_text::kMenuCompareWithPrevious), QKeySequence(Qt::CTRL | Qt::Key_D));
-    NextChange1 = WindowAction(this, QString(), QKeySequence(Qt::Key_F7));
-    PreviousChange1 = WindowAction(this, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
-    LeaveComparison1 = WindowAction(this, QString(), QKeySequence(Qt::Key_Escape));
-    connect(CompareWithPrevious1, &QAction::triggered, this, [this] { CompareWithPrevious(); });
-    connect(NextChange1, &QAction::triggered, this, [this] { GoToChange(1); });
-    connect(PreviousChange1, &QAction::triggered, this, [this] { GoToChange(-1); });
-    connect(LeaveComparison1, &QAction::triggered, this, [this] { LeaveComparison(); });
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(CompareWithPrevious1);
+    compareWithPreviousAction = WindowAction(this, Text(window_text::kMenuCompareWithPrevious), QKeySequence(Qt::CTRL | Qt::Key_D));
+    nextChangeAction = WindowAction(this, QString(), QKeySequence(Qt::Key_F7));
+    previousChangeAction = WindowAction(this, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    leaveComparisonAction = WindowAction(this, QString(), QKeySequence(Qt::Key_Escape));
+    connect(compareWithPreviousAction, &QAction::triggered, this, [this] { CompareWithPrevious(); });
+    connect(nextChangeAction, &QAction::triggered, this, [this] { GoToChange(1); });
+    connect(previousChangeAction, &QAction::triggered, this, [this] { GoToChange(-1); });
+    connect(leaveComparisonAction, &QAction::triggered, this, [this] { LeaveComparison(); });
+    viewMenu->addSeparator();
+    viewMenu->addAction(compareWithPreviousAction);
 
-    SnapshotMenu1 = new QMenu(this);
-    CompareWithOpen1 = SnapshotMenu1->addAction(Text(form_text::kMenuCompareWithOpen));
-    ListBox3->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBox3, &QListWidget::customContextMenuRequested, this,
+    snapshotMenu = new QMenu(this);
+    compareWithOpenAction = snapshotMenu->addAction(Text(window_text::kMenuCompareWithOpen));
+    snapshotList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(snapshotList, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowSnapshotMenu(at); });
     SetComparing(false);
 }
 
-void TForm1::ShowSnapshotMenu(const QPoint& at)
+void MainWindow::ShowSnapshotMenu(const QPoint& at)
 {
-    const QListWidgetItem* item = ListBox3->itemAt(at);
+    const QListWidgetItem* item = snapshotList->itemAt(at);
     if (!item)
         return;
-    const int row = ListBox3->row(item);
-    CompareWithOpen1->setEnabled(!m_openRow.empty() && RowText(*ListBox3, row) != m_openRow);
-    disconnect(CompareWithOpen1, &QAction::triggered, this, nullptr);
-    connect(CompareWithOpen1, &QAction::triggered, this, [this, row] { CompareWithRow(row); });
-    SnapshotMenu1->popup(ListBox3->viewport()->mapToGlobal(at));
+    const int row = snapshotList->row(item);
+    compareWithOpenAction->setEnabled(!m_openRow.empty() && RowText(*snapshotList, row) != m_openRow);
+    disconnect(compareWithOpenAction, &QAction::triggered, this, nullptr);
+    connect(compareWithOpenAction, &QAction::triggered, this, [this, row] { CompareWithRow(row); });
+    snapshotMenu->popup(snapshotList->viewport()->mapToGlobal(at));
 }
 
-void TForm1::SetComparing(bool comparing)
+void MainWindow::SetComparing(bool comparing)
 {
     m_comparing = comparing;
     if (!comparing) {
         m_changeCount = 0;
         m_currentChange = -1;
     }
-    NextChange1->setEnabled(comparing);
-    PreviousChange1->setEnabled(comparing);
-    LeaveComparison1->setEnabled(comparing || m_comparisonRunning);
+    nextChangeAction->setEnabled(comparing);
+    previousChangeAction->setEnabled(comparing);
+    leaveComparisonAction->setEnabled(comparing || m_comparisonRunning);
 }
 
 // The rows are listed oldest first: the one before the open row was saved before it.
-void TForm1::CompareWithPrevious()
+void MainWindow::CompareWithPrevious()
 {
     if (m_openRow.empty())
         return;
-    for (int row = 1; row < ListBox3->count(); ++row) {
-        if (RowText(*ListBox3, row) == m_openRow) {
-            ShowComparison(RowText(*ListBox3, row - 1));
+    for (int row = 1; row < snapshotList->count(); ++row) {
+        if (RowText(*snapshotList, row) == m_openRow) {
+            ShowComparison(RowText(*snapshotList, row - 1));
             return;
         }
     }
     QApplication::beep();
 }
 
-void TForm1::CompareWithRow(int row)
+void MainWindow::CompareWithRow(int row)
 {
-    const std::string other = RowText(*ListBox3, row);
+    const std::string other = RowText(*snapshotList, row);
     if (m_openRow.empty() || other.empty() || other == m_openRow)
         return;
     ShowComparison(other);
 }
 
 // Snapshot files are named by their save time, so the smaller path is the older snapshot.
-void TForm1::ShowComparison(const std::string& otherRow)
+void MainWindow::ShowComparison(const std::string& otherRow)
 {
     const std::string open = SnapshotPath(SnapshotDir, m_openRow);
     const std::string other = SnapshotPath(SnapshotDir, otherRow);
     const bool otherIsOlder = other < open;
-    const QString name = Text(form_text::kOpenSnapshotPrefix) + GbkToQString(m_openRow);
+    const QString name = Text(window_text::kOpenSnapshotPrefix) + GbkToQString(m_openRow);
     SetComparing(false);
-    SetLabel3(name + Text(form_text::kCompareWith) + GbkToQString(otherRow) + Text(form_text::kCompareRunning));
+    SetStatusText(name + Text(window_text::kCompareWith) + GbkToQString(otherRow) + Text(window_text::kCompareRunning));
     m_comparisonRunning = true;
-    VellumEdit1->ShowComparison(otherIsOlder ? other : open, otherIsOlder ? open : other,
+    snapshotView->ShowComparison(otherIsOlder ? other : open, otherIsOlder ? open : other,
                                 [this, name, otherRow](const ComparisonSummary& summary) {
                                     ComparisonShown(name, otherRow, summary);
                                 });
 }
 
-void TForm1::ComparisonShown(const QString& name, const std::string& otherRow, const ComparisonSummary& summary)
+void MainWindow::ComparisonShown(const QString& name, const std::string& otherRow, const ComparisonSummary& summary)
 {
     m_comparisonRunning = false;
     SetComparing(true);
     if (!summary.shown) {
-        SetLabel3(name + Text(form_text::kCompareFailed));
+        SetStatusText(name + Text(window_text::kCompareFailed));
         return;
     }
-    QString label = name + Text(form_text::kCompareWith) + GbkToQString(otherRow);
-    label += summary.same ? Text(form_text::kCompareSame) : ChangeCounts(summary);
+    QString label = name + Text(window_text::kCompareWith) + GbkToQString(otherRow);
+    label += summary.same ? Text(window_text::kCompareSame) : ChangeCounts(summary);
     if (summary.partial)
-        label += Text(form_text::kComparePartial);
-    SetLabel3(label + Text(form_text::kCompareEnd));
+        label += Text(window_text::kComparePartial);
+    SetStatusText(label + Text(window_text::kCompareEnd));
     m_changeCount = summary.changes;
-    ActionList1->UpdateForFocus();
+    actionList->UpdateForFocus();
 }
 
-void TForm1::GoToChange(int step)
+void MainWindow::GoToChange(int step)
 {
     if (!m_comparing || m_changeCount == 0)
         return;
     m_currentChange = m_currentChange < 0 ? (step > 0 ? 0 : m_changeCount - 1)
                                           : (m_currentChange + step + m_changeCount) % m_changeCount;
-    VellumEdit1->SelectChange(m_currentChange);
-    ActionList1->UpdateForFocus();
+    snapshotView->SelectChange(m_currentChange);
+    actionList->UpdateForFocus();
 }
 
-void TForm1::LeaveComparison()
+void MainWindow::LeaveComparison()
 {
     if (!(m_comparing || m_comparisonRunning) || m_openRow.empty())
         return;

@@ -1,12 +1,12 @@
 // The window's handlers: creation, the three list clicks and the confirm button.
 #include "app/main_window.h"
 
-#include "app/catalog.h"
-#include "app/data_folder.h"
+#include "core/catalog.h"
+#include "core/data_folder.h"
 #include "app/find_bar.h"
-#include "app/form_texts.h"
+#include "app/main_window_texts.h"
 #include "app/list_rows.h"
-#include "app/settings.h"
+#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 
@@ -30,13 +30,13 @@ std::optional<QString> CaptureError(const std::function<void()>& body)
 
 } // namespace
 
-void TForm1::RunHandler(const std::function<void()>& body)
+void MainWindow::RunHandler(const std::function<void()>& body)
 {
     if (const std::optional<QString> error = CaptureError(body))
         m_messages->ShowError(ErrorBoxText(*error));
 }
 
-void TForm1::FormCreate()
+void MainWindow::FormCreate()
 {
     platform::SetConsoleOutputCodePage(platform::kCodePageGbk);
     ApplyWorkAreaLayout();
@@ -51,9 +51,9 @@ void TForm1::FormCreate()
     ReadDataFolder();
 }
 
-void TForm1::ReadDataFolder()
+void MainWindow::ReadDataFolder()
 {
-    listbox1->clear();
+    groupList->clear();
     // The settings are shown even when the group list fails: otherwise the fields would keep
     // 3 and 50 over the stored values, and confirming would overwrite those.
     const std::optional<QString> groupError = CaptureError([this] { FillGroupList(); });
@@ -62,79 +62,79 @@ void TForm1::ReadDataFolder()
         m_messages->ShowError(ErrorBoxText(*groupError));
 }
 
-void TForm1::FillGroupList()
+void MainWindow::FillGroupList()
 {
-    ReadGroupList(DataDir, [this](const CatalogRow& row) { AddCatalogRow(*listbox1, row); });
+    ReadGroupList(DataDir, [this](const CatalogRow& row) { AddCatalogRow(*groupList, row); });
 }
 
-void TForm1::ShowSettings()
+void MainWindow::ShowSettings()
 {
     const HistorySettings settings = ReadHistorySettings(DataDir);
-    Edit1->setText(GbkToQString(settings.Interval));
-    Edit2->setText(GbkToQString(settings.Count));
+    intervalEdit->setText(GbkToQString(settings.Interval));
+    countEdit->setText(GbkToQString(settings.Count));
 }
 
-void TForm1::ListBox1Click()
+void MainWindow::GroupListClick()
 {
-    const std::optional<TFileInfo> group = SelectedRowInfo(*listbox1);
+    const std::optional<TFileInfo> group = SelectedRowInfo(*groupList);
     if (!group)
         return;
     RunHandler([&] {
-        ListBox2->clear();
+        notebookList->clear();
         ReadNotebookList(DataDir, *group,
-                         [this](const CatalogRow& row) { AddCatalogRow(*ListBox2, row); });
+                         [this](const CatalogRow& row) { AddCatalogRow(*notebookList, row); });
     });
 }
 
 // The snapshot list is emptied before SnapshotDir changes, so its rows always belong to it.
-void TForm1::ListBox2Click()
+void MainWindow::NotebookListClick()
 {
-    const std::optional<TFileInfo> notebook = SelectedRowInfo(*ListBox2);
+    const std::optional<TFileInfo> notebook = SelectedRowInfo(*notebookList);
     if (!notebook)
         return;
     RunHandler([&] {
-        ListBox3->clear();
+        snapshotList->clear();
         SnapshotChoice choice = ChooseSnapshotFolder(DataDir, notebook->Id);
         SnapshotDir = std::move(choice.SnapshotDir);
         for (const std::string& row : choice.Rows)
-            AddTextRow(*ListBox3, row);
+            AddTextRow(*snapshotList, row);
     });
 }
 
-void TForm1::ListBox3Click()
+void MainWindow::SnapshotListClick()
 {
-    const std::optional<std::string> row = SelectedRowText(*ListBox3);
+    const std::optional<std::string> row = SelectedRowText(*snapshotList);
     if (!row)
         return;
     RunHandler([&] { OpenSnapshot(*row); });
 }
 
-void TForm1::OpenSnapshot(const std::string& rowText)
+void MainWindow::OpenSnapshot(const std::string& rowText)
 {
     // 1. Empty the view and show that at once.
-    VellumEdit1->ClearDocument();
-    VellumEdit1->RefreshEditors();
+    snapshotView->ClearDocument();
+    snapshotView->RefreshEditors();
     // 2. Name the choice, whether or not its file is still there.
     m_openRow = rowText;
     m_comparisonRunning = false;
     SetComparing(false);
-    SetLabel3(QString::fromUtf16(form_text::kOpenSnapshotPrefix) + GbkToQString(rowText));
+    SetStatusText(QString::fromUtf16(window_text::kOpenSnapshotPrefix) + GbkToQString(rowText));
     // 3. A vanished file leaves the view empty.
     const std::string path = SnapshotPath(SnapshotDir, rowText);
     if (!platform::FileExists(path))
         return;
     // 4. Load and lay out; a partly readable file shows what was read.
-    VellumEdit1->LoadRvfFile(path);
-    VellumEdit1->FormatDocument();
-    ActionList1->UpdateForFocus();
-    FindBar1->DocumentChanged();
+    snapshotView->LoadRvfFile(path);
+    snapshotView->FormatDocument();
+    actionList->UpdateForFocus();
+    findBar->DocumentChanged();
 }
 
-void TForm1::Button1Click()
+void MainWindow::ConfirmButtonClick()
 {
     RunHandler([this] {
         const ConfirmResult result = ConfirmHistorySettings(
-            DataDir, QStringToGbk(Edit1->text()), QStringToGbk(Edit2->text()));
+            DataDir, QStringToGbk(intervalEdit->text()), QStringToGbk(countEdit->text()));
         m_messages->ShowMessage(QString::fromUtf8(ConfirmMessage(result)));
     });
 }

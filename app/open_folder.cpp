@@ -1,9 +1,9 @@
 #include "app/open_folder.h"
 
-#include "app/catalog.h"
-#include "app/data_folder.h"
+#include "core/catalog.h"
+#include "core/data_folder.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "core/settings.h"
 #include "platform/files.h"
 
 #include <QAction>
@@ -50,40 +50,40 @@ std::string DroppedFolder(const QList<QUrl>& urls)
     return {};
 }
 
-DataFolderOpener::DataFolderOpener(TForm1& form) : QObject(&form), m_form(form), m_chooser(AskWithDialog)
+DataFolderOpener::DataFolderOpener(MainWindow& window) : QObject(&window), m_window(window), m_chooser(AskWithDialog)
 {
-    OpenAction = new QAction(QString::fromUtf16(kOpenCaption), &form);
+    OpenAction = new QAction(QString::fromUtf16(kOpenCaption), &window);
     OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     OpenAction->setShortcutContext(Qt::WindowShortcut);
-    form.addAction(OpenAction);
+    window.addAction(OpenAction);
     connect(OpenAction, &QAction::triggered, this, &DataFolderOpener::ChooseAndOpen);
     // The group list offers the entry in its context menu, where a user looks for the data.
-    form.listbox1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    form.listbox1->addAction(OpenAction);
-    form.setAcceptDrops(true);
-    form.installEventFilter(this);
+    window.groupList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    window.groupList->addAction(OpenAction);
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
     CreateHint();
 }
 
 void DataFolderOpener::StopWatching()
 {
-    m_form.removeEventFilter(this);
-    m_form.listbox1->viewport()->removeEventFilter(this);
-    QObject::disconnect(m_form.listbox1->model(), nullptr, Hint, nullptr);
+    m_window.removeEventFilter(this);
+    m_window.groupList->viewport()->removeEventFilter(this);
+    QObject::disconnect(m_window.groupList->model(), nullptr, Hint, nullptr);
 }
 
 void DataFolderOpener::ChooseAndOpen()
 {
-    const std::optional<std::string> folder = m_chooser(&m_form);
+    const std::optional<std::string> folder = m_chooser(&m_window);
     if (folder && !folder->empty())
-        m_form.OpenDataFolder(*folder);
+        m_window.OpenDataFolder(*folder);
 }
 
 void DataFolderOpener::CreateHint()
 {
-    QWidget* viewport = m_form.listbox1->viewport();
+    QWidget* viewport = m_window.groupList->viewport();
     Hint = new QLabel(QString::fromUtf16(kHintText), viewport);
-    Hint->setFont(m_form.listbox1->font());
+    Hint->setFont(m_window.groupList->font());
     Hint->setAlignment(Qt::AlignCenter);
     Hint->setWordWrap(true);
     Hint->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -91,7 +91,7 @@ void DataFolderOpener::CreateHint()
     palette.setColor(QPalette::WindowText, palette.color(QPalette::Disabled, QPalette::WindowText));
     Hint->setPalette(palette);
     viewport->installEventFilter(this);
-    QAbstractItemModel* model = m_form.listbox1->model();
+    QAbstractItemModel* model = m_window.groupList->model();
     // The hint is the connections' context: the list empties itself while the window is torn
     // down, after the hint is gone.
     const auto update = [this] { UpdateHint(); };
@@ -103,18 +103,18 @@ void DataFolderOpener::CreateHint()
 
 void DataFolderOpener::UpdateHint()
 {
-    Hint->setGeometry(m_form.listbox1->viewport()->rect().adjusted(kHintMargin, kHintMargin, -kHintMargin, -kHintMargin));
-    Hint->setVisible(m_form.listbox1->count() == 0);
+    Hint->setGeometry(m_window.groupList->viewport()->rect().adjusted(kHintMargin, kHintMargin, -kHintMargin, -kHintMargin));
+    Hint->setVisible(m_window.groupList->count() == 0);
 }
 
 bool DataFolderOpener::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_form.listbox1->viewport()) {
+    if (watched == m_window.groupList->viewport()) {
         if (event->type() == QEvent::Resize)
             UpdateHint();
         return false;
     }
-    if (watched != &m_form)
+    if (watched != &m_window)
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -131,7 +131,7 @@ bool DataFolderOpener::eventFilter(QObject* watched, QEvent* event)
         if (folder.empty())
             return false;
         drop->acceptProposedAction();
-        m_form.OpenDataFolder(folder);
+        m_window.OpenDataFolder(folder);
         return true;
     }
     default:
@@ -139,15 +139,15 @@ bool DataFolderOpener::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void TForm1::OpenDataFolder(const std::string& folder)
+void MainWindow::OpenDataFolder(const std::string& folder)
 {
-    listbox1->clear();
-    ListBox2->clear();
-    ListBox3->clear();
+    groupList->clear();
+    notebookList->clear();
+    snapshotList->clear();
     SnapshotDir.clear();
-    VellumEdit1->ClearDocument();
-    VellumEdit1->RefreshEditors();
-    SetLabel3(QString());
+    snapshotView->ClearDocument();
+    snapshotView->RefreshEditors();
+    SetStatusText(QString());
     DataDir = DataDirForFolder(folder);
     if (platform::FileExists(DataDir + "groups.txt")) {
         ReadDataFolder();
@@ -156,8 +156,8 @@ void TForm1::OpenDataFolder(const std::string& folder)
     // Start-up's error for a folder without a group list, from the same reader.
     RunHandler([this] { FillGroupList(); });
     DataDir.clear();
-    Edit1->setText(QString::fromLatin1(kDefaultInterval));
-    Edit2->setText(QString::fromLatin1(kDefaultCount));
+    intervalEdit->setText(QString::fromLatin1(kDefaultInterval));
+    countEdit->setText(QString::fromLatin1(kDefaultCount));
 }
 
 } // namespace wenlocke

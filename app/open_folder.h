@@ -17,7 +17,7 @@ class QWidget;
 
 namespace wenlocke {
 
-class TForm1;
+class MainWindow;
 
 // The first local folder among URLS (no trailing '/'); empty when there is none.
 std::string DroppedFolder(const QList<QUrl>& urls);
@@ -28,7 +28,7 @@ public:
     // Asks the user for a folder; nothing when the dialog was cancelled.
     using FolderChooser = std::function<std::optional<std::string>(QWidget* parent)>;
 
-    explicit DataFolderOpener(TForm1& form);
+    explicit DataFolderOpener(MainWindow& window);
 
     // Replaces the platform's folder dialog (tests script the answer).
     void SetChooser(FolderChooser chooser) { m_chooser = std::move(chooser); }
@@ -48,7 +48,7 @@ private:
     void CreateHint();
     void UpdateHint();
 
-    TForm1& m_form;
+    MainWindow& m_window;
     FolderChooser m_chooser;
 };
 

@@ -18,9 +18,9 @@ constexpr int kFastPngQuality = 80;
 
 } // namespace
 
-std::string SelectRows(TForm1& form, const std::vector<int>& rows)
+std::string SelectRows(MainWindow& window, const std::vector<int>& rows)
 {
-    QListWidget* lists[] = {form.listbox1, form.ListBox2, form.ListBox3};
+    QListWidget* lists[] = {window.groupList, window.notebookList, window.snapshotList};
     const char* names[] = {"group", "notebook", "snapshot"};
     for (size_t i = 0; i < rows.size() && i < std::size(lists); ++i) {
         if (rows[i] >= lists[i]->count())
@@ -31,25 +31,25 @@ std::string SelectRows(TForm1& form, const std::vector<int>& rows)
     return std::string();
 }
 
-int SaveScreenshot(TForm1& form, const std::vector<int>& rows, const std::string& path, bool comparePrevious)
+int SaveScreenshot(MainWindow& window, const std::vector<int>& rows, const std::string& path, bool comparePrevious)
 {
     // Without a window manager nothing maximizes the window, so it gets the work area's size.
-    form.setGeometry(form.WorkArea());
-    form.showMaximized();
+    window.setGeometry(window.WorkArea());
+    window.showMaximized();
     QApplication::processEvents();
-    const std::string error = SelectRows(form, rows);
+    const std::string error = SelectRows(window, rows);
     if (!error.empty()) {
         std::fprintf(stderr, "wenlocke: --select: %s\n", error.c_str());
         return 1;
     }
     if (comparePrevious) {
-        form.CompareWithPrevious();
-        while (form.ComparisonRunning())
+        window.CompareWithPrevious();
+        while (window.ComparisonRunning())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        form.GoToChange(1);
+        window.GoToChange(1);
     }
     QApplication::processEvents();
-    if (!form.grab().save(QString::fromStdString(path), "PNG", kFastPngQuality)) {
+    if (!window.grab().save(QString::fromStdString(path), "PNG", kFastPngQuality)) {
         std::fprintf(stderr, "wenlocke: cannot write %s\n", path.c_str());
         return 1;
     }

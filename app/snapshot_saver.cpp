@@ -1,6 +1,6 @@
 #include "app/snapshot_saver.h"
 
-#include "app/catalog.h"
+#include "core/catalog.h"
 #include "app/list_rows.h"
 #include "app/main_window.h"
 #include "app/message_sink.h"
@@ -48,9 +48,9 @@ std::optional<SaveTarget> AskWithDialog(QWidget* parent, const QString& suggeste
     return SaveTarget{dialog.selectedFiles().first().toStdString(), SaveFormatForFilter(dialog.selectedNameFilter())};
 }
 
-VellumSnapshotView* VellumView(const TForm1& form)
+VellumSnapshotView* VellumView(const MainWindow& window)
 {
-    return dynamic_cast<VellumSnapshotView*>(form.VellumEdit1);
+    return dynamic_cast<VellumSnapshotView*>(window.snapshotView);
 }
 
 } // namespace
@@ -72,41 +72,41 @@ SaveFormat SaveFormatForFilter(const QString& filter)
     return SaveFormat::Rtf;
 }
 
-SnapshotSaver::SnapshotSaver(TForm1& form) : QObject(&form), m_form(form), m_chooser(AskWithDialog)
+SnapshotSaver::SnapshotSaver(MainWindow& window) : QObject(&window), m_window(window), m_chooser(AskWithDialog)
 {
-    SaveAction = new QAction(QString::fromUtf16(kSaveCaption), &form);
+    SaveAction = new QAction(QString::fromUtf16(kSaveCaption), &window);
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     SaveAction->setShortcutContext(Qt::WindowShortcut);
-    form.addAction(SaveAction);
+    window.addAction(SaveAction);
     connect(SaveAction, &QAction::triggered, this, &SnapshotSaver::SaveAs);
-    form.PopupMenu1->addSeparator();
-    form.PopupMenu1->addAction(SaveAction);
+    window.viewMenu->addSeparator();
+    window.viewMenu->addAction(SaveAction);
     // Greyed in the menu while nothing is open; the shortcut checks for itself.
-    connect(form.PopupMenu1, &QMenu::aboutToShow, SaveAction, [this] { SaveAction->setEnabled(CanSave()); });
-    connect(form.PopupMenu1, &QMenu::aboutToHide, SaveAction, [this] { SaveAction->setEnabled(true); });
+    connect(window.viewMenu, &QMenu::aboutToShow, SaveAction, [this] { SaveAction->setEnabled(CanSave()); });
+    connect(window.viewMenu, &QMenu::aboutToHide, SaveAction, [this] { SaveAction->setEnabled(true); });
 }
 
 // The view shows the chosen row's snapshot once its file was there to be read; an empty view
 // still holds the editor's one empty line, so the document alone cannot tell.
 bool SnapshotSaver::CanSave() const
 {
-    const std::optional<std::string> row = SelectedRowText(*m_form.ListBox3);
-    return VellumView(m_form) && row && platform::FileExists(SnapshotPath(m_form.SnapshotDir, *row));
+    const std::optional<std::string> row = SelectedRowText(*m_window.snapshotList);
+    return VellumView(m_window) && row && platform::FileExists(SnapshotPath(m_window.SnapshotDir, *row));
 }
 
 QString SnapshotSaver::SuggestedName() const
 {
-    const std::optional<std::string> row = SelectedRowText(*m_form.ListBox3);
+    const std::optional<std::string> row = SelectedRowText(*m_window.snapshotList);
     const std::string stamp = row ? platform::CodePageToUtf8(StampFromRowText(*row), platform::kCodePageGbk) : std::string();
     return QString::fromStdString(stamp.empty() ? std::string("snapshot") : stamp) + QStringLiteral(".rtf");
 }
 
 void SnapshotSaver::SaveAs()
 {
-    VellumSnapshotView* view = VellumView(m_form);
+    VellumSnapshotView* view = VellumView(m_window);
     if (!view || !CanSave())
         return;
-    const std::optional<SaveTarget> target = m_chooser(&m_form, SuggestedName());
+    const std::optional<SaveTarget> target = m_chooser(&m_window, SuggestedName());
     if (!target || target->path.empty())
         return;
     vellum::TVellumEdit& edit = view->Edit();
@@ -116,7 +116,7 @@ void SnapshotSaver::SaveAs()
                                                   : RenderDocument(edit.RVData(), target->format, color, bytes);
     std::string reason = rendered ? SaveFileWhole(target->path, bytes) : std::string("the writer stopped on an error");
     if (!reason.empty())
-        m_form.Messages().ShowError(QString::fromUtf8(std::string(kSaveFailed) + " \"" + target->path + "\"：" + reason));
+        m_window.Messages().ShowError(QString::fromUtf8(std::string(kSaveFailed) + " \"" + target->path + "\"：" + reason));
 }
 
 } // namespace wenlocke

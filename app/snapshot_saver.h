@@ -15,7 +15,7 @@ class QWidget;
 
 namespace wenlocke {
 
-class TForm1;
+class MainWindow;
 
 // Where and how to save, as the dialog answered.
 struct SaveTarget {
@@ -30,7 +30,7 @@ public:
     // dialog asks before replacing an existing file.
     using SaveChooser = std::function<std::optional<SaveTarget>(QWidget* parent, const QString& suggestedName)>;
 
-    explicit SnapshotSaver(TForm1& form);
+    explicit SnapshotSaver(MainWindow& window);
 
     // Replaces the platform's save dialog (tests script the answer).
     void SetChooser(SaveChooser chooser) { m_chooser = std::move(chooser); }
@@ -44,7 +44,7 @@ public:
 private:
     QString SuggestedName() const;
 
-    TForm1& m_form;
+    MainWindow& m_window;
     SaveChooser m_chooser;
 };
 

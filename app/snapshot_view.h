@@ -1,4 +1,4 @@
-// What the main window needs from the widget in VellumEdit1's place: the viewer control
+// What the main window needs from the widget in snapshotView's place: the viewer control
 // (VellumSnapshotView) implements it, and window tests may pass a double of their own.
 #pragma once
 

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/message_sink.h"
-#include "app/program_info.h"
+#include "core/program_info.h"
 #include "platform/font_faces.h"
 
 #include <QApplication>

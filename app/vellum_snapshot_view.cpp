@@ -1,7 +1,7 @@
 #include "app/vellum_snapshot_view.h"
 
-#include "app/snapshot_document.h"
-#include "app/snapshot_style.h"
+#include "core/snapshot_document.h"
+#include "core/snapshot_style.h"
 #include "platform/files.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/table/table_item_info.h"
@@ -21,10 +21,10 @@ namespace {
 constexpr int kInitialWidth = 100;
 constexpr int kInitialHeight = 40;
 
-// What the window sets on VellumEdit1; everything else keeps the control's defaults.
+// What the window sets on snapshotView; everything else keeps the control's defaults.
 void ConfigureView(TVellumEdit& edit, TRVStyle& style)
 {
-    edit.Name = "VellumEdit1";
+    edit.Name = "snapshotView";
     edit.SetReadOnly(true);
     edit.SetStyle(&style);
     edit.SetDoInPaletteMode(rvpaCreateCopies);

@@ -1,9 +1,9 @@
-// The snapshot view in VellumEdit1's place: a read-only editor control (TVellumEdit) with the
+// The snapshot view in snapshotView's place: a read-only editor control (TVellumEdit) with the
 // window's style sheet RVStyle1, on its Qt widget. It owns the style sheet, the control and the
 // widget; the widget goes first, then the control, then the style sheet.
 #pragma once
 
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "app/snapshot_view.h"
 #include "vellum/compare/comparison_document.h"
 #include "vellum/control/qt/vellum_widget.h"

@@ -5,7 +5,7 @@
 // whole comparison is timed from the two read documents, and the diff alone from their texts.
 // dtl has no cost bound, so on the unrelated pair (about 200,000 line edits, O(NP) = 10^10
 // steps) it is not run; ours stops at its bound and reports the run replaced whole.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "app/vellum_snapshot_view.h"
 #include "bench/workloads.h"
 #include "platform/codepage.h"

@@ -6,7 +6,7 @@
 // Under an X server (QT_QPA_PLATFORM=xcb, e.g. in xvfb-run) the *_XclipRead benchmarks also time
 // how long xclip takes to read one target from each side's clipboard, while this process
 // serves the request; elsewhere they are skipped.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/testing/recording_canvas.h"

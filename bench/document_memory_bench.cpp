@@ -2,7 +2,7 @@
 // window's snapshot document, with the resident bytes the read document holds (after
 // malloc_trim, per item, text included; MB are 10^6 bytes), items built per second and the reader's MB/s; and
 // the same runs in a QTextDocument filled through QTextCursor (without layout) beside it.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "vellum/document/custom_item_info.h"
 #include "vellum/rvf/rvf_reader.h"

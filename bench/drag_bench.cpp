@@ -3,7 +3,7 @@
 // format rendered when the receiver asks for it. Beside it in the same run, a read-only
 // QTextEdit holding the same runs: createMimeDataFromSelection for its Select All, then its
 // text/plain and text/html requests.
-#include "app/snapshot_style.h"
+#include "core/snapshot_style.h"
 #include "bench/workloads.h"
 #include "platform/testing/fake_drag.h"
 #include "platform/testing/fake_window.h"

@@ -3,7 +3,7 @@
 // it hands the painter, beside QString::indexOf with Qt::CaseInsensitive counting the same query
 // over the same text (paragraphs joined by line ends). Queries: two ideographs, a longer
 // ideograph run and an English word typed in lower case.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"

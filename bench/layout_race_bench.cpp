@@ -5,7 +5,7 @@
 // Counters: lines and draw items of our pass, the peer's line count, resident megabytes of
 // the loaded document and of the formatting results (draw items and line table), bytes per
 // draw item.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/qt/qt_canvas.h"
 #include "vellum/document/tab_item_info.h"

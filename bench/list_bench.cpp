@@ -2,7 +2,7 @@
 // bullet). In one run: numbering them (NumberDocument), formatting at 760 on the Qt canvas, and
 // painting an 800 x 1000 view in the middle, beside the same text without markers; and
 // QTextDocument with QTextList of the same structure, built with QTextCursor and laid out at 760.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/qt/qt_canvas.h"
 #include "vellum/document/marker_item_info.h"

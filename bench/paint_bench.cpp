@@ -2,7 +2,7 @@
 // end, beside QTextDocument::drawContents of the same region of the same content and the bare
 // Qt canvas drawing the same text runs; and a 20-pixel strip painted into a buffer of its size,
 // as the viewer paints a scrolled-in strip. Counters: glyph runs and text parts per screen.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"

@@ -4,7 +4,7 @@
 // (QTextImageFormat 150 x 113, margin 0). Also: the first paint after opening (every scaled copy
 // made again), a 20-pixel strip, and scrolling past 1,000 thumbnails with the cache's bytes as
 // a counter.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/qt/picture_cache.h"
 #include "platform/qt/qt_canvas.h"

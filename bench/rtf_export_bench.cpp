@@ -2,7 +2,7 @@
 // the Select All copy (formatted once on the recording canvas, untimed), and the whole document
 // with every run in a Unicode style (the \u path); beside QTextDocument::toHtml of the same
 // runs. Counters give the output sizes, the memory one output holds, and bytes_per_second.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/codepage.h"
 #include "platform/testing/recording_canvas.h"

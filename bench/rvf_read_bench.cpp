@@ -1,7 +1,7 @@
 // Reading speed and peak memory of RVF documents of 1 MB and 10 MB: GBK text records, raw UTF-16
 // records (kept in a Unicode style, or converted to GBK in a single-byte one), checkpoints and
 // breaks, as the snapshot view reads them.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "vellum/rvf/rvf_reader.h"
 
 #include <benchmark/benchmark.h>

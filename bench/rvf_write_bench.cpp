@@ -5,8 +5,8 @@
 //
 // Counters: output_MB (bytes written), peak_MB (resident high-water mark of one write above the
 // loaded document), limit_MB (1.5 x output + 1 MB).
-#include "app/snapshot_document.h"
-#include "app/snapshot_style.h"
+#include "core/snapshot_document.h"
+#include "core/snapshot_style.h"
 #include "bench/workloads.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_writer.h"

@@ -4,8 +4,8 @@
 // in the window; its wall time, the time to its first result, the longest wait between two
 // results (the progress bar moves on each) and how soon a cancel returns are reported beside
 // what `dump --stats` does to the same files: read each one and parse it, on one thread.
-#include "app/snapshot_search.h"
-#include "app/snapshot_document.h"
+#include "core/snapshot_search.h"
+#include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/files.h"
 #include "vellum/rvf/rv_memory_stream.h"

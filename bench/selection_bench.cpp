@@ -1,7 +1,7 @@
 // Hit testing and mouse selection on W1 laid out on the Qt canvas at text width 760 (client
 // 770): a hit test at the top, middle and end of the document, one drag step in word mode,
 // and what keeping a Select All costs a width-only reformat.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/qt/qt_canvas.h"
 #include "vellum/rvf/rv_memory_stream.h"

@@ -2,7 +2,7 @@
 // 1, spacing 0, padding 2): reading its RVF beside QTextDocument::setHtml of the same table, and
 // writing it as RVF, RTF and text beside QTextDocument::toHtml and toPlainText. The read also
 // reports the memory a cell holds beyond its text.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "bench/table_workload.h"
 #include "bench/workloads.h"
 #include "platform/codepage.h"

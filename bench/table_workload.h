@@ -3,7 +3,7 @@
 // document, and the same cells as a QTextDocument HTML table.
 #pragma once
 
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "vellum/document/item_registry.h"
 #include "vellum/table/table_item_info.h"

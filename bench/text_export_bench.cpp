@@ -4,7 +4,7 @@
 // first length (which builds the index), later 100-character reads, and the line on screen and
 // the word at scattered places (what a screen reader asks at each caret move) beside
 // QTextDocument's line of a laid-out block and QTextBoundaryFinder's word.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/testing/recording_canvas.h"
 #include "vellum/control/text_access.h"

@@ -9,7 +9,7 @@
 //   Agreement: how many runs measure or fit differently with the two kinds of advances.
 #include "bench/workloads.h"
 
-#include "app/snapshot_style.h"
+#include "core/snapshot_style.h"
 #include "platform/qt/qt_canvas.h"
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/text_measure.h"

@@ -1,6 +1,6 @@
 #include "bench/workloads.h"
 
-#include "app/snapshot_style.h"
+#include "core/snapshot_style.h"
 #include "app/startup.h"
 #include "platform/codepage.h"
 #include "platform/color.h"

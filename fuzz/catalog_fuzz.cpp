@@ -1,6 +1,6 @@
 // Catalog text from memory: line splitting, field splitting, both list readers, entry cuts,
 // row texts and stamps. Errors are expected; crashes, hangs and overreads are not.
-#include "app/catalog.h"
+#include "core/catalog.h"
 
 #include <cstddef>
 #include <cstdint>

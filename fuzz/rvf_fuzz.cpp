@@ -2,7 +2,7 @@
 // tags and style conversion, and checks that the document it leaves is consistent. Whatever was
 // read (a failed pass too) is then written back, whole and over a range taken from the input,
 // and each output must read to its end; the whole one must give the same items again.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "vellum/document/graphic_item_info.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_writer.h"

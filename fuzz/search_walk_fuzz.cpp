@@ -2,7 +2,7 @@
 // bytes: groups.txt and items.txt, then entries planted under data3/ (snapshot files, pipes,
 // folders, device links, dangling links, link loops named like snapshots). Every row gets one
 // result; pipes and devices are unreadable at once, never waited on or read without end.
-#include "app/snapshot_search.h"
+#include "core/snapshot_search.h"
 #include "fuzz/planted_folder.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // answer the reader's requests (image lists).
 #pragma once
 
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "platform/testing/recording_canvas.h"
 #include "vellum/rvf/rvf_reader.h"
 

@@ -2,7 +2,7 @@
 // the file, lay out), on a fake window with scroll bars and the recording canvas, then paints it
 // at the top, the middle and the end, and again after the window narrows and widens: no crash,
 // the scroll position stays inside its range, and no paint ends in an error.
-#include "app/snapshot_style.h"
+#include "core/snapshot_style.h"
 #include "platform/testing/fake_window.h"
 #include "platform/testing/recording_canvas.h"
 #include "vellum/control/vellum_edit.h"

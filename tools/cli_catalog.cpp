@@ -9,8 +9,8 @@
 // window's handlers do, and the exit code is non-zero.
 #include "tools/cli_command.h"
 
-#include "app/catalog.h"
-#include "app/settings.h"
+#include "core/catalog.h"
+#include "core/settings.h"
 #include "platform/codepage.h"
 
 #include <cstdio>

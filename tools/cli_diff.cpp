@@ -5,10 +5,10 @@
 // not, 2 for bad arguments or a file that cannot be opened. Pictures and other non-text items
 // show no text, so the text report names their changes in one line on stderr, e.g.
 // "wenlocke-cli diff: non-text items: picture -1, line +1".
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
-#include "tools/cli_json.h"
+#include "core/json_string.h"
 #include "vellum/compare/marked_text.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"

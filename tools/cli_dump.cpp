@@ -1,9 +1,9 @@
 // wenlocke-cli dump FILE: reads FILE as the snapshot view does and prints what the document and
 // the style sheet hold afterwards as one JSON object; with --stats only their counts.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "tools/cli_command.h"
 #include "tools/cli_input.h"
-#include "tools/cli_dump_json.h"
+#include "core/dump_json.h"
 #include "tools/cli_dump_stats.h"
 #include "vellum/rvf/rvf_reader.h"
 

@@ -2,7 +2,7 @@
 // can be looked at without building its whole JSON.
 #pragma once
 
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 
 #include <string>
 

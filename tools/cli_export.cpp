@@ -3,10 +3,10 @@
 // window's 另存为… writes a whole snapshot. Without --force nothing is written when anything (a
 // dangling link too) is at one of the names; with it, what is there is replaced, a link rather
 // than followed. Rows that stand for no file of their own are named with the reason.
-#include "app/catalog.h"
-#include "app/data_folder.h"
+#include "core/catalog.h"
+#include "core/data_folder.h"
 #include "app/save_snapshot.h"
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"

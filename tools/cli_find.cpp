@@ -2,7 +2,7 @@
 // match of TEXT, one line each: "START END", a tab and the matched text, positions as the rvf
 // command's --range takes them (ITEM:OFFSET; inside a table cell TABLE/ROW,COL/ITEM:OFFSET, inside
 // any other nested document, a note's text, HOLDER/INDEX/ITEM:OFFSET). The last line counts them.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
 #include "tools/cli_command.h"

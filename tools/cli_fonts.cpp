@@ -6,7 +6,7 @@
 #include "tools/cli_input.h"
 #include "tools/cli_qt_app.h"
 
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "platform/codepage.h"
 #include "platform/qt/qt_canvas.h"
 #include "vellum/layout/font_info_cache.h"

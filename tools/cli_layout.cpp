@@ -1,7 +1,7 @@
 // wenlocke-cli layout FILE --width N [--test-metrics] [--summary] [--image-list TAG=FILE.bmp]...:
 // reads FILE as the snapshot view does (image lists answered by the strips given), formats it for a client area N pixels wide and prints the layout dump (or only
 // the document line with counts and the time of the formatting pass).
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"
 #include "tools/cli_command.h"

@@ -1,7 +1,7 @@
 // wenlocke-cli: headless commands over the same code as the window.
 #include "tools/cli_command.h"
 
-#include "app/program_info.h"
+#include "core/program_info.h"
 
 #include <algorithm>
 #include <cstdio>

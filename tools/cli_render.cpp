@@ -3,7 +3,7 @@
 // what a view of that client size, scrolled to Y, shows: the background in the view's colour and
 // the painted document. --calls measures and paints on the recording canvas (its fixed test
 // metrics) and prints its draw calls instead of writing a picture.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"
 #include "tools/cli_command.h"

@@ -2,7 +2,7 @@
 // it as RTF with the viewer's default options, 15 twips per pixel and a fixed list seed; with
 // --select-all it formats on the test canvas, selects everything and writes the selection (the
 // bytes Copy places on the clipboard).
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "platform/files.h"
 #include "platform/testing/recording_canvas.h"
 #include "tools/cli_command.h"

@@ -1,7 +1,7 @@
 // wenlocke-cli rvf FILE [--select-all | --range SI:SO-EI:EO] [-o OUT]: reads FILE as the snapshot
 // view does and writes it back as RVF: whole, or as a selection of every item or of the given
 // item positions (items from 0; text offsets from 1, other items 0 before and 1 after).
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "tools/cli_command.h"
 #include "tools/cli_input.h"
 #include "tools/cli_output.h"

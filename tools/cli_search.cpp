@@ -2,10 +2,10 @@
 // the data folder (or of the notebook ID) for TEXT and prints each snapshot that holds it with its
 // match count and the first match in context (marked « »), newest first within each notebook,
 // and per notebook when the text was first and last seen and since when it is gone.
-#include "app/snapshot_search.h"
+#include "core/snapshot_search.h"
 #include "platform/utf8.h"
 #include "tools/cli_command.h"
-#include "tools/cli_json.h"
+#include "core/json_string.h"
 
 #include <cstdio>
 #include <mutex>

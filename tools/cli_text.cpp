@@ -2,7 +2,7 @@
 // writes the whole document as plain text, text only, a horizontal line as 80 characters: UTF-8
 // by default, UTF-16LE with the signature FF FE, or the 8-bit text of every item in its style's
 // code page. Line breaks are CR LF, as Copy puts them on the clipboard.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
 #include "tools/cli_output.h"

@@ -3,7 +3,7 @@
 // rows that stand for no file of their own, with why.
 #pragma once
 
-#include "app/catalog.h"
+#include "core/catalog.h"
 
 #include <string>
 #include <vector>

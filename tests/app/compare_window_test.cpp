@@ -1,5 +1,5 @@
 // Comparing snapshots in the window on a copy of the sample: the view's menu entry and its
-// shortcut, the snapshot list's entry, Label3's summary, F7 and Shift+F7, Escape, identical
+// shortcut, the snapshot list's entry, statusLabel's summary, F7 and Shift+F7, Escape, identical
 // snapshots, and what plain-text copy takes from a comparison.
 #include "app/main_window.h"
 
@@ -41,23 +41,23 @@ protected:
         fs::copy(sample, m_dir, fs::copy_options::recursive);
         // A fourth revision equal to the third.
         fs::copy_file(m_dir / "data3" / "3002" / "20240321100000.txt", m_dir / "data3" / "3002" / "20240321110000.txt");
-        FormEnvironment environment;
+        MainWindowEnvironment environment;
         environment.dataArgument = m_dir.string();
         environment.workArea = QRect(0, 0, 1280, 1040);
         environment.messages = &m_sink;
-        m_form = std::make_unique<TForm1>(std::move(environment));
-        m_form->show();
+        m_window = std::make_unique<MainWindow>(std::move(environment));
+        m_window->show();
         // Window shortcuts reach only the active window.
-        QApplication::setActiveWindow(m_form.get());
-        m_form->listbox1->setCurrentRow(2);
-        m_form->ListBox2->setCurrentRow(2);
+        QApplication::setActiveWindow(m_window.get());
+        m_window->groupList->setCurrentRow(2);
+        m_window->notebookList->setCurrentRow(2);
     }
 
     vellum::TVellumRVData& Data() const
     {
-        return dynamic_cast<VellumSnapshotView&>(*m_form->VellumEdit1).Edit().RVData();
+        return dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView).Edit().RVData();
     }
-    QString Row(int row) const { return m_form->ListBox3->item(row)->text(); }
+    QString Row(int row) const { return m_window->snapshotList->item(row)->text(); }
     // The items drawn struck out, as UTF-8 text joined by '|'.
     std::string StruckText() const
     {
@@ -77,15 +77,15 @@ protected:
     // Runs the event loop until the comparison started last is shown.
     void WaitForComparison() const
     {
-        for (int i = 0; i < 500 && m_form->ComparisonRunning(); ++i)
+        for (int i = 0; i < 500 && m_window->ComparisonRunning(); ++i)
             QTest::qWait(10);
-        ASSERT_FALSE(m_form->ComparisonRunning());
+        ASSERT_FALSE(m_window->ComparisonRunning());
     }
     // Each non-text item as its kind, with a + where the view marks it as added: a green frame
     // just outside it, or a green line along the bottom of a list marker.
     std::string AddedMarks() const
     {
-        const QImage shown = dynamic_cast<VellumSnapshotView&>(*m_form->VellumEdit1).View().Viewport()->grab().toImage();
+        const QImage shown = dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView).View().Viewport()->grab().toImage();
         const auto& draw = Data().DrawItems();
         std::string out;
         for (int32_t i = 0; i < Data().CountItems(); ++i) {
@@ -112,24 +112,24 @@ protected:
     platform::testing::TempFolder m_folder;
     fs::path m_dir;
     testing::RecordingSink m_sink;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
 {
-    TForm1& form = *m_form;
-    ASSERT_EQ(form.ListBox2->currentItem()->text(), U("修订对比"));
-    ASSERT_EQ(form.ListBox3->count(), 4);
-    form.ListBox3->setCurrentRow(1);
+    MainWindow& window = *m_window;
+    ASSERT_EQ(window.notebookList->currentItem()->text(), U("修订对比"));
+    ASSERT_EQ(window.snapshotList->count(), 4);
+    window.snapshotList->setCurrentRow(1);
     const int plainItems = Data().CountItems();
     // The entry sits in the view's menu with its shortcut.
-    EXPECT_TRUE(form.PopupMenu1->actions().contains(form.CompareWithPrevious1));
-    EXPECT_EQ(form.CompareWithPrevious1->text(), U("与上一个版本比较"));
-    QTest::keyClick(form.VellumEdit1->Widget(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) + U(" 比较：正在比较……）"));
+    EXPECT_TRUE(window.viewMenu->actions().contains(window.compareWithPreviousAction));
+    EXPECT_EQ(window.compareWithPreviousAction->text(), U("与上一个版本比较"));
+    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) + U(" 比较：正在比较……）"));
     WaitForComparison();
-    ASSERT_TRUE(form.Comparing());
-    EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) +
+    ASSERT_TRUE(window.Comparing());
+    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) +
                                        U(" 比较：+49 \u221223 个字符，图片、表格等 +3 \u22122 项）"));
     EXPECT_EQ(StruckText(), "台|brown|第一段：先说结论。|〔图片〕|〔表格〕");
     // The third list item, the new picture and the changed table came in whole.
@@ -138,20 +138,20 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     EXPECT_GT(Data().DrawItems().Count(), 0);
 
     // F7 selects the first change: plain text leaves the deleted 台 out.
-    QTest::keyClick(form.VellumEdit1->Widget(), Qt::Key_F7);
+    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7);
     EXPECT_EQ(SelectedPlainText(), "臺");
-    QTest::keyClick(form.VellumEdit1->Widget(), Qt::Key_F7);
+    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7);
     EXPECT_EQ(SelectedPlainText(), "red");
-    QTest::keyClick(form.VellumEdit1->Widget(), Qt::Key_F7, Qt::ShiftModifier);
+    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7, Qt::ShiftModifier);
     EXPECT_EQ(SelectedPlainText(), "臺");
-    QTest::keyClick(form.VellumEdit1->Widget(), Qt::Key_F7, Qt::ShiftModifier); // wraps to the last
+    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7, Qt::ShiftModifier); // wraps to the last
     EXPECT_TRUE(SelectedPlainText().ends_with("6 元\r\n\r\n新加的一段：[方括号] {花括号} \\ 反斜杠。"))
         << SelectedPlainText();
 
     // Escape shows the open snapshot again, unmarked.
-    QTest::keyClick(form.VellumEdit1->Widget(), Qt::Key_Escape);
-    EXPECT_FALSE(form.Comparing());
-    EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(1));
+    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_Escape);
+    EXPECT_FALSE(window.Comparing());
+    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(1));
     EXPECT_EQ(Data().CountItems(), plainItems);
     EXPECT_EQ(StruckText(), "");
     EXPECT_EQ(AddedMarks(), "marker marker marker picture table");
@@ -160,42 +160,42 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
 
 TEST_F(CompareWindowTest, RowEntryOrdersOlderBeforeNewerAndSameSaysSo)
 {
-    TForm1& form = *m_form;
-    form.ListBox3->setCurrentRow(1);
+    MainWindow& window = *m_window;
+    window.snapshotList->setCurrentRow(1);
     // The row chosen in the list is newer than the open one: the open one is the older side.
-    form.CompareWithRow(2);
+    window.CompareWithRow(2);
     WaitForComparison();
-    EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(2) +
+    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(2) +
                                        U(" 比较：+1 \u221210 个字符）"));
     EXPECT_EQ(StruckText(), "第二段：再讲原因。");
     // The open row itself is no comparison.
-    form.ListBox3->setCurrentRow(3);
-    form.CompareWithRow(3);
-    EXPECT_FALSE(form.Comparing());
-    form.CompareWithRow(2);
+    window.snapshotList->setCurrentRow(3);
+    window.CompareWithRow(3);
+    EXPECT_FALSE(window.Comparing());
+    window.CompareWithRow(2);
     WaitForComparison();
-    EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(3) + U("（与 ") + Row(2) + U(" 比较：内容相同）"));
-    QTest::keyClick(form.VellumEdit1->Widget(), Qt::Key_F7);
+    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(3) + U("（与 ") + Row(2) + U(" 比较：内容相同）"));
+    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7);
     EXPECT_FALSE(Data().SelectionExists(false, true));
     // A new choice cancels a comparison still running: its result never shows.
-    form.CompareWithRow(1);
-    EXPECT_TRUE(form.ComparisonRunning());
-    form.ListBox3->setCurrentRow(2);
-    EXPECT_FALSE(form.ComparisonRunning());
+    window.CompareWithRow(1);
+    EXPECT_TRUE(window.ComparisonRunning());
+    window.snapshotList->setCurrentRow(2);
+    EXPECT_FALSE(window.ComparisonRunning());
     QTest::qWait(50);
-    EXPECT_FALSE(form.Comparing());
-    EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(2));
+    EXPECT_FALSE(window.Comparing());
+    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(2));
     EXPECT_EQ(StruckText(), "");
     // Choosing another row leaves the comparison.
-    form.ListBox3->setCurrentRow(3);
-    form.CompareWithRow(2);
+    window.snapshotList->setCurrentRow(3);
+    window.CompareWithRow(2);
     WaitForComparison();
-    form.ListBox3->setCurrentRow(0);
-    EXPECT_FALSE(form.Comparing());
-    EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + Row(0));
+    window.snapshotList->setCurrentRow(0);
+    EXPECT_FALSE(window.Comparing());
+    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(0));
     // The first row has no earlier one to compare with.
-    form.CompareWithPrevious();
-    EXPECT_FALSE(form.Comparing());
+    window.CompareWithPrevious();
+    EXPECT_FALSE(window.Comparing());
     EXPECT_TRUE(m_sink.errors.empty());
 }
 

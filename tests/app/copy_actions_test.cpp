@@ -32,29 +32,29 @@ protected:
     void SetUp() override
     {
         testing::EnsureApplication();
-        FormEnvironment environment;
+        MainWindowEnvironment environment;
         environment.dataArgument = std::string(WENLOCKE_BIN_DIR) + "/sample";
         environment.workArea = QRect(0, 0, 1280, 1040);
         environment.messages = &m_sink;
-        m_form = std::make_unique<TForm1>(std::move(environment));
-        m_form->show();
-        QApplication::setActiveWindow(m_form.get());
+        m_window = std::make_unique<MainWindow>(std::move(environment));
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
         QGuiApplication::clipboard()->setText(kSentinel);
     }
     void TearDown() override
     {
-        if (m_form->PopupMenu1->isVisible())
-            m_form->PopupMenu1->close();
-        m_form.reset();
+        if (m_window->viewMenu->isVisible())
+            m_window->viewMenu->close();
+        m_window.reset();
     }
 
-    VellumSnapshotView& View() const { return dynamic_cast<VellumSnapshotView&>(*m_form->VellumEdit1); }
-    QWidget* ViewWidget() const { return m_form->VellumEdit1->Widget(); }
+    VellumSnapshotView& View() const { return dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView); }
+    QWidget* ViewWidget() const { return m_window->snapshotView->Widget(); }
     void Choose(int group, int notebook, int snapshot)
     {
-        m_form->listbox1->setCurrentRow(group);
-        m_form->ListBox2->setCurrentRow(notebook);
-        m_form->ListBox3->setCurrentRow(snapshot);
+        m_window->groupList->setCurrentRow(group);
+        m_window->notebookList->setCurrentRow(notebook);
+        m_window->snapshotList->setCurrentRow(snapshot);
     }
     // Gives WIDGET the focus, as a click or Tab would.
     void Focus(QWidget* widget)
@@ -76,33 +76,33 @@ protected:
     }
 
     RecordingSink m_sink;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
 {
-    TForm1& form = *m_form;
-    EXPECT_EQ(form.rvActionCopy1->text(), "&Copy");
-    EXPECT_EQ(form.rvActionCopy1->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_C)});
-    EXPECT_EQ(form.rvActionCopy1->Category, "RVE Edit");
-    EXPECT_EQ(form.rvActionCopy1->ImageIndex, 8);
-    EXPECT_EQ(form.rvActionSelectAll1->text(), "Select &All");
-    EXPECT_EQ(form.rvActionSelectAll1->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
-    EXPECT_EQ(form.rvActionSelectAll1->Category, "RVE Edit");
+    MainWindow& window = *m_window;
+    EXPECT_EQ(window.copyAction->text(), "&Copy");
+    EXPECT_EQ(window.copyAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_C)});
+    EXPECT_EQ(window.copyAction->Category, "RVE Edit");
+    EXPECT_EQ(window.copyAction->ImageIndex, 8);
+    EXPECT_EQ(window.selectAllAction->text(), "Select &All");
+    EXPECT_EQ(window.selectAllAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
+    EXPECT_EQ(window.selectAllAction->Category, "RVE Edit");
     // 全选 and 复制 first; the comparison entry with its window-wide key after a separator, then
     // 另存为… after another.
-    ASSERT_EQ(form.PopupMenu1->actions().size(), 6);
-    EXPECT_EQ(form.PopupMenu1->actions()[0], form.SelectAll1);
-    EXPECT_EQ(form.PopupMenu1->actions()[1], form.Copy1);
-    EXPECT_TRUE(form.PopupMenu1->actions()[2]->isSeparator());
-    EXPECT_EQ(form.PopupMenu1->actions()[3], form.CompareWithPrevious1);
-    EXPECT_EQ(form.CompareWithPrevious1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
-    EXPECT_TRUE(form.PopupMenu1->actions()[4]->isSeparator());
-    EXPECT_EQ(form.SelectAll1->text(), QString::fromUtf8("全选\tCtrl+A"));
-    EXPECT_EQ(form.Copy1->text(), QString::fromUtf8("复制\tCtrl+C"));
+    ASSERT_EQ(window.viewMenu->actions().size(), 6);
+    EXPECT_EQ(window.viewMenu->actions()[0], window.selectAllEntry);
+    EXPECT_EQ(window.viewMenu->actions()[1], window.copyEntry);
+    EXPECT_TRUE(window.viewMenu->actions()[2]->isSeparator());
+    EXPECT_EQ(window.viewMenu->actions()[3], window.compareWithPreviousAction);
+    EXPECT_EQ(window.compareWithPreviousAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_TRUE(window.viewMenu->actions()[4]->isSeparator());
+    EXPECT_EQ(window.selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
+    EXPECT_EQ(window.copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.
-    EXPECT_TRUE(form.SelectAll1->shortcut().isEmpty());
-    EXPECT_TRUE(form.Copy1->shortcut().isEmpty());
+    EXPECT_TRUE(window.selectAllEntry->shortcut().isEmpty());
+    EXPECT_TRUE(window.copyEntry->shortcut().isEmpty());
 }
 
 // The five cases of the actions, each from a fresh window.
@@ -114,22 +114,22 @@ TEST_F(CopyActionsTest, NothingSelectedGreysCopyInTheMenu)
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), ViewWidget()->mapToGlobal(QPoint(50, 50)));
     QApplication::sendEvent(ViewWidget(), &event);
     QApplication::processEvents();
-    EXPECT_FALSE(m_form->PopupMenu1->isVisible());
+    EXPECT_FALSE(m_window->viewMenu->isVisible());
     QWidget* client = View().View().Viewport();
     QTest::mousePress(client, Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
-    EXPECT_FALSE(m_form->PopupMenu1->isVisible());
+    EXPECT_FALSE(m_window->viewMenu->isVisible());
     QTest::mouseRelease(client, Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
     QApplication::processEvents();
-    EXPECT_TRUE(m_form->PopupMenu1->isVisible());
+    EXPECT_TRUE(m_window->viewMenu->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), ViewWidget());
-    EXPECT_FALSE(m_form->Copy1->isEnabled());
-    EXPECT_TRUE(m_form->SelectAll1->isEnabled());
+    EXPECT_FALSE(m_window->copyEntry->isEnabled());
+    EXPECT_TRUE(m_window->selectAllEntry->isEnabled());
     // 全选 from the menu selects the snapshot, and 复制 follows.
-    m_form->PopupMenu1->close();
-    m_form->SelectAll1->trigger();
+    m_window->viewMenu->close();
+    m_window->selectAllEntry->trigger();
     EXPECT_TRUE(View().SelectionExists());
-    EXPECT_TRUE(m_form->Copy1->isEnabled());
-    m_form->Copy1->trigger();
+    EXPECT_TRUE(m_window->copyEntry->isEnabled());
+    m_window->copyEntry->trigger();
     EXPECT_EQ(ClipboardText().toStdString(), ViewText());
 }
 
@@ -137,11 +137,11 @@ TEST_F(CopyActionsTest, CtrlAThenCtrlCInTheView)
 {
     Choose(0, 0, 0);
     Focus(ViewWidget());
-    EXPECT_FALSE(m_form->rvActionCopy1->isEnabled());
-    EXPECT_TRUE(m_form->rvActionSelectAll1->isEnabled());
+    EXPECT_FALSE(m_window->copyAction->isEnabled());
+    EXPECT_TRUE(m_window->selectAllAction->isEnabled());
     Key(ViewWidget(), Qt::Key_A);
     ASSERT_TRUE(View().SelectionExists());
-    EXPECT_TRUE(m_form->rvActionCopy1->isEnabled());
+    EXPECT_TRUE(m_window->copyAction->isEnabled());
     Key(ViewWidget(), Qt::Key_C);
     const QStringList formats = ClipboardFormats();
     EXPECT_EQ(formats, (QStringList{"application/x-vellum-rvf", "text/plain", "text/plain;charset=utf-8", "text/rtf",
@@ -163,12 +163,12 @@ TEST_F(CopyActionsTest, CtrlInsertInTheView)
 TEST_F(CopyActionsTest, TheListsCopyNothing)
 {
     Choose(0, 0, 0);
-    for (QListWidget* list : {m_form->listbox1, m_form->ListBox2, m_form->ListBox3}) {
+    for (QListWidget* list : {m_window->groupList, m_window->notebookList, m_window->snapshotList}) {
         SCOPED_TRACE(list->objectName().toStdString());
         Focus(list);
         ASSERT_GE(list->currentRow(), 0);
-        EXPECT_FALSE(m_form->rvActionCopy1->isEnabled());
-        EXPECT_FALSE(m_form->rvActionSelectAll1->isEnabled());
+        EXPECT_FALSE(m_window->copyAction->isEnabled());
+        EXPECT_FALSE(m_window->selectAllAction->isEnabled());
         for (Qt::Key key : {Qt::Key_C, Qt::Key_Insert, Qt::Key_A})
             Key(list, key);
         EXPECT_EQ(ClipboardText().toStdString(), "sentinel");
@@ -177,16 +177,16 @@ TEST_F(CopyActionsTest, TheListsCopyNothing)
     }
 }
 
-TEST_F(CopyActionsTest, Edit2CopiesItsSelectedText)
+TEST_F(CopyActionsTest, CountEditCopiesItsSelectedText)
 {
-    QLineEdit* edit = m_form->Edit2;
+    QLineEdit* edit = m_window->countEdit;
     Focus(edit);
-    EXPECT_FALSE(m_form->rvActionCopy1->isEnabled());
+    EXPECT_FALSE(m_window->copyAction->isEnabled());
     edit->setText("12345");
     edit->setSelection(1, 3);
-    m_form->ActionList1->UpdateForFocus();
-    EXPECT_TRUE(m_form->rvActionCopy1->isEnabled());
-    EXPECT_FALSE(m_form->rvActionSelectAll1->isEnabled());
+    m_window->actionList->UpdateForFocus();
+    EXPECT_TRUE(m_window->copyAction->isEnabled());
+    EXPECT_FALSE(m_window->selectAllAction->isEnabled());
     Key(edit, Qt::Key_C);
     EXPECT_EQ(ClipboardText().toStdString(), "234");
     // Ctrl+A is the edit's own.
@@ -199,7 +199,7 @@ TEST_F(CopyActionsTest, AnEmptyViewSelectsNothing)
     Focus(ViewWidget());
     Key(ViewWidget(), Qt::Key_A);
     EXPECT_FALSE(View().SelectionExists());
-    EXPECT_FALSE(m_form->rvActionCopy1->isEnabled());
+    EXPECT_FALSE(m_window->copyAction->isEnabled());
     Key(ViewWidget(), Qt::Key_C);
     EXPECT_EQ(ClipboardText().toStdString(), "sentinel");
 }
@@ -207,22 +207,22 @@ TEST_F(CopyActionsTest, AnEmptyViewSelectsNothing)
 TEST_F(CopyActionsTest, AFixedControlAndTheMasterSwitch)
 {
     Choose(0, 0, 0);
-    Focus(m_form->ListBox3);
-    m_form->rvActionSelectAll1->Control = ViewWidget();
-    m_form->ActionList1->UpdateForFocus();
-    EXPECT_TRUE(m_form->rvActionSelectAll1->isEnabled());
-    Key(m_form->ListBox3, Qt::Key_A);
+    Focus(m_window->snapshotList);
+    m_window->selectAllAction->Control = ViewWidget();
+    m_window->actionList->UpdateForFocus();
+    EXPECT_TRUE(m_window->selectAllAction->isEnabled());
+    Key(m_window->snapshotList, Qt::Key_A);
     EXPECT_TRUE(View().SelectionExists());
     EXPECT_EQ(QApplication::focusWidget(), ViewWidget());
     ActionLibrary().EnableAll = false;
-    m_form->ActionList1->UpdateForFocus();
-    EXPECT_FALSE(m_form->rvActionSelectAll1->isEnabled());
-    EXPECT_FALSE(m_form->rvActionCopy1->isEnabled());
+    m_window->actionList->UpdateForFocus();
+    EXPECT_FALSE(m_window->selectAllAction->isEnabled());
+    EXPECT_FALSE(m_window->copyAction->isEnabled());
     ActionLibrary().EnableAll = true;
-    m_form->rvActionSelectAll1->Disabled = true;
-    m_form->ActionList1->UpdateForFocus();
-    EXPECT_FALSE(m_form->rvActionSelectAll1->isEnabled());
-    EXPECT_TRUE(m_form->rvActionCopy1->isEnabled());
+    m_window->selectAllAction->Disabled = true;
+    m_window->actionList->UpdateForFocus();
+    EXPECT_FALSE(m_window->selectAllAction->isEnabled());
+    EXPECT_TRUE(m_window->copyAction->isEnabled());
 }
 
 TEST_F(CopyActionsTest, NoMemoryGoesToTheErrorBox)

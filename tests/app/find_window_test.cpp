@@ -43,24 +43,24 @@ protected:
         const fs::path sample = fs::path(WENLOCKE_BIN_DIR) / "sample";
         ASSERT_TRUE(fs::exists(sample / "groups.txt")) << "build the sample_data target first";
         fs::copy(sample, m_folder.Path(), fs::copy_options::recursive);
-        FormEnvironment environment;
+        MainWindowEnvironment environment;
         environment.dataArgument = m_folder.Path();
         environment.workArea = QRect(0, 0, 1280, 1040);
         environment.messages = &m_sink;
-        m_form = std::make_unique<TForm1>(std::move(environment));
-        m_form->show();
-        QApplication::setActiveWindow(m_form.get());
+        m_window = std::make_unique<MainWindow>(std::move(environment));
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
     }
 
     vellum::TVellumRVData& Data() const
     {
-        return dynamic_cast<VellumSnapshotView&>(*m_form->VellumEdit1).Edit().RVData();
+        return dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView).Edit().RVData();
     }
     void Choose(int group, int notebook, int snapshot)
     {
-        m_form->listbox1->setCurrentRow(group);
-        m_form->ListBox2->setCurrentRow(notebook);
-        m_form->ListBox3->setCurrentRow(snapshot);
+        m_window->groupList->setCurrentRow(group);
+        m_window->notebookList->setCurrentRow(notebook);
+        m_window->snapshotList->setCurrentRow(snapshot);
     }
     // "ITEM:OFFSET-ITEM:OFFSET" of the view's selection.
     std::string Selection() const
@@ -73,7 +73,7 @@ protected:
     std::string Step(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(target, key, modifiers);
-        const FindBar& bar = *m_form->FindBar1;
+        const FindBar& bar = *m_window->findBar;
         return bar.CountLabel()->text().toStdString() + " " + bar.NoticeLabel()->text().toStdString() + " " +
                Selection();
     }
@@ -86,7 +86,7 @@ protected:
     }
     void SearchAndWait(const char* text, int scope)
     {
-        HistorySearch& search = *m_form->HistorySearch1;
+        HistorySearch& search = *m_window->historySearch;
         search.Open();
         search.Field()->setText(U(text));
         search.Scope()->setCurrentIndex(scope);
@@ -97,19 +97,19 @@ protected:
 
     platform::testing::TempFolder m_folder;
     testing::RecordingSink m_sink;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(FindWindowTest, FindBarKeysCountAndHighlights)
 {
     Choose(0, 0, 4); // 购物清单, 2024-03-13 20:33
-    FindBar& bar = *m_form->FindBar1;
+    FindBar& bar = *m_window->findBar;
     EXPECT_FALSE(bar.isVisible());
-    QTest::keyClick(m_form.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(bar.isVisible());
     EXPECT_TRUE(bar.Field()->hasFocus());
     // The bar lies over the view's bottom edge.
-    const QRect view = m_form->VellumEdit1->Widget()->geometry();
+    const QRect view = m_window->snapshotView->Widget()->geometry();
     EXPECT_EQ(bar.geometry().bottom(), view.bottom());
     EXPECT_EQ(bar.geometry().width(), view.width());
     bar.Field()->insert(U("超市")); // as an input method commits it
@@ -118,7 +118,7 @@ TEST_F(FindWindowTest, FindBarKeysCountAndHighlights)
     ASSERT_EQ(Data().Highlights().size(), 3u);
     EXPECT_TRUE(Data().Highlights()[0].current);
     EXPECT_EQ(Data().Highlights()[2].start.itemNo, 17);
-    Shoot("find_bar.png", *m_form);
+    Shoot("find_bar.png", *m_window);
     QWidget* field = bar.Field();
     const std::pair<std::pair<Qt::Key, Qt::KeyboardModifiers>, std::string> steps[] = {
         {{Qt::Key_Return, Qt::NoModifier}, "2/3  16:5-16:9"},
@@ -145,7 +145,7 @@ TEST_F(FindWindowTest, FindBarKeysCountAndHighlights)
 TEST_F(FindWindowTest, MatchCaseAndCopyOfTheCurrentMatch)
 {
     Choose(0, 0, 4);
-    FindBar& bar = *m_form->FindBar1;
+    FindBar& bar = *m_window->findBar;
     bar.Open(U("DON'T"));
     EXPECT_EQ(bar.CountLabel()->text(), "1/1");
     // Ctrl+C in the field copies the query while it is selected, else the current match.
@@ -153,15 +153,15 @@ TEST_F(FindWindowTest, MatchCaseAndCopyOfTheCurrentMatch)
     QTest::keyClick(bar.Field(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Don't");
     QGuiApplication::clipboard()->clear();
-    m_form->VellumEdit1->Widget()->setFocus();
-    m_form->rvActionCopy1->trigger();
+    m_window->snapshotView->Widget()->setFocus();
+    m_window->copyAction->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Don't");
     bar.MatchCase()->setChecked(true);
     EXPECT_EQ(bar.CountLabel()->text(), U("无结果"));
     bar.Field()->setText("Don't");
     EXPECT_EQ(bar.CountLabel()->text(), "1/1");
     // Another snapshot: the bar finds again in it.
-    m_form->ListBox3->setCurrentRow(0);
+    m_window->snapshotList->setCurrentRow(0);
     EXPECT_EQ(bar.CountLabel()->text(), "1/1");
     bar.Field()->setText(U("牛奶"));
     EXPECT_EQ(bar.CountLabel()->text(), "1/1");
@@ -170,7 +170,7 @@ TEST_F(FindWindowTest, MatchCaseAndCopyOfTheCurrentMatch)
 TEST_F(FindWindowTest, HistorySearchOverEveryNotebook)
 {
     SearchAndWait("牛奶", 1);
-    HistorySearch& search = *m_form->HistorySearch1;
+    HistorySearch& search = *m_window->historySearch;
     QTreeWidget& results = *search.Results();
     ASSERT_EQ(results.topLevelItemCount(), 2);
     QTreeWidgetItem* shopping = results.topLevelItem(0);
@@ -190,19 +190,19 @@ TEST_F(FindWindowTest, HistorySearchOverEveryNotebook)
     Shoot("history_search.png", search);
     // Choosing a result opens its snapshot with the find bar on the same text.
     search.OpenResult(shopping->child(0));
-    EXPECT_EQ(m_form->listbox1->currentRow(), 0);
-    EXPECT_EQ(m_form->ListBox2->currentRow(), 0);
-    EXPECT_EQ(m_form->ListBox3->currentRow(), 2);
-    EXPECT_TRUE(m_form->FindBar1->isVisible());
-    EXPECT_EQ(m_form->FindBar1->Field()->text(), U("牛奶"));
-    EXPECT_EQ(m_form->FindBar1->CountLabel()->text(), "1/1");
+    EXPECT_EQ(m_window->groupList->currentRow(), 0);
+    EXPECT_EQ(m_window->notebookList->currentRow(), 0);
+    EXPECT_EQ(m_window->snapshotList->currentRow(), 2);
+    EXPECT_TRUE(m_window->findBar->isVisible());
+    EXPECT_EQ(m_window->findBar->Field()->text(), U("牛奶"));
+    EXPECT_EQ(m_window->findBar->CountLabel()->text(), "1/1");
     EXPECT_FALSE(Selection().starts_with("-1"));
-    Shoot("search_result_opened.png", *m_form);
+    Shoot("search_result_opened.png", *m_window);
 }
 
 TEST_F(FindWindowTest, HistorySearchScopeAndCancel)
 {
-    HistorySearch& search = *m_form->HistorySearch1;
+    HistorySearch& search = *m_window->historySearch;
     // The current notebook needs one chosen.
     search.Field()->setText(U("版本"));
     search.Scope()->setCurrentIndex(0);
@@ -223,7 +223,7 @@ TEST_F(FindWindowTest, HistorySearchScopeAndCancel)
     EXPECT_TRUE(search.Status()->text().endsWith(U("，已取消")));
     // Closing the window while a search runs stops its workers cleanly.
     search.Start();
-    m_form.reset();
+    m_window.reset();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The history span beside the settings: stamps and durations at their limits, the three lines
 // for typed settings and a notebook's snapshot names, and the label in the window on the sample.
-#include "app/history_span.h"
+#include "core/history_span.h"
 #include "app/history_span_label.h"
 #include "app/main_window.h"
 #include "window_test_util.h"
@@ -109,27 +109,27 @@ TEST(HistorySpan, TheLabelFollowsFieldsAndNotebooks)
 {
     testing::EnsureApplication();
     testing::RecordingSink sink;
-    FormEnvironment environment;
+    MainWindowEnvironment environment;
     environment.dataArgument = std::string(WENLOCKE_BIN_DIR) + "/sample";
     environment.workArea = QRect(0, 0, 1280, 1040);
     environment.messages = &sink;
-    TForm1 form(std::move(environment));
-    const QLabel* label = form.SpanLabel->Label;
+    MainWindow window(std::move(environment));
+    const QLabel* label = window.spanLabel->Label;
     EXPECT_EQ(label->text(), QString::fromUtf8("约可找回最近 3 小时 20 分钟的编辑（40 × 5 分钟）"));
-    form.listbox1->setCurrentRow(0);
-    form.ListBox2->setCurrentRow(0);
+    window.groupList->setCurrentRow(0);
+    window.notebookList->setCurrentRow(0);
     EXPECT_EQ(label->text(), QString::fromUtf8("约可找回最近 3 小时 20 分钟的编辑（40 × 5 分钟）<br>"
                                                "现有 8 个，3月11日 08:15 – 3月16日 09:58"));
-    form.Edit2->setText("6");
+    window.countEdit->setText("6");
     EXPECT_EQ(label->text(), QString::fromUtf8("约可找回最近 30 分钟的编辑（6 × 5 分钟）<br>"
                                                "现有 8 个，3月11日 08:15 – 3月16日 09:58<br>"
                                                "<span style=\"color:#b00000\">改为 6 个后，下次打开记事本将删去最早的 2 个</span>"));
-    // Beside Label9, inside the settings' group box.
-    EXPECT_EQ(label->parentWidget(), form.GroupBox1);
-    EXPECT_EQ(label->x(), form.Label9->geometry().right() + 17);
-    EXPECT_LE(label->geometry().bottom(), form.GroupBox1->height());
+    // Beside capacityNote, inside the settings' group box.
+    EXPECT_EQ(label->parentWidget(), window.settingsBox);
+    EXPECT_EQ(label->x(), window.capacityNote->geometry().right() + 17);
+    EXPECT_LE(label->geometry().bottom(), window.settingsBox->height());
     EXPECT_FALSE(label->isHidden());
-    EXPECT_EQ(form.Edit2->toolTip(), QString::fromUtf8("约可找回最近 30 分钟的编辑（6 × 5 分钟）\n"
+    EXPECT_EQ(window.countEdit->toolTip(), QString::fromUtf8("约可找回最近 30 分钟的编辑（6 × 5 分钟）\n"
                                                        "现有 8 个，3月11日 08:15 – 3月16日 09:58\n"
                                                        "改为 6 个后，下次打开记事本将删去最早的 2 个"));
 }
@@ -138,13 +138,13 @@ TEST(HistorySpan, ANarrowWindowKeepsOnlyTheTooltip)
 {
     testing::EnsureApplication();
     testing::RecordingSink sink;
-    FormEnvironment environment;
+    MainWindowEnvironment environment;
     environment.dataArgument = std::string(WENLOCKE_BIN_DIR) + "/sample";
     environment.workArea = QRect(0, 0, 800, 600);
     environment.messages = &sink;
-    TForm1 form(std::move(environment));
-    EXPECT_TRUE(form.SpanLabel->Label->isHidden());
-    EXPECT_EQ(form.Edit1->toolTip(), QString::fromUtf8("约可找回最近 3 小时 20 分钟的编辑（40 × 5 分钟）"));
+    MainWindow window(std::move(environment));
+    EXPECT_TRUE(window.spanLabel->Label->isHidden());
+    EXPECT_EQ(window.intervalEdit->toolTip(), QString::fromUtf8("约可找回最近 3 小时 20 分钟的编辑（40 × 5 分钟）"));
 }
 
 } // namespace

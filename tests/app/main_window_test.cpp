@@ -2,7 +2,7 @@
 // list clicks on a data folder made for each test, the status label, and the confirm button.
 #include "app/main_window.h"
 
-#include "app/form_texts.h"
+#include "app/main_window_texts.h"
 #include "app/screenshot.h"
 #include "app/startup.h"
 #include "platform/codepage.h"
@@ -81,39 +81,39 @@ protected:
     }
     void TearDown() override
     {
-        m_form.reset();
+        m_window.reset();
     }
 
-    TForm1& Open(std::string argument, QRect workArea = kWorkArea)
+    MainWindow& Open(std::string argument, QRect workArea = kWorkArea)
     {
-        FormEnvironment environment;
+        MainWindowEnvironment environment;
         environment.dataArgument = std::move(argument);
         environment.workArea = workArea;
         environment.messages = &m_sink;
         environment.makeView = testing::RecordingViewFactory();
-        m_form = std::make_unique<TForm1>(std::move(environment));
-        return *m_form;
+        m_window = std::make_unique<MainWindow>(std::move(environment));
+        return *m_window;
     }
-    TForm1& OpenData() { return Open(m_dir.string()); }
+    MainWindow& OpenData() { return Open(m_dir.string()); }
 
     const testing::RecordingView& View() const
     {
-        return dynamic_cast<const testing::RecordingView&>(*m_form->VellumEdit1);
+        return dynamic_cast<const testing::RecordingView&>(*m_window->snapshotView);
     }
     std::string NotebookDir() const { return (m_dir / "data3" / "nb7").string(); }
 
     // Group 家庭, notebook 购物清单, snapshot row ROW.
     void ChooseSnapshot(int row)
     {
-        m_form->listbox1->setCurrentRow(0);
-        m_form->ListBox2->setCurrentRow(0);
-        m_form->ListBox3->setCurrentRow(row);
+        m_window->groupList->setCurrentRow(0);
+        m_window->notebookList->setCurrentRow(0);
+        m_window->snapshotList->setCurrentRow(row);
     }
 
     platform::testing::TempFolder m_folder;
     fs::path m_dir;
     RecordingSink m_sink;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 const QString kRow1 = QString::fromUtf8("2011年12月31日 23点59分59秒 保存的");
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, LaysOutFromTheWorkArea)
 {
     struct Case {
         QSize area;
-        QRect view, listBox3, groupBox1, groupBox2;
+        QRect view, snapshotList, settingsBox, otherSystemsBox;
     };
     const Case cases[] = {
         {{1280, 1040}, {256, 56, 1016, 787}, {8, 288, 241, 555}, {8, 856, 1264, 74},
@@ -134,22 +134,22 @@ TEST_F(MainWindowTest, LaysOutFromTheWorkArea)
         {{200, 400}, {256, 56, 0, 147}, {8, 288, 241, 0}, {8, 216, 184, 74}, {8, 300, 184, 73}},
     };
     for (const Case& c : cases) {
-        TForm1& form = Open(std::string(), QRect(QPoint(0, 0), c.area));
-        EXPECT_EQ(form.VellumEdit1->Widget()->geometry(), c.view) << c.area.height();
-        EXPECT_EQ(form.ListBox3->geometry(), c.listBox3) << c.area.height();
-        EXPECT_EQ(form.GroupBox1->geometry(), c.groupBox1) << c.area.height();
-        EXPECT_EQ(form.GroupBox2->geometry(), c.groupBox2) << c.area.height();
+        MainWindow& window = Open(std::string(), QRect(QPoint(0, 0), c.area));
+        EXPECT_EQ(window.snapshotView->Widget()->geometry(), c.view) << c.area.height();
+        EXPECT_EQ(window.snapshotList->geometry(), c.snapshotList) << c.area.height();
+        EXPECT_EQ(window.settingsBox->geometry(), c.settingsBox) << c.area.height();
+        EXPECT_EQ(window.otherSystemsBox->geometry(), c.otherSystemsBox) << c.area.height();
     }
-    TForm1& form = Open(std::string());
-    EXPECT_EQ(form.VellumEdit1->Widget()->geometry().bottom() + 1, 843);
-    EXPECT_EQ(form.ListBox3->geometry().bottom() + 1, 843);
-    EXPECT_EQ(form.listbox1->geometry(), QRect(8, 56, 241, 89));
-    EXPECT_EQ(form.ListBox2->geometry(), QRect(8, 152, 241, 129));
-    EXPECT_EQ(form.Edit1->geometry(), QRect(145, 42, 40, 20));
-    EXPECT_EQ(form.Edit2->geometry(), QRect(390, 42, 40, 20));
-    EXPECT_EQ(form.Button1->geometry(), QRect(504, 41, 42, 22));
-    EXPECT_EQ(form.Label3->pos(), QPoint(512, 35));
-    EXPECT_EQ(form.Label4->pos(), QPoint(7, 19));
+    MainWindow& window = Open(std::string());
+    EXPECT_EQ(window.snapshotView->Widget()->geometry().bottom() + 1, 843);
+    EXPECT_EQ(window.snapshotList->geometry().bottom() + 1, 843);
+    EXPECT_EQ(window.groupList->geometry(), QRect(8, 56, 241, 89));
+    EXPECT_EQ(window.notebookList->geometry(), QRect(8, 152, 241, 129));
+    EXPECT_EQ(window.intervalEdit->geometry(), QRect(145, 42, 40, 20));
+    EXPECT_EQ(window.countEdit->geometry(), QRect(390, 42, 40, 20));
+    EXPECT_EQ(window.confirmButton->geometry(), QRect(504, 41, 42, 22));
+    EXPECT_EQ(window.statusLabel->pos(), QPoint(512, 35));
+    EXPECT_EQ(window.otherSystemsText->pos(), QPoint(7, 19));
 }
 
 // Shown, the window lays itself out from its client area as from a work area 23 pixels higher,
@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, LaysOutAgainForEachClientSize)
 {
     struct Case {
         QSize client;
-        QRect view, listBox3, groupBox1, groupBox2;
+        QRect view, snapshotList, settingsBox, otherSystemsBox;
         bool shortTexts;
     };
     const Case cases[] = {
@@ -177,24 +177,24 @@ TEST_F(MainWindowTest, LaysOutAgainForEachClientSize)
         {{1366, 705}, {256, 56, 1102, 475}, {8, 288, 241, 243}, {8, 544, 1350, 74},
          {8, 628, 1350, 73}, false},
     };
-    TForm1& form = Open(std::string());
+    MainWindow& window = Open(std::string());
     // First shown, before any desktop resizes it, the window keeps the work area's layout.
-    form.show();
+    window.show();
     QApplication::processEvents();
-    EXPECT_EQ(form.size(), QSize(1280, 1017));
-    EXPECT_EQ(form.GroupBox2->geometry(), QRect(8, 940, 1264, 73));
+    EXPECT_EQ(window.size(), QSize(1280, 1017));
+    EXPECT_EQ(window.otherSystemsBox->geometry(), QRect(8, 940, 1264, 73));
     for (const Case& c : cases) {
-        form.resize(c.client);
+        window.resize(c.client);
         QApplication::processEvents();
-        ASSERT_EQ(form.size(), c.client);
-        EXPECT_EQ(form.VellumEdit1->Widget()->geometry(), c.view) << c.client.height();
-        EXPECT_EQ(form.ListBox3->geometry(), c.listBox3) << c.client.height();
-        EXPECT_EQ(form.GroupBox1->geometry(), c.groupBox1) << c.client.height();
-        EXPECT_EQ(form.GroupBox2->geometry(), c.groupBox2) << c.client.height();
-        EXPECT_EQ(form.GroupBox2->geometry().bottom() + 1, c.client.height() - 4);
-        EXPECT_TRUE(form.rect().contains(form.GroupBox2->geometry())) << c.client.height();
+        ASSERT_EQ(window.size(), c.client);
+        EXPECT_EQ(window.snapshotView->Widget()->geometry(), c.view) << c.client.height();
+        EXPECT_EQ(window.snapshotList->geometry(), c.snapshotList) << c.client.height();
+        EXPECT_EQ(window.settingsBox->geometry(), c.settingsBox) << c.client.height();
+        EXPECT_EQ(window.otherSystemsBox->geometry(), c.otherSystemsBox) << c.client.height();
+        EXPECT_EQ(window.otherSystemsBox->geometry().bottom() + 1, c.client.height() - 4);
+        EXPECT_TRUE(window.rect().contains(window.otherSystemsBox->geometry())) << c.client.height();
         const ExplanatoryTexts texts = c.shortTexts ? ShortExplanatoryTexts() : LongExplanatoryTexts();
-        EXPECT_EQ(form.Label4->text(), texts.label4) << c.client.width();
+        EXPECT_EQ(window.otherSystemsText->text(), texts.otherSystems) << c.client.width();
     }
 }
 
@@ -206,68 +206,68 @@ TEST_F(MainWindowTest, ShortLabelTextsBelowNineHundredPixels)
     } cases[] = {{899, ShortExplanatoryTexts()}, {900, LongExplanatoryTexts()},
                  {1280, LongExplanatoryTexts()}};
     for (const auto& c : cases) {
-        TForm1& form = Open(std::string(), QRect(0, 0, c.width, 1040));
-        EXPECT_EQ(form.Label8->text(), c.expected.label8) << c.width;
-        EXPECT_EQ(form.Label9->text(), c.expected.label9) << c.width;
-        EXPECT_EQ(form.Label4->text(), c.expected.label4) << c.width;
+        MainWindow& window = Open(std::string(), QRect(0, 0, c.width, 1040));
+        EXPECT_EQ(window.historyExplanation->text(), c.expected.historyExplanation) << c.width;
+        EXPECT_EQ(window.capacityNote->text(), c.expected.capacityNote) << c.width;
+        EXPECT_EQ(window.otherSystemsText->text(), c.expected.otherSystems) << c.width;
     }
-    EXPECT_NE(ShortExplanatoryTexts().label4, LongExplanatoryTexts().label4);
-    EXPECT_EQ(LongExplanatoryTexts().label4.count(u'\n'), 2);
+    EXPECT_NE(ShortExplanatoryTexts().otherSystems, LongExplanatoryTexts().otherSystems);
+    EXPECT_EQ(LongExplanatoryTexts().otherSystems.count(u'\n'), 2);
 }
 
 TEST_F(MainWindowTest, WithoutArgumentEverythingStaysEmpty)
 {
-    TForm1& form = Open(std::string());
-    EXPECT_EQ(form.listbox1->count(), 0);
-    EXPECT_EQ(form.ListBox2->count(), 0);
-    EXPECT_EQ(form.ListBox3->count(), 0);
-    EXPECT_EQ(form.Edit1->text(), "3");
-    EXPECT_EQ(form.Edit2->text(), "50");
-    EXPECT_TRUE(form.Label3->text().isEmpty());
-    EXPECT_TRUE(form.DataDir.empty());
+    MainWindow& window = Open(std::string());
+    EXPECT_EQ(window.groupList->count(), 0);
+    EXPECT_EQ(window.notebookList->count(), 0);
+    EXPECT_EQ(window.snapshotList->count(), 0);
+    EXPECT_EQ(window.intervalEdit->text(), "3");
+    EXPECT_EQ(window.countEdit->text(), "50");
+    EXPECT_TRUE(window.statusLabel->text().isEmpty());
+    EXPECT_TRUE(window.DataDir.empty());
     EXPECT_TRUE(View().LoadedPath().empty());
     EXPECT_TRUE(m_sink.errors.empty());
-    EXPECT_EQ(form.windowTitle(), "Wenlocke");
+    EXPECT_EQ(window.windowTitle(), "Wenlocke");
 }
 
 TEST_F(MainWindowTest, RelativeArgumentLiesBelowTheProgramFolder)
 {
-    FormEnvironment environment;
+    MainWindowEnvironment environment;
     environment.dataArgument = m_dir.filename().string();
     environment.programFolder = m_dir.parent_path().string() + "/";
     environment.workArea = kWorkArea;
     environment.messages = &m_sink;
-    TForm1 form(std::move(environment));
-    EXPECT_EQ(form.DataDir, m_dir.string() + "/");
-    EXPECT_EQ(form.listbox1->count(), 2);
+    MainWindow window(std::move(environment));
+    EXPECT_EQ(window.DataDir, m_dir.string() + "/");
+    EXPECT_EQ(window.groupList->count(), 2);
 }
 
 TEST_F(MainWindowTest, ClickingGroupNotebookAndSnapshot)
 {
-    TForm1& form = OpenData();
-    EXPECT_EQ(form.DataDir, m_dir.string() + "/");
-    EXPECT_EQ(Rows(form.listbox1), QStringList({QString::fromUtf8("家庭(分组)"),
+    MainWindow& window = OpenData();
+    EXPECT_EQ(window.DataDir, m_dir.string() + "/");
+    EXPECT_EQ(Rows(window.groupList), QStringList({QString::fromUtf8("家庭(分组)"),
                                                  QString::fromUtf8("工作(分组)")}));
-    EXPECT_EQ(form.Edit1->text(), "7");
-    EXPECT_EQ(form.Edit2->text(), "20");
+    EXPECT_EQ(window.intervalEdit->text(), "7");
+    EXPECT_EQ(window.countEdit->text(), "20");
 
-    form.listbox1->setCurrentRow(0);
-    EXPECT_EQ(Rows(form.ListBox2),
+    window.groupList->setCurrentRow(0);
+    EXPECT_EQ(Rows(window.notebookList),
               QStringList({QString::fromUtf8("购物清单"), QString::fromUtf8("日记")}));
-    EXPECT_EQ(form.ListBox3->count(), 0);
+    EXPECT_EQ(window.snapshotList->count(), 0);
 
-    form.ListBox2->setCurrentRow(0);
-    EXPECT_EQ(form.SnapshotDir, NotebookDir());
+    window.notebookList->setCurrentRow(0);
+    EXPECT_EQ(window.SnapshotDir, NotebookDir());
     // Sorted oldest first; the .bak file is listed under its stamp; the plain folder is not.
-    EXPECT_EQ(Rows(form.ListBox3), QStringList({kRow1, kRow1, kRow2}));
-    EXPECT_TRUE(form.Label3->text().isEmpty());
+    EXPECT_EQ(Rows(window.snapshotList), QStringList({kRow1, kRow1, kRow2}));
+    EXPECT_TRUE(window.statusLabel->text().isEmpty());
 
-    form.ListBox3->setCurrentRow(2);
-    EXPECT_EQ(form.Label3->text(), QString::fromUtf8("现在打开的文档是：") + kRow2);
+    window.snapshotList->setCurrentRow(2);
+    EXPECT_EQ(window.statusLabel->text(), QString::fromUtf8("现在打开的文档是：") + kRow2);
     EXPECT_EQ(View().LoadedPath(), NotebookDir() + "/20120101000000.txt");
     // Both rows of the .txt/.bak pair open the .txt file.
     for (int row : {1, 0}) {
-        form.ListBox3->setCurrentRow(row);
+        window.snapshotList->setCurrentRow(row);
         EXPECT_EQ(View().LoadedPath(), NotebookDir() + "/20111231235959.txt") << row;
     }
     EXPECT_TRUE(m_sink.errors.empty());
@@ -278,42 +278,42 @@ TEST_F(MainWindowTest, ClickingGroupNotebookAndSnapshot)
 // the rows before it stay chosen.
 TEST_F(MainWindowTest, SelectRowsChoosesAsClicksDo)
 {
-    TForm1& form = OpenData();
-    EXPECT_EQ(SelectRows(form, {0, 0, 2}), "");
-    EXPECT_EQ(form.Label3->text(), QString::fromUtf8("现在打开的文档是：") + kRow2);
+    MainWindow& window = OpenData();
+    EXPECT_EQ(SelectRows(window, {0, 0, 2}), "");
+    EXPECT_EQ(window.statusLabel->text(), QString::fromUtf8("现在打开的文档是：") + kRow2);
     EXPECT_EQ(View().LoadedPath(), NotebookDir() + "/20120101000000.txt");
-    EXPECT_EQ(SelectRows(form, {1, 1}), "no notebook row 1");
-    EXPECT_EQ(form.listbox1->currentRow(), 1);
-    EXPECT_EQ(Rows(form.ListBox2), QStringList({QString::fromUtf8("会议")}));
-    EXPECT_EQ(SelectRows(form, {2}), "no group row 2");
-    EXPECT_EQ(form.listbox1->currentRow(), 1);
+    EXPECT_EQ(SelectRows(window, {1, 1}), "no notebook row 1");
+    EXPECT_EQ(window.groupList->currentRow(), 1);
+    EXPECT_EQ(Rows(window.notebookList), QStringList({QString::fromUtf8("会议")}));
+    EXPECT_EQ(SelectRows(window, {2}), "no group row 2");
+    EXPECT_EQ(window.groupList->currentRow(), 1);
 }
 
 TEST_F(MainWindowTest, AnotherGroupKeepsSnapshotsAndView)
 {
-    TForm1& form = OpenData();
+    MainWindow& window = OpenData();
     ChooseSnapshot(2);
-    const QString label = form.Label3->text();
-    form.listbox1->setCurrentRow(1);
-    EXPECT_EQ(Rows(form.ListBox2), QStringList({QString::fromUtf8("会议")}));
-    EXPECT_EQ(form.ListBox3->count(), 3);
-    EXPECT_EQ(form.Label3->text(), label);
+    const QString label = window.statusLabel->text();
+    window.groupList->setCurrentRow(1);
+    EXPECT_EQ(Rows(window.notebookList), QStringList({QString::fromUtf8("会议")}));
+    EXPECT_EQ(window.snapshotList->count(), 3);
+    EXPECT_EQ(window.statusLabel->text(), label);
     EXPECT_EQ(View().LoadedPath(), NotebookDir() + "/20120101000000.txt");
     // A notebook without a snapshot folder empties the list, but not the view.
-    form.ListBox2->setCurrentRow(0);
-    EXPECT_EQ(form.ListBox3->count(), 0);
-    EXPECT_EQ(form.SnapshotDir, (m_dir / "data3" / "nb8").string());
-    EXPECT_EQ(form.Label3->text(), label);
+    window.notebookList->setCurrentRow(0);
+    EXPECT_EQ(window.snapshotList->count(), 0);
+    EXPECT_EQ(window.SnapshotDir, (m_dir / "data3" / "nb8").string());
+    EXPECT_EQ(window.statusLabel->text(), label);
 }
 
 TEST_F(MainWindowTest, VanishedSnapshotEmptiesViewAndStillNamesRow)
 {
-    TForm1& form = OpenData();
+    MainWindow& window = OpenData();
     ChooseSnapshot(2);
     ASSERT_FALSE(View().LoadedPath().empty());
     fs::remove(m_dir / "data3" / "nb7" / "20111231235959.txt");
-    form.ListBox3->setCurrentRow(0);
-    EXPECT_EQ(form.Label3->text(), QString::fromUtf8("现在打开的文档是：") + kRow1);
+    window.snapshotList->setCurrentRow(0);
+    EXPECT_EQ(window.statusLabel->text(), QString::fromUtf8("现在打开的文档是：") + kRow1);
     EXPECT_TRUE(View().LoadedPath().empty());
     // The view was emptied and repainted, and nothing was loaded.
     EXPECT_EQ(View().calls, (std::vector<std::string>{"clear", "refresh", "load " + NotebookDir() +
@@ -323,25 +323,25 @@ TEST_F(MainWindowTest, VanishedSnapshotEmptiesViewAndStillNamesRow)
 
 TEST_F(MainWindowTest, HandlersNeedASelectedRow)
 {
-    TForm1& form = OpenData();
-    form.listbox1->setCurrentRow(0);
-    form.listbox1->clearSelection();
-    form.ListBox1Click();
-    form.ListBox2Click();
-    form.ListBox3Click();
-    EXPECT_EQ(form.ListBox2->count(), 2);
-    EXPECT_TRUE(form.SnapshotDir.empty());
-    EXPECT_TRUE(form.Label3->text().isEmpty());
+    MainWindow& window = OpenData();
+    window.groupList->setCurrentRow(0);
+    window.groupList->clearSelection();
+    window.GroupListClick();
+    window.NotebookListClick();
+    window.SnapshotListClick();
+    EXPECT_EQ(window.notebookList->count(), 2);
+    EXPECT_TRUE(window.SnapshotDir.empty());
+    EXPECT_TRUE(window.statusLabel->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, MissingGroupListStillShowsStoredSettings)
 {
     fs::remove(m_dir / "groups.txt");
-    TForm1& form = OpenData();
-    EXPECT_EQ(form.listbox1->count(), 0);
+    MainWindow& window = OpenData();
+    EXPECT_EQ(window.groupList->count(), 0);
     // The stored values, not 3 and 50, so that confirming cannot overwrite them unseen.
-    EXPECT_EQ(form.Edit1->text(), "7");
-    EXPECT_EQ(form.Edit2->text(), "20");
+    EXPECT_EQ(window.intervalEdit->text(), "7");
+    EXPECT_EQ(window.countEdit->text(), "20");
     ASSERT_EQ(m_sink.errors.size(), 1u);
     const QString expectedStart =
         QString::fromUtf8("Cannot open file \"") + QString::fromStdString(m_dir.string()) + "/groups.txt\". ";
@@ -352,20 +352,20 @@ TEST_F(MainWindowTest, MissingGroupListStillShowsStoredSettings)
 TEST_F(MainWindowTest, CatalogErrorsEndTheHandlerAndKeepItsRows)
 {
     WriteFile(m_dir / "groups.txt", Gbk("g1,家庭\r\n\r\ng2,工作\r\n"));
-    TForm1& form = OpenData();
-    EXPECT_EQ(Rows(form.listbox1), QStringList({QString::fromUtf8("家庭(分组)")}));
+    MainWindow& window = OpenData();
+    EXPECT_EQ(Rows(window.groupList), QStringList({QString::fromUtf8("家庭(分组)")}));
     EXPECT_EQ(m_sink.errors, std::vector<QString>({"List index out of bounds (1)"}));
 
     WriteFile(m_dir / "items.txt", Gbk("g1,nb7,购物清单\ng1,nb9\ng1,nb10,x\n"));
-    form.listbox1->setCurrentRow(0);
-    EXPECT_EQ(Rows(form.ListBox2), QStringList({QString::fromUtf8("购物清单")}));
+    window.groupList->setCurrentRow(0);
+    EXPECT_EQ(Rows(window.notebookList), QStringList({QString::fromUtf8("购物清单")}));
     ASSERT_EQ(m_sink.errors.size(), 2u);
     EXPECT_EQ(m_sink.errors[1], "List index out of bounds (2)");
 
     fs::remove(m_dir / "items.txt");
-    form.listbox1->clearSelection();
-    form.listbox1->setCurrentRow(0);
-    EXPECT_EQ(form.ListBox2->count(), 0);
+    window.groupList->clearSelection();
+    window.groupList->setCurrentRow(0);
+    EXPECT_EQ(window.notebookList->count(), 0);
     ASSERT_EQ(m_sink.errors.size(), 3u);
     EXPECT_TRUE(m_sink.errors[2].startsWith("Cannot open file \"")) << m_sink.errors[2].toStdString();
 }
@@ -393,40 +393,40 @@ TEST_F(MainWindowTest, ConfirmWritesValidValuesOnly)
     };
     for (const auto& c : cases) {
         SetUp();
-        TForm1& form = OpenData();
-        form.Edit1->setText(c.interval);
-        form.Edit2->setText(c.count);
-        form.Button1->click();
+        MainWindow& window = OpenData();
+        window.intervalEdit->setText(c.interval);
+        window.countEdit->setText(c.count);
+        window.confirmButton->click();
         ASSERT_EQ(m_sink.messages.size(), 1u) << c.interval << "/" << c.count;
         EXPECT_EQ(m_sink.messages[0], c.message) << c.interval << "/" << c.count;
         const std::string ini = ReadFile(m_dir / "lishi.ini");
         EXPECT_NE(ini.find(std::string("meige_time=") + c.storedInterval), std::string::npos) << ini;
         EXPECT_NE(ini.find(std::string("zuiduo_file=") + c.storedCount), std::string::npos) << ini;
         // The fields keep what the user typed.
-        EXPECT_EQ(form.Edit1->text(), c.interval);
+        EXPECT_EQ(window.intervalEdit->text(), c.interval);
         m_sink.messages.clear();
     }
 }
 
 TEST_F(MainWindowTest, ControlsLookAndTabOrder)
 {
-    TForm1& form = Open(std::string());
-    EXPECT_EQ(form.Label3->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_EQ(form.listbox1->font().pixelSize(), 12);
-    EXPECT_TRUE(form.Label1->font().bold());
-    EXPECT_EQ(form.Label1->font().pixelSize(), 16);
+    MainWindow& window = Open(std::string());
+    EXPECT_EQ(window.statusLabel->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(window.groupList->font().pixelSize(), 12);
+    EXPECT_TRUE(window.titleLabel->font().bold());
+    EXPECT_EQ(window.titleLabel->font().pixelSize(), 16);
     // "宋体" must reach an installed family with Chinese glyphs, not a Latin fallback.
-    const QString family = QFontInfo(form.listbox1->font()).family();
+    const QString family = QFontInfo(window.groupList->font()).family();
     EXPECT_TRUE(family.contains("UMing") || family.contains("CJK")) << family.toStdString();
 
     std::vector<QWidget*> chain;
-    for (QWidget* w = form.VellumEdit1->Widget(); chain.size() < 7; w = w->nextInFocusChain()) {
+    for (QWidget* w = window.snapshotView->Widget(); chain.size() < 7; w = w->nextInFocusChain()) {
         if (w->focusPolicy() & Qt::TabFocus)
             chain.push_back(w);
     }
-    const std::vector<QWidget*> expected = {form.VellumEdit1->Widget(), form.listbox1,
-                                            form.ListBox2, form.ListBox3, form.Edit1,
-                                            form.Edit2, form.Button1};
+    const std::vector<QWidget*> expected = {window.snapshotView->Widget(), window.groupList,
+                                            window.notebookList, window.snapshotList, window.intervalEdit,
+                                            window.countEdit, window.confirmButton};
     EXPECT_EQ(chain, expected);
 }
 
@@ -434,38 +434,38 @@ TEST_F(MainWindowTest, ControlsLookAndTabOrder)
 // by its caption, the lists and settings fields by name, and the view by the snapshot it shows.
 TEST_F(MainWindowTest, AssistiveToolsHearNamesAndAFrame)
 {
-    TForm1& form = OpenData();
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->role(), QAccessible::Window);
-    EXPECT_EQ(window->text(QAccessible::Name), "Wenlocke");
+    MainWindow& window = OpenData();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Window);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Wenlocke");
     auto name = [](QWidget* widget) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
         return iface ? iface->text(QAccessible::Name) : QStringLiteral("(none)");
     };
     const std::pair<QWidget*, const char*> names[] = {
-        {form.listbox1, "分组"},
-        {form.ListBox2, "记事本"},
-        {form.ListBox3, "历史记录"},
-        {form.Edit1, "历史保存系统设置：每隔"},
-        {form.Edit2, "分钟保存一次，每个记事本最多保存"},
-        {form.VellumEdit1->Widget(), "快照内容"},
+        {window.groupList, "分组"},
+        {window.notebookList, "记事本"},
+        {window.snapshotList, "历史记录"},
+        {window.intervalEdit, "历史保存系统设置：每隔"},
+        {window.countEdit, "分钟保存一次，每个记事本最多保存"},
+        {window.snapshotView->Widget(), "快照内容"},
     };
     for (const auto& [widget, expected] : names)
         EXPECT_EQ(name(widget), QString::fromUtf8(expected)) << expected;
     // The labels before the fields label them (beside the group box that holds them).
-    for (const auto& [field, label] : {std::pair<QWidget*, QLabel*>{form.Edit1, form.Label5}, {form.Edit2, form.Label6}}) {
+    for (const auto& [field, label] : {std::pair<QWidget*, QLabel*>{window.intervalEdit, window.intervalLabel}, {window.countEdit, window.intervalUnitLabel}}) {
         std::vector<QObject*> labelling;
         for (const auto& relation : QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label))
             labelling.push_back(relation.first->object());
-        EXPECT_EQ(labelling, (std::vector<QObject*>{label, form.GroupBox1})) << label->text().toStdString();
+        EXPECT_EQ(labelling, (std::vector<QObject*>{label, window.settingsBox})) << label->text().toStdString();
     }
 
     ChooseSnapshot(2);
-    EXPECT_EQ(name(form.VellumEdit1->Widget()), QString::fromUtf8("现在打开的文档是：") + kRow2);
+    EXPECT_EQ(name(window.snapshotView->Widget()), QString::fromUtf8("现在打开的文档是：") + kRow2);
     // A row whose file vanished still names the view after it.
     ChooseSnapshot(0);
-    EXPECT_EQ(name(form.VellumEdit1->Widget()), QString::fromUtf8("现在打开的文档是：") + kRow1);
+    EXPECT_EQ(name(window.snapshotView->Widget()), QString::fromUtf8("现在打开的文档是：") + kRow1);
 }
 
 } // namespace

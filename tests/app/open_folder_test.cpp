@@ -1,6 +1,6 @@
 // Opening a data folder after start-up: where a command-line path lies, Ctrl+O with a scripted
 // folder chooser, a dropped folder, a folder that holds no data, and the empty group list's hint.
-#include "app/data_folder.h"
+#include "core/data_folder.h"
 #include "app/main_window.h"
 #include "app/open_folder.h"
 #include "tests/platform/temp_folder.h"
@@ -77,31 +77,31 @@ protected:
         m_data.Write("items.txt", "g1,nb7,List\r\n");
         m_data.Write("lishi.ini", "[load]\r\nmeige_time=7\r\nzuiduo_file=20\r\n");
         m_data.Write("data3/nb7/20120101000000.txt", "not a document");
-        FormEnvironment environment;
+        MainWindowEnvironment environment;
         environment.workArea = QRect(0, 0, 1280, 1040);
         environment.messages = &m_sink;
         environment.makeView = testing::RecordingViewFactory();
-        m_form = std::make_unique<TForm1>(std::move(environment));
-        m_form->FolderOpener->SetChooser([this](QWidget*) {
+        m_window = std::make_unique<MainWindow>(std::move(environment));
+        m_window->folderOpener->SetChooser([this](QWidget*) {
             ++m_asked;
             return m_answer;
         });
     }
-    TForm1& Form() { return *m_form; }
+    MainWindow& Form() { return *m_window; }
     void Drop(const QList<QUrl>& urls)
     {
         QMimeData data;
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_form.get(), &enter);
+        QApplication::sendEvent(m_window.get(), &enter);
         m_enterAccepted = enter.isAccepted();
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_form.get(), &drop);
+        QApplication::sendEvent(m_window.get(), &drop);
     }
 
     TempFolder m_data;
     testing::RecordingSink m_sink;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
     std::optional<std::string> m_answer;
     int m_asked = 0;
     bool m_enterAccepted = false;
@@ -110,40 +110,40 @@ protected:
 TEST_F(OpenFolderTest, CtrlOOpensTheChosenFolderAsStartUpWould)
 {
     Form().show();
-    QApplication::setActiveWindow(m_form.get());
-    Form().listbox1->setFocus(Qt::OtherFocusReason);
+    QApplication::setActiveWindow(m_window.get());
+    Form().groupList->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    EXPECT_TRUE(Form().FolderOpener->Hint->isVisible());
-    EXPECT_EQ(Form().FolderOpener->OpenAction->text(), QString::fromUtf8("打开数据文件夹…"));
+    EXPECT_TRUE(Form().folderOpener->Hint->isVisible());
+    EXPECT_EQ(Form().folderOpener->OpenAction->text(), QString::fromUtf8("打开数据文件夹…"));
     m_answer = m_data.Path();
-    QTest::keyClick(Form().listbox1, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(Form().groupList, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(m_asked, 1);
     EXPECT_EQ(Form().DataDir, m_data.Dir());
-    ASSERT_EQ(Form().listbox1->count(), 1);
-    EXPECT_EQ(Form().listbox1->item(0)->text(), QString::fromUtf8("Home(分组)"));
-    EXPECT_EQ(Form().Edit1->text(), "7");
-    EXPECT_EQ(Form().Edit2->text(), "20");
-    EXPECT_FALSE(Form().FolderOpener->Hint->isVisible());
+    ASSERT_EQ(Form().groupList->count(), 1);
+    EXPECT_EQ(Form().groupList->item(0)->text(), QString::fromUtf8("Home(分组)"));
+    EXPECT_EQ(Form().intervalEdit->text(), "7");
+    EXPECT_EQ(Form().countEdit->text(), "20");
+    EXPECT_FALSE(Form().folderOpener->Hint->isVisible());
     EXPECT_TRUE(m_sink.errors.empty());
 
     // A cancelled dialog changes nothing.
-    Form().listbox1->setCurrentRow(0);
-    Form().ListBox2->setCurrentRow(0);
-    Form().ListBox3->setCurrentRow(0);
+    Form().groupList->setCurrentRow(0);
+    Form().notebookList->setCurrentRow(0);
+    Form().snapshotList->setCurrentRow(0);
     m_answer.reset();
-    Form().FolderOpener->ChooseAndOpen();
+    Form().folderOpener->ChooseAndOpen();
     EXPECT_EQ(m_asked, 2);
-    EXPECT_EQ(Form().ListBox3->count(), 1);
-    EXPECT_FALSE(Form().Label3->text().isEmpty());
+    EXPECT_EQ(Form().snapshotList->count(), 1);
+    EXPECT_FALSE(Form().statusLabel->text().isEmpty());
 
     // Opening again starts afresh: no notebook, snapshot or status text of the folder before.
     m_answer = m_data.Path() + "/";
-    Form().FolderOpener->ChooseAndOpen();
-    EXPECT_EQ(Form().listbox1->count(), 1);
-    EXPECT_EQ(Form().ListBox2->count(), 0);
-    EXPECT_EQ(Form().ListBox3->count(), 0);
+    Form().folderOpener->ChooseAndOpen();
+    EXPECT_EQ(Form().groupList->count(), 1);
+    EXPECT_EQ(Form().notebookList->count(), 0);
+    EXPECT_EQ(Form().snapshotList->count(), 0);
     EXPECT_EQ(Form().SnapshotDir, "");
-    EXPECT_TRUE(Form().Label3->text().isEmpty());
+    EXPECT_TRUE(Form().statusLabel->text().isEmpty());
 }
 
 TEST_F(OpenFolderTest, AFolderWithoutDataShowsStartUpsErrorAndCreatesNothing)
@@ -155,12 +155,12 @@ TEST_F(OpenFolderTest, AFolderWithoutDataShowsStartUpsErrorAndCreatesNothing)
     // Start-up's text for the same folder.
     EXPECT_TRUE(m_sink.errors[0].startsWith(QString::fromStdString("Cannot open file \"" + empty.Dir() + "groups.txt\". ")))
         << m_sink.errors[0].toStdString();
-    EXPECT_EQ(Form().listbox1->count(), 0);
+    EXPECT_EQ(Form().groupList->count(), 0);
     EXPECT_EQ(Form().DataDir, "");
-    EXPECT_EQ(Form().Edit1->text(), "3");
-    EXPECT_EQ(Form().Edit2->text(), "50");
+    EXPECT_EQ(Form().intervalEdit->text(), "3");
+    EXPECT_EQ(Form().countEdit->text(), "50");
     // Confirming now has no folder to write to.
-    Form().Button1Click();
+    Form().ConfirmButtonClick();
     EXPECT_EQ(m_sink.errors.size(), 2u);
     EXPECT_TRUE(fs::is_empty(empty.Path()));
 }
@@ -175,7 +175,7 @@ TEST_F(OpenFolderTest, ADroppedFolderOpens)
     Drop({QUrl::fromLocalFile(QString::fromStdString(file)), QUrl::fromLocalFile(QString::fromStdString(m_data.Path()))});
     EXPECT_TRUE(m_enterAccepted);
     EXPECT_EQ(Form().DataDir, m_data.Dir());
-    EXPECT_EQ(Form().listbox1->count(), 1);
+    EXPECT_EQ(Form().groupList->count(), 1);
     EXPECT_EQ(m_asked, 0);
 }
 

@@ -46,26 +46,26 @@ protected:
         ASSERT_TRUE(fs::exists(sample / "groups.txt")) << "build the sample_data target first";
         m_dir = m_folder.Path();
         fs::copy(sample, m_dir, fs::copy_options::recursive);
-        FormEnvironment environment;
+        MainWindowEnvironment environment;
         environment.dataArgument = m_dir.string();
         environment.workArea = QRect(0, 0, 1280, 1040);
         environment.messages = &m_sink;
-        m_form = std::make_unique<TForm1>(std::move(environment));
-        m_form->show();
+        m_window = std::make_unique<MainWindow>(std::move(environment));
+        m_window->show();
     }
     void TearDown() override
     {
-        m_form.reset();
+        m_window.reset();
     }
 
-    VellumSnapshotView& View() const { return dynamic_cast<VellumSnapshotView&>(*m_form->VellumEdit1); }
+    VellumSnapshotView& View() const { return dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView); }
     vellum::TVellumEdit& Edit() const { return View().Edit(); }
     vellum::TVellumRVData& Data() const { return Edit().RVData(); }
     void Choose(int group, int notebook, int snapshot)
     {
-        m_form->listbox1->setCurrentRow(group);
-        m_form->ListBox2->setCurrentRow(notebook);
-        m_form->ListBox3->setCurrentRow(snapshot);
+        m_window->groupList->setCurrentRow(group);
+        m_window->notebookList->setCurrentRow(notebook);
+        m_window->snapshotList->setCurrentRow(snapshot);
     }
     // The item of the first line the view shows, in part or whole.
     int32_t TopItemNo() const
@@ -86,48 +86,48 @@ protected:
     platform::testing::TempFolder m_folder;
     fs::path m_dir;
     RecordingSink m_sink;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(SampleWindowTest, ClickThroughEveryGroup)
 {
-    TForm1& form = *m_form;
-    ASSERT_EQ(form.listbox1->count(), 3);
-    EXPECT_EQ(form.listbox1->item(0)->text(), U("家庭(分组)"));
-    EXPECT_EQ(form.listbox1->item(2)->text(), U("学习(分组)"));
-    EXPECT_EQ(form.Edit1->text(), "5");
-    EXPECT_EQ(form.Edit2->text(), "40");
+    MainWindow& window = *m_window;
+    ASSERT_EQ(window.groupList->count(), 3);
+    EXPECT_EQ(window.groupList->item(0)->text(), U("家庭(分组)"));
+    EXPECT_EQ(window.groupList->item(2)->text(), U("学习(分组)"));
+    EXPECT_EQ(window.intervalEdit->text(), "5");
+    EXPECT_EQ(window.countEdit->text(), "40");
 
     const int notebooks[] = {2, 3, 3};
     for (int group = 0; group < 3; ++group) {
-        form.listbox1->setCurrentRow(group);
-        EXPECT_EQ(form.ListBox2->count(), notebooks[group]) << group;
-        form.ListBox2->setCurrentRow(0);
-        ASSERT_GT(form.ListBox3->count(), 0) << group;
-        for (int row = 1; row < form.ListBox3->count(); ++row)
-            EXPECT_LT(form.ListBox3->item(row - 1)->text(), form.ListBox3->item(row)->text());
-        form.ListBox3->setCurrentRow(0);
+        window.groupList->setCurrentRow(group);
+        EXPECT_EQ(window.notebookList->count(), notebooks[group]) << group;
+        window.notebookList->setCurrentRow(0);
+        ASSERT_GT(window.snapshotList->count(), 0) << group;
+        for (int row = 1; row < window.snapshotList->count(); ++row)
+            EXPECT_LT(window.snapshotList->item(row - 1)->text(), window.snapshotList->item(row)->text());
+        window.snapshotList->setCurrentRow(0);
         // The snapshot is read and laid out: its title is the first item.
         ASSERT_GT(Data().CountItems(), 1) << group;
         EXPECT_GT(Data().DrawItems().Count(), 0) << group;
         EXPECT_EQ(Data().ItemAt(0)->ParaNo, 1) << group; // centred
-        EXPECT_EQ(form.Label3->text(), U("现在打开的文档是：") + form.ListBox3->item(0)->text());
+        EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + window.snapshotList->item(0)->text());
     }
     // The study group's notebook is named by a Chinese id; its folder is found all the same.
-    EXPECT_EQ(form.SnapshotDir, (m_dir / "data3" / "读书").string());
+    EXPECT_EQ(window.SnapshotDir, (m_dir / "data3" / "读书").string());
     EXPECT_TRUE(m_sink.errors.empty());
 }
 
 TEST_F(SampleWindowTest, FirstSnapshotOfShoppingList)
 {
-    TForm1& form = *m_form;
-    form.listbox1->setCurrentRow(0);
-    EXPECT_EQ(form.ListBox2->item(0)->text(), U("购物清单"));
-    EXPECT_EQ(form.ListBox2->item(1)->text(), U("我的日记"));
-    form.ListBox2->setCurrentRow(0);
-    ASSERT_EQ(form.ListBox3->count(), 8);
-    EXPECT_EQ(form.ListBox3->item(0)->text(), U("2024年03月11日 08点15分02秒 保存的"));
-    form.ListBox3->setCurrentRow(7);
+    MainWindow& window = *m_window;
+    window.groupList->setCurrentRow(0);
+    EXPECT_EQ(window.notebookList->item(0)->text(), U("购物清单"));
+    EXPECT_EQ(window.notebookList->item(1)->text(), U("我的日记"));
+    window.notebookList->setCurrentRow(0);
+    ASSERT_EQ(window.snapshotList->count(), 8);
+    EXPECT_EQ(window.snapshotList->item(0)->text(), U("2024年03月11日 08点15分02秒 保存的"));
+    window.snapshotList->setCurrentRow(7);
     EXPECT_EQ(ItemText(0), "购物清单");
     EXPECT_EQ(ItemText(Data().CountItems() - 1), "家乐福");
     // The long notes wrap: a paragraph of one item takes several lines.
@@ -142,10 +142,10 @@ TEST_F(SampleWindowTest, VanishedSnapshotLeavesTheViewEmpty)
     Choose(0, 0, 0);
     ASSERT_GT(Data().CountItems(), 0);
     fs::remove(m_dir / "data3" / "1001" / "20240311084007.txt");
-    m_form->ListBox3->setCurrentRow(1);
+    m_window->snapshotList->setCurrentRow(1);
     EXPECT_EQ(Data().CountItems(), 0);
     EXPECT_EQ(Data().DrawItems().Count(), 0);
-    EXPECT_EQ(m_form->Label3->text(), U("现在打开的文档是：") + m_form->ListBox3->item(1)->text());
+    EXPECT_EQ(m_window->statusLabel->text(), U("现在打开的文档是：") + m_window->snapshotList->item(1)->text());
 }
 
 TEST_F(SampleWindowTest, ShorterSnapshotOpensAtTheNearestPosition)
@@ -155,14 +155,14 @@ TEST_F(SampleWindowTest, ShorterSnapshotOpensAtTheNearestPosition)
     ASSERT_GT(Data().CountItems(), 10000);
     Edit().VScrollInput(vellum::ScrollRequest::Bottom);
     const int farDown = Edit().VertPos();
-    m_form->ListBox3->setCurrentRow(7);
+    m_window->snapshotList->setCurrentRow(7);
     ASSERT_LT(Data().CountItems(), 1000);
     EXPECT_GT(LastVertPos(), 0);
     EXPECT_LT(LastVertPos(), farDown);
     EXPECT_EQ(Edit().VertPos(), LastVertPos());
     // Higher up than the next one's end, the position stays as it was.
     Edit().VertScrollTo(3, true);
-    m_form->ListBox3->setCurrentRow(6);
+    m_window->snapshotList->setCurrentRow(6);
     EXPECT_EQ(Edit().VertPos(), 3);
 }
 
@@ -195,7 +195,7 @@ TEST_F(SampleWindowTest, StyleTablesStayForTheNextSnapshot)
     EXPECT_EQ(View().RVStyle1().TextStyles()[1].FontName, u"黑体");
     EXPECT_EQ(View().RVStyle1().ParaStyles()[0].FirstIndent, 24);
     for (int row : {3, 0}) {
-        m_form->ListBox3->setCurrentRow(row);
+        m_window->snapshotList->setCurrentRow(row);
         EXPECT_EQ(View().RVStyle1().TextStyles()[1].FontName, u"黑体") << row;
         EXPECT_EQ(View().RVStyle1().TextStyles()[1].Size, 16) << row;
     }
@@ -255,9 +255,9 @@ TEST_F(SampleWindowTest, PaintingErrorShowsItsMessageOverWhatWasDrawn)
 
 TEST_F(SampleWindowTest, ConfirmRewritesTheCopiedSettings)
 {
-    m_form->Edit1->setText("9");
-    m_form->Edit2->setText("0x20");
-    m_form->Button1->click();
+    m_window->intervalEdit->setText("9");
+    m_window->countEdit->setText("0x20");
+    m_window->confirmButton->click();
     ASSERT_EQ(m_sink.messages.size(), 1u);
     EXPECT_EQ(m_sink.messages[0], U("设置成功，下次打开记事本将生效。"));
     std::ifstream in(m_dir / "lishi.ini");

@@ -38,33 +38,33 @@ protected:
     void SetUp() override
     {
         testing::EnsureApplication();
-        FormEnvironment environment;
+        MainWindowEnvironment environment;
         environment.dataArgument = std::string(WENLOCKE_BIN_DIR) + "/sample";
         environment.workArea = QRect(0, 0, 1280, 1040);
         environment.messages = &m_sink;
-        m_form = std::make_unique<TForm1>(std::move(environment));
-        m_form->show();
-        QApplication::setActiveWindow(m_form.get());
-        m_form->Saver->SetChooser([this](QWidget*, const QString& suggested) {
+        m_window = std::make_unique<MainWindow>(std::move(environment));
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        m_window->saver->SetChooser([this](QWidget*, const QString& suggested) {
             m_suggested.push_back(suggested);
             return m_answer;
         });
     }
     void Choose()
     {
-        m_form->listbox1->setCurrentRow(0);
-        m_form->ListBox2->setCurrentRow(0);
-        m_form->ListBox3->setCurrentRow(0);
+        m_window->groupList->setCurrentRow(0);
+        m_window->notebookList->setCurrentRow(0);
+        m_window->snapshotList->setCurrentRow(0);
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
-        QTest::keyClick(m_form->VellumEdit1->Widget(), key, modifiers);
+        QTest::keyClick(m_window->snapshotView->Widget(), key, modifiers);
         QApplication::processEvents();
     }
     std::string SaveAs(SaveFormat format, const std::string& name)
     {
         m_answer = SaveTarget{m_folder / name, format};
-        m_form->Saver->SaveAs();
+        m_window->saver->SaveAs();
         return ReadFile(m_folder / name);
     }
     size_t FilesInFolder() const
@@ -74,7 +74,7 @@ protected:
 
     platform::testing::TempFolder m_folder;
     testing::RecordingSink m_sink;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
     std::optional<SaveTarget> m_answer;
     std::vector<QString> m_suggested;
 };
@@ -91,8 +91,8 @@ TEST_F(SnapshotSaverTest, EachFormatOfTheWholeSnapshot)
     EXPECT_EQ(rtf.substr(rtf.size() - 1), "}");
     const std::string rvf = SaveAs(SaveFormat::Rvf, "a.rvf");
     // The saved RVF opens in the view again and shows the same text.
-    m_form->VellumEdit1->LoadRvfFile(m_folder / "a.rvf");
-    m_form->VellumEdit1->FormatDocument();
+    m_window->snapshotView->LoadRvfFile(m_folder / "a.rvf");
+    m_window->snapshotView->FormatDocument();
     EXPECT_EQ(SaveAs(SaveFormat::Text, "b.txt"), text);
     EXPECT_FALSE(rvf.empty());
     EXPECT_EQ(m_suggested, (std::vector<QString>(4, QStringLiteral("20240311081502.rtf"))));
@@ -103,10 +103,10 @@ TEST_F(SnapshotSaverTest, EachFormatOfTheWholeSnapshot)
 TEST_F(SnapshotSaverTest, TheSelectionWhenThereIsOne)
 {
     Choose();
-    m_form->VellumEdit1->Widget()->setFocus();
+    m_window->snapshotView->Widget()->setFocus();
     Key(Qt::Key_Home, Qt::ControlModifier);
     Key(Qt::Key_End, Qt::ShiftModifier);
-    ASSERT_TRUE(m_form->VellumEdit1->SelectionExists());
+    ASSERT_TRUE(m_window->snapshotView->SelectionExists());
     EXPECT_EQ(SaveAs(SaveFormat::Text, "first.txt"), "购物清单");
     const std::string rtf = SaveAs(SaveFormat::Rtf, "first.rtf");
     EXPECT_NE(rtf.find("\\rtf1"), std::string::npos);
@@ -115,23 +115,23 @@ TEST_F(SnapshotSaverTest, TheSelectionWhenThereIsOne)
 
 TEST_F(SnapshotSaverTest, MenuEntryAndCtrlS)
 {
-    QAction* save = m_form->Saver->SaveAction;
+    QAction* save = m_window->saver->SaveAction;
     EXPECT_EQ(save->text(), QString::fromUtf8("另存为…"));
     EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    EXPECT_EQ(m_form->PopupMenu1->actions().back(), save);
+    EXPECT_EQ(m_window->viewMenu->actions().back(), save);
     // Nothing open: greyed in the menu, and Ctrl+S asks for nothing.
-    emit m_form->PopupMenu1->aboutToShow();
+    emit m_window->viewMenu->aboutToShow();
     EXPECT_FALSE(save->isEnabled());
-    emit m_form->PopupMenu1->aboutToHide();
+    emit m_window->viewMenu->aboutToHide();
     m_answer = SaveTarget{m_folder / "x.rtf", SaveFormat::Rtf};
-    m_form->VellumEdit1->Widget()->setFocus();
+    m_window->snapshotView->Widget()->setFocus();
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(m_suggested.empty());
     Choose();
-    emit m_form->PopupMenu1->aboutToShow();
+    emit m_window->viewMenu->aboutToShow();
     EXPECT_TRUE(save->isEnabled());
-    emit m_form->PopupMenu1->aboutToHide();
-    m_form->VellumEdit1->Widget()->setFocus();
+    emit m_window->viewMenu->aboutToHide();
+    m_window->snapshotView->Widget()->setFocus();
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(m_suggested.size(), 1u);
     EXPECT_EQ(ReadFile(m_folder / "x.rtf").substr(0, 6), "{\\rtf1");
@@ -142,11 +142,11 @@ TEST_F(SnapshotSaverTest, AFailedSaveLeavesNoFileAndKeepsTheOldOne)
     Choose();
     // A cancelled dialog writes nothing.
     m_answer.reset();
-    m_form->Saver->SaveAs();
+    m_window->saver->SaveAs();
     EXPECT_EQ(FilesInFolder(), 0u);
     // A folder that is not there.
     m_answer = SaveTarget{m_folder / "missing/a.txt", SaveFormat::Text};
-    m_form->Saver->SaveAs();
+    m_window->saver->SaveAs();
     ASSERT_EQ(m_sink.errors.size(), 1u);
     EXPECT_TRUE(m_sink.errors[0].startsWith(QString::fromStdString("无法保存文件 \"" + m_folder / "missing/a.txt" + "\"：")))
         << m_sink.errors[0].toStdString();
@@ -154,7 +154,7 @@ TEST_F(SnapshotSaverTest, AFailedSaveLeavesNoFileAndKeepsTheOldOne)
     // A target that is a folder: the save fails and the folder stays as it was.
     m_folder.MakeFolder("taken.txt");
     m_answer = SaveTarget{m_folder / "taken.txt", SaveFormat::Text};
-    m_form->Saver->SaveAs();
+    m_window->saver->SaveAs();
     EXPECT_EQ(m_sink.errors.size(), 2u);
     EXPECT_TRUE(fs::is_directory(m_folder / "taken.txt"));
     EXPECT_EQ(FilesInFolder(), 1u);

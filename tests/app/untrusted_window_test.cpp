@@ -44,25 +44,25 @@ protected:
         m_data.MakeFolder("data3/n");
         fs::copy_file(kSnapshot, m_data / "data3/n/20990101000001.txt");
     }
-    TForm1& Open()
+    MainWindow& Open()
     {
-        FormEnvironment environment;
+        MainWindowEnvironment environment;
         environment.dataArgument = m_data.Path();
         environment.workArea = QRect(0, 0, 1280, 1040);
         environment.messages = &m_sink;
-        m_form = std::make_unique<TForm1>(std::move(environment));
-        m_form->listbox1->setCurrentRow(0);
-        m_form->ListBox2->setCurrentRow(0);
-        return *m_form;
+        m_window = std::make_unique<MainWindow>(std::move(environment));
+        m_window->groupList->setCurrentRow(0);
+        m_window->notebookList->setCurrentRow(0);
+        return *m_window;
     }
     int32_t ViewItems() const
     {
-        return dynamic_cast<VellumSnapshotView&>(*m_form->VellumEdit1).Edit().RVData().CountItems();
+        return dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView).Edit().RVData().CountItems();
     }
 
     platform::testing::TempFolder m_data;
     testing::RecordingSink m_sink;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(UntrustedWindowTest, ASpecialFileNamedLikeASnapshotShowsAnEmptyView)
@@ -76,27 +76,27 @@ TEST_F(UntrustedWindowTest, ASpecialFileNamedLikeASnapshotShowsAnEmptyView)
     for (const auto& [name, make] : cases) {
         fs::remove(planted);
         make();
-        TForm1& form = Open();
-        ASSERT_EQ(form.ListBox3->count(), 2) << name;
-        form.ListBox3->setCurrentRow(0);
+        MainWindow& window = Open();
+        ASSERT_EQ(window.snapshotList->count(), 2) << name;
+        window.snapshotList->setCurrentRow(0);
         EXPECT_GT(ViewItems(), 1) << name;
-        form.ListBox3->setCurrentRow(1);
+        window.snapshotList->setCurrentRow(1);
         EXPECT_LE(ViewItems(), 1) << name; // the editor's one empty line at most
-        EXPECT_TRUE(form.Label3->text().endsWith(QString::fromUtf8("00点00分02秒 保存的"))) << name;
+        EXPECT_TRUE(window.statusLabel->text().endsWith(QString::fromUtf8("00点00分02秒 保存的"))) << name;
         EXPECT_TRUE(m_sink.errors.empty()) << name;
     }
 }
 
 TEST_F(UntrustedWindowTest, SaveAsReplacesALinkAtTheChosenName)
 {
-    TForm1& form = Open();
-    form.ListBox3->setCurrentRow(0);
+    MainWindow& window = Open();
+    window.snapshotList->setCurrentRow(0);
     platform::testing::TempFolder out;
     const std::string victim = out.Write("elsewhere/victim.txt", "victim");
     const std::string target = out / "saved.txt";
     fs::create_symlink(victim, target);
-    form.Saver->SetChooser([&](QWidget*, const QString&) { return std::optional<SaveTarget>(SaveTarget{target, SaveFormat::Text}); });
-    form.Saver->SaveAs();
+    window.saver->SetChooser([&](QWidget*, const QString&) { return std::optional<SaveTarget>(SaveTarget{target, SaveFormat::Text}); });
+    window.saver->SaveAs();
     EXPECT_TRUE(m_sink.errors.empty());
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target)));
     EXPECT_EQ(ReadFile(target).rfind("购物清单\n", 0), 0u);

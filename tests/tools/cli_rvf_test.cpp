@@ -1,6 +1,6 @@
 // wenlocke-cli rvf: a snapshot written back whole, as a selection of everything or of a range,
 // to stdout or a file; bad ranges and arguments are usage errors.
-#include "app/snapshot_style.h"
+#include "core/snapshot_style.h"
 #include "platform/testing/fake_window.h"
 #include "platform/testing/recording_canvas.h"
 #include "tests/platform/temp_folder.h"

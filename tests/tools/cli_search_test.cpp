@@ -4,7 +4,7 @@
 #include "tests/golden_file.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/tools/cli_run.h"
-#include "tests/vellum/table/table_test_util.h"
+#include "tests/core/table_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // wenlocke-cli text over the sample snapshots: the UTF-8 text against golden files, the UTF-16
 // form decoding to the same text, the 8-bit form equal to what Select All copies as 8-bit text.
-#include "app/snapshot_document.h"
+#include "core/snapshot_document.h"
 #include "platform/codepage.h"
 #include "platform/testing/recording_canvas.h"
 #include "tests/golden_file.h"

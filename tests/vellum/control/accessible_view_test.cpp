@@ -3,7 +3,6 @@
 // screen rectangles and back, lines are the lines on screen and words the view's words, loads,
 // selection changes and caret moves are announced while accessibility is active, and nothing
 // offers editing.
-#include "app/snapshot_style.h"
 #include "tests/golden_file.h"
 #include "tests/platform/qt_test_app.h"
 #include "vellum/control/qt/vellum_accessible.h"
@@ -30,7 +29,6 @@ struct AccessibleView {
     AccessibleView()
     {
         platform::testing::EnsureQtApplication();
-        wenlocke::SetupSnapshotStyle(style);
         control.SetStyle(&style);
         widget = std::make_unique<VellumWidget>(control);
         widget->resize(500, 400);

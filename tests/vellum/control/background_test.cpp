@@ -2,7 +2,9 @@
 // on the recording canvas), and where tiles land in real pixels.
 #include "vellum/control/rv_background.h"
 
-#include "app/snapshot_document.h"
+#include "vellum/layout/fixed_client_data.h"
+#include "vellum/rvf/rvf_reader.h"
+#include "vellum/style/rv_style.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"
 #include "tests/platform/qt_test_app.h"
@@ -147,8 +149,10 @@ TEST(Background, ReadFromAnRvfDocument)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        wenlocke::SnapshotDocument doc;
-        doc.Data.Settings().RVFOptions |= OptionBit<TRVFOptions>(rvfoLoadBack);
+        TRVStyle style;
+        FixedClientData data;
+        data.Settings().Style = &style;
+        data.Settings().RVFOptions |= OptionBit<TRVFOptions>(rvfoLoadBack);
         TRVBackground background;
         background.BackStyle = bsTopLeft;
         background.SetPicture(MakePicture(8, 8));
@@ -158,7 +162,7 @@ TEST(Background, ReadFromAnRvfDocument)
         targets.Color = &color;
         read.Attach(targets);
         TRVMemoryStream stream("-8 1 3\r\n" + c.records + "0 1 0 0 0 0\r\nhello\r\n");
-        ASSERT_TRUE(ReadRvfStream(doc.Data, stream, targets));
+        ASSERT_TRUE(ReadRvfStream(data, stream, targets));
         background.TakeReadResult(std::move(read));
         EXPECT_EQ(background.BackStyle, c.style);
         EXPECT_EQ(background.Picture() ? background.Picture()->Width() : 0, c.width);

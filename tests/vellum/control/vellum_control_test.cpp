@@ -343,7 +343,7 @@ TEST(VellumPaint, NoticeWithoutAStyleSheet)
               "textW 0,0 \"Style is not defined\" font=MS Sans Serif/-11 color=sys8 back=none\n"
               "textW 0,13 \"Create a TRVStyle object and assign it\" font=MS Sans Serif/-11 color=sys8 "
               "back=none\n"
-              "textW 0,26 \"to VellumEdit1.Style\" font=MS Sans Serif/-11 color=sys8 back=none\n");
+              "textW 0,26 \"to snapshotView.Style\" font=MS Sans Serif/-11 color=sys8 back=none\n");
 }
 
 TEST(VellumPaint, AnItemThatFailsLeavesWhatWasDrawnAndTheMessage)

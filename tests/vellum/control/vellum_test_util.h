@@ -35,7 +35,7 @@ struct ControlOnWindow {
         : window(size, barThickness)
     {
         SetupControlStyle(style);
-        control.Name = "VellumEdit1";
+        control.Name = "snapshotView";
         control.SetCanvas(&canvas);
         control.SetStyle(&style);
         control.CreateWnd(window);

@@ -1,0 +1,64 @@
+// The fixed captions of the main window. Three explanatory labels have a short form for work
+// areas narrower than kShortTextWidth, where the long sentences would run off the window.
+#pragma once
+
+#include <QString>
+
+namespace wenlocke {
+
+inline constexpr int kShortTextWidth = 900;
+
+struct ExplanatoryTexts {
+    QString historyExplanation;
+    QString capacityNote;
+    QString otherSystems; // three lines separated by '\n'
+};
+
+ExplanatoryTexts LongExplanatoryTexts();
+ExplanatoryTexts ShortExplanatoryTexts();
+// The short forms below kShortTextWidth, the long ones from it on.
+ExplanatoryTexts ExplanatoryTextsForWidth(int workAreaWidth);
+
+namespace window_text {
+inline constexpr const char16_t* kCaption = u"Wenlocke";
+inline constexpr const char16_t* kTitle = u"Wenlocke(本工具属于历史保存系统)";
+inline constexpr const char16_t* kHint =
+    u"（备注：点击下面列表，选择记事本，点击相应时间，找回相应时间保存的具体记事本内容）";
+inline constexpr const char16_t* kSettingsBox = u"历史保存系统（包括本工具）说明和设置";
+inline constexpr const char16_t* kOtherSystemsBox = u"其他保存系统（不包括本工具）说明";
+inline constexpr const char16_t* kIntervalLabel = u"历史保存系统设置：每隔";
+inline constexpr const char16_t* kIntervalUnit = u"分钟保存一次，每个记事本最多保存";
+inline constexpr const char16_t* kCountUnit = u"个历史备份";
+inline constexpr const char16_t* kConfirm = u"确认";
+inline constexpr const char16_t* kIntervalDefault = u"3";
+inline constexpr const char16_t* kCountDefault = u"50";
+// statusLabel names the open snapshot with this prefix and the row's text.
+inline constexpr const char16_t* kOpenSnapshotPrefix = u"现在打开的文档是：";
+// The names assistive tools read for the three lists, and for the view while no snapshot is
+// open (then it takes statusLabel's text).
+inline constexpr const char16_t* kGroupListName = u"分组";
+inline constexpr const char16_t* kNotebookListName = u"记事本";
+inline constexpr const char16_t* kSnapshotListName = u"历史记录";
+inline constexpr const char16_t* kEmptyViewName = u"快照内容";
+// The edit actions and the view's context menu, whose entries keep their own captions.
+inline constexpr const char16_t* kActionCopy = u"&Copy";
+inline constexpr const char16_t* kActionSelectAll = u"Select &All";
+inline constexpr const char16_t* kActionCategory = u"RVE Edit";
+inline constexpr const char16_t* kMenuSelectAll = u"全选";
+inline constexpr const char16_t* kMenuCopy = u"复制";
+// Comparing two snapshots: the menu entries and what statusLabel adds after the open snapshot's name.
+inline constexpr const char16_t* kMenuCompareWithPrevious = u"与上一个版本比较";
+inline constexpr const char16_t* kMenuCompareWithOpen = u"与当前打开的版本比较";
+inline constexpr const char16_t* kCompareWith = u"（与 ";
+inline constexpr const char16_t* kCompareCounts = u" 比较：";
+inline constexpr const char16_t* kCompareChars = u" 个字符";
+inline constexpr const char16_t* kCompareItems = u"，图片、表格等 ";
+inline constexpr const char16_t* kCompareItemsEnd = u" 项";
+inline constexpr const char16_t* kCompareSame = u" 比较：内容相同";
+inline constexpr const char16_t* kComparePartial = u"；有快照只读出了一部分，比较的是读出的部分";
+inline constexpr const char16_t* kCompareEnd = u"）";
+inline constexpr const char16_t* kCompareRunning = u" 比较：正在比较……）";
+inline constexpr const char16_t* kCompareFailed = u"（无法比较：快照文件已不存在）";
+} // namespace window_text
+
+} // namespace wenlocke

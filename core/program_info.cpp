@@ -1,0 +1,40 @@
+#include "core/program_info.h"
+
+namespace wenlocke {
+
+const char* ProgramVersion()
+{
+    return WENLOCKE_VERSION;
+}
+
+const char kProgramHelp[] =
+    "用法：wenlocke [数据文件夹] [--screenshot 图片.png [--select 组,记事本,快照]]\n"
+    "浏览记事本的历史保存：选择分组、记事本和保存时间，只读查看当时保存的内容，\n"
+    "选择、复制或另存为文件，并修改两项历史保存设置。\n"
+    "\n"
+    "数据文件夹：绝对路径直接使用；相对路径在当前文件夹下存在时相对于当前文件夹，\n"
+    "否则相对于程序所在的文件夹。不给数据文件夹时列表为空，可按 Ctrl+O 选择文件夹，\n"
+    "或把文件夹拖到窗口上。\n"
+    "\n"
+    "选项：\n"
+    "  --screenshot 文件  把窗口画成 PNG 图片后退出（没有显示器时也可用）\n"
+    "  --select G,N,S     截图前依次选中第 G 个分组、第 N 个记事本、第 S 个快照（从 0 数起）\n"
+    "  --help             显示本帮助后退出\n"
+    "  --version          显示版本后退出\n";
+
+std::optional<std::string> ImmediateAnswer(const std::vector<std::string>& args, const char* program,
+                                           const char* help)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help")
+            return std::string(help);
+        if (arg == "--version")
+            return std::string(program) + ' ' + ProgramVersion() + '\n';
+        if (arg == "--screenshot" || arg == "--select")
+            ++i;
+    }
+    return std::nullopt;
+}
+
+} // namespace wenlocke
