@@ -5,6 +5,7 @@
 #include "app/screenshot.h"
 #include "app/startup.h"
 #include "platform/locale.h"
+#include "vellum/table/item_kinds.h"
 
 #include <QApplication>
 
@@ -83,6 +84,8 @@ std::vector<char*> QtArguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Before any thread reads a document (the history search reads them on workers).
+    vellum::RegisterItemKinds();
     // Answered before Qt starts, so that they work without any display.
     const std::optional<std::string> answer = wenlocke::ImmediateAnswer(
         std::vector<std::string>(argv + 1, argv + argc), "wenlocke", wenlocke::kProgramHelp);

@@ -38,8 +38,6 @@ void ConfigureView(TVellumEdit& edit, TRVStyle& style)
 VellumSnapshotView::VellumSnapshotView(QWidget* parent)
     : m_style(std::make_unique<TRVStyle>()), m_edit(std::make_unique<TVellumEdit>())
 {
-    // Snapshots hold tables: their records are read only once the class is registered.
-    RegisterTableItems();
     SetupSnapshotStyle(*m_style);
     ConfigureView(*m_edit, *m_style);
     m_widget = new VellumWidget(*m_edit, parent);

@@ -5,9 +5,9 @@
 #include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/qt/qt_canvas.h"
+#include "vellum/document/document_numbering.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/paint/paint_document.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -2,7 +2,7 @@
 // are, and the crafted 40,000 level-5 markers without a marker of a higher level, whose walks
 // back each ran to the start of the list before numbering became one pass.
 #include "vellum/document/marker_item_info.h"
-#include "vellum/layout/marker_numbering.h"
+#include "vellum/document/marker_numbering.h"
 #include "vellum/style/rv_style.h"
 
 #include <benchmark/benchmark.h>

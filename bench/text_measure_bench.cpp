@@ -13,6 +13,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/text_measure.h"
+#include "vellum/table/item_kinds.h"
 
 #include <QFontMetricsF>
 #include <QTextCharFormat>
@@ -393,6 +394,7 @@ BENCHMARK(BM_SharedAndHintedAdvancesAgree)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv)
 {
+    vellum::RegisterItemKinds();
     if (argc == 3 && std::strcmp(argv[1], "--cold-pass") == 0)
         return RunColdChild(std::strcmp(argv[2], "shared") == 0);
     benchmark::Initialize(&argc, argv);

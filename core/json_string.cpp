@@ -1,5 +1,7 @@
 #include "core/json_string.h"
 
+#include "platform/utf16.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -20,7 +22,7 @@ size_t Utf8SequenceLength(std::string_view s, size_t pos)
             return 0;
     if (length == 3) {
         uint32_t cp = ((lead & 0x0F) << 12) | ((byte(pos + 1) & 0x3F) << 6);
-        if (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))
+        if (cp < 0x800 || platform::IsSurrogate(cp))
             return 0;
     }
     if (length == 4) {

@@ -1,8 +1,6 @@
 #include "core/snapshot_document.h"
 
 #include "core/snapshot_style.h"
-#include "vellum/layout/document_numbering.h"
-#include "vellum/table/table_item_info.h"
 
 namespace wenlocke {
 
@@ -10,7 +8,6 @@ using namespace vellum;
 
 SnapshotDocument::SnapshotDocument()
 {
-    RegisterTableItems();
     SetupSnapshotStyle(Style);
     DocumentSettings& settings = Data.Settings();
     settings.Style = &Style;
@@ -22,16 +19,12 @@ SnapshotDocument::SnapshotDocument()
 
 bool OpenSnapshot(SnapshotDocument& doc, TRVMemoryStream& stream, const RvfReadTargets& targets)
 {
-    const bool read = ReadRvfStream(doc.Data, stream, targets);
-    NumberDocument(doc.Data);
-    return read;
+    return ReadNumberedRvfStream(doc.Data, stream, targets);
 }
 
 bool OpenSnapshot(SnapshotDocument& doc, const std::string& fileName, const RvfReadTargets& targets)
 {
-    const bool read = ReadRvfFile(doc.Data, fileName, targets);
-    NumberDocument(doc.Data);
-    return read;
+    return ReadNumberedRvfFile(doc.Data, fileName, targets);
 }
 
 } // namespace wenlocke

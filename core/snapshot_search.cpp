@@ -4,9 +4,7 @@
 #include "core/snapshot_document.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
-#include "vellum/rvf/rvf_reader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -161,11 +159,10 @@ private:
     {
         SnapshotDocument doc;
         vellum::TRVMemoryStream stream(bytes);
-        if (!vellum::ReadRvfStream(doc.Data, stream)) {
+        if (!OpenSnapshot(doc, stream)) {
             result.unreadable = true;
             return;
         }
-        vellum::NumberDocument(doc.Data);
         vellum::MatchOptions options = m_options;
         options.itemPositions = false;
         const vellum::SearchableText text(doc.Data, options);

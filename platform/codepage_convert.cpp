@@ -2,6 +2,7 @@
 // straight copy for ASCII.
 #include "platform/codepage.h"
 #include "platform/codepage_table.h"
+#include "platform/utf16.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@
 
 namespace platform {
 namespace {
-
-bool IsSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDFFF;
-}
 
 // Decoded units go either to a UTF-16 string or, as little-endian byte pairs, straight into a
 // byte string (the plain-text writer's output), which saves a string per converted run.
@@ -251,15 +247,6 @@ std::u16string DecodeWithTable(std::string_view in, const CodePageTable& table)
     return result;
 }
 
-// How many UTF-16 units the character at I takes: two for a surrogate pair.
-size_t UnitsOfCharacter(std::u16string_view text, size_t i)
-{
-    if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF)
-        return 2;
-    return 1;
-}
-
 void AppendEncoded(std::string& out, uint16_t bytes)
 {
     if (bytes >= 0x100)
@@ -287,7 +274,7 @@ std::string EncodeWithTable(std::u16string_view text, const CodePageTable& table
         } else {
             AppendEncoded(out, bytes);
         }
-        i += UnitsOfCharacter(text, i);
+        i += Utf16CharLength(text, i);
     }
     return out;
 }

@@ -5,6 +5,8 @@
 // after every character, no kerning).
 #pragma once
 
+#include "platform/utf16.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <climits>
@@ -13,9 +15,6 @@
 #include <string_view>
 
 namespace platform {
-
-inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 struct TextWalkResult {
     int fit = 0;   // code units of whole characters whose right edge is <= the limit
@@ -75,9 +74,8 @@ TextWalkResult WalkUtf16(std::u16string_view text, TextWalker& walker, bool stop
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
         const char16_t c = text[i];
-        if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
-            const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            walker.Add(i, 2, advance(cp));
+        if (IsSurrogatePairAt(text, i)) {
+            walker.Add(i, 2, advance(CombineSurrogates(c, text[i + 1])));
             i += 2;
         } else {
             walker.Add(i, 1, advance(char32_t(c)));

@@ -1,6 +1,7 @@
 #include "platform/utf8.h"
 
 #include "platform/codepage.h"
+#include "platform/utf16.h"
 
 #include <bit>
 #include <cstdint>
@@ -43,9 +44,8 @@ void AppendCodePoint(std::u16string& out, uint32_t cp)
         out.push_back(char16_t(cp));
         return;
     }
-    cp -= 0x10000;
-    out.push_back(char16_t(0xD800 + (cp >> 10)));
-    out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+    out.push_back(HighSurrogateOf(cp));
+    out.push_back(LowSurrogateOf(cp));
 }
 
 // The code point of the well-formed sequence at I, or nothing; LENGTH gets the bytes taken.
@@ -93,16 +93,6 @@ char* PutUtf8(char* out, uint32_t cp)
     return out;
 }
 
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 } // namespace
 
 std::u16string Utf8ToUtf16(std::string_view utf8)
@@ -141,11 +131,6 @@ char16_t UnitAt(const char* bytes, size_t i)
     char16_t c;
     std::memcpy(&c, bytes + 2 * i, 2);
     return c;
-}
-
-bool IsSurrogate(char16_t c)
-{
-    return (c & 0xF800) == 0xD800;
 }
 
 bool PairAt(const char* bytes, size_t count, size_t i)
@@ -222,7 +207,7 @@ char* EncodeUtf8Into(char* put, const char* bytes, size_t count, bool* lossy)
         if (!IsSurrogate(c)) {
             put = PutUtf8(put, c);
         } else if (PairAt(bytes, count, i)) {
-            put = PutUtf8(put, 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (UnitAt(bytes, i + 1) - 0xDC00));
+            put = PutUtf8(put, CombineSurrogates(c, UnitAt(bytes, i + 1)));
             ++i;
         } else {
             put = PutUtf8(put, kReplacement);

@@ -2,6 +2,7 @@
 #include "tools/cli_command.h"
 
 #include "core/program_info.h"
+#include "vellum/table/item_kinds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +45,7 @@ bool RegisterCommand(const Command& command)
 int main(int argc, char** argv)
 {
     using namespace wenlocke::cli;
+    vellum::RegisterItemKinds();
     if (argc < 2)
         return PrintUsage(stderr, kExitUsage);
     if (!std::strcmp(argv[1], "--help"))

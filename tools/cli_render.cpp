@@ -11,7 +11,6 @@
 #include "tools/cli_input.h"
 #include "tools/cli_qt_app.h"
 #include "vellum/control/rv_background.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/paint/paint_document.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -127,11 +126,10 @@ auto RenderOnto(RenderArgs& parsed, std::string bytes, platform::Canvas& referen
     backRecord.Attach(targets);
     parsed.imageLists.Attach(targets);
     TRVMemoryStream input(std::move(bytes));
-    if (!ReadRvfStream(doc.Data, input, targets))
+    if (!ReadNumberedRvfStream(doc.Data, input, targets))
         std::fprintf(stderr, "render: %s was not read to its end\n", parsed.file.c_str());
     if (parsed.special)
         doc.Data.Settings().Options |= OptionBit<TRVOptions>(rvoShowSpecialCharacters);
-    NumberDocument(doc.Data);
     doc.Data.SetCanvas(&reference);
     doc.Data.SetClientSize(parsed.width, parsed.height.value_or(kMaxHeight));
     doc.Data.FormatWhole();

@@ -1,6 +1,7 @@
 // Builds the code-page tables with glibc iconv. Where glibc rejects a byte that the Windows
 // tables map, the table says what Windows says for the C1 range and U+FFFD elsewhere.
 #include "platform/codepage_table.h"
+#include "platform/utf16.h"
 
 #include <iconv.h>
 
@@ -153,7 +154,7 @@ std::vector<uint16_t> BuildEncode(const CodePageTable& table)
     std::vector<uint16_t> encode(65536, kUnmappedBytes);
     auto encoder = OpenConverter(table.codePage, false);
     for (uint32_t c = 0; c < 0x10000 && encoder->Valid(); ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF)
+        if (IsSurrogate(c))
             continue;
         const char unit[2] = {char(c & 0xFF), char(c >> 8)};
         encode[c] = EncodingOf(table, encoder->Convert(std::string_view(unit, 2)));

@@ -2,7 +2,7 @@
 #include "platform/char_case.h"
 
 #include "platform/byte_chars.h"
-#include "platform/text_walk.h"
+#include "platform/utf16.h"
 
 #include <QChar>
 
@@ -54,7 +54,7 @@ std::u16string UpperCaseUtf16(std::u16string_view text)
 {
     std::u16string out(text);
     for (size_t i = 0; i < out.size(); ++i) {
-        if (IsHighSurrogate(out[i]) && i + 1 < out.size() && IsLowSurrogate(out[i + 1])) {
+        if (IsSurrogatePairAt(out, i)) {
             const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(out[i], out[i + 1]));
             if (QChar::requiresSurrogates(upper)) {
                 out[i] = QChar::highSurrogate(upper);
@@ -64,7 +64,7 @@ std::u16string UpperCaseUtf16(std::u16string_view text)
             continue;
         }
         const char32_t upper = QChar::toUpper(char32_t(out[i]));
-        if (upper < 0x10000 && !IsHighSurrogate(char16_t(upper)) && !IsLowSurrogate(char16_t(upper)))
+        if (upper < 0x10000 && !IsSurrogate(upper))
             out[i] = char16_t(upper);
     }
     return out;

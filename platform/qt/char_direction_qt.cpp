@@ -1,25 +1,11 @@
 // Direction classes from Qt's Unicode tables.
 #include "platform/char_direction.h"
+#include "platform/utf16.h"
 
 #include <QChar>
 
 namespace platform {
 namespace {
-
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-char32_t Combine(char16_t high, char16_t low)
-{
-    return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
-}
 
 } // namespace
 
@@ -40,8 +26,8 @@ CharDirection FirstCharDirection(std::u16string_view text)
 {
     if (text.empty())
         return CharDirection::Neutral;
-    if (text.size() >= 2 && IsHighSurrogate(text[0]) && IsLowSurrogate(text[1]))
-        return DirectionOfChar(Combine(text[0], text[1]));
+    if (IsSurrogatePairAt(text, 0))
+        return DirectionOfChar(CombineSurrogates(text[0], text[1]));
     return DirectionOfChar(text[0]);
 }
 
@@ -50,8 +36,8 @@ CharDirection LastCharDirection(std::u16string_view text)
     if (text.empty())
         return CharDirection::Neutral;
     const size_t n = text.size();
-    if (n >= 2 && IsHighSurrogate(text[n - 2]) && IsLowSurrogate(text[n - 1]))
-        return DirectionOfChar(Combine(text[n - 2], text[n - 1]));
+    if (n >= 2 && IsSurrogatePairAt(text, n - 2))
+        return DirectionOfChar(CombineSurrogates(text[n - 2], text[n - 1]));
     return DirectionOfChar(text[n - 1]);
 }
 

@@ -1,5 +1,6 @@
 // Composition of base characters and nonspacing marks before encoding, on Qt's Unicode tables.
 #include "platform/codepage.h"
+#include "platform/utf16.h"
 
 #include <QChar>
 #include <QString>
@@ -12,11 +13,6 @@ namespace {
 bool IsNonspacingMark(char16_t c)
 {
     return QChar::category(char32_t(c)) == QChar::Mark_NonSpacing;
-}
-
-bool IsSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDFFF;
 }
 
 bool IsEncodable(char16_t c, CodePage codePage)

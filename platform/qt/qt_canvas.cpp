@@ -4,6 +4,7 @@
 
 #include "platform/metafile_player.h"
 #include "platform/qt/picture_cache.h"
+#include "platform/utf16.h"
 
 #include "platform/byte_chars.h"
 #include "platform/text_walk.h"
@@ -245,8 +246,8 @@ const std::vector<QtCanvas::RunChar>& QtCanvas::Layout(std::u16string_view text,
     for (size_t i = 0; i < text.size();) {
         char32_t c = text[i];
         size_t units = 1;
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        if (IsSurrogatePairAt(text, i)) {
+            c = CombineSurrogates(c, text[i + 1]);
             units = 2;
         }
         run.push_back(MeasuredChar(font, c, i, units, explicitAdvances ? advances : std::span<const int>()));

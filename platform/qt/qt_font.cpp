@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/font_faces.h"
 #include "platform/text_walk.h"
+#include "platform/utf16.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -317,8 +318,8 @@ QtFont::Entry QtFont::Resolve(char32_t c)
     QChar units[2];
     int count = 0;
     if (c >= 0x10000) {
-        units[count++] = QChar(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-        units[count++] = QChar(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        units[count++] = QChar(HighSurrogateOf(c));
+        units[count++] = QChar(LowSurrogateOf(c));
     } else {
         units[count++] = QChar(char16_t(c));
     }

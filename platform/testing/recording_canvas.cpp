@@ -3,6 +3,7 @@
 #include "platform/byte_chars.h"
 #include "platform/checked_math.h"
 #include "platform/text_walk.h"
+#include "platform/utf16.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,8 +43,8 @@ std::string Utf8(std::u16string_view text)
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        if (IsSurrogatePairAt(text, i)) {
+            c = CombineSurrogates(c, text[i + 1]);
             ++i;
         }
         AppendUtf8(out, c);

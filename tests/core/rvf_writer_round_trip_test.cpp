@@ -1,10 +1,10 @@
 // Whatever the writer writes, the reader reads back unchanged: every bundled snapshot and a set
 // of seeded random documents, written whole with the view's options (and without raw UTF-16 and
 // binary blocks), give the same dump, the same style tables and, written again, the same bytes.
+#include "core/dump_json.h"
 #include "core/snapshot_style.h"
 #include "tests/core/rvf_random_document.h"
-#include "core/dump_json.h"
-#include "vellum/layout/document_numbering.h"
+#include "vellum/document/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_style_records.h"
 #include "vellum/rvf/rvf_writer.h"

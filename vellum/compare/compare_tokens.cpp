@@ -1,5 +1,7 @@
 #include "vellum/compare/compare_tokens.h"
 
+#include "platform/utf16.h"
+
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -70,21 +72,6 @@ bool IsWordChar(char32_t c)
     return iswalnum_l(static_cast<wint_t>(c), Utf8Locale()) != 0;
 }
 
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-// The character at POS and how many code units it takes.
-char32_t CodePointAt(std::u16string_view text, size_t pos, uint32_t& units)
-{
-    const char16_t u = text[pos];
-    if (IsHighSurrogate(u) && pos + 1 < text.size() && IsLowSurrogate(text[pos + 1])) {
-        units = 2;
-        return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[pos + 1] - 0xDC00);
-    }
-    units = 1;
-    return u;
-}
-
 } // namespace
 
 TokenClass TokenClassOf(char32_t codePoint)
@@ -100,13 +87,13 @@ void Tokenize(std::u16string_view text, uint32_t base, std::vector<TextToken>& o
 {
     size_t pos = 0;
     while (pos < text.size()) {
-        uint32_t units = 0;
-        const TokenClass cls = TokenClassOf(CodePointAt(text, pos, units));
+        size_t units = 0;
+        const TokenClass cls = TokenClassOf(platform::CodePointAt(text, pos, units));
         size_t end = pos + units;
         if (cls == TokenClass::Word) {
             while (end < text.size()) {
-                uint32_t next = 0;
-                if (TokenClassOf(CodePointAt(text, end, next)) != TokenClass::Word)
+                size_t next = 0;
+                if (TokenClassOf(platform::CodePointAt(text, end, next)) != TokenClass::Word)
                     break;
                 end += next;
             }

@@ -2,7 +2,6 @@
 
 #include "platform/files.h"
 #include "platform/scoped_flag.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_reader.h"
 
 #include <cstdlib>
@@ -170,8 +169,7 @@ bool TCustomVellum::LoadRvfFile(const std::string& path)
     // 4. What was read before a failure stays.
     bool ok = false;
     try {
-        ok = ReadRvfStream(*FRVData, stream, targets);
-        NumberDocument(*FRVData);
+        ok = ReadNumberedRvfStream(*FRVData, stream, targets);
     } catch (...) {
         ok = false;
     }

@@ -1,6 +1,7 @@
 #include "vellum/control/text_access.h"
 
 #include "platform/codepage.h"
+#include "platform/utf16.h"
 #include "vellum/document/rv_text_conversion.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 
@@ -241,9 +242,7 @@ TextSpan TextAccess::LineAt(int32_t pos)
 TextSpan TextAccess::CharSpan(int32_t pos)
 {
     const std::u16string_view text = Text();
-    const bool pair = (text[size_t(pos)] & 0xFC00) == 0xD800 && size_t(pos) + 1 < text.size() &&
-                      (text[size_t(pos) + 1] & 0xFC00) == 0xDC00;
-    return {pos, pos + (pair ? 2 : 1)};
+    return {pos, pos + int32_t(platform::Utf16CharLength(text, size_t(pos)))};
 }
 
 TextSpan TextAccess::WordAt(int32_t pos)

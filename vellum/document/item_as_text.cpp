@@ -1,5 +1,6 @@
 // What each item kind contributes to a plain-text export (ItemAsText of the item classes).
 #include "platform/codepage.h"
+#include "platform/utf16.h"
 #include "vellum/document/break_item_info.h"
 #include "vellum/document/control_item_info.h"
 #include "vellum/document/custom_rv_data.h"
@@ -62,13 +63,6 @@ TRVRawByteString TextMarkerAsText(const TRVListLevel& level, const std::string& 
     return unicode ? AnsiToUtf16(platform::CodePageOfCharset(font.Charset), text) : text;
 }
 
-size_t CharacterUnits(std::u16string_view text, size_t pos)
-{
-    const bool pair = text[pos] >= 0xD800 && text[pos] <= 0xDBFF && pos + 1 < text.size() &&
-                      text[pos + 1] >= 0xDC00 && text[pos + 1] <= 0xDFFF;
-    return pair ? 2 : 1;
-}
-
 // A UTF-16 bullet in the system code page, character by character, so that exactly the
 // characters the code page lacks become "*" (a character that takes two bytes must not shift
 // which "?" is replaced).
@@ -76,7 +70,7 @@ std::string UnicodeBulletAnsi(std::u16string_view text)
 {
     std::string out;
     for (size_t pos = 0; pos < text.size();) {
-        const size_t units = CharacterUnits(text, pos);
+        const size_t units = platform::Utf16CharLength(text, pos);
         bool lossy = false;
         const std::string bytes = platform::FromUtf16(text.substr(pos, units), platform::kCodePageAnsi, &lossy);
         out += lossy ? std::string("*") : bytes;

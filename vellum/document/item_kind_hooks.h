@@ -1,8 +1,10 @@
 // What an item kind does in the layers above the document: how the formatter measures it, how
 // it paints and what RTF it writes. The document layer keeps only this table, keyed by StyleNo;
-// the layer that holds a behaviour fills in its fields for the built-in kinds the first time it
-// needs them, and tables fill in theirs when they register their kind. A kind without an entry
-// measures as its class does, paints nothing and writes no RTF.
+// each layer fills in its fields in its own registration (RegisterItemMeasures,
+// RegisterItemPainters, RegisterRtfItemWriters, RegisterTableItems), all run by
+// RegisterItemKinds (vellum/table/item_kinds.h) once at start-up. Lookups only read the table,
+// so that documents are laid out, painted and written on any thread after that. A kind without
+// an entry measures as its class does, paints nothing and writes no RTF.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +33,8 @@ struct ItemKindHooks {
     AddRtfColors addRtfColors = nullptr;
 };
 
-// The entry of STYLENO, made empty at first; entries stay where they are once made.
+// The entry of STYLENO, made empty at first; entries stay where they are once made. Only for
+// registration, at start-up, on one thread.
 ItemKindHooks& ItemKindHooksFor(int32_t styleNo);
 // The entry of STYLENO, or none.
 const ItemKindHooks* FindItemKindHooks(int32_t styleNo);

@@ -69,7 +69,7 @@ void RtfWriteContext::AddItemColors(const TCustomRVData& data)
         if (const auto* line = dynamic_cast<const TRVBreakItemInfo*>(&item))
             AddColor(line->LineColor);
         // A kind that knows its colours adds them; any other adds those of its nested documents.
-        if (const ItemKindHooks* hooks = RtfHooksOf(item); hooks && hooks->addRtfColors) {
+        if (const ItemKindHooks* hooks = FindItemKindHooks(item.StyleNo); hooks && hooks->addRtfColors) {
             hooks->addRtfColors(item, *this);
             continue;
         }

@@ -29,10 +29,10 @@ struct RtfItemTarget {
     const TCustomRVData& data;
 };
 
-struct ItemKindHooks;
-// The RTF entries of ITEM's kind (item_kind_hooks.h), the built-in kinds' writers registered on
-// first use; none for a kind without an entry.
-const ItemKindHooks* RtfHooksOf(const TCustomRVItemInfo& item);
+// Puts the RTF writers of the built-in kinds into the table of item_kind_hooks.h, and the layout's
+// measures the writers' cell edges come from (RegisterItemMeasures). Called at start-up, before
+// any document is written, on one thread; calling it again changes nothing.
+void RegisterRtfItemWriters();
 // The RTF of an item that is not text, by its kind's writer; nothing for kinds without one.
 void WriteItemRtf(const TCustomRVItemInfo& item, RtfItemTarget& target);
 

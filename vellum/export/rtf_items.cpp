@@ -16,6 +16,7 @@
 #include "vellum/export/rtf_properties.h"
 #include "vellum/export/rtf_text.h"
 #include "vellum/export/rtf_writer.h"
+#include "vellum/layout/item_measures.h"
 #include "vellum/style/list_info.h"
 #include "vellum/style/rv_style.h"
 
@@ -179,8 +180,11 @@ void WriteMarkerRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
     target.out += "\\tab}\\ls" + std::to_string(override) + "\\ilvl" + std::to_string(std::min(marker.Level, 8)) + " ";
 }
 
-void RegisterBuiltInRtfWriters()
+} // namespace
+
+void RegisterRtfItemWriters()
 {
+    RegisterItemMeasures();
     ItemKindHooksFor(rvsTab).writeRtf = &WriteTabRtf;
     ItemKindHooksFor(rvsLabel).writeRtf = &WriteLabelRtf;
     ItemKindHooksFor(rvsSequence).writeRtf = &WriteSeqRtf;
@@ -196,18 +200,9 @@ void RegisterBuiltInRtfWriters()
     ItemKindHooksFor(rvsListMarker).writeRtf = &WriteMarkerRtf;
 }
 
-} // namespace
-
-const ItemKindHooks* RtfHooksOf(const TCustomRVItemInfo& item)
-{
-    static const bool registered = (RegisterBuiltInRtfWriters(), true);
-    (void)registered;
-    return FindItemKindHooks(item.StyleNo);
-}
-
 void WriteItemRtf(const TCustomRVItemInfo& item, RtfItemTarget& target)
 {
-    if (const ItemKindHooks* hooks = RtfHooksOf(item); hooks && hooks->writeRtf)
+    if (const ItemKindHooks* hooks = FindItemKindHooks(item.StyleNo); hooks && hooks->writeRtf)
         hooks->writeRtf(item, target);
 }
 

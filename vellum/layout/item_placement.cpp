@@ -9,6 +9,7 @@
 #include "vellum/document/item_kind_hooks.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/font_info_cache.h"
+#include "vellum/layout/item_measures.h"
 #include "vellum/layout/marker_measure.h"
 #include "vellum/layout/paragraph_layout.h"
 #include "vellum/layout/paragraph_steps.h"
@@ -34,17 +35,21 @@ int32_t ItemTextStyle(const TCustomRVItemInfo& item, const TParaInfo& para)
     return styleNo;
 }
 
-// List markers are numbered and measured by the layout; every other kind measures as its class
-// does unless a layer above registered a measure for it.
+// A kind measures as its class does unless a layer registered a measure for it (list markers, by
+// RegisterItemMeasures).
 ItemLayoutSize MeasureItem(TCustomRVItemInfo& item, const ItemLayoutContext& context)
 {
-    static const bool registered = (ItemKindHooksFor(rvsListMarker).measure = &MeasureMarkerForLayout, true);
-    (void)registered;
     const ItemKindHooks* hooks = FindItemKindHooks(item.StyleNo);
     return hooks && hooks->measure ? hooks->measure(item, context) : item.MeasureForLayout(context);
 }
 
 } // namespace
+
+void RegisterItemMeasures()
+{
+    // List markers are numbered and measured by the layout.
+    ItemKindHooksFor(rvsListMarker).measure = &MeasureMarkerForLayout;
+}
 
 // 1. A rect item measures itself for the width a line offers; the size comes back in device
 // pixels, converted here unless the item sized itself so.

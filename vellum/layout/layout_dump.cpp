@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "platform/codepage.h"
+#include "platform/utf16.h"
+#include "vellum/document/marker_numbering.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/marker_measure.h"
-#include "vellum/layout/marker_numbering.h"
 
 namespace vellum {
 namespace {
@@ -29,8 +30,10 @@ void AppendEscaped(std::string& out, std::u16string_view text)
             std::snprintf(buffer, sizeof buffer, "\\u{%04X}", unsigned(c));
             out += buffer;
         } else {
-            out += platform::ToUtf8(text.substr(i, 1 + (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size())));
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size())
+            // A high surrogate takes the unit after it along, whatever that unit is.
+            const bool takesNext = platform::IsHighSurrogate(c) && i + 1 < text.size();
+            out += platform::ToUtf8(text.substr(i, 1 + takesNext));
+            if (takesNext)
                 ++i;
         }
     }

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "platform/checked_math.h"
+#include "vellum/document/marker_numbering.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/layout_settings.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/layout/marker_measure.h"
-#include "vellum/layout/marker_numbering.h"
 #include "vellum/style/resolution_pair.h"
 #include "vellum/layout/text_measure.h"
 #include "vellum/style/rv_style.h"

@@ -4,13 +4,13 @@
 
 #include "platform/checked_math.h"
 #include "vellum/document/marker_item_info.h"
+#include "vellum/document/marker_numbering.h"
 #include "vellum/document/tab_item_info.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/format_state.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/layout/line_reorder.h"
 #include "vellum/layout/line_shaping.h"
-#include "vellum/layout/marker_numbering.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {

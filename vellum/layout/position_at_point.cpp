@@ -8,7 +8,7 @@
 
 #include "platform/checked_math.h"
 #include "platform/codepage.h"
-#include "platform/text_walk.h"
+#include "platform/utf16.h"
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/text_measure.h"
 #include "vellum/style/rv_style.h"

@@ -1,7 +1,7 @@
 #include "vellum/layout/text_fit.h"
 
 #include "platform/byte_chars.h"
-#include "platform/text_walk.h"
+#include "platform/utf16.h"
 #include "vellum/layout/text_measure.h"
 
 #include <climits>

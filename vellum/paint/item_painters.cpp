@@ -1,12 +1,13 @@
 #include "vellum/paint/item_painters.h"
 
 #include "vellum/document/item_kind_hooks.h"
+#include "vellum/layout/item_measures.h"
 
 namespace vellum {
-namespace {
 
-void RegisterBuiltInPainters()
+void RegisterItemPainters()
 {
+    RegisterItemMeasures();
     ItemKindHooksFor(rvsBreak).paintFullWidth = &PaintBreakFullWidth;
     for (int32_t kind : {rvsPicture, rvsHotPicture})
         ItemKindHooksFor(kind).paint = &PaintPicture;
@@ -20,26 +21,17 @@ void RegisterBuiltInPainters()
     ItemKindHooksFor(rvsTab).paint = &PaintTab;
 }
 
-const ItemKindHooks* PaintHooksOf(const TCustomRVItemInfo& item)
-{
-    static const bool registered = (RegisterBuiltInPainters(), true);
-    (void)registered;
-    return FindItemKindHooks(item.StyleNo);
-}
-
-} // namespace
-
 void PaintItem(TCustomRVItemInfo& item, int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style,
                ItemDrawState state, platform::Canvas& canvas)
 {
-    if (const ItemKindHooks* hooks = PaintHooksOf(item); hooks && hooks->paint)
+    if (const ItemKindHooks* hooks = FindItemKindHooks(item.StyleNo); hooks && hooks->paint)
         hooks->paint(item, x, y, drawItem, style, state, canvas);
 }
 
 void PaintItemFullWidth(TCustomRVItemInfo& item, int left, int right, int y, const TRVDrawLineInfo& drawItem,
                         const platform::Rect& clip, TRVStyle& style, ItemDrawState state, platform::Canvas& canvas)
 {
-    if (const ItemKindHooks* hooks = PaintHooksOf(item); hooks && hooks->paintFullWidth)
+    if (const ItemKindHooks* hooks = FindItemKindHooks(item.StyleNo); hooks && hooks->paintFullWidth)
         hooks->paintFullWidth(item, left, right, y, drawItem, clip, style, state, canvas);
 }
 

@@ -16,6 +16,11 @@ namespace vellum {
 class TRVStyle;
 struct TRVDrawLineInfo;
 
+// Puts the painters of the built-in kinds into the table, and the layout's measures they are
+// formatted with (RegisterItemMeasures). Called at start-up, before any document is painted, on
+// one thread; calling it again changes nothing.
+void RegisterItemPainters();
+
 // X and Y are the box's top-left corner on CANVAS; kinds without a painter paint nothing.
 void PaintItem(TCustomRVItemInfo& item, int x, int y, const TRVDrawLineInfo& drawItem, TRVStyle& style,
                ItemDrawState state, platform::Canvas& canvas);

@@ -4,10 +4,10 @@
 
 #include "platform/canvas.h"
 #include "platform/checked_math.h"
+#include "vellum/document/marker_numbering.h"
 #include "vellum/layout/draw_lines.h"
 #include "vellum/paint/item_painters.h"
 #include "vellum/layout/marker_measure.h"
-#include "vellum/layout/marker_numbering.h"
 #include "vellum/style/image_list.h"
 #include "vellum/style/rv_style.h"
 

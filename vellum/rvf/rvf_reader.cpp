@@ -2,6 +2,7 @@
 
 #include "platform/byte_cursor.h"
 #include "platform/files.h"
+#include "vellum/document/document_numbering.h"
 #include "vellum/rvf/rvf_document_sink.h"
 #include "vellum/rvf/rvf_read_pass.h"
 
@@ -115,6 +116,20 @@ bool ReadRvfFile(TCustomRVData& data, const std::string& fileName, const RvfRead
         return false;
     }
     return ReadRvfStream(data, stream, targets);
+}
+
+bool ReadNumberedRvfStream(TCustomRVData& data, TRVMemoryStream& stream, const RvfReadTargets& targets)
+{
+    const bool read = ReadRvfStream(data, stream, targets);
+    NumberDocument(data);
+    return read;
+}
+
+bool ReadNumberedRvfFile(TCustomRVData& data, const std::string& fileName, const RvfReadTargets& targets)
+{
+    const bool read = ReadRvfFile(data, fileName, targets);
+    NumberDocument(data);
+    return read;
 }
 
 bool ReadRvfSized(TCustomRVData& data, TRVMemoryStream& stream)

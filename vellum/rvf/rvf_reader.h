@@ -48,6 +48,10 @@ struct RvfInsertParams {
 bool ReadRvfFile(TCustomRVData& data, const std::string& fileName, const RvfReadTargets& targets = {});
 // Clears DATA and reads from the stream's position to its end, styles replaceable.
 bool ReadRvfStream(TCustomRVData& data, TRVMemoryStream& stream, const RvfReadTargets& targets = {});
+// ReadRvfStream and ReadRvfFile followed by the numbering a shown document needs (list markers,
+// sequences, notes; see NumberDocument): what was read before a failure is numbered too.
+bool ReadNumberedRvfStream(TCustomRVData& data, TRVMemoryStream& stream, const RvfReadTargets& targets = {});
+bool ReadNumberedRvfFile(TCustomRVData& data, const std::string& fileName, const RvfReadTargets& targets = {});
 // The reading pass proper: inserts the records from the stream's position to its end.
 bool InsertRvf(TCustomRVData& data, TRVMemoryStream& stream, RvfInsertParams& params);
 // Reads a 4-byte length and that many bytes as a nested document (table cells).

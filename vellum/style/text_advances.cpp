@@ -3,16 +3,12 @@
 #include <cstdlib>
 
 #include "platform/canvas.h"
+#include "platform/utf16.h"
 
 namespace vellum {
 namespace {
 
 constexpr char16_t kNoBreakSpace = 0x00A0;
-
-bool IsLowSurrogateUnit(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // The right edge of every code unit of TEXT in the canvas's font.
 std::vector<int> RightEdges(platform::Canvas& canvas, std::string_view text, bool unicode,
@@ -45,7 +41,7 @@ std::vector<size_t> CharacterStarts(std::string_view text, bool unicode, std::sp
     if (unicode) {
         const std::u16string units = BytesAsUtf16(text);
         for (size_t i = 0; i < units.size(); ++i) {
-            if (!IsLowSurrogateUnit(units[i]) || i == 0)
+            if (!platform::IsLowSurrogate(units[i]) || i == 0)
                 starts.push_back(i);
         }
         return starts;

@@ -10,12 +10,12 @@
 #include "tests/vellum/layout/layout_test_util.h"
 #include "tests/vellum/rvf/printable_bytes.h"
 #include "vellum/document/control_item_info.h"
+#include "vellum/document/document_numbering.h"
 #include "vellum/document/label_item_info.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/document/rv_text_conversion.h"
 #include "vellum/document/tab_item_info.h"
 #include "vellum/export/text_writer.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/style/list_info.h"
 

@@ -3,8 +3,8 @@
 // under a selection of everything.
 #include "paint_test_util.h"
 
+#include "vellum/document/document_numbering.h"
 #include "vellum/document/marker_item_info.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/style/picture_image_list.h"
 
 #include <climits>

@@ -7,7 +7,6 @@
 #include "vellum/document/marker_item_info.h"
 #include "vellum/document/note_item_info.h"
 #include "vellum/document/tab_item_info.h"
-#include "vellum/layout/document_numbering.h"
 #include "vellum/rvf/rvf_read_pass.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/style/picture_image_list.h"
@@ -56,8 +55,7 @@ struct Reader {
     bool Read(const std::string& bytes)
     {
         TRVMemoryStream stream(bytes);
-        ok = ReadRvfStream(data, stream, targets);
-        NumberDocument(data);
+        ok = ReadNumberedRvfStream(data, stream, targets);
         return ok;
     }
     uint8_t Warnings() const { return data.Settings().ReadWarnings; }

@@ -1,4 +1,4 @@
-#include "vellum/layout/marker_numbering.h"
+#include "vellum/document/marker_numbering.h"
 
 #include "vellum/document/seq_item_info.h"
 #include "vellum/style/list_info.h"

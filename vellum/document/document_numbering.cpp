@@ -1,9 +1,9 @@
-#include "vellum/layout/document_numbering.h"
+#include "vellum/document/document_numbering.h"
 
 #include "vellum/document/custom_rv_data.h"
+#include "vellum/document/marker_numbering.h"
 #include "vellum/document/note_item_info.h"
 #include "vellum/document/seq_item_info.h"
-#include "vellum/layout/marker_numbering.h"
 
 #include <cctype>
 #include <set>

@@ -1,6 +1,6 @@
 // The numbering pass against the literal walk back over earlier markers, on random lists with
 // mixed levels, lists, resets and options; counters that saturate; and what many markers cost.
-#include "vellum/layout/marker_numbering.h"
+#include "vellum/document/marker_numbering.h"
 
 #include "vellum/document/marker_item_info.h"
 #include "vellum/style/rv_style.h"

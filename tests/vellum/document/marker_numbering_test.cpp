@@ -1,5 +1,5 @@
 // List marker counters and texts, and the list format strings they are built from.
-#include "vellum/layout/marker_numbering.h"
+#include "vellum/document/marker_numbering.h"
 
 #include "vellum/document/marker_item_info.h"
 #include "vellum/style/rv_style.h"

@@ -1,0 +1,9 @@
+// The start-up every fuzz target shares, as every program's start does it: libFuzzer calls
+// LLVMFuzzerInitialize once before the first input, and so does the corpus replay.
+#include "vellum/table/item_kinds.h"
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    vellum::RegisterItemKinds();
+    return 0;
+}
