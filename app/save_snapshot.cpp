@@ -1,13 +1,12 @@
 #include "app/save_snapshot.h"
 
+#include "platform/files.h"
 #include "vellum/control/copy_formats.h"
 #include "vellum/export/rtf_writer.h"
 #include "vellum/export/text_writer.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_writer.h"
-
-#include <QSaveFile>
 
 namespace wenlocke {
 namespace {
@@ -100,20 +99,8 @@ bool RenderSelection(const vellum::TCustomRVFormattedData& data, SaveFormat form
 
 std::string SaveFileWhole(const std::string& path, const std::string& bytes)
 {
-    // QSaveFile writes beside the target and renames on commit; without the fallback to
-    // writing in place, a folder that forbids new files fails the save instead.
-    QSaveFile file(QString::fromStdString(path));
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString().toStdString();
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString().toStdString();
-    return {};
+    // The dialog has asked before replacing; a link at the name is replaced, not written through.
+    return platform::WriteUserFile(path, bytes, true).reason;
 }
 
 } // namespace wenlocke

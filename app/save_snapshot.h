@@ -32,8 +32,9 @@ bool RenderSelection(const vellum::TCustomRVFormattedData& data, SaveFormat form
                      std::string& bytes);
 
 // Writes BYTES to PATH through a temporary file in the same folder, renamed over PATH once
-// everything is written. Returns an empty string on success, else the reason (UTF-8), and then
-// PATH is as it was and no temporary file is left.
+// everything is written (a symbolic link at PATH is replaced, never written through). Returns an
+// empty string on success, else the reason (UTF-8), and then PATH is as it was and no temporary
+// file is left.
 std::string SaveFileWhole(const std::string& path, const std::string& bytes);
 
 } // namespace wenlocke

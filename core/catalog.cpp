@@ -5,6 +5,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <set>
 
 namespace wenlocke {
 namespace {
@@ -181,6 +182,35 @@ std::string SnapshotPath(const std::string& snapshotDir, std::string_view rowTex
     if (snapshotDir.empty() || stamp.find('/') != std::string::npos)
         return {};
     return snapshotDir + '/' + stamp + ".txt";
+}
+
+std::vector<RowFile> SnapshotRowFiles(const std::string& snapshotDir, const std::vector<std::string>& rows)
+{
+    std::vector<RowFile> files;
+    std::set<std::string> seen;
+    for (const std::string& row : rows) {
+        RowFile file{platform::CodePageToUtf8(StampFromRowText(row), platform::kCodePageGbk),
+                     SnapshotPath(snapshotDir, row), RowSkip::None};
+        if (!seen.insert(file.stamp).second)
+            file.skip = RowSkip::DuplicateStamp;
+        else if (!platform::PathTaken(file.path))
+            file.skip = RowSkip::NoFile;
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+const char* RowSkipReason(RowSkip skip)
+{
+    switch (skip) {
+    case RowSkip::NoFile:
+        return "no such file";
+    case RowSkip::DuplicateStamp:
+        return "duplicate stamp";
+    case RowSkip::None:
+        break;
+    }
+    return "";
 }
 
 } // namespace wenlocke

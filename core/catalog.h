@@ -102,4 +102,23 @@ std::string StampFromRowText(std::string_view rowText);
 // SNAPSHOTDIR + "/" + stamp + ".txt" (UTF-8 path) for a row text of the snapshot list.
 std::string SnapshotPath(const std::string& snapshotDir, std::string_view rowText);
 
+// Why a row of the snapshot list stands for no snapshot of its own.
+enum class RowSkip { None, NoFile, DuplicateStamp };
+
+// The file a row stands for: its stamp's file, as choosing the row opens it.
+struct RowFile {
+    std::string stamp; // UTF-8
+    std::string path;  // SnapshotPath of the row
+    RowSkip skip = RowSkip::None;
+};
+
+// One entry per row of ROWS (the list of SNAPSHOTDIR, sorted): a row with the stamp of an earlier
+// row ("x.txt~" after "x.txt") stands for the same file and is skipped as a duplicate; a row
+// whose stamp names nothing in the folder (a link counts, even a dangling one) is skipped as
+// having no file.
+std::vector<RowFile> SnapshotRowFiles(const std::string& snapshotDir, const std::vector<std::string>& rows);
+
+// "no such file" or "duplicate stamp"; empty for None.
+const char* RowSkipReason(RowSkip skip);
+
 } // namespace wenlocke

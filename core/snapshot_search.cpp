@@ -32,14 +32,16 @@ std::vector<CatalogRow> ReadRowsOf(const std::function<void(const RowSink&)>& re
 
 SearchNotebook MakeNotebook(const std::string& dataDir, const TFileInfo& group, const TFileInfo& notebook)
 {
-    SearchNotebook entry{GbkToUtf8(group.Id), GbkToUtf8(notebook.Id), GbkToUtf8(notebook.Name), {}, {}, false};
+    SearchNotebook entry{GbkToUtf8(group.Id), GbkToUtf8(notebook.Id), GbkToUtf8(notebook.Name), {}, {}, {}, false};
     entry.snapshotDir = SnapshotDirFor(dataDir, notebook.Id);
     if (entry.snapshotDir.empty() || !platform::FolderExists(entry.snapshotDir))
         return entry;
     // A folder that can be read lists "." at least.
     entry.folderUnreadable = platform::EnumerateFolder(entry.snapshotDir + "/").empty();
-    for (const std::string& row : FillSnapshotList(entry.snapshotDir))
+    const std::vector<std::string> rows = FillSnapshotList(entry.snapshotDir);
+    for (const std::string& row : rows)
         entry.stamps.push_back(StampFromRowText(row));
+    entry.files = SnapshotRowFiles(entry.snapshotDir, rows);
     return entry;
 }
 
@@ -51,6 +53,7 @@ struct FlatSnapshot {
     size_t notebook;
     size_t snapshot;
     std::string path;
+    RowSkip skip;
 };
 
 // The bytes of a snapshot, as far as telling two snapshots apart goes.
@@ -86,7 +89,7 @@ public:
         for (size_t n = 0; n < plan.notebooks.size(); ++n) {
             const SearchNotebook& notebook = plan.notebooks[n];
             for (size_t s = 0; s < notebook.stamps.size(); ++s)
-                m_flat.push_back({n, s, notebook.snapshotDir + "/" + notebook.stamps[s] + ".txt"});
+                m_flat.push_back({n, s, notebook.files[s].path, notebook.files[s].skip});
         }
         m_states.resize(m_flat.size());
     }
@@ -118,6 +121,8 @@ private:
 
     ByteKey PreviousKey(size_t index) const
     {
+        if (m_flat[index - 1].skip != RowSkip::None)
+            return {};
         const std::optional<std::string> bytes = ReadBytes(m_flat[index - 1].path);
         return bytes ? KeyOf(*bytes) : ByteKey{};
     }
@@ -129,6 +134,11 @@ private:
         SnapshotResult result;
         result.notebook = flat.notebook;
         result.snapshot = flat.snapshot;
+        if (flat.skip != RowSkip::None) {
+            result.skip = flat.skip;
+            Finish(index, std::move(result));
+            return {};
+        }
         const std::optional<std::string> bytes = ReadBytes(flat.path);
         if (!bytes) {
             result.unreadable = true;
@@ -266,7 +276,7 @@ std::optional<NotebookSummary> SummarizeNotebook(const SearchNotebook& notebook,
     std::optional<size_t> first;
     std::optional<size_t> last;
     for (size_t i = 0; i < results.size() && i < notebook.stamps.size(); ++i) {
-        if (!results[i] || results[i]->unreadable || results[i]->count == 0)
+        if (!results[i] || results[i]->unreadable || results[i]->skip != RowSkip::None || results[i]->count == 0)
             continue;
         if (!first)
             first = i;
@@ -276,7 +286,7 @@ std::optional<NotebookSummary> SummarizeNotebook(const SearchNotebook& notebook,
         return std::nullopt;
     NotebookSummary summary{notebook.stamps[*first], notebook.stamps[*last], std::nullopt};
     for (size_t i = *last + 1; i < results.size() && i < notebook.stamps.size(); ++i) {
-        if (results[i] && !results[i]->unreadable) {
+        if (results[i] && !results[i]->unreadable && results[i]->skip == RowSkip::None) {
             summary.goneSince = notebook.stamps[i];
             break;
         }

@@ -5,6 +5,7 @@
 // without being read again. Nothing is written.
 #pragma once
 
+#include "core/catalog.h"
 #include "vellum/search/text_matcher.h"
 
 #include <cstdint>
@@ -23,6 +24,7 @@ struct SearchNotebook {
     std::string name;
     std::string snapshotDir;
     std::vector<std::string> stamps; // the 14 digits of each snapshot's name, oldest first
+    std::vector<RowFile> files;      // per stamp: the file searched, or why none is
     bool folderUnreadable = false;   // the folder is there but cannot be listed
     int groupRow = 0;                // rows of the group and notebook lists that show it
     int notebookRow = 0;
@@ -45,6 +47,7 @@ struct SnapshotResult {
     size_t snapshot = 0; // index into that notebook's stamps
     bool unreadable = false;
     bool skippedSame = false; // its bytes equal the previous snapshot's: that one's result
+    RowSkip skip = RowSkip::None; // the row stands for no file of its own: not read
     size_t count = 0;
     std::u16string before; // the first match with some of its line around it
     std::u16string text;
@@ -65,7 +68,7 @@ int SearchThreads();
 
 // When a notebook's snapshots held the text: stamps of the oldest and the newest that did, and
 // the oldest of the snapshots after the newest one, when there are any (the text is gone since
-// then). Unreadable snapshots count for nothing.
+// then). Unreadable and skipped snapshots count for nothing.
 struct NotebookSummary {
     std::string first;
     std::string last;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -31,9 +32,34 @@ struct FolderEntry {
     uint32_t attributes = 0; // FileAttribute bits
 };
 
+// The most bytes a file read whole may hold: far above any real snapshot, catalog or settings
+// file, low enough that a huge file fails instead of taking the memory.
+constexpr uint64_t kMaxReadBytes = uint64_t(512) << 20;
+
 // The whole file as bytes; throws FileError. The message names the path made absolute against
-// the current folder, and the system's reason (a folder gives "Is a directory").
+// the current folder, and the system's reason (a folder gives "Is a directory"). Only a regular
+// file is read, links followed: a pipe, socket or device is refused at once with "Not a regular
+// file" (nothing waits for a writer or reads an endless device), and a file above kMaxReadBytes
+// with "File too large". Every file the program reads whole goes through here.
 std::string ReadWholeFile(const std::string& path);
+
+// True when anything is at PATH, a link not followed: a dangling link is something.
+bool PathTaken(const std::string& path);
+
+enum class WriteOutcome { Written, Exists, Failed };
+
+struct WriteResult {
+    WriteOutcome outcome = WriteOutcome::Failed;
+    std::string reason; // the system's reason when Failed
+    bool Ok() const { return outcome == WriteOutcome::Written; }
+};
+
+// Writes BYTES as the file PATH that a user named: into a temporary file in the same folder,
+// renamed to PATH, so that a symbolic link at PATH is replaced, never written through, and a
+// failure leaves PATH as it was. Without REPLACE anything at PATH (a dangling link too) is left
+// alone and gives Exists. With it a regular file keeps its permissions; a folder, or a file
+// that we may not write, is not replaced.
+WriteResult WriteUserFile(const std::string& path, std::string_view bytes, bool replace);
 
 // Every entry of FOLDER, "." and ".." included, in the order the file system gives. Folder:
 // faDirectory; name starting with '.' (other than "." and ".."): faHidden; a file that nobody

@@ -1,8 +1,10 @@
 // wenlocke-cli diff OLD NEW [--json]: reads two snapshots as the view does and prints what
 // changed from the older to the newer: the newer text with deleted runs as [-…-] and inserted
 // runs as {+…+} (the text's own \ [ ] { } escaped), or with --json one object listing the
-// changes. Exit 0 when the texts and non-text items are the same (formatting is not compared),
-// 1 when they differ, 2 for bad arguments or a file that cannot be opened.
+// changes. Exit 0 when the list of changes is empty (formatting is not compared), 1 when it is
+// not, 2 for bad arguments or a file that cannot be opened. Pictures and other non-text items
+// show no text, so the text report names their changes in one line on stderr, e.g.
+// "wenlocke-cli diff: non-text items: picture -1, line +1".
 #include "core/snapshot_document.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
@@ -11,9 +13,12 @@
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 
 namespace wenlocke::cli {
@@ -67,14 +72,14 @@ std::string PlaceJson(const vellum::compare::ItemPlace& place)
     return "{\"item\": " + std::to_string(place.item) + ", \"offset\": " + std::to_string(place.offset) + "}";
 }
 
-std::string ChangesJson(const vellum::compare::Comparison& comparison)
+std::string ChangesJson(const vellum::compare::Comparison& comparison, const std::vector<vellum::compare::Change>& changes)
 {
     using namespace vellum::compare;
-    std::string out = "{\"same\": " + std::string(comparison.Same() ? "true" : "false") +
+    std::string out = "{\"same\": " + std::string(changes.empty() ? "true" : "false") +
                       ", \"inserted\": " + std::to_string(comparison.InsertedChars()) +
                       ", \"deleted\": " + std::to_string(comparison.DeletedChars()) + ", \"changes\": [";
     bool first = true;
-    for (const Change& change : ListChanges(comparison)) {
+    for (const Change& change : changes) {
         const CompareSource& side = change.inserted ? comparison.newer : comparison.older;
         const std::string place = PlaceJson(change.place);
         out += first ? "\n  " : ",\n  ";
@@ -86,6 +91,34 @@ std::string ChangesJson(const vellum::compare::Comparison& comparison)
                "}";
     }
     out += first ? "]}\n" : "\n]}\n";
+    return out;
+}
+
+// "picture -1, line +1" for the non-text items among CHANGES, kinds in the order first met;
+// empty when there are none.
+std::string NonTextSummary(const std::vector<vellum::compare::Change>& changes)
+{
+    struct Counts {
+        std::string kind;
+        uint64_t deleted = 0;
+        uint64_t inserted = 0;
+    };
+    std::vector<Counts> kinds;
+    for (const vellum::compare::Change& change : changes) {
+        if (change.styleNo >= 0)
+            continue;
+        const std::string kind = vellum::compare::ItemKindName(change.styleNo);
+        auto found = std::find_if(kinds.begin(), kinds.end(), [&](const Counts& c) { return c.kind == kind; });
+        if (found == kinds.end())
+            found = kinds.insert(kinds.end(), {kind});
+        (change.inserted ? found->inserted : found->deleted) += 1;
+    }
+    std::string out;
+    for (const Counts& c : kinds) {
+        out += (out.empty() ? "" : ", ") + c.kind;
+        out += c.deleted ? " -" + std::to_string(c.deleted) : "";
+        out += c.inserted ? " +" + std::to_string(c.inserted) : "";
+    }
     return out;
 }
 
@@ -103,9 +136,15 @@ int RunDiff(const std::vector<std::string>& args)
     const auto comparison = vellum::compare::CompareDocuments(older->Data, newer->Data);
     if (!comparison->olderComplete || !comparison->newerComplete)
         std::fprintf(stderr, "wenlocke-cli diff: the text of a snapshot could not be written whole; the part before the error is compared\n");
-    const std::string out = parsed->json ? ChangesJson(*comparison) : vellum::compare::MarkedText(*comparison);
+    // An empty paragraph against an empty document differs in lines but in no character or
+    // item: the list of changes, not the comparison's hunks, decides "same".
+    const std::vector<vellum::compare::Change> changes = vellum::compare::ListChanges(*comparison);
+    const std::string out = parsed->json ? ChangesJson(*comparison, changes) : vellum::compare::MarkedText(*comparison);
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return comparison->Same() ? kExitOk : kExitFailure;
+    const std::string nonText = parsed->json ? std::string() : NonTextSummary(changes);
+    if (!nonText.empty())
+        std::fprintf(stderr, "wenlocke-cli diff: non-text items: %s\n", nonText.c_str());
+    return changes.empty() ? kExitOk : kExitFailure;
 }
 
 const bool registered = RegisterCommand({"diff", "diff OLD NEW [--json]", RunDiff});

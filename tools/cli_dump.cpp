@@ -2,11 +2,13 @@
 // the style sheet hold afterwards as one JSON object; with --stats only their counts.
 #include "core/snapshot_document.h"
 #include "tools/cli_command.h"
+#include "tools/cli_input.h"
 #include "core/dump_json.h"
 #include "tools/cli_dump_stats.h"
 #include "vellum/rvf/rvf_reader.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace wenlocke::cli {
@@ -21,8 +23,12 @@ int RunDump(const std::vector<std::string>& args)
         std::fprintf(stderr, "usage: wenlocke-cli dump [--stats] FILE\n");
         return kExitUsage;
     }
+    std::optional<std::string> bytes = ReadCommandInput("dump", args.back());
+    if (!bytes)
+        return kExitFailure;
     SnapshotDocument doc;
-    bool ok = OpenSnapshot(doc, args.back());
+    TRVMemoryStream input(std::move(*bytes));
+    bool ok = OpenSnapshot(doc, input);
     std::string json = stats ? DumpStatsJson(doc, ok) : DumpJson(doc, ok);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return kExitOk;

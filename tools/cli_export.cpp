@@ -1,7 +1,8 @@
 // wenlocke-cli export DATADIR --notebook ID --format rtf|txt|rvf -o DIR [--force]: writes every
 // snapshot of a notebook into DIR as one file per snapshot, named by its time stamp, the way the
-// window's 另存为… writes a whole snapshot. Without --force nothing is written when one of the
-// files exists already.
+// window's 另存为… writes a whole snapshot. Without --force nothing is written when anything (a
+// dangling link too) is at one of the names; with it, what is there is replaced, a link rather
+// than followed. Rows that stand for no file of their own are named with the reason.
 #include "core/catalog.h"
 #include "core/data_folder.h"
 #include "app/save_snapshot.h"
@@ -9,6 +10,8 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
+#include "tools/cli_input.h"
+#include "tools/export_plan.h"
 #include "vellum/rvf/rvf_reader.h"
 
 #include <cstdio>
@@ -59,42 +62,40 @@ int Fail(const std::string& message)
     return kExitFailure;
 }
 
-struct ExportItem {
-    std::string source;
-    std::string target;
-};
-
-// The snapshot files of the notebook and where each goes, oldest first.
-std::vector<ExportItem> PlanExport(const ExportArgs& args, const std::string& snapshotDir,
-                                   const std::vector<std::string>& rows)
+std::string ExistsMessage(const std::string& target)
 {
-    std::vector<ExportItem> items;
-    const std::string suffix = SaveFormatSuffix(*args.format);
-    for (const std::string& row : rows) {
-        const std::string source = SnapshotPath(snapshotDir, row);
-        if (source.empty() || !platform::FileExists(source))
-            continue;
-        const std::string stamp = platform::CodePageToUtf8(StampFromRowText(row), platform::kCodePageGbk);
-        items.push_back({source, args.outDir + "/" + stamp + "." + suffix});
-    }
-    return items;
+    return target + " exists; nothing was written (--force replaces it)";
 }
 
-// Reads one snapshot as the view does and writes it; an empty string on success.
-std::string ExportOne(const ExportItem& item, SaveFormat format)
+// Reads one snapshot as the view does and writes it; an empty string on success. A snapshot
+// that cannot be opened writes nothing.
+std::string ExportOne(const ExportItem& item, SaveFormat format, bool force)
 {
+    std::optional<std::string> input = ReadCommandInput("export", item.source);
+    if (!input)
+        return "not written: " + item.target;
     SnapshotDocument doc;
-    const bool read = OpenSnapshot(doc, item.source);
+    vellum::TRVMemoryStream stream(std::move(*input));
+    const bool read = OpenSnapshot(doc, stream);
     std::string bytes;
     if (!RenderDocument(doc.Data, format, doc.Style.Color, bytes))
         return "the writer stopped on an error for " + item.source;
-    const std::string reason = SaveFileWhole(item.target, bytes);
-    if (!reason.empty())
-        return "cannot write " + item.target + ": " + reason;
+    const platform::WriteResult written = platform::WriteUserFile(item.target, bytes, force);
+    if (written.outcome == platform::WriteOutcome::Exists)
+        return item.target + " appeared while exporting; it was not written (--force replaces it)";
+    if (!written.Ok())
+        return "cannot write " + item.target + ": " + written.reason;
     if (!read)
         std::fprintf(stderr, "wenlocke-cli export: %s is not a complete RVF document; what was read was written\n",
                      item.source.c_str());
     return {};
+}
+
+void ReportSkipped(const std::vector<ExportSkip>& skipped)
+{
+    for (const ExportSkip& skip : skipped)
+        std::fprintf(stderr, "wenlocke-cli export: skipped row %zu (%s): %s\n", skip.row, skip.rowText.c_str(),
+                     RowSkipReason(skip.reason));
 }
 
 int RunExport(const std::vector<std::string>& args)
@@ -109,11 +110,13 @@ int RunExport(const std::vector<std::string>& args)
     const SnapshotChoice choice = ChooseSnapshotFolder(dataDir, id);
     if (choice.SnapshotDir.empty() || !platform::FolderExists(choice.SnapshotDir))
         return Fail("notebook " + parsed->notebook + " has no snapshot folder in " + dataDir);
-    const std::vector<ExportItem> items = PlanExport(*parsed, choice.SnapshotDir, choice.Rows);
+    const ExportPlan plan = PlanExport(choice.SnapshotDir, choice.Rows, parsed->outDir, SaveFormatSuffix(*parsed->format));
+    const std::vector<ExportItem>& items = plan.items;
+    ReportSkipped(plan.skipped);
     if (!parsed->force) {
         for (const ExportItem& item : items) {
-            if (std::filesystem::exists(item.target))
-                return Fail(item.target + " exists; nothing was written (--force replaces it)");
+            if (platform::PathTaken(item.target))
+                return Fail(ExistsMessage(item.target));
         }
     }
     std::error_code error;
@@ -122,13 +125,16 @@ int RunExport(const std::vector<std::string>& args)
         return Fail("cannot make " + parsed->outDir + ": " + error.message());
     int failures = 0;
     for (const ExportItem& item : items) {
-        const std::string reason = ExportOne(item, *parsed->format);
+        const std::string reason = ExportOne(item, *parsed->format, parsed->force);
         if (!reason.empty()) {
             std::fprintf(stderr, "wenlocke-cli export: %s\n", reason.c_str());
             ++failures;
         }
     }
-    std::printf("%zu snapshots written to %s\n", items.size() - size_t(failures), parsed->outDir.c_str());
+    std::printf("%zu snapshots written to %s", items.size() - size_t(failures), parsed->outDir.c_str());
+    if (!plan.skipped.empty())
+        std::printf(", %zu rows skipped", plan.skipped.size());
+    std::printf("\n");
     return failures == 0 ? kExitOk : kExitFailure;
 }
 

@@ -3,6 +3,7 @@
 // wenlocke-cli fonts --styles FILE: what the layout's font cache holds for each text style of
 // FILE's style sheet, read as the snapshot view reads it.
 #include "tools/cli_command.h"
+#include "tools/cli_input.h"
 #include "tools/cli_qt_app.h"
 
 #include "core/snapshot_document.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace wenlocke::cli {
 namespace {
@@ -85,8 +87,12 @@ void PrintStyleEntry(int styleNo, const vellum::TRVFontInfoCacheItem& entry)
 
 int RunStyles(const std::string& file)
 {
+    std::optional<std::string> bytes = ReadCommandInput("fonts", file);
+    if (!bytes)
+        return kExitFailure;
     wenlocke::SnapshotDocument doc;
-    const bool ok = vellum::ReadRvfFile(doc.Data, file);
+    vellum::TRVMemoryStream input(std::move(*bytes));
+    const bool ok = vellum::ReadRvfStream(doc.Data, input);
     platform::QtImageCanvas canvas(1, 1, 96, 96);
     vellum::TRVFontInfoCacheFast cache(nullptr, true, canvas, canvas, doc.Style);
     for (int styleNo = 0; styleNo < doc.Style.TextStyles().Count(); ++styleNo)

@@ -6,6 +6,7 @@
 #include "platform/testing/recording_canvas.h"
 #include "tools/cli_command.h"
 #include "tools/cli_image_lists.h"
+#include "tools/cli_input.h"
 #include "tools/cli_qt_app.h"
 #include "vellum/layout/layout_dump.h"
 #include "vellum/rvf/rvf_reader.h"
@@ -75,6 +76,9 @@ int RunLayout(const std::vector<std::string>& args)
         std::fprintf(stderr, "usage: wenlocke-cli %s\n", kUsage);
         return kExitUsage;
     }
+    std::optional<std::string> bytes = ReadCommandInput("layout", parsed->file);
+    if (!bytes)
+        return kExitFailure;
     std::unique_ptr<QGuiApplication> app;
     std::unique_ptr<platform::Canvas> canvas;
     if (parsed->testMetrics) {
@@ -86,7 +90,8 @@ int RunLayout(const std::vector<std::string>& args)
     SnapshotDocument doc;
     vellum::RvfReadTargets targets;
     parsed->imageLists.Attach(targets);
-    OpenSnapshot(doc, parsed->file, targets);
+    vellum::TRVMemoryStream input(std::move(*bytes));
+    OpenSnapshot(doc, input, targets);
     doc.Data.SetCanvas(canvas.get());
     doc.Data.SetClientSize(parsed->width, 1000000);
     const auto start = std::chrono::steady_clock::now();

@@ -7,6 +7,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"
 #include "tools/cli_command.h"
+#include "tools/cli_input.h"
 #include "tools/cli_qt_app.h"
 
 #include <QGuiApplication>
@@ -14,8 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -95,10 +94,11 @@ int RunPicture(const std::vector<std::string>& args)
         std::fprintf(stderr, "usage: wenlocke-cli %s\n", kUsage);
         return kExitUsage;
     }
-    std::ifstream in(parsed->file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto picture = platform::DecodePictureGuessingFormat(bytes);
-    if (!in || !picture) {
+    const std::optional<std::string> bytes = ReadCommandInput("picture", parsed->file);
+    if (!bytes)
+        return kExitFailure;
+    const auto picture = platform::DecodePictureGuessingFormat(*bytes);
+    if (!picture) {
         std::fprintf(stderr, "picture: %s is not a picture this program reads\n", parsed->file.c_str());
         return kExitFailure;
     }

@@ -1,7 +1,9 @@
 #include "tools/cli_qt_app.h"
 
 #include "tools/cli_command.h"
+#include "tools/cli_output.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -23,7 +25,10 @@ std::unique_ptr<QGuiApplication> EnsureApplication()
 
 int SavePng(const QImage& image, const std::string& path, const char* command)
 {
-    if (image.save(QString::fromStdString(path), "PNG"))
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") &&
+        WriteOutput(path, std::string(png.constData(), size_t(png.size()))))
         return kExitOk;
     std::fprintf(stderr, "%s: cannot write %s\n", command, path.c_str());
     return kExitFailure;

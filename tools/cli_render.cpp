@@ -8,6 +8,7 @@
 #include "platform/testing/recording_canvas.h"
 #include "tools/cli_command.h"
 #include "tools/cli_image_lists.h"
+#include "tools/cli_input.h"
 #include "tools/cli_qt_app.h"
 #include "vellum/control/rv_background.h"
 #include "vellum/paint/paint_document.h"
@@ -115,7 +116,7 @@ int ViewHeight(const RenderArgs& parsed, const FixedClientData& data)
 // Reads, formats and paints the document onto what MAKECANVAS makes for the view's size;
 // REFERENCE measures.
 template <class MakeCanvas>
-auto RenderOnto(RenderArgs& parsed, platform::Canvas& reference, MakeCanvas makeCanvas)
+auto RenderOnto(RenderArgs& parsed, std::string bytes, platform::Canvas& reference, MakeCanvas makeCanvas)
 {
     SnapshotDocument doc;
     platform::Color color = clNone;
@@ -124,7 +125,8 @@ auto RenderOnto(RenderArgs& parsed, platform::Canvas& reference, MakeCanvas make
     targets.Color = &color;
     backRecord.Attach(targets);
     parsed.imageLists.Attach(targets);
-    if (!ReadNumberedRvfFile(doc.Data, parsed.file, targets))
+    TRVMemoryStream input(std::move(bytes));
+    if (!ReadNumberedRvfStream(doc.Data, input, targets))
         std::fprintf(stderr, "render: %s was not read to its end\n", parsed.file.c_str());
     if (parsed.special)
         doc.Data.Settings().Options |= OptionBit<TRVOptions>(rvoShowSpecialCharacters);
@@ -157,9 +159,12 @@ int RunRender(const std::vector<std::string>& args)
         std::fprintf(stderr, "usage: wenlocke-cli %s\n", kUsage);
         return kExitUsage;
     }
+    std::optional<std::string> bytes = ReadCommandInput("render", parsed->file);
+    if (!bytes)
+        return kExitFailure;
     if (parsed->calls) {
         platform::RecordingCanvas reference(1, 1, 96, 96);
-        const auto canvas = RenderOnto(*parsed, reference, [](int width, int height) {
+        const auto canvas = RenderOnto(*parsed, std::move(*bytes), reference, [](int width, int height) {
             return std::make_unique<platform::RecordingCanvas>(width, height, 96, 96);
         });
         const std::string dump = canvas->Dump();
@@ -168,7 +173,7 @@ int RunRender(const std::vector<std::string>& args)
     }
     const auto app = EnsureApplication();
     platform::QtImageCanvas reference(1, 1, 96, 96);
-    const auto canvas = RenderOnto(*parsed, reference, [](int width, int height) {
+    const auto canvas = RenderOnto(*parsed, std::move(*bytes), reference, [](int width, int height) {
         return std::make_unique<platform::QtImageCanvas>(width, height, 96, 96);
     });
     return SavePng(canvas->Image(), parsed->out, "render");

@@ -3,12 +3,13 @@
 // item positions (items from 0; text offsets from 1, other items 0 before and 1 after).
 #include "core/snapshot_document.h"
 #include "tools/cli_command.h"
+#include "tools/cli_input.h"
+#include "tools/cli_output.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_writer.h"
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -78,15 +79,6 @@ std::optional<RvfArgs> ParseArgs(const std::vector<std::string>& args)
     return parsed;
 }
 
-bool Emit(const std::string& bytes, const std::string& outFile)
-{
-    if (outFile.empty())
-        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-    std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 int RunRvf(const std::vector<std::string>& args)
 {
     std::optional<RvfArgs> parsed = ParseArgs(args);
@@ -95,8 +87,13 @@ int RunRvf(const std::vector<std::string>& args)
     std::optional<RvfItemRange> range;
     if (parsed->range && !(range = ParseRange(*parsed->range)))
         return Usage("a range is SI:SO-EI:EO");
+    // A file that cannot be opened stops the command before OUT is made or touched.
+    std::optional<std::string> bytes = ReadCommandInput("rvf", parsed->file);
+    if (!bytes)
+        return kExitFailure;
     SnapshotDocument doc;
-    const bool readOk = OpenSnapshot(doc, parsed->file);
+    TRVMemoryStream input(std::move(*bytes));
+    const bool readOk = OpenSnapshot(doc, input);
     if (parsed->selectAll)
         range = WholeDocumentRange(doc.Data);
     if (parsed->range && !IsValidRange(doc.Data, *range))
@@ -104,7 +101,7 @@ int RunRvf(const std::vector<std::string>& args)
     TRVMemoryStream stream;
     const bool selection = range && range->StartItemNo >= 0;
     const bool writeOk = WriteRvf(doc.Data, stream, selection ? &*range : nullptr);
-    if (!Emit(stream.Bytes(), parsed->out)) {
+    if (!WriteOutput(parsed->out, stream.Bytes())) {
         std::fprintf(stderr, "wenlocke-cli rvf: cannot write %s\n", parsed->out.c_str());
         return kExitFailure;
     }

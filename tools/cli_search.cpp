@@ -59,6 +59,7 @@ struct Collected {
     const SearchPlan& plan;
     std::vector<std::vector<SnapshotResult>> results;
     size_t skippedSame = 0;
+    size_t skippedRows = 0; // rows that stand for no file of their own, not read
 
     explicit Collected(const SearchPlan& searched) : plan(searched)
     {
@@ -99,9 +100,23 @@ std::string Joined(const std::vector<std::string>& parts)
     return parts.empty() ? "[]" : "[" + out + "\n  ]";
 }
 
+// The rows not searched and why: "skipped 3001/4711 20990101000002: no such file".
+std::string SkippedLines(const Collected& c)
+{
+    std::string out;
+    for (size_t n = 0; n < c.plan.notebooks.size(); ++n) {
+        const SearchNotebook& notebook = c.plan.notebooks[n];
+        for (size_t s = 0; s < notebook.stamps.size(); ++s)
+            if (c.results[n][s].skip != RowSkip::None)
+                out += "skipped " + notebook.group + "/" + notebook.notebook + " " + notebook.stamps[s] + ": " +
+                       RowSkipReason(c.results[n][s].skip) + "\n";
+    }
+    return out;
+}
+
 std::string JsonReport(const Collected& c, const std::string& query, bool& matched)
 {
-    std::vector<std::string> unreadable, matches, notebooks;
+    std::vector<std::string> unreadable, skipped, matches, notebooks;
     for (size_t n = 0; n < c.plan.notebooks.size(); ++n) {
         const SearchNotebook& notebook = c.plan.notebooks[n];
         if (notebook.folderUnreadable)
@@ -109,6 +124,10 @@ std::string JsonReport(const Collected& c, const std::string& query, bool& match
         for (size_t s = 0; s < notebook.stamps.size(); ++s)
             if (c.results[n][s].unreadable)
                 unreadable.push_back("{" + Ids(notebook) + ", \"snapshot\": " + JsonString(notebook.stamps[s]) + "}");
+        for (size_t s = 0; s < notebook.stamps.size(); ++s)
+            if (c.results[n][s].skip != RowSkip::None)
+                skipped.push_back("{" + Ids(notebook) + ", \"snapshot\": " + JsonString(notebook.stamps[s]) +
+                                  ", \"reason\": " + JsonString(RowSkipReason(c.results[n][s].skip)) + "}");
         for (size_t s = notebook.stamps.size(); s-- > 0;) {
             const SnapshotResult& result = c.results[n][s];
             if (result.count == 0)
@@ -124,8 +143,9 @@ std::string JsonReport(const Collected& c, const std::string& query, bool& match
                                 ", \"goneSince\": " + JsonOrNull(summary->goneSince) + "}");
     }
     matched = !matches.empty();
-    return "{\n  \"query\": " + JsonString(query) + ",\n  \"searched\": " + std::to_string(c.plan.snapshots) +
+    return "{\n  \"query\": " + JsonString(query) + ",\n  \"searched\": " + std::to_string(c.plan.snapshots - c.skippedRows) +
            ",\n  \"skippedSame\": " + std::to_string(c.skippedSame) + ",\n  \"unreadable\": " + Joined(unreadable) +
+           ",\n  \"skipped\": " + Joined(skipped) +
            ",\n  \"matches\": " + Joined(matches) + ",\n  \"notebooks\": " + Joined(notebooks) + "\n}\n";
 }
 
@@ -150,8 +170,10 @@ std::string TextReport(const Collected& c, bool& matched)
                 out += "  " + notebook.stamps[s] + "  " + std::to_string(result.count) + "  " + Context(result) + "\n";
         }
     }
-    out += std::to_string(c.plan.snapshots) + " snapshots searched, " + std::to_string(c.skippedSame) +
-           " unchanged, " + std::to_string(unreadable) + " unreadable\n";
+    out += SkippedLines(c);
+    out += std::to_string(c.plan.snapshots - c.skippedRows) + " snapshots searched, " + std::to_string(c.skippedSame) +
+           " unchanged, " + std::to_string(unreadable) + " unreadable";
+    out += c.skippedRows ? ", " + std::to_string(c.skippedRows) + " skipped\n" : "\n";
     return out;
 }
 
@@ -177,6 +199,7 @@ int RunSearch(const std::vector<std::string>& args)
     RunSnapshotSearch(plan, platform::Utf8ToUtf16(*parsed->text), vellum::MatchOptions{parsed->matchCase},
                       SearchThreads(), [&](const SnapshotResult& result) {
                           collected.skippedSame += result.skippedSame ? 1 : 0;
+                          collected.skippedRows += result.skip != RowSkip::None ? 1 : 0;
                           collected.results[result.notebook][result.snapshot] = result;
                       });
     bool matched = false;

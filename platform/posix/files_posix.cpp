@@ -29,18 +29,33 @@ private:
     int m_fd;
 };
 
+[[noreturn]] void ThrowOpenError(const std::string& path, const char* reason)
+{
+    throw FileError("Cannot open file \"" + AbsolutePath(path) + "\". " + reason);
+}
+
 [[noreturn]] void ThrowOpenError(const std::string& path, int error)
 {
-    throw FileError("Cannot open file \"" + AbsolutePath(path) + "\". " + std::strerror(error));
+    ThrowOpenError(path, std::strerror(error));
+}
+
+// Refuses what is not a regular file of a size we read, with the reason; null when it is one.
+const char* RefusalOf(const struct stat& info)
+{
+    if (S_ISDIR(info.st_mode))
+        return std::strerror(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return "Not a regular file";
+    if (uint64_t(info.st_size) > kMaxReadBytes)
+        return std::strerror(EFBIG);
+    return nullptr;
 }
 
 // Reads until the end of the file; the size the file reports is only a hint, so that files
-// that grow, shrink or report no size are read correctly.
-bool ReadAll(int fd, std::string& out, int& error)
+// that grow, shrink or report no size are read correctly, up to the bound.
+bool ReadAll(int fd, const struct stat& info, std::string& out, int& error)
 {
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        out.reserve(size_t(info.st_size));
+    out.reserve(size_t(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
@@ -50,6 +65,10 @@ bool ReadAll(int fd, std::string& out, int& error)
             continue;
         if (got < 0) {
             error = errno;
+            return false;
+        }
+        if (out.size() + size_t(got) > kMaxReadBytes) {
+            error = EFBIG;
             return false;
         }
         out.append(buffer, size_t(got));
@@ -100,14 +119,26 @@ std::string AbsolutePath(const std::string& path)
 
 std::string ReadWholeFile(const std::string& path)
 {
-    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a pipe without a writer returns at once instead of waiting for one.
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0)
         ThrowOpenError(path, errno);
+    struct stat info {};
+    if (fstat(fd.Get(), &info) != 0)
+        ThrowOpenError(path, errno);
+    if (const char* refusal = RefusalOf(info))
+        ThrowOpenError(path, refusal);
     std::string bytes;
     int error = 0;
-    if (!ReadAll(fd.Get(), bytes, error))
+    if (!ReadAll(fd.Get(), info, bytes, error))
         ThrowOpenError(path, error);
     return bytes;
+}
+
+bool PathTaken(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && lstat(path.c_str(), &info) == 0;
 }
 
 std::vector<FolderEntry> EnumerateFolder(const std::string& folder)

@@ -45,17 +45,26 @@ std::string WithoutCarriageReturns(std::string text)
 TEST(CliDiffGolden, RevisionPairs)
 {
     const std::string dir = kSampleDir + "/3002/";
-    const std::pair<const char*, const char*> pairs[] = {{"20240321090000", "20240321093000"},
-                                                         {"20240321093000", "20240321100000"}};
-    for (const auto& [older, newer] : pairs) {
+    struct Pair {
+        const char* older;
+        const char* newer;
+        const char* nonText; // the summary line on stderr
+    };
+    const Pair pairs[] = {
+        {"20240321090000", "20240321093000",
+         "wenlocke-cli diff: non-text items: marker +1, picture -1 +1, table -1 +1\n"},
+        {"20240321093000", "20240321100000", ""},
+    };
+    for (const auto& [older, newer, nonText] : pairs) {
         const std::string args = Quoted(dir + older + ".txt") + " " + Quoted(dir + newer + ".txt");
         const auto text = RunCli("diff " + args);
         EXPECT_EQ(text.exitCode, 1) << text.err;
-        EXPECT_EQ(text.err, "");
+        EXPECT_EQ(text.err, nonText);
         const std::string name = std::string("compare/expected/3002_") + older + "_" + newer;
         wenlocke::testing::ExpectGoldenFile(name + ".txt", text.out);
         const auto json = RunCli("diff --json " + args);
         EXPECT_EQ(json.exitCode, 1) << json.err;
+        EXPECT_EQ(json.err, "");
         wenlocke::testing::ExpectGoldenFile(name + ".json", json.out);
     }
 }

@@ -77,9 +77,10 @@ TEST(CliDump, FailureStillPrintsWhatWasRead)
               std::string::npos)
         << run.out;
 
+    // A file that cannot be opened is not a document read in part: nothing is printed.
     DumpRun missing = RunDump("/nonexistent/snapshot.txt");
-    EXPECT_EQ(missing.exitCode, 0);
-    EXPECT_EQ(missing.out.rfind("{\"ok\": false, ", 0), 0u);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
 }
 
 TEST(CliDump, SnapshotWithItsOwnStyleTables)

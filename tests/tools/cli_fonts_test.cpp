@@ -70,11 +70,19 @@ TEST(CliFonts, StylesUsageAndUnreadableFiles)
 {
     EXPECT_EQ(wenlocke::testing::RunCli("fonts --styles").exitCode, 2);
     EXPECT_EQ(wenlocke::testing::RunCli("fonts --styles a b").exitCode, 2);
-    // What could not be read leaves the window's own style sheet, which is shown.
+    // A file that cannot be opened shows nothing and fails.
     const wenlocke::testing::CliRun missing = wenlocke::testing::RunCli("fonts --styles /nonexistent/file.txt");
-    EXPECT_EQ(missing.exitCode, 0);
-    EXPECT_NE(missing.out.find("0 Normal text: Arial 10 pt -> "), std::string::npos) << missing.out;
-    EXPECT_NE(missing.err.find("not read to its end"), std::string::npos);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("wenlocke-cli fonts: Cannot open file \"/nonexistent/file.txt\". No such file or directory"),
+              std::string::npos)
+        << missing.err;
+    // One read in part still shows the styles it read.
+    const wenlocke::testing::TempFile cut("-8 1 3\r\n0 2 0 0 0 0\r\nab\r\n");
+    const wenlocke::testing::CliRun partial = wenlocke::testing::RunCli("fonts --styles '" + cut.path.string() + "'");
+    EXPECT_EQ(partial.exitCode, 0);
+    EXPECT_NE(partial.out.find("0 Normal text: Arial 10 pt -> "), std::string::npos) << partial.out;
+    EXPECT_NE(partial.err.find("not read to its end"), std::string::npos) << partial.err;
 }
 
 } // namespace

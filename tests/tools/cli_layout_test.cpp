@@ -51,11 +51,12 @@ TEST(CliLayout, UsageErrors)
     }
 }
 
-TEST(CliLayout, MissingFileGivesAnEmptyDocument)
+TEST(CliLayout, MissingFileCannotBeOpened)
 {
     const auto run = RunCli("layout /nonexistent/file.rvf --width 100 --test-metrics");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "document client=100 width=90 text-width=90 height=10\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "wenlocke-cli layout: Cannot open file \"/nonexistent/file.rvf\". No such file or directory\n");
 }
 
 } // namespace

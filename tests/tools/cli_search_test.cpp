@@ -91,6 +91,7 @@ TEST(CliSearch, GeneratedFolderWithKnownOccurrences)
   "unreadable": [
     {"group": "g", "notebook": "n1", "snapshot": "20240105000000"}
   ],
+  "skipped": [],
   "matches": [
     {"group": "g", "notebook": "n1", "notebookName": "One", "snapshot": "20240104000000", "count": 2, "context": "«needle» needle"},
     {"group": "g", "notebook": "n1", "notebookName": "One", "snapshot": "20240103000000", "count": 1, "context": "«needle» one"},
