@@ -2,7 +2,7 @@
 // when there is one, to a file the user chooses, in the format of the chosen filter.
 #pragma once
 
-#include "app/save_snapshot.h"
+#include "core/save_snapshot.h"
 
 #include <QObject>
 

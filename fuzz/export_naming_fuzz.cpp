@@ -3,7 +3,7 @@
 // each source is a file directly inside the snapshot folder, and each target a distinct name
 // directly inside the output folder.
 #include "fuzz/planted_folder.h"
-#include "tools/export_plan.h"
+#include "core/export_plan.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,16 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::string snapshotDir = folder.Path() + "/n";
     const std::vector<std::string> rows = wenlocke::FillSnapshotList(snapshotDir);
-    const wenlocke::cli::ExportPlan plan = wenlocke::cli::PlanExport(snapshotDir, rows, "/out", "rtf");
+    const wenlocke::ExportPlan plan = wenlocke::PlanExport(snapshotDir, rows, "/out", "rtf");
     if (plan.items.size() + plan.skipped.size() != rows.size())
         __builtin_trap();
     std::set<std::string> targets;
-    for (const wenlocke::cli::ExportItem& item : plan.items) {
+    for (const wenlocke::ExportItem& item : plan.items) {
         if (!DirectlyInside(item.source, snapshotDir) || !DirectlyInside(item.target, "/out") ||
             !targets.insert(item.target).second)
             __builtin_trap();
     }
-    for (const wenlocke::cli::ExportSkip& skip : plan.skipped)
+    for (const wenlocke::ExportSkip& skip : plan.skipped)
         if (skip.row == 0 || skip.row > rows.size() || skip.reason == wenlocke::RowSkip::None)
             __builtin_trap();
     return 0;

@@ -5,13 +5,13 @@
 // than followed. Rows that stand for no file of their own are named with the reason.
 #include "core/catalog.h"
 #include "core/data_folder.h"
-#include "app/save_snapshot.h"
+#include "core/save_snapshot.h"
 #include "core/snapshot_document.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
 #include "tools/cli_input.h"
-#include "tools/export_plan.h"
+#include "core/export_plan.h"
 #include "vellum/rvf/rvf_reader.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "tools/export_plan.h"
+#include "core/export_plan.h"
 
 #include "platform/codepage.h"
 
-namespace wenlocke::cli {
+namespace wenlocke {
 
 ExportPlan PlanExport(const std::string& snapshotDir, const std::vector<std::string>& rows,
                       const std::string& outDir, const std::string& suffix)
@@ -19,4 +19,4 @@ ExportPlan PlanExport(const std::string& snapshotDir, const std::vector<std::str
     return plan;
 }
 
-} // namespace wenlocke::cli
+} // namespace wenlocke

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace wenlocke::cli {
+namespace wenlocke {
 
 struct ExportItem {
     std::string source;
@@ -30,4 +30,4 @@ struct ExportPlan {
 ExportPlan PlanExport(const std::string& snapshotDir, const std::vector<std::string>& rows,
                       const std::string& outDir, const std::string& suffix);
 
-} // namespace wenlocke::cli
+} // namespace wenlocke

@@ -1,4 +1,4 @@
-#include "app/save_snapshot.h"
+#include "core/save_snapshot.h"
 
 #include "platform/files.h"
 #include "vellum/control/copy_formats.h"
