@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
+#include <optional>
 
 namespace vellum {
 namespace {
@@ -155,19 +157,72 @@ private:
             EndRun(start, itemNo, path, kUnicodeRun);
             return;
         }
-        const platform::CodePage codePage = data.CodePageOfStyle(data.EffectiveStyleNo(item));
-        const std::u16string whole = platform::ToUtf16(bytes, codePage);
-        if (!m_options.byteMaps || (!platform::IsDoubleByteCodePage(codePage) && whole.size() == bytes.size())) {
-            AddRun(whole, itemNo, path, kSingleByteRun);
+        const platform::CodePage codePage = CodePageOf(data, data.EffectiveStyleNo(item));
+        if (m_options.byteMaps && platform::IsDoubleByteCodePage(codePage)) {
+            m_whole.clear();
+            DecodeOnto(bytes, codePage, m_whole);
+            AddDoubleByte(bytes, codePage, m_whole, itemNo, path);
             return;
         }
-        AddDoubleByte(bytes, codePage, whole, itemNo, path);
+        std::u16string& text = m_target.m_text;
+        const size_t start = text.size();
+        DecodeOnto(bytes, codePage, text);
+        if (!Room(0)) {
+            text.resize(start);
+            return;
+        }
+        if (!m_options.byteMaps || text.size() - start == bytes.size()) {
+            EndRun(start, itemNo, path, kSingleByteRun);
+            return;
+        }
+        // Characters of more than one byte (UTF-8): each unit needs the byte it starts at.
+        m_whole = text.substr(start);
+        text.resize(start);
+        AddDoubleByte(bytes, codePage, m_whole, itemNo, path);
+    }
+
+    // A document has few text styles and many runs in each: a style's code page is looked up
+    // once per document.
+    platform::CodePage CodePageOf(const TCustomRVData& data, int32_t styleNo)
+    {
+        constexpr int32_t kRemembered = 1024;
+        if (styleNo < 0 || styleNo >= kRemembered)
+            return data.CodePageOfStyle(styleNo);
+        if (&data != m_codePagesOf) {
+            m_codePages.clear();
+            m_codePagesOf = &data;
+        }
+        if (size_t(styleNo) >= m_codePages.size())
+            m_codePages.resize(size_t(styleNo) + 1);
+        std::optional<platform::CodePage>& known = m_codePages[size_t(styleNo)];
+        if (!known)
+            known = data.CodePageOfStyle(styleNo);
+        return *known;
+    }
+
+    // 8-bit BYTES appended to TEXT as UTF-16. Documents hold many short runs in few code pages:
+    // the page's decoder is made again only when the page changes. Its UTF-16LE output is
+    // written straight into TEXT where that is the host's own order.
+    void DecodeOnto(std::string_view bytes, platform::CodePage codePage, std::u16string& text)
+    {
+        if (!m_decoder || m_decoder->Page() != codePage)
+            m_decoder.emplace(codePage);
+        if constexpr (std::endian::native == std::endian::little) {
+            const size_t start = text.size();
+            text.resize(start + platform::Utf16LEDecoder::Utf16Room(bytes.size()) / 2);
+            char* const out = reinterpret_cast<char*>(text.data() + start);
+            text.resize(start + size_t(m_decoder->Decode(bytes, out) - out) / 2);
+        } else {
+            m_decodedBytes.clear();
+            m_decoder->Append(m_decodedBytes, bytes);
+            AppendUtf16Le(m_decodedBytes, text);
+        }
     }
 
     // Each unit keeps the byte its character starts at; the map ends with the text's size. The
     // whole conversion serves when it gives one unit per character, as it does for valid text;
     // otherwise each character is converted alone.
-    void AddDoubleByte(std::string_view bytes, platform::CodePage codePage, const std::u16string& whole,
+    void AddDoubleByte(std::string_view bytes, platform::CodePage codePage, std::u16string_view whole,
                        int32_t itemNo, uint32_t path)
     {
         std::vector<uint32_t> starts;
@@ -249,6 +304,11 @@ private:
     platform::CodePage m_pairCodePage = 0;
     std::array<bool, 256> m_lead{};
     std::array<bool, 256> m_trail{};
+    std::optional<platform::Utf16LEDecoder> m_decoder;
+    const TCustomRVData* m_codePagesOf = nullptr; // the document m_codePages hold the pages of
+    std::vector<std::optional<platform::CodePage>> m_codePages; // by text style
+    std::string m_decodedBytes;
+    std::u16string m_whole; // the text of an item that needs a byte map
 };
 
 TextProjection::TextProjection(const TCustomRVData& data, const ProjectionOptions& options)
