@@ -8,7 +8,6 @@
 
 #include <QMetaObject>
 
-#include <algorithm>
 #include <atomic>
 
 namespace wenlocke {
@@ -36,7 +35,8 @@ void ConfigureView(TVellumEdit& edit, TRVStyle& style)
 } // namespace
 
 VellumSnapshotView::VellumSnapshotView(QWidget* parent)
-    : m_style(std::make_unique<TRVStyle>()), m_edit(std::make_unique<TVellumEdit>())
+    : m_style(std::make_unique<TRVStyle>()), m_edit(std::make_unique<TVellumEdit>()),
+      m_comparison(std::make_unique<ComparisonView>(*m_edit))
 {
     SetupSnapshotStyle(*m_style);
     ConfigureView(*m_edit, *m_style);
@@ -219,25 +219,7 @@ void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
     m_job.reset();
     if (job.shown) {
         m_compareDoc = std::move(job.shown);
-        m_compareStyles = std::move(job.styles);
-        m_changes = std::move(job.changes);
-        m_edit->SetStyle(&m_compareDoc->Style);
-        m_edit->AdoptDocument(m_compareDoc->Data);
-        // Plain text copied from a comparison leaves the deleted runs out; RTF and RVF carry
-        // them as shown.
-        m_edit->RVData().Settings().OnSaveItemToFile =
-            [styles = m_compareStyles](const std::string&, const TCustomRVData& data, int32_t itemNo,
-                                       TRVSaveFormat format, bool, TRVRawByteString& out, bool& doDefault) {
-                if (format == rvsfText && compare::IsDeletedStyle(styles, data.ItemAt(itemNo)->StyleNo)) {
-                    out.clear();
-                    doDefault = false;
-                }
-            };
-        m_edit->OnPaint = [this](TCustomVellum&, platform::Canvas& canvas, bool prepaint) {
-            if (!prepaint)
-                compare::PaintAddedItems(m_edit->RVData(), m_compareStyles, canvas);
-        };
-        m_edit->FormatDocument();
+        m_comparison->Attach(m_compareDoc->Data, m_compareDoc->Style, std::move(job.styles), std::move(job.changes));
         summary.shown = true;
     }
     if (done)
@@ -246,20 +228,7 @@ void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
 
 void VellumSnapshotView::SelectChange(int index)
 {
-    if (index < 0 || index >= static_cast<int>(m_changes.size()))
-        return;
-    TVellumRVData& data = m_edit->RVData();
-    const compare::MarkedChange& change = m_changes[static_cast<size_t>(index)];
-    if (change.start.itemNo >= data.CountItems() || change.end.itemNo >= data.CountItems())
-        return;
-    data.SetSelectionFromItems(change.start, change.end);
-    // Centre the change's first line in the view.
-    const DrawPosition at = data.ItemToDrawPosition(change.start);
-    if (at.Valid()) {
-        const auto& item = data.DrawItems()[static_cast<size_t>(at.drawItemNo)];
-        data.ScrollToY(std::max(0, item.Top + item.Height / 2 - data.GetClientHeight() / 2));
-    }
-    m_edit->RefreshEditors();
+    m_comparison->SelectChange(index);
 }
 
 void VellumSnapshotView::StopWorker()
@@ -276,12 +245,8 @@ void VellumSnapshotView::EndComparison()
     StopWorker();
     if (!m_compareDoc)
         return;
-    m_edit->RVData().Settings().OnSaveItemToFile = nullptr;
-    m_edit->OnPaint = nullptr;
-    m_edit->SetStyle(m_style.get());
+    m_comparison->Detach();
     m_compareDoc.reset();
-    m_compareStyles = {};
-    m_changes.clear();
 }
 
 TCustomRVFormattedData* VellumSnapshotView::FindDocument()

@@ -6,6 +6,7 @@
 #include "core/snapshot_document.h"
 #include "app/snapshot_view.h"
 #include "vellum/compare/comparison_document.h"
+#include "vellum/control/comparison_view.h"
 #include "vellum/control/qt/vellum_widget.h"
 #include "vellum/control/vellum_edit.h"
 #include "vellum/style/rv_style.h"
@@ -55,15 +56,14 @@ private:
 
     std::unique_ptr<vellum::TRVStyle> m_style;
     // While a comparison is shown: the emptied document it was built in, whose style sheet (a
-    // copy of the newer snapshot's with the marked styles added) the view uses, which of those
-    // styles mark deletions, and where the changes stand.
+    // copy of the newer snapshot's with the marked styles added) the view uses.
     std::unique_ptr<SnapshotDocument> m_compareDoc;
-    vellum::compare::ComparisonStyles m_compareStyles;
-    std::vector<vellum::compare::MarkedChange> m_changes;
     // The comparison being read and compared on its own thread.
     std::shared_ptr<ComparisonJob> m_job;
     std::thread m_worker;
     std::unique_ptr<vellum::TVellumEdit> m_edit;
+    // The shown comparison's marks, copy filter and changes on m_edit.
+    std::unique_ptr<vellum::ComparisonView> m_comparison;
     QPointer<vellum::VellumWidget> m_widget;
 };
 

@@ -5,6 +5,7 @@
 #include "vellum/document/custom_rv_data.h"
 #include "vellum/document/document_types.h"
 #include "vellum/document/rv_text_conversion.h"
+#include "vellum/export/text_projection.h"
 #include "vellum/export/text_writer.h"
 
 #include <algorithm>
@@ -12,19 +13,6 @@
 
 namespace vellum::compare {
 namespace {
-
-// The writer's UTF-16LE bytes as text, each CR LF as one line feed.
-void AppendWritten(std::string_view bytes, std::u16string& out)
-{
-    const size_t count = bytes.size() / 2;
-    for (size_t i = 0; i < count; ++i) {
-        const char16_t c = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) |
-                                                 (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
-        if (c == u'\r' && i + 1 < count && bytes[2 * i + 2] == '\n' && bytes[2 * i + 3] == 0)
-            continue;
-        out += c;
-    }
-}
 
 std::u16string Decimal(uint64_t value)
 {
@@ -45,7 +33,7 @@ std::u16string NonTextKey(const TCustomRVData& data, int32_t itemNo, std::u16str
     TextWriteOptions full;
     full.textOnly = false;
     try {
-        AppendWritten(ItemPartText(data, itemNo, 0, 1, full), key);
+        AppendWrittenText(ItemPartText(data, itemNo, 0, 1, full), key, true);
     } catch (...) {
         key.append(written);
     }
@@ -92,56 +80,44 @@ const char* ItemKindName(int32_t styleNo)
     return "item";
 }
 
+// The projection's walk as the writer writes the whole document: each item in place (a table
+// as its cells' text), every item with its run, lines apart by one line feed, and the text up
+// to the item the writer would stop at.
 bool CompareSource::Build(const TCustomRVData& data, ItemKeyTable& keys)
 {
     m_data = &data;
-    std::vector<TextItemSpan> spans;
-    std::string written;
-    bool complete = true;
-    try {
-        written = WriteDocumentText(data, TextWriteOptions{}, &spans);
-    } catch (...) {
-        complete = false; // the spans name the items written before the error
-    }
-    m_items.reserve(spans.size());
-    m_text.reserve(written.size() / 2 + spans.size());
-    for (size_t itemNo = 0; itemNo < spans.size(); ++itemNo) {
-        const TextItemSpan& span = spans[itemNo];
-        if (span.end > written.size() || span.start > span.end)
-            break;
-        AddItem(data, static_cast<int32_t>(itemNo), std::string_view(written).substr(span.start, span.end - span.start), keys);
-    }
-    if (!m_lines.empty())
-        m_lines.back().end = static_cast<uint32_t>(m_text.size());
-    return complete && spans.size() == static_cast<size_t>(data.CountItems());
+    ProjectionOptions options;
+    options.nestedLines = false;
+    options.byteMaps = false;
+    options.itemMarks = true;
+    options.lineFeeds = true;
+    options.everyItem = true;
+    options.stopOnError = true;
+    TextProjection projection(data, options);
+    m_text = projection.TakeText();
+    if (!projection.Lines().empty())
+        m_text.pop_back(); // no line feed after the last line
+    m_items.reserve(projection.Runs().size());
+    for (const TextProjection::Run& run : projection.Runs())
+        AddItem(data, run, keys);
+    m_lines.reserve(projection.Lines().size());
+    for (const TextProjection::Line& line : projection.Lines())
+        m_lines.push_back({line.firstRun, line.endRun, line.start, line.end});
+    return projection.Complete();
 }
 
-void CompareSource::AddItem(const TCustomRVData& data, int32_t itemNo, std::string_view written,
-                            ItemKeyTable& keys)
+void CompareSource::AddItem(const TCustomRVData& data, const TextProjection::Run& run, ItemKeyTable& keys)
 {
-    const TCustomRVItemInfo& item = *data.ItemAt(itemNo);
-    if (m_lines.empty() || !item.ContinuesParagraph()) {
-        if (!m_lines.empty()) {
-            m_lines.back().end = static_cast<uint32_t>(m_text.size());
-            m_text += u'\n';
-        }
-        m_lines.push_back({static_cast<uint32_t>(itemNo), static_cast<uint32_t>(itemNo),
-                           static_cast<uint32_t>(m_text.size()), 0});
-    }
     SourceItem source;
-    source.start = static_cast<uint32_t>(m_text.size());
-    source.styleNo = item.StyleNo;
+    source.start = run.start;
+    source.end = run.start + run.length;
+    source.styleNo = data.ItemAt(run.itemNo)->StyleNo;
     if (!source.IsText()) {
-        std::u16string text;
-        AppendWritten(written, text);
-        source.keyId = keys.Intern(NonTextKey(data, itemNo, text));
+        const std::u16string_view written = std::u16string_view(m_text).substr(run.start + 1, run.length - 1);
+        source.keyId = keys.Intern(NonTextKey(data, run.itemNo, written));
         m_marks.push_back(source.start);
-        m_text += kItemMark;
     }
-    AppendWritten(written, m_text);
-    source.end = static_cast<uint32_t>(m_text.size());
     m_items.push_back(source);
-    m_lines.back().endItem = static_cast<uint32_t>(itemNo) + 1;
 }
 
 int32_t CompareSource::ItemAtPos(uint32_t pos) const

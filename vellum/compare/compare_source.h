@@ -7,6 +7,8 @@
 // table by its cells' text).
 #pragma once
 
+#include "vellum/export/text_projection.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -20,7 +22,7 @@ class TCustomRVData;
 
 namespace vellum::compare {
 
-constexpr char16_t kItemMark = u'\uFFFC';
+constexpr char16_t kItemMark = kProjectionItemMark;
 
 // Keys of non-text items, shared by both sides so that equal items get equal numbers. Keys
 // begin with U+FFFF, which a one-character text token never equals.
@@ -80,8 +82,8 @@ public:
     const TCustomRVData& Data() const { return *m_data; }
 
 private:
-    // WRITTEN: the item's UTF-16LE bytes as the text writer gave them.
-    void AddItem(const TCustomRVData& data, int32_t itemNo, std::string_view written, ItemKeyTable& keys);
+    // The item of RUN, whose mark and text stand in the text already.
+    void AddItem(const TCustomRVData& data, const TextProjection::Run& run, ItemKeyTable& keys);
 
     const TCustomRVData* m_data = nullptr;
     std::u16string m_text;

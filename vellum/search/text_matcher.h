@@ -6,6 +6,7 @@
 #pragma once
 
 #include "vellum/document/custom_rv_data.h"
+#include "vellum/export/text_projection.h"
 
 #include <cstdint>
 #include <string>
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace vellum {
-
-// One step into a nested document: the item that holds it and which of its documents (a table's
-// cell row * columns + column, a note's text 0).
-struct NestedStep {
-    int32_t itemNo = 0;
-    int32_t docIndex = 0;
-    friend bool operator==(const NestedStep&, const NestedStep&) = default;
-};
 
 // Where a match lies: the nested documents leading to it (empty for the document itself) and its
 // bounds in that document, as the selection counts them (text offsets from 1; an item that is
@@ -69,34 +62,14 @@ public:
     size_t Units() const { return m_folded.size(); }
 
 private:
-    // A stretch of the text that comes from one item.
-    struct Run {
-        uint32_t start = 0;  // first unit in the flat text
-        uint32_t length = 0; // units
-        int32_t itemNo = 0;
-        uint32_t path = 0;   // index into m_paths
-        int32_t kind = 0;    // RunKind
-        uint32_t byteMap = 0; // 8-bit double-byte text: index into m_byteOffsets (length + 1 entries)
-    };
-
-    class Builder;
-    friend class Builder;
-
     // Calls FOUND(start, end) for each match, in order, until it returns false.
     template <typename Found>
     void Scan(std::u16string_view query, Found&& found) const;
-    size_t RunAt(uint32_t unit) const;
-    size_t RunAt(uint32_t unit, size_t& hint) const;
-    int32_t ItemOffset(const Run& run, uint32_t unit, int32_t objectOffset) const;
     TextMatch Describe(uint32_t start, uint32_t end, bool context, size_t& runHint) const;
 
     MatchOptions m_options;
-    std::u16string m_original; // lines as shown, each followed by one separator unit
-    std::u16string m_folded;   // the same, folded
-    std::vector<uint32_t> m_lineEnds; // unit of each line's separator
-    std::vector<Run> m_runs;
-    std::vector<std::vector<NestedStep>> m_paths;
-    std::vector<uint32_t> m_byteOffsets;
+    TextProjection m_projection; // lines as shown, each followed by its line end
+    std::u16string m_folded;     // the same, folded
 };
 
 } // namespace vellum

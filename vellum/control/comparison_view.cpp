@@ -1,0 +1,80 @@
+#include "vellum/control/comparison_view.h"
+
+#include "vellum/control/custom_vellum.h"
+
+#include <algorithm>
+
+namespace vellum {
+
+ComparisonView::ComparisonView(TCustomVellum& view) : m_view(view) {}
+
+ComparisonView::~ComparisonView()
+{
+    if (m_attached)
+        RemoveHooks();
+}
+
+void ComparisonView::Attach(TCustomRVData& document, TRVStyle& style, compare::ComparisonStyles marks,
+                            std::vector<compare::MarkedChange> changes)
+{
+    Detach();
+    m_marks = std::move(marks);
+    m_changes = std::move(changes);
+    m_viewStyle = m_view.Style();
+    m_attached = true;
+    m_view.SetStyle(&style);
+    m_view.AdoptDocument(document);
+    // Plain text copied from a comparison leaves the deleted runs out; RTF and RVF carry them
+    // as shown.
+    m_view.RVData().Settings().OnSaveItemToFile =
+        [marks = m_marks](const std::string&, const TCustomRVData& data, int32_t itemNo, TRVSaveFormat format, bool,
+                          TRVRawByteString& out, bool& doDefault) {
+            if (format == rvsfText && compare::IsDeletedStyle(marks, data.ItemAt(itemNo)->StyleNo)) {
+                out.clear();
+                doDefault = false;
+            }
+        };
+    m_view.OnPaint = [this](TCustomVellum&, platform::Canvas& canvas, bool prepaint) {
+        if (!prepaint)
+            compare::PaintAddedItems(m_view.RVData(), m_marks, canvas);
+    };
+    m_view.FormatDocument();
+}
+
+void ComparisonView::Detach()
+{
+    if (!m_attached)
+        return;
+    RemoveHooks();
+    m_view.SetStyle(m_viewStyle);
+    m_viewStyle = nullptr;
+    m_marks = {};
+    m_changes.clear();
+    m_attached = false;
+}
+
+void ComparisonView::RemoveHooks()
+{
+    m_view.RVData().Settings().OnSaveItemToFile = nullptr;
+    m_view.OnPaint = nullptr;
+}
+
+bool ComparisonView::SelectChange(int index)
+{
+    if (index < 0 || index >= ChangeCount())
+        return false;
+    TVellumRVData& data = m_view.RVData();
+    const compare::MarkedChange& change = Change(index);
+    if (change.start.itemNo >= data.CountItems() || change.end.itemNo >= data.CountItems())
+        return false;
+    data.SetSelectionFromItems(change.start, change.end);
+    const DrawPosition at = data.ItemToDrawPosition(change.start);
+    if (at.Valid()) {
+        const auto& item = data.DrawItems()[static_cast<size_t>(at.drawItemNo)];
+        data.ScrollToY(std::max(0, item.Top + item.Height / 2 - data.GetClientHeight() / 2));
+    }
+    m_view.RefreshEditors();
+    return true;
+}
+
+} // namespace vellum
