@@ -1,6 +1,7 @@
 // Fixed data lines of item records, fed line by line as the record framing hands them over.
 #include "vellum/rvf/rvf_item_lines.h"
 
+#include "platform/picture/picture_decode.h"
 #include "tests/vellum/rvf/rvf_items_test_util.h"
 #include "vellum/document/control_item_info.h"
 #include "vellum/document/graphic_item_info.h"

@@ -1,10 +1,11 @@
-// Upper-casing from Qt's Unicode tables (single-character mappings only, so ß stays ß).
+// Upper-casing from ICU's Unicode tables (single-character mappings only, so ß stays ß).
 #include "platform/char_case.h"
 
 #include "platform/byte_chars.h"
 #include "platform/utf16.h"
 
-#include <QChar>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <array>
 #include <map>
@@ -23,7 +24,7 @@ ByteTable BuildUpperTable(CodePage codePage)
     for (int b = 0; b < 256; ++b) {
         table[size_t(b)] = uint8_t(b);
         const char16_t c = chars.Single(uint8_t(b));
-        const char32_t upper = QChar::toUpper(char32_t(c));
+        const char32_t upper = char32_t(u_toupper(UChar32(c)));
         if (upper == c || upper > 0xFFFF)
             continue;
         const char16_t unit = char16_t(upper);
@@ -55,15 +56,15 @@ std::u16string UpperCaseUtf16(std::u16string_view text)
     std::u16string out(text);
     for (size_t i = 0; i < out.size(); ++i) {
         if (IsSurrogatePairAt(out, i)) {
-            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(out[i], out[i + 1]));
-            if (QChar::requiresSurrogates(upper)) {
-                out[i] = QChar::highSurrogate(upper);
-                out[i + 1] = QChar::lowSurrogate(upper);
+            const char32_t upper = char32_t(u_toupper(U16_GET_SUPPLEMENTARY(out[i], out[i + 1])));
+            if (U_IS_SUPPLEMENTARY(upper)) {
+                out[i] = char16_t(U16_LEAD(upper));
+                out[i + 1] = char16_t(U16_TRAIL(upper));
             }
             ++i;
             continue;
         }
-        const char32_t upper = QChar::toUpper(char32_t(out[i]));
+        const char32_t upper = char32_t(u_toupper(UChar32(out[i])));
         if (upper < 0x10000 && !IsSurrogate(upper))
             out[i] = char16_t(upper);
     }
