@@ -55,8 +55,9 @@ TEST(PictureRegistryTest, ARegisteredDecoderReadsItsFormat)
         const PictureDecodeResult result = platform::TryDecodePicture(PictureFormat::Icon, c.bytes);
         ASSERT_EQ(bool(result.picture), c.decodes);
         EXPECT_EQ(result.error, c.error);
-        if (c.decodes)
+        if (c.decodes) {
             EXPECT_EQ(result.picture->Pixels().at(0), c.pixel);
+        }
     }
     platform::RegisterPictureDecoder(PictureFormat::Icon, nullptr);
 }
