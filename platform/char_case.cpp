@@ -4,7 +4,7 @@
 #include "platform/byte_chars.h"
 #include "platform/utf16.h"
 
-#include <unicode/uchar.h>
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
 #include <array>
@@ -15,6 +15,24 @@ namespace {
 
 using ByteTable = std::array<uint8_t, 256>;
 
+// The upper case of C where its full upper case is one character; C itself where that is longer
+// (ß -> SS, ᾀ -> ἈΙ), as the toolkit that draws the text upper-cases it.
+char32_t UpperOf(char32_t c)
+{
+    UChar in[2];
+    int32_t inLength = 0;
+    U16_APPEND_UNSAFE(in, inLength, UChar32(c));
+    UChar out[8];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = u_strToUpper(out, 8, in, inLength, "", &status);
+    if (U_FAILURE(status) || length <= 0)
+        return c;
+    int32_t next = 0;
+    UChar32 upper = 0;
+    U16_NEXT(out, next, length, upper);
+    return next == length ? char32_t(upper) : c;
+}
+
 // The upper case of every single-byte character of CODEPAGE, where it is again one byte that
 // shows that upper case; other bytes map to themselves.
 ByteTable BuildUpperTable(CodePage codePage)
@@ -24,7 +42,7 @@ ByteTable BuildUpperTable(CodePage codePage)
     for (int b = 0; b < 256; ++b) {
         table[size_t(b)] = uint8_t(b);
         const char16_t c = chars.Single(uint8_t(b));
-        const char32_t upper = char32_t(u_toupper(UChar32(c)));
+        const char32_t upper = UpperOf(c);
         if (upper == c || upper > 0xFFFF)
             continue;
         const char16_t unit = char16_t(upper);
@@ -56,7 +74,7 @@ std::u16string UpperCaseUtf16(std::u16string_view text)
     std::u16string out(text);
     for (size_t i = 0; i < out.size(); ++i) {
         if (IsSurrogatePairAt(out, i)) {
-            const char32_t upper = char32_t(u_toupper(U16_GET_SUPPLEMENTARY(out[i], out[i + 1])));
+            const char32_t upper = UpperOf(char32_t(U16_GET_SUPPLEMENTARY(out[i], out[i + 1])));
             if (U_IS_SUPPLEMENTARY(upper)) {
                 out[i] = char16_t(U16_LEAD(upper));
                 out[i + 1] = char16_t(U16_TRAIL(upper));
@@ -64,7 +82,7 @@ std::u16string UpperCaseUtf16(std::u16string_view text)
             ++i;
             continue;
         }
-        const char32_t upper = char32_t(u_toupper(UChar32(out[i])));
+        const char32_t upper = UpperOf(out[i]);
         if (upper < 0x10000 && !IsSurrogate(upper))
             out[i] = char16_t(upper);
     }

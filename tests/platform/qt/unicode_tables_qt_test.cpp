@@ -1,6 +1,7 @@
 // The character classes, upper case and composition come from ICU; the text the window shows is
 // shaped by Qt. Both must read the same Unicode tables, or a line would be ordered or upper-cased
-// differently from how Qt draws it: every code point is compared.
+// differently from how Qt draws it: every code point Qt's tables know is compared (ICU's tables
+// may be of a later Unicode version, which only adds characters).
 #include "platform/char_case.h"
 #include "platform/char_direction.h"
 #include "platform/codepage.h"
@@ -37,11 +38,16 @@ bool IsSurrogate(char32_t c)
     return c >= 0xD800 && c <= 0xDFFF;
 }
 
+bool QtKnows(char32_t c)
+{
+    return QChar::unicodeVersion(c) != QChar::Unicode_Unassigned;
+}
+
 TEST(UnicodeTablesQtTest, DirectionsAgreeWithQt)
 {
     std::string differing;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-        if (platform::DirectionOfChar(c) != QtDirection(c) && differing.size() < 400)
+        if (QtKnows(c) && platform::DirectionOfChar(c) != QtDirection(c) && differing.size() < 400)
             differing += QString::number(uint(c), 16).toStdString() + " ";
     }
     EXPECT_EQ(differing, "");
@@ -51,7 +57,7 @@ TEST(UnicodeTablesQtTest, UpperCaseAgreesWithQt)
 {
     std::string differing;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-        if (IsSurrogate(c))
+        if (IsSurrogate(c) || !QtKnows(c))
             continue;
         const char32_t qtUpper = QChar::toUpper(c);
         // Only a mapping that keeps the length in UTF-16 is applied.
