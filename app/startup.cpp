@@ -3,6 +3,7 @@
 #include "app/message_sink.h"
 #include "core/program_info.h"
 #include "platform/font_faces.h"
+#include "platform/qt/picture_ico.h"
 
 #include <QApplication>
 #include <QFont>
@@ -50,6 +51,7 @@ void PrepareApplication()
     QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion()));
     // Desktops find the menu entry and its icon for the window by this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    platform::RegisterQtPictureDecoders();
     InstallFontSubstitutions();
     InstallQtTranslations();
 }

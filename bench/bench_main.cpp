@@ -1,4 +1,5 @@
-// The main of every Google Benchmark here: the program's start-up registration, then the runner.
+// The main of every Google Benchmark here: the program's start-up registrations, then the runner.
+#include "platform/qt/picture_ico.h"
 #include "vellum/table/item_kinds.h"
 
 #include <benchmark/benchmark.h>
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     vellum::RegisterItemKinds();
+    platform::RegisterQtPictureDecoders();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

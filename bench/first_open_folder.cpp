@@ -7,6 +7,7 @@
 //        first_open_folder peer HTML OUT.png
 #include "app/startup.h"
 #include "bench/workloads.h"
+#include "platform/qt/picture_ico.h"
 #include "vellum/table/item_kinds.h"
 
 #include <QApplication>
@@ -81,6 +82,7 @@ int RunPeer(const char* htmlPath, const char* outPath)
 int main(int argc, char** argv)
 {
     vellum::RegisterItemKinds();
+    platform::RegisterQtPictureDecoders();
     if (argc == 3 && !std::strcmp(argv[1], "write"))
         return WriteFolder(argv[2]);
     if (argc == 4 && !std::strcmp(argv[1], "peer"))

@@ -4,8 +4,8 @@
 // records costs without the drawing. Thumbnails: a view of 20 metafile pictures (the sample's
 // WMF, each its own picture) at 120 x 80, repainted warm from the picture cache, and the first
 // paint that plays all 20.
-#include "platform/metafile_player.h"
-#include "platform/picture.h"
+#include "platform/picture/metafile_player.h"
+#include "platform/picture/picture_decode.h"
 #include "platform/qt/picture_cache.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"

@@ -1,5 +1,5 @@
 // Decoding speed of the stored picture formats at a typical document picture size.
-#include "platform/picture.h"
+#include "platform/picture/picture_decode.h"
 
 #include <benchmark/benchmark.h>
 #include <QBuffer>

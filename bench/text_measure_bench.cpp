@@ -10,6 +10,7 @@
 #include "bench/workloads.h"
 
 #include "core/snapshot_style.h"
+#include "platform/qt/picture_ico.h"
 #include "platform/qt/qt_canvas.h"
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/text_measure.h"
@@ -395,6 +396,7 @@ BENCHMARK(BM_SharedAndHintedAdvancesAgree)->Unit(benchmark::kMillisecond)->Itera
 int main(int argc, char** argv)
 {
     vellum::RegisterItemKinds();
+    platform::RegisterQtPictureDecoders();
     if (argc == 3 && std::strcmp(argv[1], "--cold-pass") == 0)
         return RunColdChild(std::strcmp(argv[2], "shared") == 0);
     benchmark::Initialize(&argc, argv);

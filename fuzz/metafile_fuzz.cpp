@@ -1,8 +1,8 @@
 // Plays any bytes as a metafile on the recording canvas, into a target whose size the first two
 // bytes pick. Playback must end on its own, within its limits, and leave the canvas's clip as
 // it found it.
-#include "platform/metafile_player.h"
-#include "platform/picture.h"
+#include "platform/picture/metafile_player.h"
+#include "platform/picture/picture_decode.h"
 #include "platform/testing/recording_canvas.h"
 
 #include <cstddef>

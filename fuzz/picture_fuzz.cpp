@@ -1,7 +1,7 @@
 // Feeds stored picture bodies to the decoders. The first byte picks the format (0 bitmap, 1 icon,
 // 2 JPEG, 3 metafile, 4 enhanced metafile, anything else: guess from the signature); the rest is
 // the body. A decoded picture must be self-consistent.
-#include "platform/picture.h"
+#include "platform/picture/picture_decode.h"
 
 #include <cstddef>
 #include <cstdint>

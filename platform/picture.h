@@ -91,31 +91,4 @@ std::unique_ptr<Picture> WithTransparentColor(const Picture& picture, uint32_t k
 // of bitmaps made transparent automatically.
 uint32_t BottomLeftRgb(const Picture& picture);
 
-// Largest picture we decode; a header claiming more is a decode failure.
-constexpr int64_t kMaxPicturePixels = 100'000'000;
-
-// A decoded picture, or null and a short English reason why the bytes were refused.
-struct PictureDecodeResult {
-    std::unique_ptr<Picture> picture;
-    std::string error;
-};
-
-// Decodes BYTES of the given format. Returns null when the data is malformed, truncated or too
-// large; never crashes on any input.
-// Bitmap accepts a BMP file or a bare DIB (an info header without the file header); Metafile and
-// EnhancedMetafile both accept either kind of metafile, and the result's Format() tells which
-// one the bytes hold.
-std::unique_ptr<Picture> DecodePicture(PictureFormat format, std::string_view bytes);
-PictureDecodeResult TryDecodePicture(PictureFormat format, std::string_view bytes);
-
-// The same, guessing the format from the bytes' signature.
-std::unique_ptr<Picture> DecodePictureGuessingFormat(std::string_view bytes);
-
-// A device-independent bitmap (an info header, its colours and bits, no file header) as a
-// bitmap picture; what metafiles embed.
-std::unique_ptr<Picture> DecodeDibPicture(std::string_view dib);
-
-// The format whose signature BYTES start with, if any.
-std::optional<PictureFormat> GuessPictureFormat(std::string_view bytes);
-
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "tools/cli_image_lists.h"
 
 #include "platform/files.h"
-#include "platform/picture.h"
+#include "platform/picture/picture_decode.h"
 
 #include <charconv>
 #include <cstdio>

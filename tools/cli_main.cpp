@@ -2,6 +2,7 @@
 #include "tools/cli_command.h"
 
 #include "core/program_info.h"
+#include "platform/qt/picture_ico.h"
 #include "vellum/table/item_kinds.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
 {
     using namespace wenlocke::cli;
     vellum::RegisterItemKinds();
+    platform::RegisterQtPictureDecoders();
     if (argc < 2)
         return PrintUsage(stderr, kExitUsage);
     if (!std::strcmp(argv[1], "--help"))

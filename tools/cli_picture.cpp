@@ -2,8 +2,8 @@
 // (BMP, ICO, JPEG, WMF or EMF) on white at its own size or stretched to W x H, as the view draws
 // it. --calls plays it on the recording canvas instead and prints its draw calls, then, for a
 // metafile, a last line with how playback ended.
-#include "platform/metafile_player.h"
-#include "platform/picture.h"
+#include "platform/picture/metafile_player.h"
+#include "platform/picture/picture_decode.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"
 #include "tools/cli_command.h"

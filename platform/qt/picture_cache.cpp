@@ -1,6 +1,7 @@
 #include "platform/qt/picture_cache.h"
 
-#include "platform/metafile_player.h"
+#include "platform/picture/metafile_player.h"
+#include "platform/picture/picture_decode.h"
 #include "platform/qt/qt_canvas.h"
 
 namespace platform {

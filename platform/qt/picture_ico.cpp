@@ -1,10 +1,11 @@
 // Icon files: a directory of images, each a DIB (colours plus a 1-bit mask) or a PNG file. The
 // largest image is shown. PNG images go through Qt's PNG reader; only our own code reads the
 // directory and the DIBs.
-#include "platform/picture_codecs.h"
+#include "platform/qt/picture_ico.h"
 
 #include "platform/byte_cursor.h"
 #include "platform/checked_math.h"
+#include "platform/picture/picture_codecs.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -168,3 +169,12 @@ PictureDecodeResult DecodeIco(std::string_view bytes)
 }
 
 } // namespace platform::codecs
+
+namespace platform {
+
+void RegisterQtPictureDecoders()
+{
+    RegisterPictureDecoder(PictureFormat::Icon, &codecs::DecodeIco);
+}
+
+} // namespace platform

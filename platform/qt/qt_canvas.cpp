@@ -2,7 +2,7 @@
 
 #include <QPainterPath>
 
-#include "platform/metafile_player.h"
+#include "platform/picture/metafile_player.h"
 #include "platform/qt/picture_cache.h"
 #include "platform/utf16.h"
 

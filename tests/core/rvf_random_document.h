@@ -6,6 +6,7 @@
 
 #include "core/snapshot_document.h"
 #include "platform/codepage.h"
+#include "platform/picture/picture_decode.h"
 #include "platform/testing/seeded_random.h"
 #include "tests/vellum/rvf/rvf_items_test_util.h"
 #include "vellum/document/break_item_info.h"

@@ -1,6 +1,7 @@
 // The writer's exact bytes for the forms a reader must meet: the edge cases of selections and
 // whole documents, every extra line of a picture and a bullet, string tags and style names, edge
 // items with a drawing text style, pictures without bytes, checkpoints, and the part modes.
+#include "platform/picture/picture_decode.h"
 #include "tests/vellum/rvf/rvf_items_test_util.h"
 #include "tests/core/rvf_writer_test_util.h"
 #include "vellum/document/bullet_item_info.h"

@@ -2,6 +2,7 @@
 // binary; a block of selected cells gives the block, with the cells outside the selection empty.
 #include <gtest/gtest.h>
 
+#include "platform/picture/picture_decode.h"
 #include "tests/vellum/rvf/printable_bytes.h"
 #include "tests/core/rvf_random_document.h"
 #include "tests/core/table_test_util.h"

@@ -1,6 +1,6 @@
 // wenlocke-cli dump on a snapshot that holds every kind of item record: it loads whole and each
 // item shows its own fields.
-#include "tests/platform/picture_fixtures.h"
+#include "tests/platform/picture/picture_fixtures.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/tools/cli_run.h"
 #include "tests/vellum/rvf/printable_bytes.h"

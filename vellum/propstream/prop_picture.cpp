@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/byte_cursor.h"
-#include "platform/picture.h"
+#include "platform/picture/picture_decode.h"
 
 namespace vellum {
 

@@ -2,7 +2,7 @@
 
 #include "platform/byte_cursor.h"
 #include "platform/checked_math.h"
-#include "platform/picture.h"
+#include "platform/picture/picture_decode.h"
 #include "vellum/rvf/rvf_hex.h"
 #include "vellum/vellum_error.h"
 

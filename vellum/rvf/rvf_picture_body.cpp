@@ -1,5 +1,6 @@
 #include "vellum/rvf/rvf_picture_body.h"
 
+#include "platform/picture/picture_decode.h"
 #include "vellum/rvf/rvf_hex.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "vellum/table/table_cell_data.h"
 
 #include "platform/byte_cursor.h"
-#include "platform/picture.h"
+#include "platform/picture/picture_decode.h"
 #include "vellum/document/item_registry.h"
 #include "vellum/propstream/prop_reader.h"
 #include "vellum/propstream/prop_writer.h"

@@ -1,7 +1,7 @@
 // The bitmap decoder against bitmaps Qt writes: Qt's BMP writer is an independent source of
 // files.
-#include "platform/picture.h"
-#include "tests/platform/picture_fixtures.h"
+#include "platform/picture/picture_decode.h"
+#include "tests/platform/picture/picture_fixtures.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,5 +1,6 @@
 // The Qt canvas's picture cache: what a repeated paint converts, what its bound evicts, that a
 // new picture never shows an old one's pixels, and what very large display sizes cost.
+#include "platform/picture/picture_decode.h"
 #include "platform/qt/picture_cache.h"
 #include "platform/qt/qt_canvas.h"
 

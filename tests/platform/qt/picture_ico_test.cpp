@@ -1,5 +1,6 @@
-#include "platform/picture.h"
-#include "tests/platform/picture_fixtures.h"
+#include "platform/picture/picture_decode.h"
+#include "platform/qt/picture_ico.h"
+#include "tests/platform/picture/picture_fixtures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -79,7 +80,13 @@ std::vector<IconCase> IconCases()
     };
 }
 
-TEST(PictureIcoTest, DecodesTheBestImage)
+// Programs register the icon decoder as they start; so do these tests.
+class PictureIcoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { platform::RegisterQtPictureDecoders(); }
+};
+
+TEST_F(PictureIcoTest, DecodesTheBestImage)
 {
     for (const IconCase& c : IconCases()) {
         SCOPED_TRACE(c.name);
@@ -94,7 +101,7 @@ TEST(PictureIcoTest, DecodesTheBestImage)
     }
 }
 
-TEST(PictureIcoTest, EveryTruncationIsRefused)
+TEST_F(PictureIcoTest, EveryTruncationIsRefused)
 {
     for (const IconCase& c : IconCases()) {
         SCOPED_TRACE(c.name);
@@ -105,7 +112,7 @@ TEST(PictureIcoTest, EveryTruncationIsRefused)
     }
 }
 
-TEST(PictureIcoTest, RefusesMalformedIcons)
+TEST_F(PictureIcoTest, RefusesMalformedIcons)
 {
     std::string wrongType = MakeIco({SmallPaletteImage()});
     wrongType[2] = 3;

@@ -1,6 +1,7 @@
 // Fixed data lines of item records, fed line by line as the record framing hands them over.
 #include "vellum/rvf/rvf_item_lines.h"
 
+#include "platform/picture/picture_decode.h"
 #include "tests/vellum/rvf/rvf_items_test_util.h"
 #include "vellum/document/control_item_info.h"
 #include "vellum/document/graphic_item_info.h"
@@ -256,8 +257,26 @@ TEST(RvfItemsLines, PictureRecords)
     }
 }
 
+// The reader hands an icon to whichever decoder the program registered at start-up; the icon
+// decoder itself reads PNG frames through Qt and is tested with platform/qt. This stand-in takes
+// the size the first directory entry states, as that decoder does for a one-image icon.
+platform::PictureDecodeResult IconOfStatedSize(std::string_view bytes)
+{
+    platform::PictureDecodeResult result;
+    if (bytes.size() < 8) {
+        result.error = "icon directory is truncated";
+        return result;
+    }
+    const int width = uint8_t(bytes[6]), height = uint8_t(bytes[7]);
+    result.picture = std::make_unique<platform::Picture>(
+        PictureFormat::Icon, width, height, std::vector<uint32_t>(size_t(width) * size_t(height), 0xFF000000u),
+        std::string(bytes));
+    return result;
+}
+
 TEST(RvfItemsLines, PicturesOfEveryClassDecodeToTheirSize)
 {
+    platform::RegisterPictureDecoder(PictureFormat::Icon, &IconOfStatedSize);
     const struct {
         const char* className;
         std::string bytes;
@@ -289,6 +308,7 @@ TEST(RvfItemsLines, PicturesOfEveryClassDecodeToTheirSize)
             EXPECT_EQ(context.warnings, 0);
         }
     }
+    platform::RegisterPictureDecoder(PictureFormat::Icon, nullptr);
 }
 
 TEST(RvfItemsLines, PictureClassNamesRoundTrip)

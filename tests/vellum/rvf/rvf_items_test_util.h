@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/picture.h"
-#include "tests/platform/picture_fixtures.h"
+#include "tests/platform/picture/picture_fixtures.h"
 #include "tests/vellum/rvf/printable_bytes.h"
 #include "vellum/document/custom_rv_data.h"
 #include "vellum/rvf/rvf_item_context.h"

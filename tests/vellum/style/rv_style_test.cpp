@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/picture.h"
+#include "platform/picture/picture_decode.h"
 #include "vellum/style/cursors.h"
 
 namespace vellum {

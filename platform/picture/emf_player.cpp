@@ -3,7 +3,7 @@
 // device the picture was made on; the picture's frame on that device is stretched onto the
 // rectangle it is drawn into. Comments, EMF+ records among them, are passed over: the GDI
 // records that follow them draw the same picture.
-#include "platform/metafile_device.h"
+#include "platform/picture/metafile_device.h"
 
 #include "platform/byte_cursor.h"
 

@@ -2,7 +2,7 @@
 // parameters, which are stored last parameter first. The picture's viewport is the rectangle it
 // is drawn into, so the records' own viewport settings are left out; the window they set maps
 // onto it.
-#include "platform/metafile_device.h"
+#include "platform/picture/metafile_device.h"
 
 #include "platform/byte_cursor.h"
 #include "platform/codepage.h"

@@ -1,9 +1,9 @@
-#include "platform/metafile_player.h"
+#include "platform/picture/metafile_player.h"
 
-#include "platform/picture_codecs.h"
+#include "platform/picture/picture_codecs.h"
 #include "platform/testing/recording_canvas.h"
 #include "tests/golden_file.h"
-#include "tests/platform/picture_fixtures.h"
+#include "tests/platform/picture/picture_fixtures.h"
 
 #include <gtest/gtest.h>
 

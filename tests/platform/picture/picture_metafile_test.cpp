@@ -1,5 +1,5 @@
-#include "platform/picture_codecs.h"
-#include "tests/platform/picture_fixtures.h"
+#include "platform/picture/picture_codecs.h"
+#include "tests/platform/picture/picture_fixtures.h"
 
 #include <gtest/gtest.h>
 

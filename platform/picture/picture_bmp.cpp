@@ -1,5 +1,5 @@
 // Device-independent bitmaps: BMP files, bare DIBs and the colour half of icon images.
-#include "platform/picture_codecs.h"
+#include "platform/picture/picture_codecs.h"
 
 #include "platform/byte_cursor.h"
 #include "platform/checked_math.h"

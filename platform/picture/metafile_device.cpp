@@ -1,4 +1,4 @@
-#include "platform/metafile_device.h"
+#include "platform/picture/metafile_device.h"
 
 #include <algorithm>
 #include <cmath>

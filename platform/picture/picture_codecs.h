@@ -1,8 +1,8 @@
 // The decoders behind DecodePicture, one per stored picture format, and the pieces that the icon
-// decoder shares with the bitmap decoder.
+// decoder (registered from platform/qt) shares with the bitmap decoder.
 #pragma once
 
-#include "platform/picture.h"
+#include "platform/picture/picture_decode.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +40,6 @@ std::optional<DibImage> DecodeDib(std::string_view dib, const DibOptions& option
                                   std::string& error);
 
 PictureDecodeResult DecodeBmp(std::string_view bytes);
-PictureDecodeResult DecodeIco(std::string_view bytes);
 PictureDecodeResult DecodeJpeg(std::string_view bytes);
 PictureDecodeResult DecodeMetafile(std::string_view bytes);
 

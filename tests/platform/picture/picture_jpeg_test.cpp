@@ -1,4 +1,4 @@
-#include "platform/picture_codecs.h"
+#include "platform/picture/picture_codecs.h"
 
 #include <cstdio>
 #include <cstdlib>

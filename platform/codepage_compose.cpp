@@ -1,9 +1,9 @@
-// Composition of base characters and nonspacing marks before encoding, on Qt's Unicode tables.
+// Composition of base characters and nonspacing marks before encoding, on ICU's Unicode tables.
 #include "platform/codepage.h"
 #include "platform/utf16.h"
 
-#include <QChar>
-#include <QString>
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ namespace {
 
 bool IsNonspacingMark(char16_t c)
 {
-    return QChar::category(char32_t(c)) == QChar::Mark_NonSpacing;
+    return u_charType(UChar32(c)) == U_NON_SPACING_MARK;
 }
 
 bool IsEncodable(char16_t c, CodePage codePage)
@@ -27,10 +27,14 @@ char16_t Composed(char16_t base, char16_t mark)
 {
     if (IsSurrogate(base))
         return 0;
-    const char16_t pair[2] = {base, mark};
-    const QString composed =
-        QString::fromUtf16(pair, 2).normalized(QString::NormalizationForm_C);
-    return composed.size() == 1 ? char16_t(composed[0].unicode()) : 0;
+    // The whole normal form C of the pair, not only the pair's own composition: a base that
+    // normalises to another character may compose with the mark through it.
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    const UChar pair[2] = {base, mark};
+    UChar composed[4];
+    const int32_t length = U_SUCCESS(status) ? unorm2_normalize(nfc, pair, 2, composed, 4, &status) : 0;
+    return U_SUCCESS(status) && length == 1 ? char16_t(composed[0]) : 0;
 }
 
 } // namespace

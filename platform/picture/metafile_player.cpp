@@ -1,7 +1,7 @@
-#include "platform/metafile_player.h"
+#include "platform/picture/metafile_player.h"
 
 #include "platform/byte_cursor.h"
-#include "platform/metafile_device.h"
+#include "platform/picture/metafile_device.h"
 
 namespace platform {
 

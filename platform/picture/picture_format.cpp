@@ -1,9 +1,9 @@
 // What the decoders share, and what needs no decoder but the bitmap one: the size check, the
 // failure result, telling a format by its signature and decoding a bare DIB.
-#include "platform/picture.h"
+#include "platform/picture/picture_decode.h"
 
 #include "platform/byte_cursor.h"
-#include "platform/picture_codecs.h"
+#include "platform/picture/picture_codecs.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // JPEG pictures through libjpeg. libjpeg reports fatal errors through a callback that must not
 // return; ours jumps back to the decoder with longjmp, so no C++ object with a destructor may
 // live in the frame that calls setjmp: everything is kept in one context owned by the caller.
-#include "platform/picture_codecs.h"
+#include "platform/picture/picture_codecs.h"
 
 #include <bit>
 #include <csetjmp>

@@ -5,7 +5,7 @@
 
 #include "platform/canvas.h"
 #include "platform/checked_math.h"
-#include "platform/metafile_player.h"
+#include "platform/picture/metafile_player.h"
 
 #include <chrono>
 #include <optional>

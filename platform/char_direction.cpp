@@ -1,8 +1,8 @@
-// Direction classes from Qt's Unicode tables.
+// Direction classes from ICU's Unicode tables.
 #include "platform/char_direction.h"
 #include "platform/utf16.h"
 
-#include <QChar>
+#include <unicode/uchar.h>
 
 namespace platform {
 namespace {
@@ -11,11 +11,11 @@ namespace {
 
 CharDirection DirectionOfChar(char32_t c)
 {
-    switch (QChar::direction(c)) {
-    case QChar::DirL:
+    switch (u_charDirection(UChar32(c))) {
+    case U_LEFT_TO_RIGHT:
         return CharDirection::LeftToRight;
-    case QChar::DirR:
-    case QChar::DirAL:
+    case U_RIGHT_TO_LEFT:
+    case U_RIGHT_TO_LEFT_ARABIC:
         return CharDirection::RightToLeft;
     default:
         return CharDirection::Neutral;
