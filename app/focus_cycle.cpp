@@ -103,14 +103,18 @@ void FocusCycle::Move(int step)
 {
     const std::vector<Part> parts = Parts();
     const int count = int(parts.size());
-    const QWidget* focus = QApplication::focusWidget();
+    // The window's own focus: without a window manager X may route keys to a window that Qt
+    // never sees activated, and the application then reports no focus at all.
+    const QWidget* focus = m_window.focusWidget();
     int current = -1;
     for (int i = 0; i < count && current < 0; ++i)
         if (HasFocus(parts[size_t(i)], focus))
             current = i;
     // From outside every part, the first step forward lands on the first part, back on the last.
     const int next = current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count;
-    parts[size_t(next)].target->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QWidget* target = parts[size_t(next)].target;
+    target->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    m_ring->Surround(target);
 }
 
 bool FocusCycle::InWindow(QObject* object) const
@@ -128,9 +132,11 @@ void FocusCycle::Escape()
     }
     if (m_window.findBar->isVisible()) {
         m_window.findBar->Close();
+        m_ring->Surround(m_window.snapshotView->Widget());
         return;
     }
     m_window.snapshotList->setFocus(Qt::BacktabFocusReason);
+    m_ring->Surround(m_window.snapshotList);
 }
 
 bool FocusCycle::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLocale>
 #include <QLibraryInfo>
 #include <QStringList>
@@ -50,6 +51,9 @@ void PrepareApplication()
     QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion()));
     // Desktops find the menu entry and its icon for the window by this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    // X11 shows the window's own icon (Wayland takes it from the desktop file): the installed
+    // icon by its theme name.
+    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kApplicationId)));
     InstallFontSubstitutions();
     InstallQtTranslations();
 }
