@@ -4,10 +4,12 @@
 #include "core/program_info.h"
 #include "app/screenshot.h"
 #include "app/startup.h"
+#include "app/window_memory.h"
 #include "platform/locale.h"
 #include "vellum/table/item_kinds.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -80,6 +82,22 @@ std::vector<char*> QtArguments(int argc, char** argv)
     return args;
 }
 
+// The remembered state; a file that cannot be used is said on stderr and left for the next save.
+wenlocke::WindowMemory ReadMemory(const QString& path)
+{
+    QString reason;
+    const std::optional<wenlocke::WindowMemory> memory = wenlocke::ReadWindowMemory(path, &reason);
+    if (memory)
+        return *memory;
+    std::fprintf(stderr, "wenlocke: 已忽略配置文件 %s：%s\n", path.toUtf8().constData(), reason.toUtf8().constData());
+    return {};
+}
+
+bool IsDataFolder(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder + QStringLiteral("/groups.txt")).isFile();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,16 +140,29 @@ int main(int argc, char** argv)
     wenlocke::PrepareApplication();
     if (!options->screenshotPath.empty())
         RunScreenshot(*options);
+    const QString memoryPath = wenlocke::WindowMemoryPath();
+    const wenlocke::WindowMemory memory = ReadMemory(memoryPath);
+    // Without an argument the last data folder opens again while it still is one.
+    const bool reopen = options->dataArgument.empty() && IsDataFolder(memory.lastFolder);
     wenlocke::MainWindowEnvironment environment;
-    environment.dataArgument = options->dataArgument;
+    environment.dataArgument = reopen ? memory.lastFolder.toStdString() : options->dataArgument;
     wenlocke::MainWindow window(std::move(environment));
-    // The frame, not the client area, goes to the work area's corner, so that the title bar
-    // stays on the screen when the window is restored from maximized.
-    window.move(window.WorkArea().topLeft());
-    window.showMaximized();
+    if (memory.geometry.isEmpty() || !window.restoreGeometry(memory.geometry)) {
+        // The frame, not the client area, goes to the work area's corner, so that the title bar
+        // stays on the screen when the window is restored from maximized.
+        window.move(window.WorkArea().topLeft());
+        window.showMaximized();
+    } else {
+        window.show();
+    }
+    if (reopen && options->selectRows.empty())
+        wenlocke::RestoreRows(window, memory);
     // Rows that do not exist are reported; the window stays open with those chosen before.
     const std::string selectError = wenlocke::SelectRows(window, options->selectRows);
     if (!selectError.empty())
         std::fprintf(stderr, "wenlocke: --select: %s\n", selectError.c_str());
-    return application.exec();
+    const int status = application.exec();
+    if (!wenlocke::WriteWindowMemory(memoryPath, wenlocke::RememberWindow(window, memory)))
+        std::fprintf(stderr, "wenlocke: 无法保存配置文件 %s\n", memoryPath.toUtf8().constData());
+    return status;
 }

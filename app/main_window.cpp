@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/main_window_accessibility.h"
+#include "app/client_area_follower.h"
+#include "app/focus_cycle.h"
 #include "app/main_window_layout.h"
 #include "app/find_bar.h"
 #include "app/main_window_texts.h"
@@ -154,6 +156,8 @@ void MainWindow::CreateControls()
     spanLabel = new HistorySpanLabel(*this);
     saver = new SnapshotSaver(*this);
     CreateFindControls();
+    focusCycle = new FocusCycle(*this);
+    clientArea = new ClientAreaFollower(*this, [this](QSize client) { ApplyLayout(WorkAreaForClient(client)); });
 }
 
 void MainWindow::CreateTopControls()
@@ -218,7 +222,7 @@ void MainWindow::ApplyWorkAreaLayout()
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    ApplyLayout(WorkAreaForClient(event->size()));
+    clientArea->Check();
 }
 
 void MainWindow::ApplyLayout(QSize area)
@@ -235,6 +239,8 @@ void MainWindow::ApplyLayout(QSize area)
     for (QLabel* label : {historyExplanation, capacityNote, otherSystemsText})
         label->adjustSize();
     PlaceFindControls();
+    if (focusCycle)
+        focusCycle->Ring().Follow();
 }
 
 void MainWindow::SetStatusText(const QString& text)

@@ -25,7 +25,9 @@ class QPushButton;
 
 namespace wenlocke {
 
+class ClientAreaFollower;
 class DataFolderOpener;
+class FocusCycle;
 class HistorySpanLabel;
 class SnapshotSaver;
 class FindBar;
@@ -108,6 +110,10 @@ public:
     HistorySpanLabel* spanLabel = nullptr;
     // 另存为… (Ctrl+S) of the open snapshot or its selection.
     SnapshotSaver* saver = nullptr;
+    // Ctrl+Tab/F6 focus moves, Escape in the view and the focus ring.
+    FocusCycle* focusCycle = nullptr;
+    // Lays the window out for its real client area, with or without a resize event.
+    ClientAreaFollower* clientArea = nullptr;
     // Where notices and error boxes go.
     MessageSink& Messages() { return *m_messages; }
     // Opens viewMenu at AT (global coordinates) for the view, which gets the focus first.

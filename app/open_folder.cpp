@@ -23,9 +23,11 @@ constexpr char16_t kDialogTitle[] = u"选择数据文件夹（含 groups.txt 的
 constexpr char16_t kHintText[] = u"没有打开数据文件夹。\n按 Ctrl+O 选择文件夹，\n或把文件夹拖到窗口上。";
 constexpr int kHintMargin = 4;
 
-std::optional<std::string> AskWithDialog(QWidget* parent)
+// The dialog starts in the open data folder (at start-up the one remembered from the last run).
+std::optional<std::string> AskWithDialog(QWidget* parent, const std::string& startFolder)
 {
-    const QString folder = QFileDialog::getExistingDirectory(parent, QString::fromUtf16(kDialogTitle));
+    const QString folder =
+        QFileDialog::getExistingDirectory(parent, QString::fromUtf16(kDialogTitle), QString::fromStdString(startFolder));
     if (folder.isEmpty())
         return std::nullopt;
     return folder.toStdString();
@@ -50,7 +52,8 @@ std::string DroppedFolder(const QList<QUrl>& urls)
     return {};
 }
 
-DataFolderOpener::DataFolderOpener(MainWindow& window) : QObject(&window), m_window(window), m_chooser(AskWithDialog)
+DataFolderOpener::DataFolderOpener(MainWindow& window) : QObject(&window), m_window(window),
+      m_chooser([this](QWidget* parent) { return AskWithDialog(parent, m_window.DataDir); })
 {
     OpenAction = new QAction(QString::fromUtf16(kOpenCaption), &window);
     OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));

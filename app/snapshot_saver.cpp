@@ -1,6 +1,7 @@
 #include "app/snapshot_saver.h"
 
 #include "core/catalog.h"
+#include "core/snapshot_document.h"
 #include "app/list_rows.h"
 #include "app/main_window.h"
 #include "app/message_sink.h"
@@ -12,6 +13,11 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cctype>
 
 namespace wenlocke {
 namespace {
@@ -19,20 +25,46 @@ namespace {
 constexpr char16_t kSaveCaption[] = u"另存为…";
 constexpr char16_t kDialogTitle[] = u"另存为";
 constexpr char kSaveFailed[] = "无法保存文件";
+constexpr char16_t kSaveComparison[] = u"保存比较结果";
+constexpr char16_t kSaveSnapshot[] = u"保存新版本";
+constexpr char16_t kChoiceText[] = u"正在显示比较结果。要保存带标记的比较结果，还是保存这个版本本身？";
+constexpr char16_t kComparisonSuffix[] = u"-比较结果";
 
 struct FilterEntry {
     const char16_t* filter;
     SaveFormat format;
+    // Marks survive only in the rich formats.
+    bool forComparison;
 };
 constexpr FilterEntry kFilters[] = {
-    {u"RTF 文档 (*.rtf)", SaveFormat::Rtf},
-    {u"纯文本 UTF-8 (*.txt)", SaveFormat::Text},
-    {u"RVF 文档 (*.rvf)", SaveFormat::Rvf},
+    {u"RTF 文档 (*.rtf)", SaveFormat::Rtf, true},
+    {u"纯文本 UTF-8 (*.txt)", SaveFormat::Text, false},
+    {u"RVF 文档 (*.rvf)", SaveFormat::Rvf, true},
 };
 
-std::optional<SaveTarget> AskWithDialog(QWidget* parent, const QString& suggestedName)
+bool Offers(const FilterEntry& entry, SaveContent content)
 {
-    QFileDialog dialog(parent, QString::fromUtf16(kDialogTitle), QString(), SaveDialogFilters());
+    return content != SaveContent::Comparison || entry.forComparison;
+}
+
+std::optional<SaveContent> AskContent(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromUtf16(kDialogTitle), QString::fromUtf16(kChoiceText),
+                    QMessageBox::Cancel, parent);
+    QPushButton* comparison = box.addButton(QString::fromUtf16(kSaveComparison), QMessageBox::AcceptRole);
+    QPushButton* snapshot = box.addButton(QString::fromUtf16(kSaveSnapshot), QMessageBox::AcceptRole);
+    box.setDefaultButton(comparison);
+    box.exec();
+    if (box.clickedButton() == comparison)
+        return SaveContent::Comparison;
+    if (box.clickedButton() == snapshot)
+        return SaveContent::Snapshot;
+    return std::nullopt;
+}
+
+std::optional<SaveTarget> AskWithDialog(QWidget* parent, const QString& suggestedName, const QString& filters)
+{
+    QFileDialog dialog(parent, QString::fromUtf16(kDialogTitle), QString(), filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(suggestedName);
@@ -55,11 +87,12 @@ VellumSnapshotView* VellumView(const MainWindow& window)
 
 } // namespace
 
-QString SaveDialogFilters()
+QString SaveDialogFilters(SaveContent content)
 {
     QStringList filters;
     for (const FilterEntry& entry : kFilters)
-        filters << QString::fromUtf16(entry.filter);
+        if (Offers(entry, content))
+            filters << QString::fromUtf16(entry.filter);
     return filters.join(QStringLiteral(";;"));
 }
 
@@ -72,7 +105,27 @@ SaveFormat SaveFormatForFilter(const QString& filter)
     return SaveFormat::Rtf;
 }
 
-SnapshotSaver::SnapshotSaver(MainWindow& window) : QObject(&window), m_window(window), m_chooser(AskWithDialog)
+SaveTarget ResolveSaveTarget(const std::string& typedPath, SaveFormat filterFormat, SaveContent content)
+{
+    const size_t slash = typedPath.rfind('/');
+    const size_t dot = typedPath.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) {
+        std::string suffix = typedPath.substr(dot + 1);
+        std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        const std::optional<SaveFormat> typed = SaveFormatForSuffix(suffix);
+        const bool offered = std::any_of(std::begin(kFilters), std::end(kFilters), [&](const FilterEntry& entry) {
+            return typed && entry.format == *typed && Offers(entry, content);
+        });
+        if (offered)
+            return SaveTarget{typedPath, *typed};
+    }
+    return SaveTarget{typedPath + "." + SaveFormatSuffix(filterFormat), filterFormat};
+}
+
+SnapshotSaver::SnapshotSaver(MainWindow& window)
+    : QObject(&window), m_window(window),
+      m_chooser([this](QWidget* parent, const QString& name) { return AskWithDialog(parent, name, m_dialogFilters); }),
+      m_contentChooser(AskContent)
 {
     SaveAction = new QAction(QString::fromUtf16(kSaveCaption), &window);
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -94,29 +147,52 @@ bool SnapshotSaver::CanSave() const
     return VellumView(m_window) && row && platform::FileExists(SnapshotPath(m_window.SnapshotDir, *row));
 }
 
-QString SnapshotSaver::SuggestedName() const
+QString SnapshotSaver::SuggestedName(SaveContent content) const
 {
     const std::optional<std::string> row = SelectedRowText(*m_window.snapshotList);
     const std::string stamp = row ? platform::CodePageToUtf8(StampFromRowText(*row), platform::kCodePageGbk) : std::string();
-    return QString::fromStdString(stamp.empty() ? std::string("snapshot") : stamp) + QStringLiteral(".rtf");
+    const QString name = QString::fromStdString(stamp.empty() ? std::string("snapshot") : stamp);
+    const QString suffix = content == SaveContent::Comparison ? QString::fromUtf16(kComparisonSuffix) : QString();
+    return name + suffix + QStringLiteral(".rtf");
+}
+
+// The snapshot itself is read again from its file: the view holds the comparison instead.
+bool SnapshotSaver::Render(SaveContent content, SaveFormat format, std::string& bytes) const
+{
+    vellum::TVellumEdit& edit = VellumView(m_window)->Edit();
+    const platform::Color color = edit.EffectiveColor();
+    if (content == SaveContent::Snapshot) {
+        SnapshotDocument doc;
+        const std::optional<std::string> row = SelectedRowText(*m_window.snapshotList);
+        return row && OpenSnapshot(doc, SnapshotPath(m_window.SnapshotDir, *row)) &&
+               RenderDocument(doc.Data, format, color, bytes);
+    }
+    if (content == SaveContent::Shown && m_window.snapshotView->SelectionExists())
+        return RenderSelection(edit.RVData(), format, color, bytes);
+    return RenderDocument(edit.RVData(), format, color, bytes);
 }
 
 void SnapshotSaver::SaveAs()
 {
-    VellumSnapshotView* view = VellumView(m_window);
-    if (!view || !CanSave())
+    if (!VellumView(m_window) || !CanSave())
         return;
-    const std::optional<SaveTarget> target = m_chooser(&m_window, SuggestedName());
-    if (!target || target->path.empty())
+    SaveContent content = SaveContent::Shown;
+    if (m_window.Comparing()) {
+        const std::optional<SaveContent> chosen = m_contentChooser(&m_window);
+        if (!chosen)
+            return;
+        content = *chosen;
+    }
+    m_dialogFilters = SaveDialogFilters(content);
+    const std::optional<SaveTarget> answer = m_chooser(&m_window, SuggestedName(content));
+    if (!answer || answer->path.empty())
         return;
-    vellum::TVellumEdit& edit = view->Edit();
-    const platform::Color color = edit.EffectiveColor();
+    const SaveTarget target = ResolveSaveTarget(answer->path, answer->format, content);
     std::string bytes;
-    const bool rendered = view->SelectionExists() ? RenderSelection(edit.RVData(), target->format, color, bytes)
-                                                  : RenderDocument(edit.RVData(), target->format, color, bytes);
-    std::string reason = rendered ? SaveFileWhole(target->path, bytes) : std::string("the writer stopped on an error");
+    const bool rendered = Render(content, target.format, bytes);
+    std::string reason = rendered ? SaveFileWhole(target.path, bytes) : std::string("the writer stopped on an error");
     if (!reason.empty())
-        m_window.Messages().ShowError(QString::fromUtf8(std::string(kSaveFailed) + " \"" + target->path + "\"：" + reason));
+        m_window.Messages().ShowError(QString::fromUtf8(std::string(kSaveFailed) + " \"" + target.path + "\"：" + reason));
 }
 
 } // namespace wenlocke

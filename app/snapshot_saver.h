@@ -1,5 +1,8 @@
 // 另存为… (Ctrl+S, also in the view's context menu): saves the open snapshot, or the selection
-// when there is one, to a file the user chooses, in the format of the chosen filter.
+// when there is one, to a file the user chooses. The typed extension names the format when it is
+// one of ours, else the chosen filter does and its extension is added. During a comparison the
+// user first chooses between 保存比较结果 (the marked-up comparison, RTF or RVF) and 保存新版本
+// (the open snapshot itself, as it is on disk).
 #pragma once
 
 #include "core/save_snapshot.h"
@@ -23,6 +26,10 @@ struct SaveTarget {
     SaveFormat format = SaveFormat::Rtf;
 };
 
+// What a save writes: what the view shows, or during a comparison the comparison with its marks
+// or the snapshot itself.
+enum class SaveContent { Shown, Comparison, Snapshot };
+
 class SnapshotSaver : public QObject {
     Q_OBJECT
 public:
@@ -30,10 +37,14 @@ public:
     // dialog asks before replacing an existing file.
     using SaveChooser = std::function<std::optional<SaveTarget>(QWidget* parent, const QString& suggestedName)>;
 
+    // Asks which content to save during a comparison; nothing when cancelled.
+    using ContentChooser = std::function<std::optional<SaveContent>(QWidget* parent)>;
+
     explicit SnapshotSaver(MainWindow& window);
 
     // Replaces the platform's save dialog (tests script the answer).
     void SetChooser(SaveChooser chooser) { m_chooser = std::move(chooser); }
+    void SetContentChooser(ContentChooser chooser) { m_contentChooser = std::move(chooser); }
     // What Ctrl+S and the menu entry do. Nothing happens while no snapshot is open.
     void SaveAs();
     // Whether the chosen snapshot is open in the view.
@@ -42,14 +53,23 @@ public:
     QAction* SaveAction = nullptr;
 
 private:
-    QString SuggestedName() const;
+    QString SuggestedName(SaveContent content) const;
+    bool Render(SaveContent content, SaveFormat format, std::string& bytes) const;
 
     MainWindow& m_window;
     SaveChooser m_chooser;
+    ContentChooser m_contentChooser;
+    // The filters the save dialog offers for the content being saved.
+    QString m_dialogFilters;
 };
 
 // The save dialog's filters, in the order it offers them, and the format of each.
-QString SaveDialogFilters();
+QString SaveDialogFilters(SaveContent content = SaveContent::Shown);
 SaveFormat SaveFormatForFilter(const QString& filter);
+// The file and format a save writes, from the name the user typed and the chosen filter's
+// format: a typed extension of ours that CONTENT can be saved as wins (any letter case); else
+// the filter's format, with its extension added to the name.
+SaveTarget ResolveSaveTarget(const std::string& typedPath, SaveFormat filterFormat,
+                             SaveContent content = SaveContent::Shown);
 
 } // namespace wenlocke

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLocale>
 #include <QLibraryInfo>
 #include <QStringList>
@@ -52,6 +53,9 @@ void PrepareApplication()
     // Desktops find the menu entry and its icon for the window by this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     platform::RegisterQtPictureDecoders();
+    // X11 shows the window's own icon (Wayland takes it from the desktop file): the installed
+    // icon by its theme name.
+    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kApplicationId)));
     InstallFontSubstitutions();
     InstallQtTranslations();
 }

@@ -1,6 +1,8 @@
 # Shared by the X11 checks (sourced, not run): a work folder and the processes to stop, removed
 # and stopped on exit; pass/fail counting; CR LF to LF; starting the window.
 work=$(mktemp -d)
+# The window remembers folders and geometry between runs; each check starts from nothing.
+export XDG_CONFIG_HOME="$work/config"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done

@@ -1,6 +1,7 @@
 // The main window under Qt's offscreen platform: layout from an injected work area, the three
 // list clicks on a data folder made for each test, the status label, and the confirm button.
 #include "app/main_window.h"
+#include "app/client_area_follower.h"
 
 #include "app/main_window_texts.h"
 #include "app/screenshot.h"
@@ -196,6 +197,56 @@ TEST_F(MainWindowTest, LaysOutAgainForEachClientSize)
         const ExplanatoryTexts texts = c.shortTexts ? ShortExplanatoryTexts() : LongExplanatoryTexts();
         EXPECT_EQ(window.otherSystemsText->text(), texts.otherSystems) << c.client.width();
     }
+}
+
+// Some platforms change a window's size without a resize event (Qt 6.4 maximizing on Wayland):
+// the layout follows the window's real size all the same.
+class ResizeEventEater : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Resize; }
+};
+
+TEST_F(MainWindowTest, FollowsTheClientAreaWithoutAResizeEvent)
+{
+    struct Case {
+        QSize client;
+        QRect view, otherSystemsBox;
+    };
+    const Case cases[] = {
+        {{1280, 990}, {256, 56, 1016, 760}, {8, 913, 1264, 73}},
+        {{1024, 700}, {256, 56, 760, 470}, {8, 623, 1008, 73}},
+        {{800, 600}, {256, 56, 536, 370}, {8, 523, 784, 73}},
+    };
+    MainWindow& window = Open(std::string());
+    window.show();
+    QApplication::processEvents();
+    ResizeEventEater eater;
+    window.installEventFilter(&eater);
+    for (const Case& c : cases) {
+        window.resize(c.client);
+        QApplication::processEvents();
+        EXPECT_EQ(window.snapshotView->Widget()->geometry(), c.view) << c.client.height();
+        EXPECT_EQ(window.otherSystemsBox->geometry(), c.otherSystemsBox) << c.client.height();
+    }
+}
+
+TEST(FitClientToAreaTest, RestoredWindowStaysInsideTheAvailableArea)
+{
+    struct Case {
+        QSize client, frameExtra, available, expected;
+    };
+    const Case cases[] = {
+        // The client area of a maximized window plus a 37-pixel title bar: 14 too tall.
+        {{1280, 1017}, {0, 37}, {1280, 1040}, {1280, 1003}},
+        {{1280, 1017}, {10, 40}, {1280, 1040}, {1270, 1000}},
+        // Already inside: kept.
+        {{1000, 700}, {10, 40}, {1280, 1040}, {1000, 700}},
+        {{1280, 1017}, {0, 0}, {1280, 1040}, {1280, 1017}},
+        // Decorations larger than the screen: nothing rather than a negative size.
+        {{300, 300}, {50, 500}, {200, 400}, {150, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitClientToArea(c.client, c.frameExtra, c.available), c.expected) << c.client.height();
 }
 
 TEST_F(MainWindowTest, ShortLabelTextsBelowNineHundredPixels)

@@ -166,3 +166,56 @@ TEST_F(SnapshotSaverTest, AFailedSaveLeavesNoFileAndKeepsTheOldOne)
 
 } // namespace
 } // namespace wenlocke
+
+namespace wenlocke {
+namespace {
+
+// The typed extension decides when it is one of ours (in any letter case); else the filter's
+// format does and its extension is added. A comparison keeps its marks: plain text is not
+// offered for it, so a typed .txt is only a name then.
+TEST(SaveTargetTest, TypedExtensionOrFilter)
+{
+    struct Case {
+        const char* typed;
+        SaveFormat filter;
+        SaveContent content;
+        const char* path;
+        SaveFormat format;
+    };
+    const Case cases[] = {
+        {"/d/second.txt", SaveFormat::Rtf, SaveContent::Shown, "/d/second.txt", SaveFormat::Text},
+        {"/d/second.RVF", SaveFormat::Text, SaveContent::Shown, "/d/second.RVF", SaveFormat::Rvf},
+        {"/d/second.rtf", SaveFormat::Rvf, SaveContent::Snapshot, "/d/second.rtf", SaveFormat::Rtf},
+        {"/d/second", SaveFormat::Rtf, SaveContent::Shown, "/d/second.rtf", SaveFormat::Rtf},
+        {"/d/second", SaveFormat::Text, SaveContent::Shown, "/d/second.txt", SaveFormat::Text},
+        {"/d/notes.doc", SaveFormat::Rvf, SaveContent::Shown, "/d/notes.doc.rvf", SaveFormat::Rvf},
+        {"/d/v1.2/name", SaveFormat::Rtf, SaveContent::Shown, "/d/v1.2/name.rtf", SaveFormat::Rtf},
+        {"/d/.txt", SaveFormat::Rtf, SaveContent::Shown, "/d/.txt.rtf", SaveFormat::Rtf},
+        {"/d/diff.txt", SaveFormat::Rtf, SaveContent::Comparison, "/d/diff.txt.rtf", SaveFormat::Rtf},
+        {"/d/diff.rvf", SaveFormat::Rtf, SaveContent::Comparison, "/d/diff.rvf", SaveFormat::Rvf},
+        {"/d/snap.txt", SaveFormat::Rtf, SaveContent::Snapshot, "/d/snap.txt", SaveFormat::Text},
+    };
+    for (const Case& c : cases) {
+        const SaveTarget target = ResolveSaveTarget(c.typed, c.filter, c.content);
+        EXPECT_EQ(target.path, c.path) << c.typed;
+        EXPECT_EQ(target.format, c.format) << c.typed;
+    }
+    EXPECT_EQ(SaveDialogFilters(SaveContent::Comparison), QString::fromUtf8("RTF 文档 (*.rtf);;RVF 文档 (*.rvf)"));
+    EXPECT_EQ(SaveDialogFilters(SaveContent::Snapshot), SaveDialogFilters());
+}
+
+TEST_F(SnapshotSaverTest, TypedTextNameWithTheRtfFilterWritesText)
+{
+    Choose();
+    m_answer = SaveTarget{m_folder / "second.txt", SaveFormat::Rtf};
+    m_window->saver->SaveAs();
+    const std::string text = ReadFile(m_folder / "second.txt");
+    EXPECT_EQ(text.substr(0, std::string(kTextStart).size()), kTextStart);
+    m_answer = SaveTarget{m_folder / "third", SaveFormat::Rtf};
+    m_window->saver->SaveAs();
+    EXPECT_EQ(ReadFile(m_folder / "third.rtf").substr(0, 6), "{\\rtf1");
+    EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+} // namespace
+} // namespace wenlocke

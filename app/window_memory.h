@@ -1,0 +1,45 @@
+// What the window remembers from one run to the next, in $XDG_CONFIG_HOME/wenlocke/wenlocke.conf
+// (~/.config/… without the variable): the last data folder and the ones opened before it, the
+// window's geometry and state, and the group, notebook and snapshot rows chosen last. The file
+// carries a mark of its own; a file without it, or one Qt cannot read, is not used and is
+// replaced by the next save, and a line on stderr says so.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace wenlocke {
+
+class MainWindow;
+
+struct WindowMemory {
+    QString lastFolder;
+    // Most recent first, without repeats, at most kRecentFolders.
+    QStringList recentFolders;
+    QByteArray geometry;
+    QString groupRow;
+    QString notebookRow;
+    QString snapshotRow;
+};
+
+constexpr int kRecentFolders = 8;
+
+// The configuration file's path.
+QString WindowMemoryPath();
+// Reads PATH. A missing file gives an empty memory; a broken or foreign one gives nothing and
+// sets *REASON.
+std::optional<WindowMemory> ReadWindowMemory(const QString& path, QString* reason);
+// Writes MEMORY to PATH, making its folder; false when it could not be written.
+bool WriteWindowMemory(const QString& path, const WindowMemory& memory);
+// FOLDER put first in RECENT.
+QStringList WithRecentFolder(QStringList recent, const QString& folder);
+
+// What WINDOW shows now, with the folders of EARLIER.
+WindowMemory RememberWindow(const MainWindow& window, const WindowMemory& earlier);
+// Chooses the remembered rows in WINDOW where they still exist, as clicks would.
+void RestoreRows(MainWindow& window, const WindowMemory& memory);
+
+} // namespace wenlocke

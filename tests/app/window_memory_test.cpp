@@ -1,0 +1,115 @@
+// The remembered folders, geometry and rows: written and read back whole, and a file that is
+// not ours (broken, foreign, another version) refused rather than half used.
+#include "app/window_memory.h"
+#include "tests/platform/temp_folder.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace wenlocke {
+namespace {
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(WindowMemoryTest, RoundTrip)
+{
+    platform::testing::TempFolder folder;
+    const QString path = QString::fromStdString(folder / "sub/wenlocke.conf");
+    WindowMemory memory;
+    memory.lastFolder = QString::fromUtf8("/home/用户/历史 数据");
+    memory.recentFolders = {memory.lastFolder, QStringLiteral("/data/b,c"), QStringLiteral("/x=y")};
+    memory.geometry = QByteArray("\x01\x00\xd9\xd0[geometry]\n", 16);
+    memory.groupRow = QString::fromUtf8("家庭");
+    memory.notebookRow = QString::fromUtf8("购物清单");
+    memory.snapshotRow = QString::fromUtf8("2012年01月01日 00点00分00秒 保存的");
+    ASSERT_TRUE(WriteWindowMemory(path, memory));
+    QString reason;
+    const std::optional<WindowMemory> read = ReadWindowMemory(path, &reason);
+    ASSERT_TRUE(read) << reason.toStdString();
+    EXPECT_EQ(read->lastFolder, memory.lastFolder);
+    EXPECT_EQ(read->recentFolders, memory.recentFolders);
+    EXPECT_EQ(read->geometry, memory.geometry);
+    EXPECT_EQ(read->groupRow, memory.groupRow);
+    EXPECT_EQ(read->notebookRow, memory.notebookRow);
+    EXPECT_EQ(read->snapshotRow, memory.snapshotRow);
+}
+
+TEST(WindowMemoryTest, MissingFileIsAnEmptyMemory)
+{
+    platform::testing::TempFolder folder;
+    QString reason;
+    const std::optional<WindowMemory> read = ReadWindowMemory(QString::fromStdString(folder / "none.conf"), &reason);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->lastFolder.isEmpty());
+    EXPECT_TRUE(reason.isEmpty());
+}
+
+TEST(WindowMemoryTest, RefusesFilesThatAreNotOurs)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"binary garbage", std::string("\x7f" "ELF\x02\x01\x01\x00\xff\xfe[[[", 14), "不是本程序的配置文件"},
+        {"another program's ini", "[General]\nlast=/tmp\n[folders]\nlast=/home/x\n", "不是本程序的配置文件"},
+        {"a later version", "[wenlocke]\nformat=2\n[folders]\nlast=/home/x\n", "不是本程序的配置文件"},
+        {"empty file", "", "不是本程序的配置文件"},
+        {"json", "{\"folders\": {\"last\": \"/home/x\"}}", "不是本程序的配置文件"},
+    };
+    for (const Case& c : cases) {
+        platform::testing::TempFolder folder;
+        const std::string path = folder / "wenlocke.conf";
+        WriteBytes(path, c.bytes);
+        QString reason;
+        EXPECT_FALSE(ReadWindowMemory(QString::fromStdString(path), &reason)) << c.name;
+        EXPECT_EQ(reason, QString::fromUtf8(c.reason)) << c.name;
+        // The next save replaces it with a file that reads back.
+        WindowMemory memory;
+        memory.lastFolder = QStringLiteral("/data");
+        ASSERT_TRUE(WriteWindowMemory(QString::fromStdString(path), memory)) << c.name;
+        const std::optional<WindowMemory> read = ReadWindowMemory(QString::fromStdString(path), &reason);
+        ASSERT_TRUE(read) << c.name;
+        EXPECT_EQ(read->lastFolder, QStringLiteral("/data")) << c.name;
+        EXPECT_TRUE(read->groupRow.isEmpty()) << c.name;
+    }
+}
+
+TEST(WindowMemoryTest, RecentFoldersMostRecentFirstWithoutRepeats)
+{
+    struct Case {
+        QStringList before;
+        QString folder;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("/a"), {QStringLiteral("/a")}},
+        {{QStringLiteral("/a"), QStringLiteral("/b")}, QStringLiteral("/b"), {QStringLiteral("/b"), QStringLiteral("/a")}},
+        {{QStringLiteral("/a")}, QString(), {QStringLiteral("/a")}},
+        {{"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8"}, QStringLiteral("/9"), {"/9", "/1", "/2", "/3", "/4", "/5", "/6", "/7"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithRecentFolder(c.before, c.folder), c.after) << c.folder.toStdString();
+}
+
+TEST(WindowMemoryTest, PathFollowsXdgConfigHome)
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_EQ(WindowMemoryPath(), QStringLiteral("/cfg/wenlocke/wenlocke.conf"));
+    // A relative value is not a base directory: the default applies.
+    qputenv("XDG_CONFIG_HOME", "rel");
+    EXPECT_TRUE(WindowMemoryPath().endsWith(QStringLiteral("/.config/wenlocke/wenlocke.conf")));
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+} // namespace
+} // namespace wenlocke
