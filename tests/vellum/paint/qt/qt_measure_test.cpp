@@ -1,7 +1,7 @@
 // The cache and the measuring operations on the real canvas (offscreen).
 #include "vellum/layout/font_info_cache.h"
 
-#include "../../platform/qt_test_app.h"
+#include "tests/platform/qt_test_app.h"
 #include "platform/codepage.h"
 #include "platform/qt/qt_canvas.h"
 #include "vellum/document/rv_text_conversion.h"
