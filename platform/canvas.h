@@ -118,6 +118,9 @@ struct Pen {
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 
+// How a clip shape combines with the current clip.
+enum class ClipCombine { Intersect, Unite, Xor, Subtract };
+
 enum class ReadingOrder { LeftToRight, RightToLeft };
 
 // How PolyPolygon fills: which points count as inside where figures overlap, and an optional
@@ -237,6 +240,13 @@ public:
     virtual void PopClip() = 0;
     // The bounds of the current clip (the whole surface when nothing is clipped).
     virtual Rect ClipBox() const = 0;
+    // Combines the current clip with closed figures (COUNTS gives each figure's number of points)
+    // filled by the even-odd rule, or the non-zero winding rule when WINDING. A rectangle's
+    // figure covers its pixels as FillRect covers them. Pop restores the clip saved before. By
+    // default an intersection narrows the clip to the figures' bounds and the other combinations
+    // leave the clip as it is (never narrower than the exact shape).
+    virtual void CombineClip(std::span<const Point> points, std::span<const int> counts, bool winding,
+                             ClipCombine combine);
 
     // --- Pictures. Bitmaps are drawn through their alpha; metafiles, which the platform does
     // not render, show as a framed placeholder of their size. BLEND, when not the none colour,

@@ -190,29 +190,52 @@ void IntersectClipRect(Record& r)
         r.device.IntersectClip(b.left, b.top, b.right, b.bottom);
 }
 
-// Region rectangles are in device pixels of the reference device; their bounds stand for them.
+void ExcludeClipRect(Record& r)
+{
+    const Box b = ReadBox(r.cursor);
+    if (r.cursor.Ok())
+        r.device.ExcludeClip(b.left, b.top, b.right, b.bottom);
+}
+
+// The region's rectangles are in pixels of the reference device. A copy of no region removes
+// the clip.
 void ExtSelectClipRgn(Record& r)
 {
     const uint32_t size = r.cursor.ReadU32LE(), mode = r.cursor.ReadU32LE();
     if (!r.cursor.Ok())
         return;
-    if (size == 0 || !r.cursor.Has(32)) {
-        if (mode == 5)
+    if (size < 32 || !r.cursor.Has(32)) {
+        if (mode == rgnCopy)
             r.device.SetDeviceClip(std::nullopt);
         return;
     }
-    r.cursor.Skip(16); // header size, type, count, size of the rectangles
-    const Box b = ReadBox(r.cursor);
+    r.cursor.Skip(8); // header size, type
+    const uint32_t count = r.cursor.ReadU32LE();
+    r.cursor.Skip(20); // size of the rectangles, bounds
+    if (!r.cursor.Ok() || count > (size - 32) / 16 || !r.cursor.Has(size_t(count) * 16))
+        return;
     const XForm& t = r.device.PageToDevice();
     const auto x = [&](double v) { return SaturateRounded(v * t.m11 + t.dx, kMetafileRange); };
     const auto y = [&](double v) { return SaturateRounded(v * t.m22 + t.dy, kMetafileRange); };
-    const Rect rect{std::min(x(b.left), x(b.right)), std::min(y(b.top), y(b.bottom)), std::max(x(b.left), x(b.right)),
-                    std::max(y(b.top), y(b.bottom))};
-    if (mode == 1)
-        r.device.IntersectDeviceClip(rect);
-    else if (mode == 5)
-        r.device.SetDeviceClip(rect);
-    // FIXME: union, exclusion and xor of clip regions need regions the canvas does not keep.
+    std::vector<Point> points;
+    std::vector<int> counts;
+    std::optional<Rect> only;
+    for (uint32_t i = 0; i < count; ++i) {
+        const Box b = ReadBox(r.cursor);
+        const Rect rect{std::min(x(b.left), x(b.right)), std::min(y(b.top), y(b.bottom)),
+                        std::max(x(b.left), x(b.right)), std::max(y(b.top), y(b.bottom))};
+        only = rect;
+        points.insert(points.end(), {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
+                                     {rect.left, rect.bottom}});
+        counts.push_back(4);
+    }
+    // One rectangle intersected or copied is clipped to as a rectangle.
+    if (count == 1 && mode == rgnAnd)
+        r.device.IntersectDeviceClip(*only);
+    else if (count == 1 && mode == rgnCopy)
+        r.device.SetDeviceClip(only);
+    else
+        r.device.CombineDeviceClip(std::move(points), std::move(counts), false, int(mode));
 }
 
 // ---- Objects
@@ -446,9 +469,8 @@ void PathRecord(Record& r)
 void SelectClipPath(Record& r)
 {
     const uint32_t mode = r.cursor.ReadU32LE();
-    if (mode == 5)
-        r.device.SetDeviceClip(std::nullopt);
-    r.device.ClipToPath();
+    if (r.cursor.Ok())
+        r.device.ClipToPath(int(mode));
 }
 
 // ---- Text
@@ -539,12 +561,12 @@ struct Entry {
 };
 
 // Indexed by record type. Types not listed are passed over: comments (EMF+ among them),
-// palettes, colour management, flood fills, exclusions from the clip, region painting.
+// palettes, colour management, flood fills, region painting.
 constexpr auto kHandlers = std::to_array<Entry>({
     {2, Poly}, {3, Poly}, {4, Poly}, {5, Poly}, {6, Poly}, {7, PolyPoly}, {8, PolyPoly},
     {9, SetPair}, {10, SetPair}, {11, SetPair}, {12, SetPair}, {15, SetPixel}, {17, SetMapMode},
     {18, SetValue}, {19, SetValue}, {20, SetValue}, {22, SetValue}, {24, SetValue}, {25, SetValue},
-    {27, MoveTo}, {30, IntersectClipRect}, {31, ScaleExt}, {32, ScaleExt}, {33, SaveDc},
+    {27, MoveTo}, {29, ExcludeClipRect}, {30, IntersectClipRect}, {31, ScaleExt}, {32, ScaleExt}, {33, SaveDc},
     {34, RestoreDc}, {35, SetWorldTransform}, {36, ModifyWorldTransform}, {37, SelectObject},
     {38, CreatePen}, {39, CreateBrush}, {40, DeleteObject}, {42, BoxShape}, {43, BoxShape},
     {44, RoundRect}, {45, ArcShape}, {46, ArcShape}, {47, ArcShape}, {49, CreateOther},

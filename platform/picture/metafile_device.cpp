@@ -1,5 +1,7 @@
 #include "platform/picture/metafile_device.h"
 
+#include "platform/byte_cursor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -111,6 +113,7 @@ MetafileDevice::MetafileDevice(Canvas& canvas, const Rect& target, const Metafil
       m_oldBrush(canvas.Brush()), m_oldFont(canvas.Font()), m_oldTextColor(canvas.TextColor()),
       m_oldPenPosition(canvas.PenPosition())
 {
+    m_pixelsLeft = options.maxPlayPixels;
     m_state.font = StockObject(13).font;
     m_canvas.PushClip();
     m_canvas.IntersectClip(m_target);
@@ -131,7 +134,8 @@ MetafileDevice::~MetafileDevice()
 
 bool MetafileDevice::OutOfTime()
 {
-    return std::chrono::steady_clock::now() > m_deadline;
+    m_timeSpent = m_timeSpent || std::chrono::steady_clock::now() > m_deadline;
+    return m_timeSpent;
 }
 
 // ---- Mapping
@@ -320,24 +324,64 @@ void MetafileDevice::ApplyClip()
 {
     m_canvas.PopClip();
     m_canvas.PushClip();
-    if (m_state.clip)
-        m_canvas.IntersectClip(*m_state.clip);
+    for (const ClipStep& step : m_state.clip) {
+        if (step.rect) {
+            m_canvas.IntersectClip(*step.rect);
+            continue;
+        }
+        m_canvas.CombineClip(step.points, step.counts, step.winding, step.combine);
+        // A union or exclusive-or grows the clip, never past the picture's rectangle.
+        if (step.combine == ClipCombine::Unite || step.combine == ClipCombine::Xor)
+            m_canvas.IntersectClip(m_target);
+    }
 }
 
 void MetafileDevice::SetDeviceClip(std::optional<Rect> clip)
 {
-    m_state.clip = clip;
+    m_state.clip.clear();
+    if (clip)
+        m_state.clip.push_back(ClipStep{ClipCombine::Intersect, clip, {}, {}, false});
     ApplyClip();
 }
 
 void MetafileDevice::IntersectDeviceClip(const Rect& rect)
 {
-    SetDeviceClip(m_state.clip ? IntersectRects(*m_state.clip, rect) : rect);
+    std::vector<ClipStep>& steps = m_state.clip;
+    if (!steps.empty() && steps.back().rect)
+        steps.back().rect = IntersectRects(*steps.back().rect, rect);
+    else if (steps.size() < kMaxClipSteps)
+        steps.push_back(ClipStep{ClipCombine::Intersect, rect, {}, {}, false});
+    ApplyClip();
+}
+
+void MetafileDevice::CombineDeviceClip(std::vector<Point> points, std::vector<int> counts, bool winding, int mode)
+{
+    ClipCombine combine = ClipCombine::Intersect;
+    switch (mode) {
+    case rgnAnd: break;
+    case rgnOr: combine = ClipCombine::Unite; break;
+    case rgnXor: combine = ClipCombine::Xor; break;
+    case rgnDiff: combine = ClipCombine::Subtract; break;
+    case rgnCopy: m_state.clip.clear(); break;
+    default: return;
+    }
+    if (m_state.clip.size() >= kMaxClipSteps)
+        return;
+    m_state.clip.push_back(ClipStep{combine, std::nullopt, std::move(points), std::move(counts), winding});
+    ApplyClip();
 }
 
 void MetafileDevice::IntersectClip(double left, double top, double right, double bottom)
 {
     IntersectDeviceClip(ToDeviceRect(left, top, right, bottom));
+}
+
+// The rectangle's corners pass through the transform, so a rotated exclusion stays rotated; an
+// axis-aligned one covers the pixels a rectangle fill of it would.
+void MetafileDevice::ExcludeClip(double left, double top, double right, double bottom)
+{
+    const Figure figure = ToFigure({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true);
+    CombineDeviceClip(figure.points, {4}, false, rgnDiff);
 }
 
 // ---- Paths
@@ -381,22 +425,18 @@ void MetafileDevice::FillPath(bool stroke, bool fill)
     DrawFigures(figures);
 }
 
-// The path's bounds become the clip: exact for the rectangles and rounded frames that clip
-// paths mostly are, wider than the shape for others.
-void MetafileDevice::ClipToPath()
+void MetafileDevice::ClipToPath(int mode)
 {
-    std::optional<Rect> bounds;
+    std::vector<Point> points;
+    std::vector<int> counts;
     for (const Figure& figure : m_path) {
-        for (const Point& p : figure.points) {
-            const Rect r{p.x, p.y, p.x + 1, p.y + 1};
-            bounds = bounds ? Rect{std::min(bounds->left, r.left), std::min(bounds->top, r.top),
-                                   std::max(bounds->right, r.right), std::max(bounds->bottom, r.bottom)}
-                            : r;
-        }
+        if (figure.points.size() < 3)
+            continue;
+        points.insert(points.end(), figure.points.begin(), figure.points.end());
+        counts.push_back(int(figure.points.size()));
     }
     AbortPath();
-    if (bounds)
-        IntersectDeviceClip(*bounds);
+    CombineDeviceClip(std::move(points), std::move(counts), m_state.winding, mode);
 }
 
 // ---- Pens, brushes, figures
@@ -796,7 +836,39 @@ std::unique_ptr<Picture> Cropped(const Picture& picture, const Rect& source)
                                      std::string());
 }
 
+// Width and height from the info header (40 bytes or more) or the old core header (12 bytes).
+std::optional<uint64_t> DibPixels(std::string_view dib)
+{
+    ByteCursor c(dib);
+    const uint32_t headerSize = c.ReadU32LE();
+    uint64_t width = 0, height = 0;
+    if (headerSize == 12) {
+        width = c.ReadU16LE();
+        height = c.ReadU16LE();
+    } else {
+        const int32_t w = c.ReadI32LE(), h = c.ReadI32LE();
+        width = uint64_t(std::abs(int64_t(w)));
+        height = uint64_t(std::abs(int64_t(h)));
+    }
+    if (!c.Ok())
+        return std::nullopt;
+    return width * height;
+}
+
 } // namespace
+
+std::unique_ptr<Picture> MetafileDevice::DecodeWithinBudget(std::string_view dib)
+{
+    if (!m_options.decodeDib || OutOfTime())
+        return nullptr;
+    const std::optional<uint64_t> pixels = DibPixels(dib);
+    if (!pixels || *pixels > m_options.maxBitmapPixels || *pixels > m_pixelsLeft)
+        return nullptr;
+    m_pixelsLeft -= *pixels;
+    std::unique_ptr<Picture> picture = m_options.decodeDib(dib);
+    OutOfTime();
+    return picture;
+}
 
 void MetafileDevice::DrawDib(std::string_view dib, double left, double top, double width, double height,
                              const Rect& source, uint32_t rop)
@@ -808,7 +880,7 @@ void MetafileDevice::DrawDib(std::string_view dib, double left, double top, doub
         PatBlt(left, top, width, height, rop);
         return;
     }
-    const std::unique_ptr<Picture> picture = m_options.decodeDib(dib);
+    const std::unique_ptr<Picture> picture = DecodeWithinBudget(dib);
     if (!picture)
         return;
     const Rect rect = ToDeviceRect(left, top, left + width, top + height);
@@ -821,9 +893,7 @@ void MetafileDevice::DrawDib(std::string_view dib, double left, double top, doub
 // A pattern brush shows as the average colour of its pattern.
 std::optional<Color> MetafileDevice::PatternColor(std::string_view dib)
 {
-    if (!m_options.decodeDib)
-        return std::nullopt;
-    const std::unique_ptr<Picture> picture = m_options.decodeDib(dib);
+    const std::unique_ptr<Picture> picture = DecodeWithinBudget(dib);
     if (!picture || picture->Pixels().empty())
         return std::nullopt;
     uint64_t r = 0, g = 0, b = 0;

@@ -96,6 +96,22 @@ enum TextAlign {
     taBaseline = 24,
 };
 
+// One step of the clip, in device pixels: an intersected rectangle (kept as one, which the
+// canvas clips to fastest) or closed figures combined with the clip so far.
+struct ClipStep {
+    ClipCombine combine = ClipCombine::Intersect;
+    std::optional<Rect> rect;
+    std::vector<Point> points;
+    std::vector<int> counts;
+    bool winding = false;
+};
+
+// A clip built by more steps than this keeps its first ones; later combinations are left out.
+constexpr size_t kMaxClipSteps = 64;
+
+// Region combination modes as records store them.
+enum RegionMode { rgnAnd = 1, rgnOr = 2, rgnXor = 3, rgnDiff = 4, rgnCopy = 5 };
+
 struct DcState {
     GdiPen pen;
     GdiBrush brush;
@@ -117,7 +133,7 @@ struct DcState {
     DPoint viewportOrg;
     DPoint viewportExt{1, 1};
     XForm world;
-    std::optional<Rect> clip; // device pixels; none: the whole target
+    std::vector<ClipStep> clip; // applied in order; none: the whole target
     DPoint position;          // current position, logical
 };
 
@@ -171,6 +187,10 @@ public:
     // Replaces the clip with a device rectangle (none: no clip beyond the target).
     void SetDeviceClip(std::optional<Rect> clip);
     void IntersectDeviceClip(const Rect& rect);
+    // Combines the clip with device figures in a region mode (rgnAnd .. rgnCopy).
+    void CombineDeviceClip(std::vector<Point> points, std::vector<int> counts, bool winding, int mode);
+    // Takes a logical rectangle out of the clip.
+    void ExcludeClip(double left, double top, double right, double bottom);
 
     // --- Paths
     void BeginPath();
@@ -179,7 +199,8 @@ public:
     void CloseFigure();
     bool InPath() const { return m_inPath; }
     void FillPath(bool stroke, bool fill);
-    void ClipToPath();
+    // The path's figures combined with the clip in a region mode; the path is used up.
+    void ClipToPath(int mode);
 
     // --- Drawing, in logical units
     void MoveTo(DPoint point);
@@ -214,8 +235,10 @@ public:
                  const Rect& source, uint32_t rop);
     std::optional<Color> PatternColor(std::string_view dib);
 
-    // True once the time budget is spent; checked every few records.
+    // True once the time budget is spent; read every few records and around every bitmap, whose
+    // decoding is the one step that can take long.
     bool OutOfTime();
+    bool TimeSpent() const { return m_timeSpent; }
 
 private:
     void ApplyPen();
@@ -232,6 +255,9 @@ private:
                                   DPoint end) const;
     Figure ToFigure(const std::vector<DPoint>& points, bool closed);
     void ResetObjectSelection(int index);
+    // Decodes a DIB when its header's pixel count fits this bitmap's and this play's budget and
+    // time is left; null otherwise.
+    std::unique_ptr<Picture> DecodeWithinBudget(std::string_view dib);
 
     Canvas& m_canvas;
     Rect m_target;
@@ -247,6 +273,8 @@ private:
     std::vector<Figure> m_path;
     size_t m_pathPoints = 0;
     std::chrono::steady_clock::time_point m_deadline;
+    bool m_timeSpent = false;
+    uint64_t m_pixelsLeft = 0; // of the play's bitmap budget
     // What the canvas held before playback, restored afterwards.
     Pen m_oldPen;
     Color m_oldBrush;
@@ -285,8 +313,8 @@ public:
     {
         if (m_result.records >= m_device.Options().maxRecords)
             return Stop(MetafilePlayStatus::RecordLimit, "record limit reached");
-        // The clock is read every few records: cheap enough, and a record draws little.
-        if (m_result.records % 64 == 0 && m_device.OutOfTime())
+        // The clock is read every few records (a record draws little) and after every bitmap.
+        if (m_device.TimeSpent() || (m_result.records % 64 == 0 && m_device.OutOfTime()))
             return Stop(MetafilePlayStatus::TimedOut, "time budget spent");
         ++m_result.records;
         return true;

@@ -146,6 +146,13 @@ void IntersectClipRect(Record& r)
         r.device.IntersectClip(b.left, b.top, b.right, b.bottom);
 }
 
+void ExcludeClipRect(Record& r)
+{
+    const Box b = ReadBox(r.cursor);
+    if (r.cursor.Ok())
+        r.device.ExcludeClip(b.left, b.top, b.right, b.bottom);
+}
+
 // ---- Objects
 
 void SelectObject(Record& r) { r.device.SelectObject(r.cursor.ReadU16LE()); }
@@ -431,8 +438,8 @@ struct Entry {
     Handler handler;
 };
 
-// Sorted by function. Records not listed (escapes, palettes, flood fills, exclusions from the
-// clip, region painting) are passed over.
+// Sorted by function. Records not listed (escapes, palettes, flood fills, region painting) are
+// passed over.
 constexpr auto kHandlers = std::to_array<Entry>({
     {0x001E, SaveDc},
     {0x00F7, CreatePalette},
@@ -463,6 +470,7 @@ constexpr auto kHandlers = std::to_array<Entry>({
     {0x0324, PolyPoints},
     {0x0325, PolyPoints},
     {0x0410, ScaleWindowExt},
+    {0x0415, ExcludeClipRect},
     {0x0416, IntersectClipRect},
     {0x0418, Ellipse},
     {0x041B, Rectangle},

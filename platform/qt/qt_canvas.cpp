@@ -635,13 +635,66 @@ void QtCanvas::DrawFocusRect(const Rect& rect)
 void QtCanvas::PushClip()
 {
     m_clipStack.push_back(m_clip);
+    m_clipShapes.push_back(m_clipShape);
+}
+
+void QtCanvas::SetPainterClip()
+{
+    if (m_clipShape)
+        m_painter->setClipPath(*m_clipShape, Qt::ReplaceClip);
+    else
+        m_painter->setClipRect(ToQRect(m_clip), Qt::ReplaceClip);
 }
 
 void QtCanvas::IntersectClip(const Rect& rect)
 {
     Flush();
     m_clip = IntersectRects(m_clip, rect);
-    m_painter->setClipRect(ToQRect(m_clip), Qt::ReplaceClip);
+    if (m_clipShape) {
+        QPainterPath box;
+        box.addRect(ToQRect(m_clip));
+        m_clipShape = m_clipShape->intersected(box);
+    }
+    SetPainterClip();
+}
+
+// Pixel (x, y) is inside when its centre (x + 0.5, y + 0.5) lies in the shape, so a rectangle's
+// corners enclose exactly the pixels FillRect fills.
+void QtCanvas::CombineClip(std::span<const Point> points, std::span<const int> counts, bool winding,
+                           ClipCombine combine)
+{
+    Flush();
+    QPainterPath shape;
+    shape.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
+    size_t at = 0;
+    for (int count : counts) {
+        if (count < 0 || size_t(count) > points.size() - at)
+            break;
+        QPolygonF figure;
+        for (size_t i = at; i < at + size_t(count); ++i)
+            figure << QPointF(points[i].x, points[i].y);
+        at += size_t(count);
+        if (!figure.isEmpty()) {
+            figure << figure.front();
+            shape.addPolygon(figure);
+        }
+    }
+    QPainterPath current;
+    if (m_clipShape) {
+        current = *m_clipShape;
+    } else {
+        current.addRect(QRectF(m_clip.left, m_clip.top, m_clip.Width(), m_clip.Height()));
+    }
+    switch (combine) {
+    case ClipCombine::Intersect: current = current.intersected(shape); break;
+    case ClipCombine::Unite: current = current.united(shape); break;
+    case ClipCombine::Subtract: current = current.subtracted(shape); break;
+    case ClipCombine::Xor: current = current.united(shape).subtracted(current.intersected(shape)); break;
+    }
+    const QRect bounds = current.boundingRect().toAlignedRect();
+    m_clip = {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
+    m_clipShape = std::move(current);
+    SetPainterClip();
 }
 
 void QtCanvas::PopClip()
@@ -651,7 +704,9 @@ void QtCanvas::PopClip()
     Flush();
     m_clip = m_clipStack.back();
     m_clipStack.pop_back();
-    m_painter->setClipRect(ToQRect(m_clip), Qt::ReplaceClip);
+    m_clipShape = std::move(m_clipShapes.back());
+    m_clipShapes.pop_back();
+    SetPainterClip();
 }
 
 void QtCanvas::DrawPicture(const Picture& picture, int x, int y, Color blend)

@@ -322,6 +322,36 @@ void RecordingCanvas::IntersectClip(const Rect& rect)
     m_log.push_back("clip " + RectText(rect) + " -> " + RectText(m_clip));
 }
 
+void RecordingCanvas::CombineClip(std::span<const Point> points, std::span<const int> counts, bool winding,
+                                  ClipCombine combine)
+{
+    static constexpr const char* kNames[] = {"and", "or", "xor", "diff"};
+    std::string line = std::string("clip ") + kNames[int(combine)];
+    size_t at = 0;
+    for (size_t figure = 0; figure < counts.size(); ++figure) {
+        if (counts[figure] < 0 || size_t(counts[figure]) > points.size() - at)
+            break;
+        if (figure > 0)
+            line += " |";
+        for (size_t i = 0; i < size_t(counts[figure]); ++i)
+            line += " " + Format("%d,%d", points[at + i].x, points[at + i].y);
+        at += size_t(counts[figure]);
+    }
+    if (winding)
+        line += " winding";
+    if (combine == ClipCombine::Intersect) {
+        Rect bounds;
+        for (size_t i = 0; i < at; ++i) {
+            const Point& p = points[i];
+            bounds = i == 0 ? Rect{p.x, p.y, p.x, p.y}
+                            : Rect{std::min(bounds.left, p.x), std::min(bounds.top, p.y),
+                                   std::max(bounds.right, p.x), std::max(bounds.bottom, p.y)};
+        }
+        m_clip = IntersectRects(m_clip, bounds);
+    }
+    m_log.push_back(line + " -> " + RectText(m_clip));
+}
+
 void RecordingCanvas::PopClip()
 {
     if (m_clipStack.empty())

@@ -30,6 +30,8 @@
 //   polyline X,Y X,Y ... pen=...
 //   invert L,T,R,B            focus L,T,R,B
 //   clip push | clip L,T,R,B -> L,T,R,B | clip pop
+//   clip and|or|xor|diff X,Y X,Y ... | X,Y ... [winding] -> L,T,R,B  (the box after: an
+//                             intersection narrows it to the figures' bounds, the others keep it)
 //   picture X,Y WxH KIND[ alpha][ blend=C]    stretch L,T,R,B WxH KIND[ alpha][ blend=C]
 //                             (alpha: the picture has pixels that are not fully opaque)
 //   tile L,T,R,B WxH KIND origin=X,Y  (one line for all copies; nothing for a zero-size picture)
@@ -98,6 +100,8 @@ public:
     void PushClip() override;
     void IntersectClip(const Rect& rect) override;
     void PopClip() override;
+    void CombineClip(std::span<const Point> points, std::span<const int> counts, bool winding,
+                     ClipCombine combine) override;
 
     void DrawPicture(const Picture& picture, int x, int y, Color blend = kColorNone) override;
     void StretchPicture(const Picture& picture, const Rect& rect,
