@@ -111,10 +111,16 @@ enum class PenStyle {
     Null,    // draws nothing (outlines are left out)
 };
 
+// How a pen wider than one pixel ends an open line and joins two segments.
+enum class PenCap { Round, Square, Flat };
+enum class PenJoin { Round, Bevel, Miter };
+
 struct Pen {
     Color color = kColorWindowText;
     int width = 1;
     PenStyle style = PenStyle::Solid;
+    PenCap cap = PenCap::Round;
+    PenJoin join = PenJoin::Round;
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 
@@ -197,7 +203,8 @@ public:
     // hollow). A rectangle's or ellipse's outline lies inside its bounds. With the null pen a
     // rectangle's fill ends one pixel short at the right and the bottom, as on the platform the
     // documents were made on (callers that fill a background widen the rect by one for it).
-    // Pens wider than one pixel are solid with round ends, whatever their style.
+    // Pens wider than one pixel are solid whatever their style, with the pen's ends and joins;
+    // polygons and lines are stroked centred on their points.
     virtual void SetPen(const Pen& pen) = 0;
     virtual const Pen& GetPen() const = 0;
     virtual void SetBrush(Color color) = 0;

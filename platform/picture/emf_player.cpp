@@ -257,7 +257,7 @@ void CreatePen(Record& r)
 {
     const uint32_t index = r.cursor.ReadU32LE();
     GdiObject object{ObjectKind::Pen};
-    object.pen.style = PenStyleOf(r.cursor.ReadU32LE());
+    SetPenStyle(object.pen, r.cursor.ReadU32LE());
     object.pen.width = r.cursor.ReadI32LE();
     r.cursor.Skip(4);
     object.pen.color = ColorRef(r.cursor.ReadU32LE());
@@ -273,7 +273,9 @@ void ExtCreatePen(Record& r)
     const uint32_t style = r.cursor.ReadU32LE(), width = r.cursor.ReadU32LE();
     const uint32_t brushStyle = r.cursor.ReadU32LE();
     GdiObject object{ObjectKind::Pen};
-    object.pen.style = brushStyle == 1 ? PenStyle::Null : PenStyleOf(style);
+    SetPenStyle(object.pen, style);
+    if (brushStyle == 1)
+        object.pen.style = PenStyle::Null;
     object.pen.cosmetic = (style & 0x00010000u) == 0;
     object.pen.width = std::min<uint32_t>(width, 1u << 24);
     object.pen.color = ColorRef(r.cursor.ReadU32LE());

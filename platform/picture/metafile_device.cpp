@@ -92,6 +92,15 @@ PenStyle PenStyleOf(uint32_t style)
     }
 }
 
+void SetPenStyle(GdiPen& pen, uint32_t style)
+{
+    pen.style = PenStyleOf(style);
+    pen.insideFrame = (style & 0xF) == 6;
+    const uint32_t cap = style & 0xF00, join = style & 0xF000;
+    pen.cap = cap == 0x100 ? PenCap::Square : cap == 0x200 ? PenCap::Flat : PenCap::Round;
+    pen.join = join == 0x1000 ? PenJoin::Bevel : join == 0x2000 ? PenJoin::Miter : PenJoin::Round;
+}
+
 XForm XForm::Then(const XForm& n) const
 {
     return {m11 * n.m11 + m12 * n.m21, m11 * n.m12 + m12 * n.m22, m21 * n.m11 + m22 * n.m21,
@@ -441,20 +450,35 @@ void MetafileDevice::ClipToPath(int mode)
 
 // ---- Pens, brushes, figures
 
+int MetafileDevice::PenPixels()
+{
+    const GdiPen& pen = m_state.pen;
+    if (pen.cosmetic || pen.width <= 0)
+        return 1;
+    const double scale = (DeviceScaleX() + DeviceScaleY()) / 2;
+    return ClampedPixels(pen.width * scale, 1, 4096);
+}
+
+bool MetafileDevice::CentredWidePen()
+{
+    return m_state.pen.style != PenStyle::Null && !m_state.pen.insideFrame && PenPixels() > 1;
+}
+
 void MetafileDevice::ApplyPen()
 {
     const GdiPen& pen = m_state.pen;
-    int width = 1;
-    if (!pen.cosmetic && pen.width > 0) {
-        const double scale = (DeviceScaleX() + DeviceScaleY()) / 2;
-        width = ClampedPixels(pen.width * scale, 1, 4096);
-    }
+    const int width = PenPixels();
     Color color = pen.color;
     if (m_state.rop2 == 1)
         color = Rgb(0, 0, 0);
     else if (m_state.rop2 == 16)
         color = Rgb(255, 255, 255);
-    m_canvas.SetPen(Pen{color, width, Draws() ? pen.style : PenStyle::Null});
+    Pen canvasPen{color, width, Draws() ? pen.style : PenStyle::Null};
+    if (width > 1) {
+        canvasPen.cap = pen.cap;
+        canvasPen.join = pen.join;
+    }
+    m_canvas.SetPen(canvasPen);
 }
 
 void MetafileDevice::ApplyBrush()
@@ -607,6 +631,18 @@ void MetafileDevice::Rectangle(double left, double top, double right, double bot
         Emit({ToFigure({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true)});
         return;
     }
+    if (CentredWidePen()) {
+        // The outline runs through the edge pixels a one-pixel pen would draw, the right and
+        // bottom ones inside the rectangle, and the wide pen is centred on it.
+        const Rect r = ToDeviceRect(left, top, right, bottom);
+        const int x1 = std::max(r.left, r.right - 1), y1 = std::max(r.top, r.bottom - 1);
+        if (Draws()) {
+            ApplyPen();
+            ApplyBrush();
+            DrawFigures({Figure{{{r.left, r.top}, {x1, r.top}, {x1, y1}, {r.left, y1}}, true}});
+        }
+        return;
+    }
     if (!Draws())
         return;
     ApplyPen();
@@ -616,7 +652,7 @@ void MetafileDevice::Rectangle(double left, double top, double right, double bot
 
 void MetafileDevice::Ellipse(double left, double top, double right, double bottom)
 {
-    if (m_inPath || !Transform().IsAxisAligned() || m_state.brush.hatch >= 0) {
+    if (m_inPath || !Transform().IsAxisAligned() || m_state.brush.hatch >= 0 || CentredWidePen()) {
         Emit({ToFigure(EllipsePoints(left, top, right, bottom), true)});
         return;
     }

@@ -43,8 +43,14 @@ struct GdiPen {
     PenStyle style = PenStyle::Solid;
     double width = 0; // logical units; 0 is one device pixel
     bool cosmetic = false;
+    bool insideFrame = false; // a wide outline lies inside the shape's bounds, not across them
+    PenCap cap = PenCap::Round;
+    PenJoin join = PenJoin::Round;
     Color color = 0;
 };
+
+// A pen of stored STYLE: its dash style, frame placement, end cap and join bits.
+void SetPenStyle(GdiPen& pen, uint32_t style);
 
 struct GdiBrush {
     bool hollow = false;
@@ -242,6 +248,10 @@ public:
 
 private:
     void ApplyPen();
+    int PenPixels(); // the selected pen's width on the device
+    // Whether shapes outline along their edges with a pen wider than a pixel (then drawn as
+    // figures the canvas strokes centred) rather than inside their bounds.
+    bool CentredWidePen();
     void ApplyBrush();
     bool Draws() const { return m_state.rop2 != 11; } // R2_NOP leaves every pixel
     void Emit(std::vector<Figure> figures);

@@ -164,7 +164,7 @@ void CreatePen(Record& r)
 {
     GdiObject object{ObjectKind::Pen};
     const uint16_t style = r.cursor.ReadU16LE();
-    object.pen.style = PenStyleOf(style);
+    SetPenStyle(object.pen, style);
     object.pen.width = r.cursor.ReadI16LE();
     r.cursor.Skip(2);
     object.pen.color = ColorRef(r.cursor.ReadU32LE());

@@ -446,6 +446,25 @@ void QtCanvas::FrameRect(const Rect& r, Color color)
     FillRect({r.right - 1, r.top + 1, r.right, r.bottom - 1}, color);
 }
 
+namespace {
+
+// A solid pen of the pen's width, ends and joins; GDI's mitres give way to bevels past ten
+// times the width, as its default mitre limit does.
+QPen WidePen(const Pen& pen)
+{
+    const Qt::PenCapStyle cap = pen.cap == PenCap::Flat     ? Qt::FlatCap
+                                : pen.cap == PenCap::Square ? Qt::SquareCap
+                                                            : Qt::RoundCap;
+    const Qt::PenJoinStyle join = pen.join == PenJoin::Bevel   ? Qt::BevelJoin
+                                  : pen.join == PenJoin::Miter ? Qt::SvgMiterJoin
+                                                               : Qt::RoundJoin;
+    QPen wide(ToQColor(pen.color), pen.width, Qt::SolidLine, cap, join);
+    wide.setMiterLimit(10);
+    return wide;
+}
+
+} // namespace
+
 void QtCanvas::PenLine(Point from, Point to, const Pen& pen)
 {
     if (pen.style == PenStyle::Null || IsNoneColor(pen.color))
@@ -453,9 +472,9 @@ void QtCanvas::PenLine(Point from, Point to, const Pen& pen)
     Flush();
     const QColor color = ToQColor(pen.color);
     if (pen.width > 1) {
-        // Wide pens are solid with round ends, whatever their style.
+        // Wide pens are solid whatever their style.
         m_painter->save();
-        m_painter->setPen(QPen(color, pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter->setPen(WidePen(pen));
         m_painter->drawLine(from.x, from.y, to.x, to.y);
         m_painter->restore();
         return;
@@ -511,7 +530,7 @@ QPen OutlinePen(const Pen& pen)
 {
     if (pen.style == PenStyle::Null || IsNoneColor(pen.color))
         return QPen(Qt::NoPen);
-    return QPen(ToQColor(pen.color), pen.width > 1 ? pen.width : 0);
+    return pen.width > 1 ? WidePen(pen) : QPen(ToQColor(pen.color), 0);
 }
 
 } // namespace
@@ -604,9 +623,7 @@ void QtCanvas::Polyline(std::span<const Point> points)
     m_painter->save();
     // A solid one-pixel pen is the painter's cosmetic pen: one call for the whole run instead of a
     // rectangle per pixel step, which is what long diagonal runs cost.
-    m_painter->setPen(m_pen.width <= 1 ? QPen(ToQColor(m_pen.color), 0)
-                                       : QPen(ToQColor(m_pen.color), m_pen.width, Qt::SolidLine, Qt::RoundCap,
-                                              Qt::RoundJoin));
+    m_painter->setPen(m_pen.width <= 1 ? QPen(ToQColor(m_pen.color), 0) : WidePen(m_pen));
     m_painter->drawPolyline(polygon);
     m_painter->restore();
 }

@@ -184,6 +184,10 @@ std::string RecordingCanvas::PenText() const
     case PenStyle::DashDot: text += "/dashdot"; break;
     case PenStyle::Null: text += "/null"; break;
     }
+    if (m_pen.cap != PenCap::Round)
+        text += m_pen.cap == PenCap::Flat ? "/flat" : "/square";
+    if (m_pen.join != PenJoin::Round)
+        text += m_pen.join == PenJoin::Bevel ? "/bevel" : "/miter";
     return text;
 }
 

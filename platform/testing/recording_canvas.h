@@ -23,7 +23,7 @@
 //   textA X,Y "utf-8" font=FACE/H[/BIUS][/wW][ cs=N] color=C back=C[ spacing=N][ rtl][ adv=a,b,..]
 //   textW ...                 (the same for UTF-16 text; H is the height request)
 //   fill L,T,R,B C            frame L,T,R,B C
-//   line X1,Y1,X2,Y2 pen=C/W[/dot|dash|dashdot|null]
+//   line X1,Y1,X2,Y2 pen=C/W[/dot|dash|dashdot|null][/flat|square][/bevel|miter]
 //   rect L,T,R,B pen=... brush=C      ellipse L,T,R,B pen=... brush=C
 //   polygon X,Y X,Y ... pen=... brush=C
 //   polypolygon X,Y X,Y ... | X,Y ... [winding] [hatch=N/C] pen=... brush=C  (figures split by |)

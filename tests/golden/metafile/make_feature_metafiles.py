@@ -110,6 +110,39 @@ def arc_emf(clockwise):
     return make
 
 
+def ext_pen(e, style, width, color):
+    """A pen made by ExtCreatePen (geometric when STYLE has 0x10000), selected."""
+    h = e.handle()
+    e.record(95, struct.pack("<5I6I", h, 0, 0, 0, 0, style, width, 0, color, 0, 0))
+    e.ints(37, h)
+    return h
+
+
+def pen_frame_emf(style):
+    """A 6-pixel pen around a hollow rectangle and an ellipse: centred on the outline, or inside
+    the bounds for an inside-frame pen."""
+    def make():
+        e = emf_base()
+        ext_pen(e, 0x10000 | style, 6, RED)
+        e.record(37, struct.pack("<I", 0x80000005))  # hollow stock brush
+        e.ints(43, 15, 15, 55, 75)
+        e.ints(42, 65, 15, 105, 75)
+        return e.bytes()
+    return make
+
+
+def pen_ends_emf(kind):
+    """Three bent lines with a 10-pixel geometric pen: round, square and flat ends (each with the
+    matching join), or round, bevel and mitre joins."""
+    def make():
+        e = emf_base()
+        for k, bits in enumerate((0x0000, 0x0100, 0x0200) if kind == "caps" else (0x0000, 0x1000, 0x2000)):
+            ext_pen(e, 0x10000 | bits, 10, [RED, GREEN, BLUE][k])
+            e.poly32(4, [(15 + 35 * k, 75), (30 + 35 * k, 20), (40 + 35 * k, 75)])
+        return e.bytes()
+    return make
+
+
 FEATURES = [
     ("clip_exclude.wmf", clip_exclude_wmf),
     ("clip_saved.emf", clip_saved_emf),
@@ -123,6 +156,10 @@ FEATURES = [
     ("slot_rule.wmf", slot_rule_wmf),
     ("arc_counterclockwise.emf", arc_emf(False)),
     ("arc_clockwise.emf", arc_emf(True)),
+    ("pen_centred.emf", pen_frame_emf(0)),
+    ("pen_inside_frame.emf", pen_frame_emf(6)),
+    ("pen_caps.emf", pen_ends_emf("caps")),
+    ("pen_joins.emf", pen_ends_emf("joins")),
 ]
 
 
