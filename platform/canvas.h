@@ -67,6 +67,9 @@ struct FontSpec {
     // Average character width in pixels; 0 keeps the font's own. Any other value scales every
     // advance (and the glyphs) horizontally by width / the font's own average width.
     int width = 0;
+    // Tenths of a degree counter-clockwise: text runs along that angle, its cell turned about the
+    // point TextOut is given. 0 for text along the x axis.
+    int escapement = 0;
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 

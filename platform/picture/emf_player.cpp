@@ -317,7 +317,8 @@ void CreateFont(Record& r)
     GdiFont& font = object.font;
     font.height = r.cursor.ReadI32LE();
     font.width = r.cursor.ReadI32LE();
-    r.cursor.Skip(8); // escapement, orientation
+    font.escapement = int(r.cursor.ReadI32LE() % 3600);
+    r.cursor.Skip(4); // orientation: the escapement turns each character as well
     font.weight = r.cursor.ReadI32LE();
     font.italic = r.cursor.ReadByte() != 0;
     font.underline = r.cursor.ReadByte() != 0;

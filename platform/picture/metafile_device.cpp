@@ -770,6 +770,7 @@ FontSpec MetafileDevice::DeviceFont()
     fontSpec.style = (font.weight >= 600 ? uint32_t(fsBold) : 0u) | (font.italic ? uint32_t(fsItalic) : 0u) |
                  (font.underline ? uint32_t(fsUnderline) : 0u) | (font.strikeOut ? uint32_t(fsStrikeOut) : 0u);
     fontSpec.charset = font.charset;
+    fontSpec.escapement = font.escapement % 3600;
     return fontSpec;
 }
 
@@ -813,15 +814,20 @@ void MetafileDevice::DrawText(const TextRun& run)
     Point origin = ToDevice(updateCp ? m_state.position : run.reference);
     const FontMetrics metrics = m_canvas.GetFontMetrics();
     const int horizontal = m_state.textAlign & taCenter;
-    if (horizontal == taCenter)
-        origin.x -= width / 2;
-    else if (horizontal == taRight)
-        origin.x -= width;
     const int vertical = m_state.textAlign & taBaseline;
-    if (vertical == taBaseline)
-        origin.y -= metrics.ascent;
-    else if (vertical == taBottom)
-        origin.y -= metrics.height;
+    // The cell's top-left corner from the reference point, along the text and down across it.
+    const int along = horizontal == taCenter ? -width / 2 : horizontal == taRight ? -width : 0;
+    const int across = vertical == taBaseline ? -metrics.ascent : vertical == taBottom ? -metrics.height : 0;
+    const int escapement = m_state.font.escapement % 3600;
+    if (escapement == 0) {
+        origin.x += along;
+        origin.y += across;
+    } else {
+        // A turned run: the text's x axis is (cos, -sin) on the device, its y axis (sin, cos).
+        const double angle = escapement * kPi / 1800, c = std::cos(angle), s = std::sin(angle);
+        origin.x += int(std::lround(along * c + across * s));
+        origin.y += int(std::lround(-along * s + across * c));
+    }
     if (updateCp && horizontal != taCenter) {
         const double sx = DeviceScaleX();
         const double step = sx == 0 ? 0 : width / sx;

@@ -62,6 +62,7 @@ struct GdiFont {
     std::u16string face = u"System";
     int height = 0; // logical units; negative: em height
     int width = 0;
+    int escapement = 0; // tenths of a degree counter-clockwise on the device
     int weight = 400;
     bool italic = false;
     bool underline = false;

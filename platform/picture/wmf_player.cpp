@@ -68,7 +68,8 @@ GdiFont ReadFont(ByteCursor& c)
     GdiFont font;
     font.height = c.ReadI16LE();
     font.width = c.ReadI16LE();
-    c.Skip(4); // escapement, orientation
+    font.escapement = c.ReadI16LE();
+    c.Skip(2); // orientation: the escapement turns each character as well
     font.weight = c.ReadI16LE();
     font.italic = c.ReadByte() != 0;
     font.underline = c.ReadByte() != 0;

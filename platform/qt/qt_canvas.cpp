@@ -274,16 +274,42 @@ const std::vector<QtCanvas::RunChar>& QtCanvas::LayoutBytes(std::string_view byt
 
 void QtCanvas::TextOut(int x, int y, std::string_view bytes, std::span<const int> advances)
 {
+    const bool turned = BeginTurn(x, y);
     if (!OffSurface(y))
         DrawRun(x, y, LayoutBytes(bytes, advances));
+    EndTurn(turned);
 }
 
 void QtCanvas::TextOutW(int x, int y, std::u16string_view text, std::span<const int> advances)
 {
-    if (OffSurface(y))
+    const bool turned = BeginTurn(x, y);
+    if (!OffSurface(y)) {
+        std::u16string symbols;
+        DrawRun(x, y, Layout(SymbolTextToUnicode(m_spec.face, text, symbols), advances));
+    }
+    EndTurn(turned);
+}
+
+// Text of a font with an escapement is drawn by a painter turned about (x, y), from its origin.
+bool QtCanvas::BeginTurn(int& x, int& y)
+{
+    if (m_spec.escapement % 3600 == 0)
+        return false;
+    Flush();
+    m_painter->save();
+    m_painter->translate(x, y);
+    m_painter->rotate(-m_spec.escapement / 10.0);
+    x = 0;
+    y = 0;
+    return true;
+}
+
+void QtCanvas::EndTurn(bool turned)
+{
+    if (!turned)
         return;
-    std::u16string symbols;
-    DrawRun(x, y, Layout(SymbolTextToUnicode(m_spec.face, text, symbols), advances));
+    Flush();
+    m_painter->restore();
 }
 
 // Text at Y whose line lies wholly above or below the surface leaves no pixel on it: the strip a

@@ -112,6 +112,8 @@ private:
     void XorPixels(const std::vector<QRect>& rects);
 
     void SetPainterClip();
+    bool BeginTurn(int& x, int& y);
+    void EndTurn(bool turned);
 
     QPainter* m_painter;
     // The clip's exact shape when it is not the rectangle m_clip (which then holds its bounds),

@@ -205,6 +205,8 @@ std::string RecordingCanvas::FontText() const
     }
     if (m_spec.width != 0)
         text += "/w" + std::to_string(m_spec.width);
+    if (m_spec.escapement != 0)
+        text += "/e" + std::to_string(m_spec.escapement);
     if (m_spec.charset != 1)
         text += " cs=" + std::to_string(m_spec.charset);
     return text;

@@ -20,7 +20,7 @@
 //
 // Record format (coordinates as given; colours as "sysN" for system colours, "none", else
 // "#BBGGRR" in the engine's byte order):
-//   textA X,Y "utf-8" font=FACE/H[/BIUS][/wW][ cs=N] color=C back=C[ spacing=N][ rtl][ adv=a,b,..]
+//   textA X,Y "utf-8" font=FACE/H[/BIUS][/wW][/eE][ cs=N] color=C back=C[ spacing=N][ rtl][ adv=a,b,..]
 //   textW ...                 (the same for UTF-16 text; H is the height request)
 //   fill L,T,R,B C            frame L,T,R,B C
 //   line X1,Y1,X2,Y2 pen=C/W[/dot|dash|dashdot|null][/flat|square][/bevel|miter]

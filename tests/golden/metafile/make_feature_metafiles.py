@@ -143,6 +143,21 @@ def pen_ends_emf(kind):
     return make
 
 
+def escapement_emf(tenths):
+    """Text whose font runs at TENTHS of a degree, on its baseline, centred on the middle."""
+    def make():
+        e = emf_base()
+        h = e.handle()
+        name = ("Arial".encode("utf-16-le") + b"\0" * 64)[:64]
+        e.record(82, struct.pack("<Iiiiii8B", h, -16, 0, tenths, tenths, 400, 0, 0, 0, 0, 0, 0, 0, 0) + name)
+        e.ints(37, h)
+        e.ints(18, 1)                               # transparent background
+        e.ints(22, 6 | 24)                          # centred on the baseline
+        e.text(60, 45, "Turned")
+        return e.bytes()
+    return make
+
+
 FEATURES = [
     ("clip_exclude.wmf", clip_exclude_wmf),
     ("clip_saved.emf", clip_saved_emf),
@@ -160,6 +175,9 @@ FEATURES = [
     ("pen_inside_frame.emf", pen_frame_emf(6)),
     ("pen_caps.emf", pen_ends_emf("caps")),
     ("pen_joins.emf", pen_ends_emf("joins")),
+    ("text_escapement_0.emf", escapement_emf(0)),
+    ("text_escapement_45.emf", escapement_emf(450)),
+    ("text_escapement_90.emf", escapement_emf(900)),
 ]
 
 
