@@ -138,6 +138,10 @@ struct PolyFill {
     bool winding = false; // non-zero winding; false: alternate (even-odd), so inner figures are holes
     int hatch = -1;       // -1 solid; 0 horizontal, 1 vertical, 2 "\\", 3 "/", 4 cross, 5 diagonal cross
     Color hatchBack = kColorNone; // behind the hatch lines; none: left transparent
+    // A bitmap tiled over the interior instead of the brush colour, its copies at ORIGIN plus
+    // whole multiples of its size. Not owned: it must outlive the call.
+    const Picture* pattern = nullptr;
+    Point patternOrigin;
     friend bool operator==(const PolyFill&, const PolyFill&) = default;
 };
 

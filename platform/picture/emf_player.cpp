@@ -305,8 +305,7 @@ void CreatePatternBrush(Record& r)
     if (!r.cursor.Ok())
         return;
     GdiObject object{ObjectKind::Brush};
-    object.brush.color =
-        r.device.PatternColor(Dib(r.cursor, offBmi, cbBmi, offBits, cbBits)).value_or(Rgb(128, 128, 128));
+    object.brush = r.device.PatternBrush(Dib(r.cursor, offBmi, cbBmi, offBits, cbBits));
     r.device.PutObject(index, object);
 }
 

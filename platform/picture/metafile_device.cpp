@@ -538,6 +538,10 @@ void MetafileDevice::DrawFigures(const std::vector<Figure>& figures)
         fill.hatch = m_state.brush.hatch;
         fill.hatchBack = m_state.opaqueBackground ? m_state.backColor : kColorNone;
     }
+    if (!m_state.brush.hollow && m_state.brush.pattern) {
+        fill.pattern = m_state.brush.pattern.get();
+        fill.patternOrigin = {m_target.left, m_target.top};
+    }
     m_canvas.PolyPolygon(points, counts, fill);
 }
 
@@ -627,7 +631,7 @@ void MetafileDevice::PolyPolygon(const std::vector<DPoint>& points, const std::v
 
 void MetafileDevice::Rectangle(double left, double top, double right, double bottom)
 {
-    if (m_inPath || !Transform().IsAxisAligned() || m_state.brush.hatch >= 0) {
+    if (m_inPath || !Transform().IsAxisAligned() || FillsAsFigures()) {
         Emit({ToFigure({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true)});
         return;
     }
@@ -652,7 +656,7 @@ void MetafileDevice::Rectangle(double left, double top, double right, double bot
 
 void MetafileDevice::Ellipse(double left, double top, double right, double bottom)
 {
-    if (m_inPath || !Transform().IsAxisAligned() || m_state.brush.hatch >= 0 || CentredWidePen()) {
+    if (m_inPath || !Transform().IsAxisAligned() || FillsAsFigures() || CentredWidePen()) {
         Emit({ToFigure(EllipsePoints(left, top, right, bottom), true)});
         return;
     }
@@ -749,8 +753,16 @@ void MetafileDevice::PatBlt(double left, double top, double width, double height
     case 0x00550009: m_canvas.InvertRect(rect); break;
     case 0x00AA0029: break; // leaves the destination
     default:
-        if (!m_state.brush.hollow)
-            FillDeviceRect(rect, m_state.brush.color);
+        if (m_state.brush.hollow || !Draws())
+            break;
+        if (m_state.brush.pattern) {
+            ApplyBrush();
+            m_canvas.SetPen(Pen{0, 1, PenStyle::Null});
+            const int x1 = rect.right, y1 = rect.bottom;
+            DrawFigures({Figure{{{rect.left, rect.top}, {x1, rect.top}, {x1, y1}, {rect.left, y1}}, true}});
+            break;
+        }
+        FillDeviceRect(rect, m_state.brush.color);
         break;
     }
 }
@@ -932,12 +944,13 @@ void MetafileDevice::DrawDib(std::string_view dib, double left, double top, doub
     m_canvas.StretchPicture(part ? *part : *picture, rect);
 }
 
-// A pattern brush shows as the average colour of its pattern.
-std::optional<Color> MetafileDevice::PatternColor(std::string_view dib)
+GdiBrush MetafileDevice::PatternBrush(std::string_view dib)
 {
-    const std::unique_ptr<Picture> picture = DecodeWithinBudget(dib);
+    GdiBrush brush;
+    brush.color = Rgb(128, 128, 128);
+    std::unique_ptr<Picture> picture = DecodeWithinBudget(dib);
     if (!picture || picture->Pixels().empty())
-        return std::nullopt;
+        return brush;
     uint64_t r = 0, g = 0, b = 0;
     for (uint32_t pixel : picture->Pixels()) {
         r += (pixel >> 16) & 0xFF;
@@ -945,7 +958,9 @@ std::optional<Color> MetafileDevice::PatternColor(std::string_view dib)
         b += pixel & 0xFF;
     }
     const uint64_t n = picture->Pixels().size();
-    return Rgb(int(r / n), int(g / n), int(b / n));
+    brush.color = Rgb(int(r / n), int(g / n), int(b / n));
+    brush.pattern = std::move(picture);
+    return brush;
 }
 
 } // namespace platform::metafile

@@ -8,6 +8,7 @@
 #include "platform/picture/metafile_player.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ void SetPenStyle(GdiPen& pen, uint32_t style);
 struct GdiBrush {
     bool hollow = false;
     int hatch = -1; // hatch style 0..5, or -1 for a solid brush
-    Color color = Rgb(255, 255, 255);
+    Color color = Rgb(255, 255, 255); // a pattern's average colour where it cannot be tiled
+    std::shared_ptr<const Picture> pattern; // tiled over what the brush fills
 };
 
 struct GdiFont {
@@ -240,7 +242,8 @@ public:
     // bitmap pixels (from its top-left corner) picks the part shown.
     void DrawDib(std::string_view dib, double left, double top, double width, double height,
                  const Rect& source, uint32_t rop);
-    std::optional<Color> PatternColor(std::string_view dib);
+    // A brush tiling the DIB; a grey one when it cannot be decoded.
+    GdiBrush PatternBrush(std::string_view dib);
 
     // True once the time budget is spent; read every few records and around every bitmap, whose
     // decoding is the one step that can take long.
@@ -254,6 +257,8 @@ private:
     // figures the canvas strokes centred) rather than inside their bounds.
     bool CentredWidePen();
     void ApplyBrush();
+    // Whether the brush fills through figures (hatches and patterns) rather than plain shapes.
+    bool FillsAsFigures() const { return m_state.brush.hatch >= 0 || m_state.brush.pattern; }
     bool Draws() const { return m_state.rop2 != 11; } // R2_NOP leaves every pixel
     void Emit(std::vector<Figure> figures);
     void DrawFigures(const std::vector<Figure>& figures);

@@ -188,7 +188,7 @@ void CreateDibPatternBrush(Record& r)
 {
     GdiObject object{ObjectKind::Brush};
     r.cursor.Skip(4); // style, colour usage
-    object.brush.color = r.device.PatternColor(r.cursor.TakeRest()).value_or(Rgb(128, 128, 128));
+    object.brush = r.device.PatternBrush(r.cursor.TakeRest());
     AddObject(r, object);
 }
 

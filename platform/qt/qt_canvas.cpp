@@ -627,8 +627,14 @@ void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> c
     m_painter->setPen(OutlinePen(m_pen));
     if (!IsNoneColor(m_brush) && fill.hatch >= 0 && !IsNoneColor(fill.hatchBack))
         m_painter->fillPath(path, ToQColor(fill.hatchBack));
-    m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush)
-                                             : QBrush(ToQColor(m_brush), HatchPattern(fill.hatch)));
+    if (fill.pattern && fill.pattern->Width() > 0 && fill.pattern->Height() > 0) {
+        QBrush tiles(PictureCache::Shared().Ready(*fill.pattern, kColorNone));
+        tiles.setTransform(QTransform::fromTranslate(fill.patternOrigin.x, fill.patternOrigin.y));
+        m_painter->setBrush(tiles);
+    } else {
+        m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush)
+                                                 : QBrush(ToQColor(m_brush), HatchPattern(fill.hatch)));
+    }
     m_painter->drawPath(path);
     m_painter->restore();
 }

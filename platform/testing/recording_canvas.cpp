@@ -295,6 +295,9 @@ void RecordingCanvas::PolyPolygon(std::span<const Point> points, std::span<const
         line += " winding";
     if (fill.hatch >= 0)
         line += " hatch=" + std::to_string(fill.hatch) + "/" + ColorText(fill.hatchBack);
+    if (fill.pattern)
+        line += Format(" pattern=%dx%d", fill.pattern->Width(), fill.pattern->Height()) +
+                Format("@%d,%d", fill.patternOrigin.x, fill.patternOrigin.y);
     m_log.push_back(line + " " + PenText() + " brush=" + ColorText(m_brush));
 }
 

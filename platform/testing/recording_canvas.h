@@ -26,7 +26,8 @@
 //   line X1,Y1,X2,Y2 pen=C/W[/dot|dash|dashdot|null][/flat|square][/bevel|miter]
 //   rect L,T,R,B pen=... brush=C      ellipse L,T,R,B pen=... brush=C
 //   polygon X,Y X,Y ... pen=... brush=C
-//   polypolygon X,Y X,Y ... | X,Y ... [winding] [hatch=N/C] pen=... brush=C  (figures split by |)
+//   polypolygon X,Y X,Y ... | X,Y ... [winding] [hatch=N/C] [pattern=WxH@X,Y] pen=... brush=C
+//                             (figures split by |)
 //   polyline X,Y X,Y ... pen=...
 //   invert L,T,R,B            focus L,T,R,B
 //   clip push | clip L,T,R,B -> L,T,R,B | clip pop

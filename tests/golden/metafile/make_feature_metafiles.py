@@ -8,7 +8,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "sample"))
-from sample_metafiles import Emf, Wmf, colorref  # noqa: E402
+from sample_metafiles import Emf, Wmf, colorref, dib  # noqa: E402
 
 RED, BLUE, GREEN = colorref(200, 30, 30), colorref(40, 70, 200), colorref(40, 150, 60)
 
@@ -158,6 +158,20 @@ def escapement_emf(tenths):
     return make
 
 
+def pattern_emf():
+    """An 8 x 8 checked pattern brush filling a rectangle and an ellipse, tiled from the
+    picture's corner."""
+    e = emf_base()
+    pattern = dib(8, 8, lambda x, y: (200, 30, 30) if (x // 4 + y // 4) % 2 else (250, 240, 160))
+    info, bits = pattern[:40], pattern[40:]
+    h = e.handle()
+    e.record(94, struct.pack("<6I", h, 0, 32, len(info), 32 + len(info), len(bits)) + info + bits)
+    e.ints(37, h)
+    e.ints(43, 10, 10, 60, 80)
+    e.ints(42, 65, 10, 115, 80)
+    return e.bytes()
+
+
 FEATURES = [
     ("clip_exclude.wmf", clip_exclude_wmf),
     ("clip_saved.emf", clip_saved_emf),
@@ -178,6 +192,7 @@ FEATURES = [
     ("text_escapement_0.emf", escapement_emf(0)),
     ("text_escapement_45.emf", escapement_emf(450)),
     ("text_escapement_90.emf", escapement_emf(900)),
+    ("brush_pattern.emf", pattern_emf),
 ]
 
 
