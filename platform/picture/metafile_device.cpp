@@ -726,9 +726,54 @@ void MetafileDevice::RoundRect(double left, double top, double right, double bot
     Emit({ToFigure(points, true)});
 }
 
+// Arcs on an unturned device are worked out in device pixels, as the direction is a direction
+// on the device (a mapping that flips an axis does not turn it round) and the ellipse, as a
+// one-pixel ellipse does, fits in its rectangle less the right and bottom edges.
+std::optional<Figure> MetafileDevice::DeviceArc(ArcKind kind, double left, double top, double right, double bottom,
+                                                DPoint start, DPoint end)
+{
+    const XForm& t = Transform();
+    const auto device = [&](DPoint p) {
+        return DPoint{p.x * t.m11 + p.y * t.m21 + t.dx, p.x * t.m12 + p.y * t.m22 + t.dy};
+    };
+    const Rect box = ToDeviceRect(left, top, right, bottom);
+    const double l = box.left, r = std::max(box.left, box.right - 1);
+    const double tp = box.top, b = std::max(box.top, box.bottom - 1);
+    const double cx = (l + r) / 2, cy = (tp + b) / 2, rx = (r - l) / 2, ry = (b - tp) / 2;
+    if (rx <= 0 || ry <= 0)
+        return std::nullopt;
+    const auto angle = [&](DPoint p) {
+        const DPoint d = device(p);
+        return std::atan2(-(d.y - cy) / ry, (d.x - cx) / rx);
+    };
+    const double a0 = angle(start);
+    double sweep = angle(end) - a0;
+    if (m_state.clockwiseArcs) {
+        if (sweep >= 0)
+            sweep -= 2 * kPi;
+    } else if (sweep <= 0) {
+        sweep += 2 * kPi;
+    }
+    const int steps = ClampedPixels(std::floor((rx + ry) * std::abs(sweep) / 3), 8, 256);
+    Figure figure;
+    figure.closed = kind != ArcKind::Arc;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = a0 + sweep * i / steps;
+        figure.points.push_back({SaturateRounded(cx + rx * std::cos(a), kMetafileRange),
+                                 SaturateRounded(cy - ry * std::sin(a), kMetafileRange)});
+    }
+    if (kind == ArcKind::Pie)
+        figure.points.push_back({SaturateRounded(cx, kMetafileRange), SaturateRounded(cy, kMetafileRange)});
+    return figure;
+}
+
 void MetafileDevice::Arc(ArcKind kind, double left, double top, double right, double bottom, DPoint start, DPoint end)
 {
-    Transform();
+    if (Transform().IsAxisAligned()) {
+        if (std::optional<Figure> figure = DeviceArc(kind, left, top, right, bottom, start, end))
+            Emit({std::move(*figure)});
+        return;
+    }
     std::vector<DPoint> points = ArcPoints(left, top, right, bottom, start, end);
     if (points.empty())
         return;

@@ -270,6 +270,8 @@ private:
     std::vector<DPoint> ArcPoints(double left, double top, double right, double bottom, DPoint start,
                                   DPoint end) const;
     Figure ToFigure(const std::vector<DPoint>& points, bool closed);
+    std::optional<Figure> DeviceArc(ArcKind kind, double left, double top, double right, double bottom, DPoint start,
+                                    DPoint end);
     void ResetObjectSelection(int index);
     // Decodes a DIB when its header's pixel count fits this bitmap's and this play's budget and
     // time is left; null otherwise.

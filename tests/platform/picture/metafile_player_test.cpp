@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
+#include <climits>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -313,17 +315,51 @@ TEST(MetafilePlayerTest, EmfRecordsDrawTheirCalls)
     }
 }
 
+// The topmost y of the points of a "polyline" or "polypolygon" line.
+int TopOf(const std::string& line)
+{
+    int top = INT32_MAX;
+    size_t at = line.find(' ');
+    while (at != std::string::npos && at + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[at + 1]))) {
+        const size_t comma = line.find(',', at);
+        top = std::min(top, std::stoi(line.substr(comma + 1)));
+        at = line.find(' ', comma);
+    }
+    return top;
+}
+
 TEST(MetafilePlayerTest, ArcsRunCounterClockwiseFromStartToEnd)
 {
-    // A quarter of the circle in (0,0)-(40,40), from its right to its top.
+    // A quarter of the circle in (0,0)-(40,40), from its right to its top. As a one-pixel
+    // ellipse it fits in the rectangle less its right and bottom edges.
     const Played arc = Play(Wmf().Call(0x0817, {0, 0, 40, 40, 40, 20, 20, 0}).Bytes());
     ASSERT_EQ(arc.lines.size(), 1u);
-    EXPECT_EQ(arc.lines[0].rfind("polyline 40,20 ", 0), 0u) << arc.lines[0];
-    EXPECT_NE(arc.lines[0].find(" 34,6 "), std::string::npos) << arc.lines[0]; // the 45-degree point
+    EXPECT_EQ(arc.lines[0].rfind("polyline 39,20 ", 0), 0u) << arc.lines[0];
+    EXPECT_NE(arc.lines[0].find(" 34,6 "), std::string::npos) << arc.lines[0]; // about 45 degrees
     EXPECT_NE(arc.lines[0].find(" 20,0 pen="), std::string::npos) << arc.lines[0];
     const Played pie = Play(Wmf().Call(0x081A, {0, 0, 40, 40, 40, 20, 20, 0}).Bytes());
     ASSERT_EQ(pie.lines.size(), 1u);
     EXPECT_NE(pie.lines[0].find(" 20,0 20,20 pen="), std::string::npos) << pie.lines[0];
+}
+
+// The direction is the device's: a mapping with y growing upwards does not turn it round. From
+// the right of the circle to its bottom (as the device shows it), counter-clockwise passes over
+// the top; clockwise goes the short way below.
+TEST(MetafilePlayerTest, ArcDirectionIsOnTheDevice)
+{
+    const auto yUp = [](bool clockwise) {
+        Emf emf;
+        emf.Ints(17, {8}).Ints(9, {100, 100}).Ints(11, {100, -100}).Ints(12, {0, 100});
+        if (clockwise)
+            emf.Ints(57, {2});
+        return emf.Ints(45, {0, 0, 40, 40, 40, 20, 20, 0}).Bytes();
+    };
+    const Played counter = Play(yUp(false));
+    ASSERT_EQ(counter.lines.size(), 1u);
+    EXPECT_EQ(TopOf(counter.lines[0]), 60) << counter.lines[0];
+    const Played clockwise = Play(yUp(true));
+    ASSERT_EQ(clockwise.lines.size(), 1u);
+    EXPECT_EQ(TopOf(clockwise.lines[0]), 80) << clockwise.lines[0];
 }
 
 struct FailureCase {
