@@ -405,6 +405,27 @@ void PolyPoly(Record& r)
     }
 }
 
+void PolyDraw(Record& r)
+{
+    const bool small = r.type == 92;
+    r.cursor.Skip(16);
+    const uint32_t count = r.cursor.ReadU32LE();
+    std::vector<DPoint> points;
+    if (!r.cursor.Ok() || !ReadPoints(r.cursor, count, small, points) || !r.cursor.Has(count))
+        return;
+    const std::string_view types = r.cursor.Take(count);
+    r.device.PolyDraw(points, std::vector<uint8_t>(types.begin(), types.end()));
+}
+
+void AngleArc(Record& r)
+{
+    const DPoint centre = ReadPoint(r.cursor);
+    const uint32_t radius = r.cursor.ReadU32LE();
+    const float start = ReadFloat(r.cursor), sweep = ReadFloat(r.cursor);
+    if (r.cursor.Ok())
+        r.device.AngleArc(centre, radius, start, sweep);
+}
+
 void BoxShape(Record& r)
 {
     const Box b = ReadBox(r.cursor);
@@ -571,13 +592,13 @@ constexpr auto kHandlers = std::to_array<Entry>({
     {27, MoveTo}, {29, ExcludeClipRect}, {30, IntersectClipRect}, {31, ScaleExt}, {32, ScaleExt}, {33, SaveDc},
     {34, RestoreDc}, {35, SetWorldTransform}, {36, ModifyWorldTransform}, {37, SelectObject},
     {38, CreatePen}, {39, CreateBrush}, {40, DeleteObject}, {42, BoxShape}, {43, BoxShape},
-    {44, RoundRect}, {45, ArcShape}, {46, ArcShape}, {47, ArcShape}, {49, CreateOther},
-    {54, LineTo}, {55, ArcShape}, {57, SetValue}, {59, PathRecord}, {60, PathRecord},
+    {41, AngleArc}, {44, RoundRect}, {45, ArcShape}, {46, ArcShape}, {47, ArcShape}, {49, CreateOther},
+    {54, LineTo}, {55, ArcShape}, {56, PolyDraw}, {57, SetValue}, {59, PathRecord}, {60, PathRecord},
     {61, PathRecord}, {62, PathRecord}, {63, PathRecord}, {64, PathRecord}, {65, PathRecord},
     {66, PathRecord}, {67, SelectClipPath}, {68, PathRecord}, {75, ExtSelectClipRgn}, {76, Blt},
     {77, Blt}, {80, StretchDibits}, {81, StretchDibits}, {82, CreateFont}, {83, ExtTextOut},
     {84, ExtTextOut}, {85, Poly}, {86, Poly}, {87, Poly}, {88, Poly}, {89, Poly}, {90, PolyPoly},
-    {91, PolyPoly}, {93, CreatePatternBrush}, {94, CreatePatternBrush}, {95, ExtCreatePen},
+    {91, PolyPoly}, {92, PolyDraw}, {93, CreatePatternBrush}, {94, CreatePatternBrush}, {95, ExtCreatePen},
 });
 
 constexpr std::array<Handler, 96> BuildTable()

@@ -629,6 +629,67 @@ void MetafileDevice::PolyPolygon(const std::vector<DPoint>& points, const std::v
     Emit(std::move(figures));
 }
 
+void MetafileDevice::PolyDraw(const std::vector<DPoint>& points, const std::vector<uint8_t>& types)
+{
+    std::vector<std::vector<DPoint>> figures{{m_state.position}};
+    DPoint figureStart = m_state.position;
+    for (size_t i = 0; i < points.size() && i < types.size(); ++i) {
+        const uint8_t type = types[i] & 6;
+        if (type == 6) {
+            figures.push_back({points[i]});
+            figureStart = points[i];
+        } else if (type == 2) {
+            figures.back().push_back(points[i]);
+        } else if (type == 4 && i + 2 < points.size() && i + 2 < types.size()) {
+            const std::vector<DPoint> curve = Bezier(figures.back().back(), points[i], points[i + 1], points[i + 2]);
+            figures.back().insert(figures.back().end(), curve.begin(), curve.end());
+            i += 2;
+        } else {
+            break;
+        }
+        if (types[i] & 1) {
+            figures.back().push_back(figureStart);
+            figures.push_back({figureStart});
+        }
+    }
+    m_state.position = figures.back().back();
+    std::vector<Figure> out;
+    for (const std::vector<DPoint>& figure : figures) {
+        if (figure.size() >= 2)
+            out.push_back(ToFigure(figure, false));
+    }
+    if (m_inPath) {
+        for (Figure& figure : out) {
+            if (m_pathPoints + figure.points.size() > kMaxMetafilePathPoints)
+                return;
+            m_pathPoints += figure.points.size();
+            m_path.push_back(std::move(figure));
+        }
+        return;
+    }
+    if (Draws()) {
+        ApplyPen();
+        m_canvas.SetBrush(kColorNone);
+        DrawFigures(out);
+    }
+}
+
+void MetafileDevice::AngleArc(DPoint centre, double radius, double startDegrees, double sweepDegrees)
+{
+    if (!std::isfinite(radius) || !std::isfinite(startDegrees) || !std::isfinite(sweepDegrees))
+        return;
+    sweepDegrees = std::clamp(sweepDegrees, -360.0, 360.0);
+    const double a0 = startDegrees * kPi / 180, sweep = sweepDegrees * kPi / 180;
+    const double pixels = radius * (DeviceScaleX() + DeviceScaleY()) / 2 * std::abs(sweep);
+    const int steps = ClampedPixels(std::floor(pixels / 3), 8, 256);
+    std::vector<DPoint> points;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = a0 + sweep * i / steps;
+        points.push_back({centre.x + radius * std::cos(a), centre.y - radius * std::sin(a)});
+    }
+    Polyline(points, true);
+}
+
 void MetafileDevice::Rectangle(double left, double top, double right, double bottom)
 {
     if (m_inPath || !Transform().IsAxisAligned() || FillsAsFigures()) {
@@ -935,6 +996,23 @@ std::unique_ptr<Picture> Cropped(const Picture& picture, const Rect& source)
                                      std::string());
 }
 
+std::unique_ptr<Picture> Mirrored(const Picture& picture, bool across, bool upDown)
+{
+    const int w = picture.Width(), h = picture.Height();
+    if (picture.Pixels().size() != size_t(w) * size_t(h))
+        return nullptr;
+    std::vector<uint32_t> pixels(picture.Pixels().size());
+    for (int y = 0; y < h; ++y) {
+        const auto row = picture.Pixels().begin() + ptrdiff_t(upDown ? h - 1 - y : y) * w;
+        const auto out = pixels.begin() + ptrdiff_t(y) * w;
+        if (across)
+            std::reverse_copy(row, row + w, out);
+        else
+            std::copy(row, row + w, out);
+    }
+    return std::make_unique<Picture>(PictureFormat::Bitmap, w, h, std::move(pixels), std::string());
+}
+
 // Width and height from the info header (40 bytes or more) or the old core header (12 bytes).
 std::optional<uint64_t> DibPixels(std::string_view dib)
 {
@@ -985,8 +1063,14 @@ void MetafileDevice::DrawDib(std::string_view dib, double left, double top, doub
     const Rect rect = ToDeviceRect(left, top, left + width, top + height);
     if (rect.IsEmpty())
         return;
-    const std::unique_ptr<Picture> part = Cropped(*picture, source);
+    std::unique_ptr<Picture> part = Cropped(*picture, source);
+    // A destination whose extent runs right to left or bottom to top on the device mirrors the
+    // bitmap that way.
+    const Point from = ToDevice(left, top), to = ToDevice(left + width, top + height);
+    if (Transform().IsAxisAligned() && (to.x < from.x || to.y < from.y))
+        part = Mirrored(part ? *part : *picture, to.x < from.x, to.y < from.y);
     m_canvas.StretchPicture(part ? *part : *picture, rect);
+    OutOfTime();
 }
 
 GdiBrush MetafileDevice::PatternBrush(std::string_view dib)

@@ -217,6 +217,12 @@ public:
     void Polyline(const std::vector<DPoint>& points, bool fromCurrent = false);
     void PolyBezier(const std::vector<DPoint>& points, bool fromCurrent = false);
     void PolyPolygon(const std::vector<DPoint>& points, const std::vector<uint32_t>& counts);
+    // Lines and curves by point types (move 6, line 2, curve 4, each line or curve possibly
+    // closing its figure with 1), from the current position; stroked, never filled.
+    void PolyDraw(const std::vector<DPoint>& points, const std::vector<uint8_t>& types);
+    // A line from the current position to the start of an arc of a circle, then the arc;
+    // angles in degrees counter-clockwise, a negative sweep clockwise.
+    void AngleArc(DPoint centre, double radius, double startDegrees, double sweepDegrees);
     void Rectangle(double left, double top, double right, double bottom);
     void RoundRect(double left, double top, double right, double bottom, double width, double height);
     void Ellipse(double left, double top, double right, double bottom);

@@ -172,6 +172,30 @@ def pattern_emf():
     return e.bytes()
 
 
+def poly_draw_emf():
+    """PolyDraw: a moved-to triangle closed by its last line's flag, then a curve; and AngleArc
+    from the current position, a half circle counter-clockwise."""
+    e = emf_base()
+    pts = [(10, 70), (40, 20), (70, 70), (80, 10), (110, 10), (110, 40), (90, 40)]
+    types = [6, 2, 2 | 1, 6, 4, 4, 4]
+    e.record(92, struct.pack("<4iI", 0, 0, 0, 0, len(pts)) + b"".join(struct.pack("<hh", *p) for p in pts) +
+             bytes(types))
+    e.ints(27, 20, 85)                                  # MoveToEx
+    e.record(41, struct.pack("<iiIff", 60, 85, 15, 180.0, -180.0))   # AngleArc, clockwise half
+    return e.bytes()
+
+
+def blit_mirrored_emf():
+    """The same bitmap upright and with the destination's width and height negative: mirrored
+    both ways."""
+    e = emf_base()
+    tile = dib(16, 16, lambda x, y: [(200, 40, 40), (40, 160, 60), (40, 80, 200), (230, 180, 30)][
+        (y >= 8) * 2 + (x >= 8)])
+    e.stretch_dib(10, 10, 40, 40, tile)
+    e.stretch_dib(110, 80, -40, -40, tile)
+    return e.bytes()
+
+
 FEATURES = [
     ("clip_exclude.wmf", clip_exclude_wmf),
     ("clip_saved.emf", clip_saved_emf),
@@ -193,6 +217,8 @@ FEATURES = [
     ("text_escapement_45.emf", escapement_emf(450)),
     ("text_escapement_90.emf", escapement_emf(900)),
     ("brush_pattern.emf", pattern_emf),
+    ("poly_draw.emf", poly_draw_emf),
+    ("blit_mirrored.emf", blit_mirrored_emf),
 ]
 
 
