@@ -190,6 +190,13 @@ void IntersectClipRect(Record& r)
         r.device.IntersectClip(b.left, b.top, b.right, b.bottom);
 }
 
+void OffsetClipRgn(Record& r)
+{
+    const DPoint offset = ReadPoint(r.cursor);
+    if (r.cursor.Ok())
+        r.device.OffsetClip(offset.x, offset.y);
+}
+
 void ExcludeClipRect(Record& r)
 {
     const Box b = ReadBox(r.cursor);
@@ -589,7 +596,7 @@ constexpr auto kHandlers = std::to_array<Entry>({
     {2, Poly}, {3, Poly}, {4, Poly}, {5, Poly}, {6, Poly}, {7, PolyPoly}, {8, PolyPoly},
     {9, SetPair}, {10, SetPair}, {11, SetPair}, {12, SetPair}, {15, SetPixel}, {17, SetMapMode},
     {18, SetValue}, {19, SetValue}, {20, SetValue}, {22, SetValue}, {24, SetValue}, {25, SetValue},
-    {27, MoveTo}, {29, ExcludeClipRect}, {30, IntersectClipRect}, {31, ScaleExt}, {32, ScaleExt}, {33, SaveDc},
+    {26, OffsetClipRgn}, {27, MoveTo}, {29, ExcludeClipRect}, {30, IntersectClipRect}, {31, ScaleExt}, {32, ScaleExt}, {33, SaveDc},
     {34, RestoreDc}, {35, SetWorldTransform}, {36, ModifyWorldTransform}, {37, SelectObject},
     {38, CreatePen}, {39, CreateBrush}, {40, DeleteObject}, {42, BoxShape}, {43, BoxShape},
     {41, AngleArc}, {44, RoundRect}, {45, ArcShape}, {46, ArcShape}, {47, ArcShape}, {49, CreateOther},

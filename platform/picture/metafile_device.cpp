@@ -258,10 +258,20 @@ void MetafileDevice::SelectObject(uint32_t index)
         m_state.fontObject = int(index);
         break;
     case ObjectKind::Region:
-        // Selecting a region makes it the clip; its bounds stand for it.
-        if (object->region)
+        // Selecting a region makes it the clip.
+        if (object->regionRects.size() > 1) {
+            std::vector<Point> points;
+            std::vector<int> counts;
+            for (const Rect& r : object->regionRects) {
+                const Rect d = ToDeviceRect(r.left, r.top, r.right, r.bottom);
+                points.insert(points.end(), {{d.left, d.top}, {d.right, d.top}, {d.right, d.bottom}, {d.left, d.bottom}});
+                counts.push_back(4);
+            }
+            CombineDeviceClip(std::move(points), std::move(counts), false, rgnCopy);
+        } else if (object->region) {
             SetDeviceClip(ToDeviceRect(object->region->left, object->region->top, object->region->right,
                                        object->region->bottom));
+        }
         break;
     case ObjectKind::Palette:
     case ObjectKind::Other:
@@ -383,6 +393,20 @@ void MetafileDevice::CombineDeviceClip(std::vector<Point> points, std::vector<in
 void MetafileDevice::IntersectClip(double left, double top, double right, double bottom)
 {
     IntersectDeviceClip(ToDeviceRect(left, top, right, bottom));
+}
+
+void MetafileDevice::OffsetClip(double dx, double dy)
+{
+    const XForm& t = Transform();
+    const int x = SaturateRounded(dx * t.m11 + dy * t.m21, kMetafileRange);
+    const int y = SaturateRounded(dx * t.m12 + dy * t.m22, kMetafileRange);
+    for (ClipStep& step : m_state.clip) {
+        if (step.rect)
+            *step.rect = {step.rect->left + x, step.rect->top + y, step.rect->right + x, step.rect->bottom + y};
+        for (Point& p : step.points)
+            p = {p.x + x, p.y + y};
+    }
+    ApplyClip();
 }
 
 // The rectangle's corners pass through the transform, so a rotated exclusion stays rotated; an

@@ -81,7 +81,8 @@ struct GdiObject {
     GdiPen pen;
     GdiBrush brush;
     GdiFont font;
-    std::optional<Rect> region; // a region's bounds in logical units (WMF) or device pixels (EMF)
+    std::optional<Rect> region; // a region's bounds in logical units
+    std::vector<Rect> regionRects; // and its rectangles, when it has more than its bounds
 };
 
 // Mapping modes.
@@ -198,6 +199,8 @@ public:
     void IntersectDeviceClip(const Rect& rect);
     // Combines the clip with device figures in a region mode (rgnAnd .. rgnCopy).
     void CombineDeviceClip(std::vector<Point> points, std::vector<int> counts, bool winding, int mode);
+    // Moves the clip by a logical distance.
+    void OffsetClip(double dx, double dy);
     // Takes a logical rectangle out of the clip.
     void ExcludeClip(double left, double top, double right, double bottom);
 

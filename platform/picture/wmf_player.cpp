@@ -206,15 +206,37 @@ void CreateFont(Record& r)
     AddObject(r, object);
 }
 
+// Bounds, then scans: each a count of x coordinates, its top and bottom, that many coordinates
+// in left-right pairs and the count again.
 void CreateRegion(Record& r)
 {
     GdiObject object{ObjectKind::Region};
-    r.cursor.Skip(14); // chain, type, count, size, scan count, largest scan
+    r.cursor.Skip(10); // chain, type, count, size
+    const uint16_t scans = r.cursor.ReadU16LE();
+    r.cursor.Skip(2); // largest scan
     const int16_t left = r.cursor.ReadI16LE(), top = r.cursor.ReadI16LE(), right = r.cursor.ReadI16LE(),
                   bottom = r.cursor.ReadI16LE();
     if (r.cursor.Ok())
         object.region = Rect{left, top, right, bottom};
+    for (uint16_t i = 0; i < scans && r.cursor.Has(6); ++i) {
+        const uint16_t count = r.cursor.ReadU16LE();
+        const int16_t scanTop = r.cursor.ReadI16LE(), scanBottom = r.cursor.ReadI16LE();
+        if (!r.cursor.Has(size_t(count) * 2 + 2))
+            break;
+        for (uint16_t k = 0; k + 1 < count; k += 2) {
+            const int16_t x0 = r.cursor.ReadI16LE(), x1 = r.cursor.ReadI16LE();
+            object.regionRects.push_back({x0, scanTop, x1, scanBottom});
+        }
+        r.cursor.Skip(size_t(count % 2) * 2 + 2);
+    }
     AddObject(r, object);
+}
+
+void OffsetClipRgn(Record& r)
+{
+    const DPoint offset = ReadPoint(r.cursor);
+    if (r.cursor.Ok())
+        r.device.OffsetClip(offset.x, offset.y);
 }
 
 // ---- Drawing
@@ -464,6 +486,7 @@ constexpr auto kHandlers = std::to_array<Entry>({
     {0x020F, OffsetWindowOrg},
     {0x0213, LineTo},
     {0x0214, MoveTo},
+    {0x0220, OffsetClipRgn},
     {0x02FA, CreatePen},
     {0x02FB, CreateFont},
     {0x02FC, CreateBrush},
@@ -493,6 +516,10 @@ constexpr auto kHandlers = std::to_array<Entry>({
     {0x0D33, SetDibitsToDevice},
     {0x0F43, DibStretch},
 });
+
+static_assert(std::is_sorted(kHandlers.begin(), kHandlers.end(),
+                             [](const Entry& a, const Entry& b) { return a.function < b.function; }),
+              "the handlers are looked up by binary search");
 
 Handler FindHandler(uint16_t function)
 {

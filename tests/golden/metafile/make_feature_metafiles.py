@@ -196,6 +196,21 @@ def blit_mirrored_emf():
     return e.bytes()
 
 
+def clip_region_wmf():
+    """A region of two scans (an L shape) selected as the clip, then moved right by 10 units."""
+    w = Wmf()
+    scans = [(10, 40, [(10, 100)]), (40, 80, [(10, 50)])]
+    body = b"".join(struct.pack("<Hhh", 2 * len(xs), top, bottom) + b"".join(struct.pack("<hh", *x) for x in xs) +
+                    struct.pack("<H", 2 * len(xs)) for top, bottom, xs in scans)
+    w.create(0x06FF, struct.pack("<HHIHHH4h", 0, 6, 0, 22 + len(body), len(scans), 10, 10, 10, 100, 80) + body)
+    brush = w.brush(0, BLUE)
+    w.words(0x012D, brush)
+    w.words(0x012D, 0)                              # the region: the clip
+    w.words(0x0220, 10, 0)                          # OffsetClipRgn
+    w.words(0x041B, 0, 0, 120, 90)
+    return w.bytes((0, 0, 120, 90), 96)
+
+
 FEATURES = [
     ("clip_exclude.wmf", clip_exclude_wmf),
     ("clip_saved.emf", clip_saved_emf),
@@ -206,6 +221,7 @@ FEATURES = [
     ("clip_region_xor.emf", clip_region_emf(3)),
     ("clip_region_diff.emf", clip_region_emf(4)),
     ("clip_region_copy.emf", clip_region_emf(5)),
+    ("clip_region.wmf", clip_region_wmf),
     ("slot_rule.wmf", slot_rule_wmf),
     ("arc_counterclockwise.emf", arc_emf(False)),
     ("arc_clockwise.emf", arc_emf(True)),
