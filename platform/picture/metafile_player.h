@@ -29,10 +29,11 @@ constexpr int kMetafileCoordinateLimit = 1 << 22;
 // A path collects at most this many points; figures past it are left out.
 constexpr size_t kMaxMetafilePathPoints = 1 << 20;
 // Bitmaps inside a metafile are decoded only within these pixel counts, read from their headers
-// before anything is allocated: one bitmap (a 4096 x 4096 photograph fits) and all of one play.
-// Bitmaps past either are left out; the rest of the picture still draws.
-constexpr uint64_t kMaxMetafileBitmapPixels = uint64_t(1) << 24;
-constexpr uint64_t kMaxMetafilePlayPixels = uint64_t(1) << 26;
+// before anything is allocated: one bitmap (a 3840 x 2160 screenshot fits) and all of one play,
+// so that a play decodes at most 128 MB of pixels in all. Bitmaps past either are left out; the
+// rest of the picture still draws.
+constexpr uint64_t kMaxMetafileBitmapPixels = uint64_t(1) << 23;
+constexpr uint64_t kMaxMetafilePlayPixels = uint64_t(1) << 25;
 
 // Turns the bytes of a device-independent bitmap (an info header, its colour table and the
 // bits) into a picture; null when they are not one. The decoders live with the toolkit's

@@ -607,6 +607,23 @@ Qt::BrushStyle HatchPattern(int hatch)
 
 void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> counts, const PolyFill& fill)
 {
+    // One plain figure is a polygon, which the painter fills without building a path.
+    if (counts.size() == 1 && counts[0] >= 0 && size_t(counts[0]) <= points.size() && fill.hatch < 0 &&
+        !fill.pattern) {
+        if (counts[0] < 2)
+            return;
+        Flush();
+        QPolygon polygon;
+        polygon.reserve(counts[0]);
+        for (const Point& p : points.first(size_t(counts[0])))
+            polygon << QPoint(p.x, p.y);
+        m_painter->save();
+        m_painter->setPen(OutlinePen(m_pen));
+        m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush)));
+        m_painter->drawPolygon(polygon, fill.winding ? Qt::WindingFill : Qt::OddEvenFill);
+        m_painter->restore();
+        return;
+    }
     QPainterPath path;
     size_t at = 0;
     for (int count : counts) {

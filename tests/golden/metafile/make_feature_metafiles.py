@@ -263,7 +263,7 @@ def main():
                                                    "fuzz", "corpus", "metafile_fuzz")
         # Fuzz inputs start with two bytes that pick the target's size.
         for name, data in [("bomb_bitmap_huge", bomb_wmf(2, 10000, 10000)),
-                           ("bomb_bitmaps_many", bomb_wmf(8, 4096, 4096))]:
+                           ("bomb_bitmaps_many", bomb_wmf(8, 4096, 2048))]:
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(b"\x1e\x16" + data)
         return
