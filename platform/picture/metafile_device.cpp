@@ -483,9 +483,9 @@ int MetafileDevice::PenPixels()
     return ClampedPixels(pen.width * scale, 1, 4096);
 }
 
-bool MetafileDevice::CentredWidePen()
+bool MetafileDevice::WidePen()
 {
-    return m_state.pen.style != PenStyle::Null && !m_state.pen.insideFrame && PenPixels() > 1;
+    return m_state.pen.style != PenStyle::Null && PenPixels() > 1;
 }
 
 void MetafileDevice::ApplyPen()
@@ -720,15 +720,25 @@ void MetafileDevice::Rectangle(double left, double top, double right, double bot
         Emit({ToFigure({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true)});
         return;
     }
-    if (CentredWidePen()) {
+    if (WidePen()) {
         // The outline runs through the edge pixels a one-pixel pen would draw, the right and
-        // bottom ones inside the rectangle, and the wide pen is centred on it.
+        // bottom ones inside the rectangle, and the wide pen is centred on it; an inside-frame
+        // pen's outline is moved in by half its width, so that the pen ends at the bounds.
         const Rect r = ToDeviceRect(left, top, right, bottom);
-        const int x1 = std::max(r.left, r.right - 1), y1 = std::max(r.top, r.bottom - 1);
+        const int w = PenPixels();
+        int x0 = r.left, y0 = r.top, x1 = r.right - 1, y1 = r.bottom - 1;
+        if (m_state.pen.insideFrame) {
+            x0 += w / 2;
+            y0 += w / 2;
+            x1 = r.right - (w + 1) / 2;
+            y1 = r.bottom - (w + 1) / 2;
+        }
+        x1 = std::max(x0, x1);
+        y1 = std::max(y0, y1);
         if (Draws()) {
             ApplyPen();
             ApplyBrush();
-            DrawFigures({Figure{{{r.left, r.top}, {x1, r.top}, {x1, y1}, {r.left, y1}}, true}});
+            DrawFigures({Figure{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, true}});
         }
         return;
     }
@@ -741,7 +751,16 @@ void MetafileDevice::Rectangle(double left, double top, double right, double bot
 
 void MetafileDevice::Ellipse(double left, double top, double right, double bottom)
 {
-    if (m_inPath || !Transform().IsAxisAligned() || FillsAsFigures() || CentredWidePen()) {
+    if (!m_inPath && WidePen() && m_state.pen.insideFrame && Transform().IsAxisAligned()) {
+        // Moved in by half the pen's width, in logical units each way.
+        const double insetX = PenPixels() / 2.0 / std::max(DeviceScaleX(), 1e-9);
+        const double insetY = PenPixels() / 2.0 / std::max(DeviceScaleY(), 1e-9);
+        const double l = std::min(left, right) + insetX, r = std::max(left, right) - insetX;
+        const double t = std::min(top, bottom) + insetY, b = std::max(top, bottom) - insetY;
+        Emit({ToFigure(EllipsePoints(l, t, std::max(l, r), std::max(t, b)), true)});
+        return;
+    }
+    if (m_inPath || !Transform().IsAxisAligned() || FillsAsFigures() || WidePen()) {
         Emit({ToFigure(EllipsePoints(left, top, right, bottom), true)});
         return;
     }

@@ -262,9 +262,9 @@ public:
 private:
     void ApplyPen();
     int PenPixels(); // the selected pen's width on the device
-    // Whether shapes outline along their edges with a pen wider than a pixel (then drawn as
-    // figures the canvas strokes centred) rather than inside their bounds.
-    bool CentredWidePen();
+    // Whether shapes outline with a pen wider than a pixel, drawn as figures the canvas strokes
+    // centred (moved in first for an inside-frame pen) rather than as its plain shapes.
+    bool WidePen();
     void ApplyBrush();
     // Whether the brush fills through figures (hatches and patterns) rather than plain shapes.
     bool FillsAsFigures() const { return m_state.brush.hatch >= 0 || m_state.brush.pattern; }
