@@ -25,6 +25,21 @@ void Canvas::PolyPolygon(std::span<const Point> points, std::span<const int> cou
     }
 }
 
+void Canvas::CombineClip(std::span<const Point> points, std::span<const int>, bool, ClipCombine combine)
+{
+    if (combine != ClipCombine::Intersect)
+        return;
+    if (points.empty()) {
+        IntersectClip({});
+        return;
+    }
+    Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Point& p : points)
+        bounds = {std::min(bounds.left, p.x), std::min(bounds.top, p.y), std::max(bounds.right, p.x),
+                  std::max(bounds.bottom, p.y)};
+    IntersectClip(bounds);
+}
+
 void Canvas::Polyline(std::span<const Point> points)
 {
     for (size_t i = 1; i < points.size(); ++i)

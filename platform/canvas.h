@@ -67,6 +67,9 @@ struct FontSpec {
     // Average character width in pixels; 0 keeps the font's own. Any other value scales every
     // advance (and the glyphs) horizontally by width / the font's own average width.
     int width = 0;
+    // Tenths of a degree counter-clockwise: text runs along that angle, its cell turned about the
+    // point TextOut is given. 0 for text along the x axis.
+    int escapement = 0;
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
@@ -111,12 +114,21 @@ enum class PenStyle {
     Null,    // draws nothing (outlines are left out)
 };
 
+// How a pen wider than one pixel ends an open line and joins two segments.
+enum class PenCap { Round, Square, Flat };
+enum class PenJoin { Round, Bevel, Miter };
+
 struct Pen {
     Color color = kColorWindowText;
     int width = 1;
     PenStyle style = PenStyle::Solid;
+    PenCap cap = PenCap::Round;
+    PenJoin join = PenJoin::Round;
     friend bool operator==(const Pen&, const Pen&) = default;
 };
+
+// How a clip shape combines with the current clip.
+enum class ClipCombine { Intersect, Unite, Xor, Subtract };
 
 enum class ReadingOrder { LeftToRight, RightToLeft };
 
@@ -126,6 +138,10 @@ struct PolyFill {
     bool winding = false; // non-zero winding; false: alternate (even-odd), so inner figures are holes
     int hatch = -1;       // -1 solid; 0 horizontal, 1 vertical, 2 "\\", 3 "/", 4 cross, 5 diagonal cross
     Color hatchBack = kColorNone; // behind the hatch lines; none: left transparent
+    // A bitmap tiled over the interior instead of the brush colour, its copies at ORIGIN plus
+    // whole multiples of its size. Not owned: it must outlive the call.
+    const Picture* pattern = nullptr;
+    Point patternOrigin;
     friend bool operator==(const PolyFill&, const PolyFill&) = default;
 };
 
@@ -194,7 +210,8 @@ public:
     // hollow). A rectangle's or ellipse's outline lies inside its bounds. With the null pen a
     // rectangle's fill ends one pixel short at the right and the bottom, as on the platform the
     // documents were made on (callers that fill a background widen the rect by one for it).
-    // Pens wider than one pixel are solid with round ends, whatever their style.
+    // Pens wider than one pixel are solid whatever their style, with the pen's ends and joins;
+    // polygons and lines are stroked centred on their points.
     virtual void SetPen(const Pen& pen) = 0;
     virtual const Pen& GetPen() const = 0;
     virtual void SetBrush(Color color) = 0;
@@ -237,6 +254,13 @@ public:
     virtual void PopClip() = 0;
     // The bounds of the current clip (the whole surface when nothing is clipped).
     virtual Rect ClipBox() const = 0;
+    // Combines the current clip with closed figures (COUNTS gives each figure's number of points)
+    // filled by the even-odd rule, or the non-zero winding rule when WINDING. A rectangle's
+    // figure covers its pixels as FillRect covers them. Pop restores the clip saved before. By
+    // default an intersection narrows the clip to the figures' bounds and the other combinations
+    // leave the clip as it is (never narrower than the exact shape).
+    virtual void CombineClip(std::span<const Point> points, std::span<const int> counts, bool winding,
+                             ClipCombine combine);
 
     // --- Pictures. Bitmaps are drawn through their alpha; metafiles, which the platform does
     // not render, show as a framed placeholder of their size. BLEND, when not the none colour,

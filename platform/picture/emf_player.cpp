@@ -190,29 +190,59 @@ void IntersectClipRect(Record& r)
         r.device.IntersectClip(b.left, b.top, b.right, b.bottom);
 }
 
-// Region rectangles are in device pixels of the reference device; their bounds stand for them.
+void OffsetClipRgn(Record& r)
+{
+    const DPoint offset = ReadPoint(r.cursor);
+    if (r.cursor.Ok())
+        r.device.OffsetClip(offset.x, offset.y);
+}
+
+void ExcludeClipRect(Record& r)
+{
+    const Box b = ReadBox(r.cursor);
+    if (r.cursor.Ok())
+        r.device.ExcludeClip(b.left, b.top, b.right, b.bottom);
+}
+
+// The region's rectangles are in pixels of the reference device. A copy of no region removes
+// the clip.
 void ExtSelectClipRgn(Record& r)
 {
     const uint32_t size = r.cursor.ReadU32LE(), mode = r.cursor.ReadU32LE();
     if (!r.cursor.Ok())
         return;
-    if (size == 0 || !r.cursor.Has(32)) {
-        if (mode == 5)
+    if (size < 32 || !r.cursor.Has(32)) {
+        if (mode == rgnCopy)
             r.device.SetDeviceClip(std::nullopt);
         return;
     }
-    r.cursor.Skip(16); // header size, type, count, size of the rectangles
-    const Box b = ReadBox(r.cursor);
+    r.cursor.Skip(8); // header size, type
+    const uint32_t count = r.cursor.ReadU32LE();
+    r.cursor.Skip(20); // size of the rectangles, bounds
+    if (!r.cursor.Ok() || count > (size - 32) / 16 || !r.cursor.Has(size_t(count) * 16))
+        return;
     const XForm& t = r.device.PageToDevice();
     const auto x = [&](double v) { return SaturateRounded(v * t.m11 + t.dx, kMetafileRange); };
     const auto y = [&](double v) { return SaturateRounded(v * t.m22 + t.dy, kMetafileRange); };
-    const Rect rect{std::min(x(b.left), x(b.right)), std::min(y(b.top), y(b.bottom)), std::max(x(b.left), x(b.right)),
-                    std::max(y(b.top), y(b.bottom))};
-    if (mode == 1)
-        r.device.IntersectDeviceClip(rect);
-    else if (mode == 5)
-        r.device.SetDeviceClip(rect);
-    // FIXME: union, exclusion and xor of clip regions need regions the canvas does not keep.
+    std::vector<Point> points;
+    std::vector<int> counts;
+    std::optional<Rect> only;
+    for (uint32_t i = 0; i < count; ++i) {
+        const Box b = ReadBox(r.cursor);
+        const Rect rect{std::min(x(b.left), x(b.right)), std::min(y(b.top), y(b.bottom)),
+                        std::max(x(b.left), x(b.right)), std::max(y(b.top), y(b.bottom))};
+        only = rect;
+        points.insert(points.end(), {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
+                                     {rect.left, rect.bottom}});
+        counts.push_back(4);
+    }
+    // One rectangle intersected or copied is clipped to as a rectangle.
+    if (count == 1 && mode == rgnAnd)
+        r.device.IntersectDeviceClip(*only);
+    else if (count == 1 && mode == rgnCopy)
+        r.device.SetDeviceClip(only);
+    else
+        r.device.CombineDeviceClip(std::move(points), std::move(counts), false, int(mode));
 }
 
 // ---- Objects
@@ -234,7 +264,7 @@ void CreatePen(Record& r)
 {
     const uint32_t index = r.cursor.ReadU32LE();
     GdiObject object{ObjectKind::Pen};
-    object.pen.style = PenStyleOf(r.cursor.ReadU32LE());
+    SetPenStyle(object.pen, r.cursor.ReadU32LE());
     object.pen.width = r.cursor.ReadI32LE();
     r.cursor.Skip(4);
     object.pen.color = ColorRef(r.cursor.ReadU32LE());
@@ -250,7 +280,9 @@ void ExtCreatePen(Record& r)
     const uint32_t style = r.cursor.ReadU32LE(), width = r.cursor.ReadU32LE();
     const uint32_t brushStyle = r.cursor.ReadU32LE();
     GdiObject object{ObjectKind::Pen};
-    object.pen.style = brushStyle == 1 ? PenStyle::Null : PenStyleOf(style);
+    SetPenStyle(object.pen, style);
+    if (brushStyle == 1)
+        object.pen.style = PenStyle::Null;
     object.pen.cosmetic = (style & 0x00010000u) == 0;
     object.pen.width = std::min<uint32_t>(width, 1u << 24);
     object.pen.color = ColorRef(r.cursor.ReadU32LE());
@@ -280,8 +312,7 @@ void CreatePatternBrush(Record& r)
     if (!r.cursor.Ok())
         return;
     GdiObject object{ObjectKind::Brush};
-    object.brush.color =
-        r.device.PatternColor(Dib(r.cursor, offBmi, cbBmi, offBits, cbBits)).value_or(Rgb(128, 128, 128));
+    object.brush = r.device.PatternBrush(Dib(r.cursor, offBmi, cbBmi, offBits, cbBits));
     r.device.PutObject(index, object);
 }
 
@@ -292,7 +323,8 @@ void CreateFont(Record& r)
     GdiFont& font = object.font;
     font.height = r.cursor.ReadI32LE();
     font.width = r.cursor.ReadI32LE();
-    r.cursor.Skip(8); // escapement, orientation
+    font.escapement = int(r.cursor.ReadI32LE() % 3600);
+    r.cursor.Skip(4); // orientation: the escapement turns each character as well
     font.weight = r.cursor.ReadI32LE();
     font.italic = r.cursor.ReadByte() != 0;
     font.underline = r.cursor.ReadByte() != 0;
@@ -380,6 +412,27 @@ void PolyPoly(Record& r)
     }
 }
 
+void PolyDraw(Record& r)
+{
+    const bool small = r.type == 92;
+    r.cursor.Skip(16);
+    const uint32_t count = r.cursor.ReadU32LE();
+    std::vector<DPoint> points;
+    if (!r.cursor.Ok() || !ReadPoints(r.cursor, count, small, points) || !r.cursor.Has(count))
+        return;
+    const std::string_view types = r.cursor.Take(count);
+    r.device.PolyDraw(points, std::vector<uint8_t>(types.begin(), types.end()));
+}
+
+void AngleArc(Record& r)
+{
+    const DPoint centre = ReadPoint(r.cursor);
+    const uint32_t radius = r.cursor.ReadU32LE();
+    const float start = ReadFloat(r.cursor), sweep = ReadFloat(r.cursor);
+    if (r.cursor.Ok())
+        r.device.AngleArc(centre, radius, start, sweep);
+}
+
 void BoxShape(Record& r)
 {
     const Box b = ReadBox(r.cursor);
@@ -446,9 +499,8 @@ void PathRecord(Record& r)
 void SelectClipPath(Record& r)
 {
     const uint32_t mode = r.cursor.ReadU32LE();
-    if (mode == 5)
-        r.device.SetDeviceClip(std::nullopt);
-    r.device.ClipToPath();
+    if (r.cursor.Ok())
+        r.device.ClipToPath(int(mode));
 }
 
 // ---- Text
@@ -539,21 +591,21 @@ struct Entry {
 };
 
 // Indexed by record type. Types not listed are passed over: comments (EMF+ among them),
-// palettes, colour management, flood fills, exclusions from the clip, region painting.
+// palettes, colour management, flood fills, region painting.
 constexpr auto kHandlers = std::to_array<Entry>({
     {2, Poly}, {3, Poly}, {4, Poly}, {5, Poly}, {6, Poly}, {7, PolyPoly}, {8, PolyPoly},
     {9, SetPair}, {10, SetPair}, {11, SetPair}, {12, SetPair}, {15, SetPixel}, {17, SetMapMode},
     {18, SetValue}, {19, SetValue}, {20, SetValue}, {22, SetValue}, {24, SetValue}, {25, SetValue},
-    {27, MoveTo}, {30, IntersectClipRect}, {31, ScaleExt}, {32, ScaleExt}, {33, SaveDc},
+    {26, OffsetClipRgn}, {27, MoveTo}, {29, ExcludeClipRect}, {30, IntersectClipRect}, {31, ScaleExt}, {32, ScaleExt}, {33, SaveDc},
     {34, RestoreDc}, {35, SetWorldTransform}, {36, ModifyWorldTransform}, {37, SelectObject},
     {38, CreatePen}, {39, CreateBrush}, {40, DeleteObject}, {42, BoxShape}, {43, BoxShape},
-    {44, RoundRect}, {45, ArcShape}, {46, ArcShape}, {47, ArcShape}, {49, CreateOther},
-    {54, LineTo}, {55, ArcShape}, {57, SetValue}, {59, PathRecord}, {60, PathRecord},
+    {41, AngleArc}, {44, RoundRect}, {45, ArcShape}, {46, ArcShape}, {47, ArcShape}, {49, CreateOther},
+    {54, LineTo}, {55, ArcShape}, {56, PolyDraw}, {57, SetValue}, {59, PathRecord}, {60, PathRecord},
     {61, PathRecord}, {62, PathRecord}, {63, PathRecord}, {64, PathRecord}, {65, PathRecord},
     {66, PathRecord}, {67, SelectClipPath}, {68, PathRecord}, {75, ExtSelectClipRgn}, {76, Blt},
     {77, Blt}, {80, StretchDibits}, {81, StretchDibits}, {82, CreateFont}, {83, ExtTextOut},
     {84, ExtTextOut}, {85, Poly}, {86, Poly}, {87, Poly}, {88, Poly}, {89, Poly}, {90, PolyPoly},
-    {91, PolyPoly}, {93, CreatePatternBrush}, {94, CreatePatternBrush}, {95, ExtCreatePen},
+    {91, PolyPoly}, {92, PolyDraw}, {93, CreatePatternBrush}, {94, CreatePatternBrush}, {95, ExtCreatePen},
 });
 
 constexpr std::array<Handler, 96> BuildTable()

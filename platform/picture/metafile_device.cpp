@@ -1,5 +1,7 @@
 #include "platform/picture/metafile_device.h"
 
+#include "platform/byte_cursor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -90,6 +92,15 @@ PenStyle PenStyleOf(uint32_t style)
     }
 }
 
+void SetPenStyle(GdiPen& pen, uint32_t style)
+{
+    pen.style = PenStyleOf(style);
+    pen.insideFrame = (style & 0xF) == 6;
+    const uint32_t cap = style & 0xF00, join = style & 0xF000;
+    pen.cap = cap == 0x100 ? PenCap::Square : cap == 0x200 ? PenCap::Flat : PenCap::Round;
+    pen.join = join == 0x1000 ? PenJoin::Bevel : join == 0x2000 ? PenJoin::Miter : PenJoin::Round;
+}
+
 XForm XForm::Then(const XForm& n) const
 {
     return {m11 * n.m11 + m12 * n.m21, m11 * n.m12 + m12 * n.m22, m21 * n.m11 + m22 * n.m21,
@@ -111,6 +122,7 @@ MetafileDevice::MetafileDevice(Canvas& canvas, const Rect& target, const Metafil
       m_oldBrush(canvas.Brush()), m_oldFont(canvas.Font()), m_oldTextColor(canvas.TextColor()),
       m_oldPenPosition(canvas.PenPosition())
 {
+    m_pixelsLeft = options.maxPlayPixels;
     m_state.font = StockObject(13).font;
     m_canvas.PushClip();
     m_canvas.IntersectClip(m_target);
@@ -131,7 +143,8 @@ MetafileDevice::~MetafileDevice()
 
 bool MetafileDevice::OutOfTime()
 {
-    return std::chrono::steady_clock::now() > m_deadline;
+    m_timeSpent = m_timeSpent || std::chrono::steady_clock::now() > m_deadline;
+    return m_timeSpent;
 }
 
 // ---- Mapping
@@ -245,10 +258,20 @@ void MetafileDevice::SelectObject(uint32_t index)
         m_state.fontObject = int(index);
         break;
     case ObjectKind::Region:
-        // Selecting a region makes it the clip; its bounds stand for it.
-        if (object->region)
+        // Selecting a region makes it the clip.
+        if (object->regionRects.size() > 1) {
+            std::vector<Point> points;
+            std::vector<int> counts;
+            for (const Rect& r : object->regionRects) {
+                const Rect d = ToDeviceRect(r.left, r.top, r.right, r.bottom);
+                points.insert(points.end(), {{d.left, d.top}, {d.right, d.top}, {d.right, d.bottom}, {d.left, d.bottom}});
+                counts.push_back(4);
+            }
+            CombineDeviceClip(std::move(points), std::move(counts), false, rgnCopy);
+        } else if (object->region) {
             SetDeviceClip(ToDeviceRect(object->region->left, object->region->top, object->region->right,
                                        object->region->bottom));
+        }
         break;
     case ObjectKind::Palette:
     case ObjectKind::Other:
@@ -320,24 +343,78 @@ void MetafileDevice::ApplyClip()
 {
     m_canvas.PopClip();
     m_canvas.PushClip();
-    if (m_state.clip)
-        m_canvas.IntersectClip(*m_state.clip);
+    for (const ClipStep& step : m_state.clip) {
+        if (step.rect) {
+            m_canvas.IntersectClip(*step.rect);
+            continue;
+        }
+        m_canvas.CombineClip(step.points, step.counts, step.winding, step.combine);
+        // A union or exclusive-or grows the clip, never past the picture's rectangle.
+        if (step.combine == ClipCombine::Unite || step.combine == ClipCombine::Xor)
+            m_canvas.IntersectClip(m_target);
+    }
 }
 
 void MetafileDevice::SetDeviceClip(std::optional<Rect> clip)
 {
-    m_state.clip = clip;
+    m_state.clip.clear();
+    if (clip)
+        m_state.clip.push_back(ClipStep{ClipCombine::Intersect, clip, {}, {}, false});
     ApplyClip();
 }
 
 void MetafileDevice::IntersectDeviceClip(const Rect& rect)
 {
-    SetDeviceClip(m_state.clip ? IntersectRects(*m_state.clip, rect) : rect);
+    std::vector<ClipStep>& steps = m_state.clip;
+    if (!steps.empty() && steps.back().rect)
+        steps.back().rect = IntersectRects(*steps.back().rect, rect);
+    else if (steps.size() < kMaxClipSteps)
+        steps.push_back(ClipStep{ClipCombine::Intersect, rect, {}, {}, false});
+    ApplyClip();
+}
+
+void MetafileDevice::CombineDeviceClip(std::vector<Point> points, std::vector<int> counts, bool winding, int mode)
+{
+    ClipCombine combine = ClipCombine::Intersect;
+    switch (mode) {
+    case rgnAnd: break;
+    case rgnOr: combine = ClipCombine::Unite; break;
+    case rgnXor: combine = ClipCombine::Xor; break;
+    case rgnDiff: combine = ClipCombine::Subtract; break;
+    case rgnCopy: m_state.clip.clear(); break;
+    default: return;
+    }
+    if (m_state.clip.size() >= kMaxClipSteps)
+        return;
+    m_state.clip.push_back(ClipStep{combine, std::nullopt, std::move(points), std::move(counts), winding});
+    ApplyClip();
 }
 
 void MetafileDevice::IntersectClip(double left, double top, double right, double bottom)
 {
     IntersectDeviceClip(ToDeviceRect(left, top, right, bottom));
+}
+
+void MetafileDevice::OffsetClip(double dx, double dy)
+{
+    const XForm& t = Transform();
+    const int x = SaturateRounded(dx * t.m11 + dy * t.m21, kMetafileRange);
+    const int y = SaturateRounded(dx * t.m12 + dy * t.m22, kMetafileRange);
+    for (ClipStep& step : m_state.clip) {
+        if (step.rect)
+            *step.rect = {step.rect->left + x, step.rect->top + y, step.rect->right + x, step.rect->bottom + y};
+        for (Point& p : step.points)
+            p = {p.x + x, p.y + y};
+    }
+    ApplyClip();
+}
+
+// The rectangle's corners pass through the transform, so a rotated exclusion stays rotated; an
+// axis-aligned one covers the pixels a rectangle fill of it would.
+void MetafileDevice::ExcludeClip(double left, double top, double right, double bottom)
+{
+    const Figure figure = ToFigure({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true);
+    CombineDeviceClip(figure.points, {4}, false, rgnDiff);
 }
 
 // ---- Paths
@@ -381,40 +458,51 @@ void MetafileDevice::FillPath(bool stroke, bool fill)
     DrawFigures(figures);
 }
 
-// The path's bounds become the clip: exact for the rectangles and rounded frames that clip
-// paths mostly are, wider than the shape for others.
-void MetafileDevice::ClipToPath()
+void MetafileDevice::ClipToPath(int mode)
 {
-    std::optional<Rect> bounds;
+    std::vector<Point> points;
+    std::vector<int> counts;
     for (const Figure& figure : m_path) {
-        for (const Point& p : figure.points) {
-            const Rect r{p.x, p.y, p.x + 1, p.y + 1};
-            bounds = bounds ? Rect{std::min(bounds->left, r.left), std::min(bounds->top, r.top),
-                                   std::max(bounds->right, r.right), std::max(bounds->bottom, r.bottom)}
-                            : r;
-        }
+        if (figure.points.size() < 3)
+            continue;
+        points.insert(points.end(), figure.points.begin(), figure.points.end());
+        counts.push_back(int(figure.points.size()));
     }
     AbortPath();
-    if (bounds)
-        IntersectDeviceClip(*bounds);
+    CombineDeviceClip(std::move(points), std::move(counts), m_state.winding, mode);
 }
 
 // ---- Pens, brushes, figures
 
+int MetafileDevice::PenPixels()
+{
+    const GdiPen& pen = m_state.pen;
+    if (pen.cosmetic || pen.width <= 0)
+        return 1;
+    const double scale = (DeviceScaleX() + DeviceScaleY()) / 2;
+    return ClampedPixels(pen.width * scale, 1, 4096);
+}
+
+bool MetafileDevice::WidePen()
+{
+    return m_state.pen.style != PenStyle::Null && PenPixels() > 1;
+}
+
 void MetafileDevice::ApplyPen()
 {
     const GdiPen& pen = m_state.pen;
-    int width = 1;
-    if (!pen.cosmetic && pen.width > 0) {
-        const double scale = (DeviceScaleX() + DeviceScaleY()) / 2;
-        width = ClampedPixels(pen.width * scale, 1, 4096);
-    }
+    const int width = PenPixels();
     Color color = pen.color;
     if (m_state.rop2 == 1)
         color = Rgb(0, 0, 0);
     else if (m_state.rop2 == 16)
         color = Rgb(255, 255, 255);
-    m_canvas.SetPen(Pen{color, width, Draws() ? pen.style : PenStyle::Null});
+    Pen canvasPen{color, width, Draws() ? pen.style : PenStyle::Null};
+    if (width > 1) {
+        canvasPen.cap = pen.cap;
+        canvasPen.join = pen.join;
+    }
+    m_canvas.SetPen(canvasPen);
 }
 
 void MetafileDevice::ApplyBrush()
@@ -473,6 +561,10 @@ void MetafileDevice::DrawFigures(const std::vector<Figure>& figures)
     if (!m_state.brush.hollow && m_state.brush.hatch >= 0) {
         fill.hatch = m_state.brush.hatch;
         fill.hatchBack = m_state.opaqueBackground ? m_state.backColor : kColorNone;
+    }
+    if (!m_state.brush.hollow && m_state.brush.pattern) {
+        fill.pattern = m_state.brush.pattern.get();
+        fill.patternOrigin = {m_target.left, m_target.top};
     }
     m_canvas.PolyPolygon(points, counts, fill);
 }
@@ -561,10 +653,93 @@ void MetafileDevice::PolyPolygon(const std::vector<DPoint>& points, const std::v
     Emit(std::move(figures));
 }
 
+void MetafileDevice::PolyDraw(const std::vector<DPoint>& points, const std::vector<uint8_t>& types)
+{
+    std::vector<std::vector<DPoint>> figures{{m_state.position}};
+    DPoint figureStart = m_state.position;
+    for (size_t i = 0; i < points.size() && i < types.size(); ++i) {
+        const uint8_t type = types[i] & 6;
+        if (type == 6) {
+            figures.push_back({points[i]});
+            figureStart = points[i];
+        } else if (type == 2) {
+            figures.back().push_back(points[i]);
+        } else if (type == 4 && i + 2 < points.size() && i + 2 < types.size()) {
+            const std::vector<DPoint> curve = Bezier(figures.back().back(), points[i], points[i + 1], points[i + 2]);
+            figures.back().insert(figures.back().end(), curve.begin(), curve.end());
+            i += 2;
+        } else {
+            break;
+        }
+        if (types[i] & 1) {
+            figures.back().push_back(figureStart);
+            figures.push_back({figureStart});
+        }
+    }
+    m_state.position = figures.back().back();
+    std::vector<Figure> out;
+    for (const std::vector<DPoint>& figure : figures) {
+        if (figure.size() >= 2)
+            out.push_back(ToFigure(figure, false));
+    }
+    if (m_inPath) {
+        for (Figure& figure : out) {
+            if (m_pathPoints + figure.points.size() > kMaxMetafilePathPoints)
+                return;
+            m_pathPoints += figure.points.size();
+            m_path.push_back(std::move(figure));
+        }
+        return;
+    }
+    if (Draws()) {
+        ApplyPen();
+        m_canvas.SetBrush(kColorNone);
+        DrawFigures(out);
+    }
+}
+
+void MetafileDevice::AngleArc(DPoint centre, double radius, double startDegrees, double sweepDegrees)
+{
+    if (!std::isfinite(radius) || !std::isfinite(startDegrees) || !std::isfinite(sweepDegrees))
+        return;
+    sweepDegrees = std::clamp(sweepDegrees, -360.0, 360.0);
+    const double a0 = startDegrees * kPi / 180, sweep = sweepDegrees * kPi / 180;
+    const double pixels = radius * (DeviceScaleX() + DeviceScaleY()) / 2 * std::abs(sweep);
+    const int steps = ClampedPixels(std::floor(pixels / 3), 8, 256);
+    std::vector<DPoint> points;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = a0 + sweep * i / steps;
+        points.push_back({centre.x + radius * std::cos(a), centre.y - radius * std::sin(a)});
+    }
+    Polyline(points, true);
+}
+
 void MetafileDevice::Rectangle(double left, double top, double right, double bottom)
 {
-    if (m_inPath || !Transform().IsAxisAligned() || m_state.brush.hatch >= 0) {
+    if (m_inPath || !Transform().IsAxisAligned() || FillsAsFigures()) {
         Emit({ToFigure({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true)});
+        return;
+    }
+    if (WidePen()) {
+        // The outline runs through the edge pixels a one-pixel pen would draw, the right and
+        // bottom ones inside the rectangle, and the wide pen is centred on it; an inside-frame
+        // pen's outline is moved in by half its width, so that the pen ends at the bounds.
+        const Rect r = ToDeviceRect(left, top, right, bottom);
+        const int w = PenPixels();
+        int x0 = r.left, y0 = r.top, x1 = r.right - 1, y1 = r.bottom - 1;
+        if (m_state.pen.insideFrame) {
+            x0 += w / 2;
+            y0 += w / 2;
+            x1 = r.right - (w + 1) / 2;
+            y1 = r.bottom - (w + 1) / 2;
+        }
+        x1 = std::max(x0, x1);
+        y1 = std::max(y0, y1);
+        if (Draws()) {
+            ApplyPen();
+            ApplyBrush();
+            DrawFigures({Figure{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, true}});
+        }
         return;
     }
     if (!Draws())
@@ -576,7 +751,16 @@ void MetafileDevice::Rectangle(double left, double top, double right, double bot
 
 void MetafileDevice::Ellipse(double left, double top, double right, double bottom)
 {
-    if (m_inPath || !Transform().IsAxisAligned() || m_state.brush.hatch >= 0) {
+    if (!m_inPath && WidePen() && m_state.pen.insideFrame && Transform().IsAxisAligned()) {
+        // Moved in by half the pen's width, in logical units each way.
+        const double insetX = PenPixels() / 2.0 / std::max(DeviceScaleX(), 1e-9);
+        const double insetY = PenPixels() / 2.0 / std::max(DeviceScaleY(), 1e-9);
+        const double l = std::min(left, right) + insetX, r = std::max(left, right) - insetX;
+        const double t = std::min(top, bottom) + insetY, b = std::max(top, bottom) - insetY;
+        Emit({ToFigure(EllipsePoints(l, t, std::max(l, r), std::max(t, b)), true)});
+        return;
+    }
+    if (m_inPath || !Transform().IsAxisAligned() || FillsAsFigures() || WidePen()) {
         Emit({ToFigure(EllipsePoints(left, top, right, bottom), true)});
         return;
     }
@@ -646,9 +830,54 @@ void MetafileDevice::RoundRect(double left, double top, double right, double bot
     Emit({ToFigure(points, true)});
 }
 
+// Arcs on an unturned device are worked out in device pixels, as the direction is a direction
+// on the device (a mapping that flips an axis does not turn it round) and the ellipse, as a
+// one-pixel ellipse does, fits in its rectangle less the right and bottom edges.
+std::optional<Figure> MetafileDevice::DeviceArc(ArcKind kind, double left, double top, double right, double bottom,
+                                                DPoint start, DPoint end)
+{
+    const XForm& t = Transform();
+    const auto device = [&](DPoint p) {
+        return DPoint{p.x * t.m11 + p.y * t.m21 + t.dx, p.x * t.m12 + p.y * t.m22 + t.dy};
+    };
+    const Rect box = ToDeviceRect(left, top, right, bottom);
+    const double l = box.left, r = std::max(box.left, box.right - 1);
+    const double tp = box.top, b = std::max(box.top, box.bottom - 1);
+    const double cx = (l + r) / 2, cy = (tp + b) / 2, rx = (r - l) / 2, ry = (b - tp) / 2;
+    if (rx <= 0 || ry <= 0)
+        return std::nullopt;
+    const auto angle = [&](DPoint p) {
+        const DPoint d = device(p);
+        return std::atan2(-(d.y - cy) / ry, (d.x - cx) / rx);
+    };
+    const double a0 = angle(start);
+    double sweep = angle(end) - a0;
+    if (m_state.clockwiseArcs) {
+        if (sweep >= 0)
+            sweep -= 2 * kPi;
+    } else if (sweep <= 0) {
+        sweep += 2 * kPi;
+    }
+    const int steps = ClampedPixels(std::floor((rx + ry) * std::abs(sweep) / 3), 8, 256);
+    Figure figure;
+    figure.closed = kind != ArcKind::Arc;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = a0 + sweep * i / steps;
+        figure.points.push_back({SaturateRounded(cx + rx * std::cos(a), kMetafileRange),
+                                 SaturateRounded(cy - ry * std::sin(a), kMetafileRange)});
+    }
+    if (kind == ArcKind::Pie)
+        figure.points.push_back({SaturateRounded(cx, kMetafileRange), SaturateRounded(cy, kMetafileRange)});
+    return figure;
+}
+
 void MetafileDevice::Arc(ArcKind kind, double left, double top, double right, double bottom, DPoint start, DPoint end)
 {
-    Transform();
+    if (Transform().IsAxisAligned()) {
+        if (std::optional<Figure> figure = DeviceArc(kind, left, top, right, bottom, start, end))
+            Emit({std::move(*figure)});
+        return;
+    }
     std::vector<DPoint> points = ArcPoints(left, top, right, bottom, start, end);
     if (points.empty())
         return;
@@ -673,8 +902,16 @@ void MetafileDevice::PatBlt(double left, double top, double width, double height
     case 0x00550009: m_canvas.InvertRect(rect); break;
     case 0x00AA0029: break; // leaves the destination
     default:
-        if (!m_state.brush.hollow)
-            FillDeviceRect(rect, m_state.brush.color);
+        if (m_state.brush.hollow || !Draws())
+            break;
+        if (m_state.brush.pattern) {
+            ApplyBrush();
+            m_canvas.SetPen(Pen{0, 1, PenStyle::Null});
+            const int x1 = rect.right, y1 = rect.bottom;
+            DrawFigures({Figure{{{rect.left, rect.top}, {x1, rect.top}, {x1, y1}, {rect.left, y1}}, true}});
+            break;
+        }
+        FillDeviceRect(rect, m_state.brush.color);
         break;
     }
 }
@@ -694,6 +931,7 @@ FontSpec MetafileDevice::DeviceFont()
     fontSpec.style = (font.weight >= 600 ? uint32_t(fsBold) : 0u) | (font.italic ? uint32_t(fsItalic) : 0u) |
                  (font.underline ? uint32_t(fsUnderline) : 0u) | (font.strikeOut ? uint32_t(fsStrikeOut) : 0u);
     fontSpec.charset = font.charset;
+    fontSpec.escapement = font.escapement % 3600;
     return fontSpec;
 }
 
@@ -737,15 +975,20 @@ void MetafileDevice::DrawText(const TextRun& run)
     Point origin = ToDevice(updateCp ? m_state.position : run.reference);
     const FontMetrics metrics = m_canvas.GetFontMetrics();
     const int horizontal = m_state.textAlign & taCenter;
-    if (horizontal == taCenter)
-        origin.x -= width / 2;
-    else if (horizontal == taRight)
-        origin.x -= width;
     const int vertical = m_state.textAlign & taBaseline;
-    if (vertical == taBaseline)
-        origin.y -= metrics.ascent;
-    else if (vertical == taBottom)
-        origin.y -= metrics.height;
+    // The cell's top-left corner from the reference point, along the text and down across it.
+    const int along = horizontal == taCenter ? -width / 2 : horizontal == taRight ? -width : 0;
+    const int across = vertical == taBaseline ? -metrics.ascent : vertical == taBottom ? -metrics.height : 0;
+    const int escapement = m_state.font.escapement % 3600;
+    if (escapement == 0) {
+        origin.x += along;
+        origin.y += across;
+    } else {
+        // A turned run: the text's x axis is (cos, -sin) on the device, its y axis (sin, cos).
+        const double angle = escapement * kPi / 1800, c = std::cos(angle), s = std::sin(angle);
+        origin.x += int(std::lround(along * c + across * s));
+        origin.y += int(std::lround(-along * s + across * c));
+    }
     if (updateCp && horizontal != taCenter) {
         const double sx = DeviceScaleX();
         const double step = sx == 0 ? 0 : width / sx;
@@ -796,7 +1039,56 @@ std::unique_ptr<Picture> Cropped(const Picture& picture, const Rect& source)
                                      std::string());
 }
 
+std::unique_ptr<Picture> Mirrored(const Picture& picture, bool across, bool upDown)
+{
+    const int w = picture.Width(), h = picture.Height();
+    if (picture.Pixels().size() != size_t(w) * size_t(h))
+        return nullptr;
+    std::vector<uint32_t> pixels(picture.Pixels().size());
+    for (int y = 0; y < h; ++y) {
+        const auto row = picture.Pixels().begin() + ptrdiff_t(upDown ? h - 1 - y : y) * w;
+        const auto out = pixels.begin() + ptrdiff_t(y) * w;
+        if (across)
+            std::reverse_copy(row, row + w, out);
+        else
+            std::copy(row, row + w, out);
+    }
+    return std::make_unique<Picture>(PictureFormat::Bitmap, w, h, std::move(pixels), std::string());
+}
+
+// Width and height from the info header (40 bytes or more) or the old core header (12 bytes).
+std::optional<uint64_t> DibPixels(std::string_view dib)
+{
+    ByteCursor c(dib);
+    const uint32_t headerSize = c.ReadU32LE();
+    uint64_t width = 0, height = 0;
+    if (headerSize == 12) {
+        width = c.ReadU16LE();
+        height = c.ReadU16LE();
+    } else {
+        const int32_t w = c.ReadI32LE(), h = c.ReadI32LE();
+        width = uint64_t(std::abs(int64_t(w)));
+        height = uint64_t(std::abs(int64_t(h)));
+    }
+    if (!c.Ok())
+        return std::nullopt;
+    return width * height;
+}
+
 } // namespace
+
+std::unique_ptr<Picture> MetafileDevice::DecodeWithinBudget(std::string_view dib)
+{
+    if (!m_options.decodeDib || OutOfTime())
+        return nullptr;
+    const std::optional<uint64_t> pixels = DibPixels(dib);
+    if (!pixels || *pixels > m_options.maxBitmapPixels || *pixels > m_pixelsLeft)
+        return nullptr;
+    m_pixelsLeft -= *pixels;
+    std::unique_ptr<Picture> picture = m_options.decodeDib(dib);
+    OutOfTime();
+    return picture;
+}
 
 void MetafileDevice::DrawDib(std::string_view dib, double left, double top, double width, double height,
                              const Rect& source, uint32_t rop)
@@ -808,24 +1100,29 @@ void MetafileDevice::DrawDib(std::string_view dib, double left, double top, doub
         PatBlt(left, top, width, height, rop);
         return;
     }
-    const std::unique_ptr<Picture> picture = m_options.decodeDib(dib);
+    const std::unique_ptr<Picture> picture = DecodeWithinBudget(dib);
     if (!picture)
         return;
     const Rect rect = ToDeviceRect(left, top, left + width, top + height);
     if (rect.IsEmpty())
         return;
-    const std::unique_ptr<Picture> part = Cropped(*picture, source);
+    std::unique_ptr<Picture> part = Cropped(*picture, source);
+    // A destination whose extent runs right to left or bottom to top on the device mirrors the
+    // bitmap that way.
+    const Point from = ToDevice(left, top), to = ToDevice(left + width, top + height);
+    if (Transform().IsAxisAligned() && (to.x < from.x || to.y < from.y))
+        part = Mirrored(part ? *part : *picture, to.x < from.x, to.y < from.y);
     m_canvas.StretchPicture(part ? *part : *picture, rect);
+    OutOfTime();
 }
 
-// A pattern brush shows as the average colour of its pattern.
-std::optional<Color> MetafileDevice::PatternColor(std::string_view dib)
+GdiBrush MetafileDevice::PatternBrush(std::string_view dib)
 {
-    if (!m_options.decodeDib)
-        return std::nullopt;
-    const std::unique_ptr<Picture> picture = m_options.decodeDib(dib);
+    GdiBrush brush;
+    brush.color = Rgb(128, 128, 128);
+    std::unique_ptr<Picture> picture = DecodeWithinBudget(dib);
     if (!picture || picture->Pixels().empty())
-        return std::nullopt;
+        return brush;
     uint64_t r = 0, g = 0, b = 0;
     for (uint32_t pixel : picture->Pixels()) {
         r += (pixel >> 16) & 0xFF;
@@ -833,7 +1130,9 @@ std::optional<Color> MetafileDevice::PatternColor(std::string_view dib)
         b += pixel & 0xFF;
     }
     const uint64_t n = picture->Pixels().size();
-    return Rgb(int(r / n), int(g / n), int(b / n));
+    brush.color = Rgb(int(r / n), int(g / n), int(b / n));
+    brush.pattern = std::move(picture);
+    return brush;
 }
 
 } // namespace platform::metafile

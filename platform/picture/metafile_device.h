@@ -8,6 +8,7 @@
 #include "platform/picture/metafile_player.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,19 +44,27 @@ struct GdiPen {
     PenStyle style = PenStyle::Solid;
     double width = 0; // logical units; 0 is one device pixel
     bool cosmetic = false;
+    bool insideFrame = false; // a wide outline lies inside the shape's bounds, not across them
+    PenCap cap = PenCap::Round;
+    PenJoin join = PenJoin::Round;
     Color color = 0;
 };
+
+// A pen of stored STYLE: its dash style, frame placement, end cap and join bits.
+void SetPenStyle(GdiPen& pen, uint32_t style);
 
 struct GdiBrush {
     bool hollow = false;
     int hatch = -1; // hatch style 0..5, or -1 for a solid brush
-    Color color = Rgb(255, 255, 255);
+    Color color = Rgb(255, 255, 255); // a pattern's average colour where it cannot be tiled
+    std::shared_ptr<const Picture> pattern; // tiled over what the brush fills
 };
 
 struct GdiFont {
     std::u16string face = u"System";
     int height = 0; // logical units; negative: em height
     int width = 0;
+    int escapement = 0; // tenths of a degree counter-clockwise on the device
     int weight = 400;
     bool italic = false;
     bool underline = false;
@@ -72,7 +81,8 @@ struct GdiObject {
     GdiPen pen;
     GdiBrush brush;
     GdiFont font;
-    std::optional<Rect> region; // a region's bounds in logical units (WMF) or device pixels (EMF)
+    std::optional<Rect> region; // a region's bounds in logical units
+    std::vector<Rect> regionRects; // and its rectangles, when it has more than its bounds
 };
 
 // Mapping modes.
@@ -96,6 +106,22 @@ enum TextAlign {
     taBaseline = 24,
 };
 
+// One step of the clip, in device pixels: an intersected rectangle (kept as one, which the
+// canvas clips to fastest) or closed figures combined with the clip so far.
+struct ClipStep {
+    ClipCombine combine = ClipCombine::Intersect;
+    std::optional<Rect> rect;
+    std::vector<Point> points;
+    std::vector<int> counts;
+    bool winding = false;
+};
+
+// A clip built by more steps than this keeps its first ones; later combinations are left out.
+constexpr size_t kMaxClipSteps = 64;
+
+// Region combination modes as records store them.
+enum RegionMode { rgnAnd = 1, rgnOr = 2, rgnXor = 3, rgnDiff = 4, rgnCopy = 5 };
+
 struct DcState {
     GdiPen pen;
     GdiBrush brush;
@@ -117,7 +143,7 @@ struct DcState {
     DPoint viewportOrg;
     DPoint viewportExt{1, 1};
     XForm world;
-    std::optional<Rect> clip; // device pixels; none: the whole target
+    std::vector<ClipStep> clip; // applied in order; none: the whole target
     DPoint position;          // current position, logical
 };
 
@@ -171,6 +197,12 @@ public:
     // Replaces the clip with a device rectangle (none: no clip beyond the target).
     void SetDeviceClip(std::optional<Rect> clip);
     void IntersectDeviceClip(const Rect& rect);
+    // Combines the clip with device figures in a region mode (rgnAnd .. rgnCopy).
+    void CombineDeviceClip(std::vector<Point> points, std::vector<int> counts, bool winding, int mode);
+    // Moves the clip by a logical distance.
+    void OffsetClip(double dx, double dy);
+    // Takes a logical rectangle out of the clip.
+    void ExcludeClip(double left, double top, double right, double bottom);
 
     // --- Paths
     void BeginPath();
@@ -179,7 +211,8 @@ public:
     void CloseFigure();
     bool InPath() const { return m_inPath; }
     void FillPath(bool stroke, bool fill);
-    void ClipToPath();
+    // The path's figures combined with the clip in a region mode; the path is used up.
+    void ClipToPath(int mode);
 
     // --- Drawing, in logical units
     void MoveTo(DPoint point);
@@ -187,6 +220,12 @@ public:
     void Polyline(const std::vector<DPoint>& points, bool fromCurrent = false);
     void PolyBezier(const std::vector<DPoint>& points, bool fromCurrent = false);
     void PolyPolygon(const std::vector<DPoint>& points, const std::vector<uint32_t>& counts);
+    // Lines and curves by point types (move 6, line 2, curve 4, each line or curve possibly
+    // closing its figure with 1), from the current position; stroked, never filled.
+    void PolyDraw(const std::vector<DPoint>& points, const std::vector<uint8_t>& types);
+    // A line from the current position to the start of an arc of a circle, then the arc;
+    // angles in degrees counter-clockwise, a negative sweep clockwise.
+    void AngleArc(DPoint centre, double radius, double startDegrees, double sweepDegrees);
     void Rectangle(double left, double top, double right, double bottom);
     void RoundRect(double left, double top, double right, double bottom, double width, double height);
     void Ellipse(double left, double top, double right, double bottom);
@@ -212,14 +251,23 @@ public:
     // bitmap pixels (from its top-left corner) picks the part shown.
     void DrawDib(std::string_view dib, double left, double top, double width, double height,
                  const Rect& source, uint32_t rop);
-    std::optional<Color> PatternColor(std::string_view dib);
+    // A brush tiling the DIB; a grey one when it cannot be decoded.
+    GdiBrush PatternBrush(std::string_view dib);
 
-    // True once the time budget is spent; checked every few records.
+    // True once the time budget is spent; read every few records and around every bitmap, whose
+    // decoding is the one step that can take long.
     bool OutOfTime();
+    bool TimeSpent() const { return m_timeSpent; }
 
 private:
     void ApplyPen();
+    int PenPixels(); // the selected pen's width on the device
+    // Whether shapes outline with a pen wider than a pixel, drawn as figures the canvas strokes
+    // centred (moved in first for an inside-frame pen) rather than as its plain shapes.
+    bool WidePen();
     void ApplyBrush();
+    // Whether the brush fills through figures (hatches and patterns) rather than plain shapes.
+    bool FillsAsFigures() const { return m_state.brush.hatch >= 0 || m_state.brush.pattern; }
     bool Draws() const { return m_state.rop2 != 11; } // R2_NOP leaves every pixel
     void Emit(std::vector<Figure> figures);
     void DrawFigures(const std::vector<Figure>& figures);
@@ -231,7 +279,12 @@ private:
     std::vector<DPoint> ArcPoints(double left, double top, double right, double bottom, DPoint start,
                                   DPoint end) const;
     Figure ToFigure(const std::vector<DPoint>& points, bool closed);
+    std::optional<Figure> DeviceArc(ArcKind kind, double left, double top, double right, double bottom, DPoint start,
+                                    DPoint end);
     void ResetObjectSelection(int index);
+    // Decodes a DIB when its header's pixel count fits this bitmap's and this play's budget and
+    // time is left; null otherwise.
+    std::unique_ptr<Picture> DecodeWithinBudget(std::string_view dib);
 
     Canvas& m_canvas;
     Rect m_target;
@@ -247,6 +300,8 @@ private:
     std::vector<Figure> m_path;
     size_t m_pathPoints = 0;
     std::chrono::steady_clock::time_point m_deadline;
+    bool m_timeSpent = false;
+    uint64_t m_pixelsLeft = 0; // of the play's bitmap budget
     // What the canvas held before playback, restored afterwards.
     Pen m_oldPen;
     Color m_oldBrush;
@@ -285,8 +340,8 @@ public:
     {
         if (m_result.records >= m_device.Options().maxRecords)
             return Stop(MetafilePlayStatus::RecordLimit, "record limit reached");
-        // The clock is read every few records: cheap enough, and a record draws little.
-        if (m_result.records % 64 == 0 && m_device.OutOfTime())
+        // The clock is read every few records (a record draws little) and after every bitmap.
+        if (m_device.TimeSpent() || (m_result.records % 64 == 0 && m_device.OutOfTime()))
             return Stop(MetafilePlayStatus::TimedOut, "time budget spent");
         ++m_result.records;
         return true;

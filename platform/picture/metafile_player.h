@@ -3,7 +3,8 @@
 // the same playback draws through the toolkit and onto the recording canvas of the tests.
 //
 // Untrusted files stay bounded: a picture over kMaxMetafileBytes is refused, playback stops at
-// kMaxMetafileRecords records or when the time budget is spent, object tables hold at most
+// kMaxMetafileRecords records or when the time budget is spent (the clock is read after every
+// bitmap), embedded bitmaps are decoded within a pixel budget, object tables hold at most
 // kMaxMetafileObjects entries, and every coordinate saturates at kMetafileCoordinateLimit. A
 // record that is smaller than its header or runs past the end of the file ends playback; what
 // was drawn before it stays.
@@ -27,6 +28,12 @@ constexpr uint32_t kMaxMetafileObjects = 65'535;
 constexpr int kMetafileCoordinateLimit = 1 << 22;
 // A path collects at most this many points; figures past it are left out.
 constexpr size_t kMaxMetafilePathPoints = 1 << 20;
+// Bitmaps inside a metafile are decoded only within these pixel counts, read from their headers
+// before anything is allocated: one bitmap (a 3840 x 2160 screenshot fits) and all of one play,
+// so that a play decodes at most 128 MB of pixels in all. Bitmaps past either are left out; the
+// rest of the picture still draws.
+constexpr uint64_t kMaxMetafileBitmapPixels = uint64_t(1) << 23;
+constexpr uint64_t kMaxMetafilePlayPixels = uint64_t(1) << 25;
 
 // Turns the bytes of a device-independent bitmap (an info header, its colour table and the
 // bits) into a picture; null when they are not one. The decoders live with the toolkit's
@@ -37,6 +44,8 @@ struct MetafilePlayOptions {
     DibDecoder decodeDib = nullptr; // null: embedded bitmaps are left out
     std::chrono::milliseconds timeBudget{1000};
     uint32_t maxRecords = kMaxMetafileRecords;
+    uint64_t maxBitmapPixels = kMaxMetafileBitmapPixels;
+    uint64_t maxPlayPixels = kMaxMetafilePlayPixels;
 };
 
 enum class MetafilePlayStatus {

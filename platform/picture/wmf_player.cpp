@@ -68,7 +68,8 @@ GdiFont ReadFont(ByteCursor& c)
     GdiFont font;
     font.height = c.ReadI16LE();
     font.width = c.ReadI16LE();
-    c.Skip(4); // escapement, orientation
+    font.escapement = c.ReadI16LE();
+    c.Skip(2); // orientation: the escapement turns each character as well
     font.weight = c.ReadI16LE();
     font.italic = c.ReadByte() != 0;
     font.underline = c.ReadByte() != 0;
@@ -146,6 +147,13 @@ void IntersectClipRect(Record& r)
         r.device.IntersectClip(b.left, b.top, b.right, b.bottom);
 }
 
+void ExcludeClipRect(Record& r)
+{
+    const Box b = ReadBox(r.cursor);
+    if (r.cursor.Ok())
+        r.device.ExcludeClip(b.left, b.top, b.right, b.bottom);
+}
+
 // ---- Objects
 
 void SelectObject(Record& r) { r.device.SelectObject(r.cursor.ReadU16LE()); }
@@ -157,7 +165,7 @@ void CreatePen(Record& r)
 {
     GdiObject object{ObjectKind::Pen};
     const uint16_t style = r.cursor.ReadU16LE();
-    object.pen.style = PenStyleOf(style);
+    SetPenStyle(object.pen, style);
     object.pen.width = r.cursor.ReadI16LE();
     r.cursor.Skip(2);
     object.pen.color = ColorRef(r.cursor.ReadU32LE());
@@ -180,7 +188,7 @@ void CreateDibPatternBrush(Record& r)
 {
     GdiObject object{ObjectKind::Brush};
     r.cursor.Skip(4); // style, colour usage
-    object.brush.color = r.device.PatternColor(r.cursor.TakeRest()).value_or(Rgb(128, 128, 128));
+    object.brush = r.device.PatternBrush(r.cursor.TakeRest());
     AddObject(r, object);
 }
 
@@ -198,15 +206,37 @@ void CreateFont(Record& r)
     AddObject(r, object);
 }
 
+// Bounds, then scans: each a count of x coordinates, its top and bottom, that many coordinates
+// in left-right pairs and the count again.
 void CreateRegion(Record& r)
 {
     GdiObject object{ObjectKind::Region};
-    r.cursor.Skip(14); // chain, type, count, size, scan count, largest scan
+    r.cursor.Skip(10); // chain, type, count, size
+    const uint16_t scans = r.cursor.ReadU16LE();
+    r.cursor.Skip(2); // largest scan
     const int16_t left = r.cursor.ReadI16LE(), top = r.cursor.ReadI16LE(), right = r.cursor.ReadI16LE(),
                   bottom = r.cursor.ReadI16LE();
     if (r.cursor.Ok())
         object.region = Rect{left, top, right, bottom};
+    for (uint16_t i = 0; i < scans && r.cursor.Has(6); ++i) {
+        const uint16_t count = r.cursor.ReadU16LE();
+        const int16_t scanTop = r.cursor.ReadI16LE(), scanBottom = r.cursor.ReadI16LE();
+        if (!r.cursor.Has(size_t(count) * 2 + 2))
+            break;
+        for (uint16_t k = 0; k + 1 < count; k += 2) {
+            const int16_t x0 = r.cursor.ReadI16LE(), x1 = r.cursor.ReadI16LE();
+            object.regionRects.push_back({x0, scanTop, x1, scanBottom});
+        }
+        r.cursor.Skip(size_t(count % 2) * 2 + 2);
+    }
     AddObject(r, object);
+}
+
+void OffsetClipRgn(Record& r)
+{
+    const DPoint offset = ReadPoint(r.cursor);
+    if (r.cursor.Ok())
+        r.device.OffsetClip(offset.x, offset.y);
 }
 
 // ---- Drawing
@@ -431,8 +461,8 @@ struct Entry {
     Handler handler;
 };
 
-// Sorted by function. Records not listed (escapes, palettes, flood fills, exclusions from the
-// clip, region painting) are passed over.
+// Sorted by function. Records not listed (escapes, palettes, flood fills, region painting) are
+// passed over.
 constexpr auto kHandlers = std::to_array<Entry>({
     {0x001E, SaveDc},
     {0x00F7, CreatePalette},
@@ -456,6 +486,7 @@ constexpr auto kHandlers = std::to_array<Entry>({
     {0x020F, OffsetWindowOrg},
     {0x0213, LineTo},
     {0x0214, MoveTo},
+    {0x0220, OffsetClipRgn},
     {0x02FA, CreatePen},
     {0x02FB, CreateFont},
     {0x02FC, CreateBrush},
@@ -463,6 +494,7 @@ constexpr auto kHandlers = std::to_array<Entry>({
     {0x0324, PolyPoints},
     {0x0325, PolyPoints},
     {0x0410, ScaleWindowExt},
+    {0x0415, ExcludeClipRect},
     {0x0416, IntersectClipRect},
     {0x0418, Ellipse},
     {0x041B, Rectangle},
@@ -484,6 +516,10 @@ constexpr auto kHandlers = std::to_array<Entry>({
     {0x0D33, SetDibitsToDevice},
     {0x0F43, DibStretch},
 });
+
+static_assert(std::is_sorted(kHandlers.begin(), kHandlers.end(),
+                             [](const Entry& a, const Entry& b) { return a.function < b.function; }),
+              "the handlers are looked up by binary search");
 
 Handler FindHandler(uint16_t function)
 {

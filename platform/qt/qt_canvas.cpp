@@ -274,16 +274,42 @@ const std::vector<QtCanvas::RunChar>& QtCanvas::LayoutBytes(std::string_view byt
 
 void QtCanvas::TextOut(int x, int y, std::string_view bytes, std::span<const int> advances)
 {
+    const bool turned = BeginTurn(x, y);
     if (!OffSurface(y))
         DrawRun(x, y, LayoutBytes(bytes, advances));
+    EndTurn(turned);
 }
 
 void QtCanvas::TextOutW(int x, int y, std::u16string_view text, std::span<const int> advances)
 {
-    if (OffSurface(y))
+    const bool turned = BeginTurn(x, y);
+    if (!OffSurface(y)) {
+        std::u16string symbols;
+        DrawRun(x, y, Layout(SymbolTextToUnicode(m_spec.face, text, symbols), advances));
+    }
+    EndTurn(turned);
+}
+
+// Text of a font with an escapement is drawn by a painter turned about (x, y), from its origin.
+bool QtCanvas::BeginTurn(int& x, int& y)
+{
+    if (m_spec.escapement % 3600 == 0)
+        return false;
+    Flush();
+    m_painter->save();
+    m_painter->translate(x, y);
+    m_painter->rotate(-m_spec.escapement / 10.0);
+    x = 0;
+    y = 0;
+    return true;
+}
+
+void QtCanvas::EndTurn(bool turned)
+{
+    if (!turned)
         return;
-    std::u16string symbols;
-    DrawRun(x, y, Layout(SymbolTextToUnicode(m_spec.face, text, symbols), advances));
+    Flush();
+    m_painter->restore();
 }
 
 // Text at Y whose line lies wholly above or below the surface leaves no pixel on it: the strip a
@@ -446,6 +472,25 @@ void QtCanvas::FrameRect(const Rect& r, Color color)
     FillRect({r.right - 1, r.top + 1, r.right, r.bottom - 1}, color);
 }
 
+namespace {
+
+// A solid pen of the pen's width, ends and joins; GDI's mitres give way to bevels past ten
+// times the width, as its default mitre limit does.
+QPen WidePen(const Pen& pen)
+{
+    const Qt::PenCapStyle cap = pen.cap == PenCap::Flat     ? Qt::FlatCap
+                                : pen.cap == PenCap::Square ? Qt::SquareCap
+                                                            : Qt::RoundCap;
+    const Qt::PenJoinStyle join = pen.join == PenJoin::Bevel   ? Qt::BevelJoin
+                                  : pen.join == PenJoin::Miter ? Qt::SvgMiterJoin
+                                                               : Qt::RoundJoin;
+    QPen wide(ToQColor(pen.color), pen.width, Qt::SolidLine, cap, join);
+    wide.setMiterLimit(10);
+    return wide;
+}
+
+} // namespace
+
 void QtCanvas::PenLine(Point from, Point to, const Pen& pen)
 {
     if (pen.style == PenStyle::Null || IsNoneColor(pen.color))
@@ -453,9 +498,9 @@ void QtCanvas::PenLine(Point from, Point to, const Pen& pen)
     Flush();
     const QColor color = ToQColor(pen.color);
     if (pen.width > 1) {
-        // Wide pens are solid with round ends, whatever their style.
+        // Wide pens are solid whatever their style.
         m_painter->save();
-        m_painter->setPen(QPen(color, pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter->setPen(WidePen(pen));
         m_painter->drawLine(from.x, from.y, to.x, to.y);
         m_painter->restore();
         return;
@@ -511,7 +556,7 @@ QPen OutlinePen(const Pen& pen)
 {
     if (pen.style == PenStyle::Null || IsNoneColor(pen.color))
         return QPen(Qt::NoPen);
-    return QPen(ToQColor(pen.color), pen.width > 1 ? pen.width : 0);
+    return pen.width > 1 ? WidePen(pen) : QPen(ToQColor(pen.color), 0);
 }
 
 } // namespace
@@ -562,6 +607,23 @@ Qt::BrushStyle HatchPattern(int hatch)
 
 void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> counts, const PolyFill& fill)
 {
+    // One plain figure is a polygon, which the painter fills without building a path.
+    if (counts.size() == 1 && counts[0] >= 0 && size_t(counts[0]) <= points.size() && fill.hatch < 0 &&
+        !fill.pattern) {
+        if (counts[0] < 2)
+            return;
+        Flush();
+        QPolygon polygon;
+        polygon.reserve(counts[0]);
+        for (const Point& p : points.first(size_t(counts[0])))
+            polygon << QPoint(p.x, p.y);
+        m_painter->save();
+        m_painter->setPen(OutlinePen(m_pen));
+        m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush)));
+        m_painter->drawPolygon(polygon, fill.winding ? Qt::WindingFill : Qt::OddEvenFill);
+        m_painter->restore();
+        return;
+    }
     QPainterPath path;
     size_t at = 0;
     for (int count : counts) {
@@ -582,8 +644,14 @@ void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> c
     m_painter->setPen(OutlinePen(m_pen));
     if (!IsNoneColor(m_brush) && fill.hatch >= 0 && !IsNoneColor(fill.hatchBack))
         m_painter->fillPath(path, ToQColor(fill.hatchBack));
-    m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush)
-                                             : QBrush(ToQColor(m_brush), HatchPattern(fill.hatch)));
+    if (fill.pattern && fill.pattern->Width() > 0 && fill.pattern->Height() > 0) {
+        QBrush tiles(PictureCache::Shared().Ready(*fill.pattern, kColorNone));
+        tiles.setTransform(QTransform::fromTranslate(fill.patternOrigin.x, fill.patternOrigin.y));
+        m_painter->setBrush(tiles);
+    } else {
+        m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush)
+                                                 : QBrush(ToQColor(m_brush), HatchPattern(fill.hatch)));
+    }
     m_painter->drawPath(path);
     m_painter->restore();
 }
@@ -604,9 +672,7 @@ void QtCanvas::Polyline(std::span<const Point> points)
     m_painter->save();
     // A solid one-pixel pen is the painter's cosmetic pen: one call for the whole run instead of a
     // rectangle per pixel step, which is what long diagonal runs cost.
-    m_painter->setPen(m_pen.width <= 1 ? QPen(ToQColor(m_pen.color), 0)
-                                       : QPen(ToQColor(m_pen.color), m_pen.width, Qt::SolidLine, Qt::RoundCap,
-                                              Qt::RoundJoin));
+    m_painter->setPen(m_pen.width <= 1 ? QPen(ToQColor(m_pen.color), 0) : WidePen(m_pen));
     m_painter->drawPolyline(polygon);
     m_painter->restore();
 }
@@ -635,13 +701,66 @@ void QtCanvas::DrawFocusRect(const Rect& rect)
 void QtCanvas::PushClip()
 {
     m_clipStack.push_back(m_clip);
+    m_clipShapes.push_back(m_clipShape);
+}
+
+void QtCanvas::SetPainterClip()
+{
+    if (m_clipShape)
+        m_painter->setClipPath(*m_clipShape, Qt::ReplaceClip);
+    else
+        m_painter->setClipRect(ToQRect(m_clip), Qt::ReplaceClip);
 }
 
 void QtCanvas::IntersectClip(const Rect& rect)
 {
     Flush();
     m_clip = IntersectRects(m_clip, rect);
-    m_painter->setClipRect(ToQRect(m_clip), Qt::ReplaceClip);
+    if (m_clipShape) {
+        QPainterPath box;
+        box.addRect(ToQRect(m_clip));
+        m_clipShape = m_clipShape->intersected(box);
+    }
+    SetPainterClip();
+}
+
+// Pixel (x, y) is inside when its centre (x + 0.5, y + 0.5) lies in the shape, so a rectangle's
+// corners enclose exactly the pixels FillRect fills.
+void QtCanvas::CombineClip(std::span<const Point> points, std::span<const int> counts, bool winding,
+                           ClipCombine combine)
+{
+    Flush();
+    QPainterPath shape;
+    shape.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
+    size_t at = 0;
+    for (int count : counts) {
+        if (count < 0 || size_t(count) > points.size() - at)
+            break;
+        QPolygonF figure;
+        for (size_t i = at; i < at + size_t(count); ++i)
+            figure << QPointF(points[i].x, points[i].y);
+        at += size_t(count);
+        if (!figure.isEmpty()) {
+            figure << figure.front();
+            shape.addPolygon(figure);
+        }
+    }
+    QPainterPath current;
+    if (m_clipShape) {
+        current = *m_clipShape;
+    } else {
+        current.addRect(QRectF(m_clip.left, m_clip.top, m_clip.Width(), m_clip.Height()));
+    }
+    switch (combine) {
+    case ClipCombine::Intersect: current = current.intersected(shape); break;
+    case ClipCombine::Unite: current = current.united(shape); break;
+    case ClipCombine::Subtract: current = current.subtracted(shape); break;
+    case ClipCombine::Xor: current = current.united(shape).subtracted(current.intersected(shape)); break;
+    }
+    const QRect bounds = current.boundingRect().toAlignedRect();
+    m_clip = {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
+    m_clipShape = std::move(current);
+    SetPainterClip();
 }
 
 void QtCanvas::PopClip()
@@ -651,7 +770,9 @@ void QtCanvas::PopClip()
     Flush();
     m_clip = m_clipStack.back();
     m_clipStack.pop_back();
-    m_painter->setClipRect(ToQRect(m_clip), Qt::ReplaceClip);
+    m_clipShape = std::move(m_clipShapes.back());
+    m_clipShapes.pop_back();
+    SetPainterClip();
 }
 
 void QtCanvas::DrawPicture(const Picture& picture, int x, int y, Color blend)

@@ -8,8 +8,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -54,6 +56,8 @@ public:
     void PushClip() override;
     void IntersectClip(const Rect& rect) override;
     void PopClip() override;
+    void CombineClip(std::span<const Point> points, std::span<const int> counts, bool winding,
+                     ClipCombine combine) override;
 
     void DrawPicture(const Picture& picture, int x, int y, Color blend = kColorNone) override;
     void StretchPicture(const Picture& picture, const Rect& rect,
@@ -107,7 +111,15 @@ private:
     void PenLine(Point from, Point to, const Pen& pen);
     void XorPixels(const std::vector<QRect>& rects);
 
+    void SetPainterClip();
+    bool BeginTurn(int& x, int& y);
+    void EndTurn(bool turned);
+
     QPainter* m_painter;
+    // The clip's exact shape when it is not the rectangle m_clip (which then holds its bounds),
+    // and the shapes PushClip saved beside the rectangles.
+    std::optional<QPainterPath> m_clipShape;
+    std::vector<std::optional<QPainterPath>> m_clipShapes;
     std::shared_ptr<QtFont> m_font;
     std::vector<RunChar> m_run;
     mutable std::vector<PendingGlyphs> m_pending;

@@ -184,6 +184,10 @@ std::string RecordingCanvas::PenText() const
     case PenStyle::DashDot: text += "/dashdot"; break;
     case PenStyle::Null: text += "/null"; break;
     }
+    if (m_pen.cap != PenCap::Round)
+        text += m_pen.cap == PenCap::Flat ? "/flat" : "/square";
+    if (m_pen.join != PenJoin::Round)
+        text += m_pen.join == PenJoin::Bevel ? "/bevel" : "/miter";
     return text;
 }
 
@@ -201,6 +205,8 @@ std::string RecordingCanvas::FontText() const
     }
     if (m_spec.width != 0)
         text += "/w" + std::to_string(m_spec.width);
+    if (m_spec.escapement != 0)
+        text += "/e" + std::to_string(m_spec.escapement);
     if (m_spec.charset != 1)
         text += " cs=" + std::to_string(m_spec.charset);
     return text;
@@ -289,6 +295,9 @@ void RecordingCanvas::PolyPolygon(std::span<const Point> points, std::span<const
         line += " winding";
     if (fill.hatch >= 0)
         line += " hatch=" + std::to_string(fill.hatch) + "/" + ColorText(fill.hatchBack);
+    if (fill.pattern)
+        line += Format(" pattern=%dx%d", fill.pattern->Width(), fill.pattern->Height()) +
+                Format("@%d,%d", fill.patternOrigin.x, fill.patternOrigin.y);
     m_log.push_back(line + " " + PenText() + " brush=" + ColorText(m_brush));
 }
 
@@ -320,6 +329,36 @@ void RecordingCanvas::IntersectClip(const Rect& rect)
 {
     m_clip = IntersectRects(m_clip, rect);
     m_log.push_back("clip " + RectText(rect) + " -> " + RectText(m_clip));
+}
+
+void RecordingCanvas::CombineClip(std::span<const Point> points, std::span<const int> counts, bool winding,
+                                  ClipCombine combine)
+{
+    static constexpr const char* kNames[] = {"and", "or", "xor", "diff"};
+    std::string line = std::string("clip ") + kNames[int(combine)];
+    size_t at = 0;
+    for (size_t figure = 0; figure < counts.size(); ++figure) {
+        if (counts[figure] < 0 || size_t(counts[figure]) > points.size() - at)
+            break;
+        if (figure > 0)
+            line += " |";
+        for (size_t i = 0; i < size_t(counts[figure]); ++i)
+            line += " " + Format("%d,%d", points[at + i].x, points[at + i].y);
+        at += size_t(counts[figure]);
+    }
+    if (winding)
+        line += " winding";
+    if (combine == ClipCombine::Intersect) {
+        Rect bounds;
+        for (size_t i = 0; i < at; ++i) {
+            const Point& p = points[i];
+            bounds = i == 0 ? Rect{p.x, p.y, p.x, p.y}
+                            : Rect{std::min(bounds.left, p.x), std::min(bounds.top, p.y),
+                                   std::max(bounds.right, p.x), std::max(bounds.bottom, p.y)};
+        }
+        m_clip = IntersectRects(m_clip, bounds);
+    }
+    m_log.push_back(line + " -> " + RectText(m_clip));
 }
 
 void RecordingCanvas::PopClip()

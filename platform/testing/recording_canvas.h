@@ -20,16 +20,19 @@
 //
 // Record format (coordinates as given; colours as "sysN" for system colours, "none", else
 // "#BBGGRR" in the engine's byte order):
-//   textA X,Y "utf-8" font=FACE/H[/BIUS][/wW][ cs=N] color=C back=C[ spacing=N][ rtl][ adv=a,b,..]
+//   textA X,Y "utf-8" font=FACE/H[/BIUS][/wW][/eE][ cs=N] color=C back=C[ spacing=N][ rtl][ adv=a,b,..]
 //   textW ...                 (the same for UTF-16 text; H is the height request)
 //   fill L,T,R,B C            frame L,T,R,B C
-//   line X1,Y1,X2,Y2 pen=C/W[/dot|dash|dashdot|null]
+//   line X1,Y1,X2,Y2 pen=C/W[/dot|dash|dashdot|null][/flat|square][/bevel|miter]
 //   rect L,T,R,B pen=... brush=C      ellipse L,T,R,B pen=... brush=C
 //   polygon X,Y X,Y ... pen=... brush=C
-//   polypolygon X,Y X,Y ... | X,Y ... [winding] [hatch=N/C] pen=... brush=C  (figures split by |)
+//   polypolygon X,Y X,Y ... | X,Y ... [winding] [hatch=N/C] [pattern=WxH@X,Y] pen=... brush=C
+//                             (figures split by |)
 //   polyline X,Y X,Y ... pen=...
 //   invert L,T,R,B            focus L,T,R,B
 //   clip push | clip L,T,R,B -> L,T,R,B | clip pop
+//   clip and|or|xor|diff X,Y X,Y ... | X,Y ... [winding] -> L,T,R,B  (the box after: an
+//                             intersection narrows it to the figures' bounds, the others keep it)
 //   picture X,Y WxH KIND[ alpha][ blend=C]    stretch L,T,R,B WxH KIND[ alpha][ blend=C]
 //                             (alpha: the picture has pixels that are not fully opaque)
 //   tile L,T,R,B WxH KIND origin=X,Y  (one line for all copies; nothing for a zero-size picture)
@@ -98,6 +101,8 @@ public:
     void PushClip() override;
     void IntersectClip(const Rect& rect) override;
     void PopClip() override;
+    void CombineClip(std::span<const Point> points, std::span<const int> counts, bool winding,
+                     ClipCombine combine) override;
 
     void DrawPicture(const Picture& picture, int x, int y, Color blend = kColorNone) override;
     void StretchPicture(const Picture& picture, const Rect& rect,

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
+#include <climits>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -252,9 +258,20 @@ std::vector<RecordCase> EmfCases()
         {"a stroked path is not filled",
          Emf().Ints(59, {}).Ints(27, {0, 0}).Ints(54, {10, 0}).Ints(60, {}).Ints(64, {0, 0, 0, 0}).Bytes(),
          {"polyline 0,0 10,0 pen=#000000/1"}},
-        {"a clip path clips to its bounds",
+        {"a clip path clips to its figures",
+         Emf().Ints(59, {}).Ints(27, {10, 10}).Ints(54, {20, 30}).Ints(54, {10, 30}).Ints(60, {}).Ints(67, {1}).Bytes(),
+         {"clip pop", "clip push", "clip and 10,10 20,30 10,30 -> 10,10,20,30"}},
+        {"a clip path of a line leaves nothing to draw in",
          Emf().Ints(59, {}).Ints(27, {10, 10}).Ints(54, {20, 30}).Ints(60, {}).Ints(67, {1}).Bytes(),
-         {"clip pop", "clip push", "clip 10,10,21,31 -> 10,10,21,31"}},
+         {"clip pop", "clip push", "clip and -> 0,0,0,0"}},
+        {"an excluded rectangle is taken out of the clip",
+         Emf().Ints(29, {10, 10, 20, 20}).Bytes(),
+         {"clip pop", "clip push", "clip diff 10,10 20,10 20,20 10,20 -> 0,0,100,100"}},
+        {"a union with the clip stays within the picture",
+         Emf().Ints(30, {0, 0, 50, 50}).Ints(75, {48, 2, 32, 1, 1, 16, 40, 40, 200, 60, 40, 40, 200, 60}).Bytes(),
+         {"clip pop", "clip push", "clip 0,0,50,50 -> 0,0,50,50", "clip pop", "clip push",
+          "clip 0,0,50,50 -> 0,0,50,50", "clip or 40,40 200,40 200,60 40,60 -> 0,0,50,50",
+          "clip 0,0,100,100 -> 0,0,50,50"}},
         {"stock null brush and null pen",
          Emf().Ints(37, {int(0x80000005)}).Ints(37, {int(0x80000008)}).Ints(42, {0, 0, 10, 10}).Bytes(),
          {"ellipse 0,0,10,10 pen=#000000/1/null brush=none"}},
@@ -298,17 +315,51 @@ TEST(MetafilePlayerTest, EmfRecordsDrawTheirCalls)
     }
 }
 
+// The topmost y of the points of a "polyline" or "polypolygon" line.
+int TopOf(const std::string& line)
+{
+    int top = INT32_MAX;
+    size_t at = line.find(' ');
+    while (at != std::string::npos && at + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[at + 1]))) {
+        const size_t comma = line.find(',', at);
+        top = std::min(top, std::stoi(line.substr(comma + 1)));
+        at = line.find(' ', comma);
+    }
+    return top;
+}
+
 TEST(MetafilePlayerTest, ArcsRunCounterClockwiseFromStartToEnd)
 {
-    // A quarter of the circle in (0,0)-(40,40), from its right to its top.
+    // A quarter of the circle in (0,0)-(40,40), from its right to its top. As a one-pixel
+    // ellipse it fits in the rectangle less its right and bottom edges.
     const Played arc = Play(Wmf().Call(0x0817, {0, 0, 40, 40, 40, 20, 20, 0}).Bytes());
     ASSERT_EQ(arc.lines.size(), 1u);
-    EXPECT_EQ(arc.lines[0].rfind("polyline 40,20 ", 0), 0u) << arc.lines[0];
-    EXPECT_NE(arc.lines[0].find(" 34,6 "), std::string::npos) << arc.lines[0]; // the 45-degree point
+    EXPECT_EQ(arc.lines[0].rfind("polyline 39,20 ", 0), 0u) << arc.lines[0];
+    EXPECT_NE(arc.lines[0].find(" 34,6 "), std::string::npos) << arc.lines[0]; // about 45 degrees
     EXPECT_NE(arc.lines[0].find(" 20,0 pen="), std::string::npos) << arc.lines[0];
     const Played pie = Play(Wmf().Call(0x081A, {0, 0, 40, 40, 40, 20, 20, 0}).Bytes());
     ASSERT_EQ(pie.lines.size(), 1u);
     EXPECT_NE(pie.lines[0].find(" 20,0 20,20 pen="), std::string::npos) << pie.lines[0];
+}
+
+// The direction is the device's: a mapping with y growing upwards does not turn it round. From
+// the right of the circle to its bottom (as the device shows it), counter-clockwise passes over
+// the top; clockwise goes the short way below.
+TEST(MetafilePlayerTest, ArcDirectionIsOnTheDevice)
+{
+    const auto yUp = [](bool clockwise) {
+        Emf emf;
+        emf.Ints(17, {8}).Ints(9, {100, 100}).Ints(11, {100, -100}).Ints(12, {0, 100});
+        if (clockwise)
+            emf.Ints(57, {2});
+        return emf.Ints(45, {0, 0, 40, 40, 40, 20, 20, 0}).Bytes();
+    };
+    const Played counter = Play(yUp(false));
+    ASSERT_EQ(counter.lines.size(), 1u);
+    EXPECT_EQ(TopOf(counter.lines[0]), 60) << counter.lines[0];
+    const Played clockwise = Play(yUp(true));
+    ASSERT_EQ(clockwise.lines.size(), 1u);
+    EXPECT_EQ(TopOf(clockwise.lines[0]), 80) << clockwise.lines[0];
 }
 
 struct FailureCase {
@@ -396,11 +447,17 @@ TEST(MetafilePlayerTest, CanvasStateComesBackAfterPlayback)
     EXPECT_EQ(canvas.ClipBox(), (platform::Rect{0, 0, 100, 100}));
 }
 
-// The sample's metafiles, played at their own size: every record kind they hold, as calls.
-TEST(MetafilePlayerTest, GoldenSampleMetafiles)
+// The sample's metafiles and the one-feature files of make_feature_metafiles.py, played at
+// their own size: every record kind they hold, as calls.
+TEST(MetafilePlayerTest, GoldenMetafiles)
 {
-    for (const char* name : {"shapes.wmf", "plain.wmf", "transformed.emf"}) {
-        std::ifstream in(wenlocke::testing::GoldenPath(std::string("metafile/inputs/") + name), std::ios::binary);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(wenlocke::testing::GoldenPath("metafile/inputs")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), 15u);
+    for (const std::string& name : names) {
+        std::ifstream in(wenlocke::testing::GoldenPath("metafile/inputs/" + name), std::ios::binary);
         ASSERT_TRUE(in) << name;
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         const auto picture = platform::codecs::DecodeMetafile(bytes).picture;
@@ -411,8 +468,97 @@ TEST(MetafilePlayerTest, GoldenSampleMetafiles)
         const auto result =
             platform::PlayMetafile(bytes, canvas, {0, 0, picture->Width(), picture->Height()}, options);
         EXPECT_EQ(result.status, MetafilePlayStatus::Complete) << name;
-        wenlocke::testing::ExpectGoldenFile(std::string("metafile/expected/") + name + ".txt", canvas.Dump());
+        wenlocke::testing::ExpectGoldenFile("metafile/expected/" + name + ".txt", canvas.Dump());
     }
+}
+
+// A DIB header claiming WIDTH x HEIGHT pixels and no bits: the budget must refuse it from the
+// header alone, before the decoder is asked.
+std::string ClaimedDib(int width, int height)
+{
+    ByteWriter out;
+    out.U32(40).U32(uint32_t(width)).U32(uint32_t(height)).U16(1).U16(24).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
+    return out.Bytes();
+}
+
+int g_decoded = 0;
+std::unique_ptr<platform::Picture> CountingDecoder(std::string_view dib)
+{
+    ++g_decoded;
+    return platform::DecodeDibPicture(dib);
+}
+
+std::unique_ptr<platform::Picture> SlowDecoder(std::string_view dib)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return platform::DecodeDibPicture(dib);
+}
+
+std::string WmfStretch(const std::string& dib)
+{
+    ByteWriter stretch;
+    stretch.U32(0x00CC0020).U16(0).U16(2).U16(2).U16(0).U16(0).U16(20).U16(20).U16(10).U16(10).Raw(dib);
+    return stretch.Bytes();
+}
+
+struct BitmapBudgetCase {
+    const char* name;
+    std::vector<std::string> dibs;
+    uint64_t maxBitmapPixels;
+    uint64_t maxPlayPixels;
+    int decoded;  // decoder calls
+    size_t drawn; // bitmaps drawn
+};
+
+TEST(MetafilePlayerTest, BitmapsAreDecodedWithinTheirPixelBudget)
+{
+    const BitmapBudgetCase cases[] = {
+        {"the default budgets take a small bitmap", {TinyDib()}, platform::kMaxMetafileBitmapPixels,
+         platform::kMaxMetafilePlayPixels, 1, 1},
+        {"a bitmap over the per-bitmap budget is never decoded", {ClaimedDib(10000, 10000)},
+         platform::kMaxMetafileBitmapPixels, platform::kMaxMetafilePlayPixels, 0, 0},
+        {"a negative height counts as its size", {ClaimedDib(5000, -5000)}, platform::kMaxMetafileBitmapPixels,
+         platform::kMaxMetafilePlayPixels, 0, 0},
+        {"exactly the per-bitmap budget is taken", {TinyDib()}, 4, 100, 1, 1},
+        {"one pixel over it is not", {TinyDib()}, 3, 100, 0, 0},
+        {"the play's budget ends with the bitmap that would pass it", {TinyDib(), TinyDib(), TinyDib()}, 4, 8, 2, 2},
+    };
+    for (const BitmapBudgetCase& c : cases) {
+        Wmf wmf;
+        for (const std::string& dib : c.dibs)
+            wmf.Raw(0x0F43, WmfStretch(dib));
+        platform::RecordingCanvas canvas(100, 100);
+        platform::MetafilePlayOptions options;
+        options.decodeDib = &CountingDecoder;
+        options.maxBitmapPixels = c.maxBitmapPixels;
+        options.maxPlayPixels = c.maxPlayPixels;
+        g_decoded = 0;
+        const auto result = platform::PlayMetafile(wmf.Bytes(), canvas, {0, 0, 100, 100}, options);
+        EXPECT_EQ(result.status, MetafilePlayStatus::Complete) << c.name;
+        EXPECT_EQ(g_decoded, c.decoded) << c.name;
+        const auto& log = canvas.Log();
+        EXPECT_EQ(size_t(std::count_if(log.begin(), log.end(), [](const std::string& line) {
+                      return line.rfind("stretch ", 0) == 0;
+                  })),
+                  c.drawn)
+            << c.name;
+    }
+}
+
+// The clock is read after every bitmap, not only every 64 records: a slow decode ends playback
+// at the next record.
+TEST(MetafilePlayerTest, TimeIsCheckedAfterEveryBitmap)
+{
+    Wmf wmf;
+    for (int i = 0; i < 3; ++i)
+        wmf.Raw(0x0F43, WmfStretch(TinyDib()));
+    platform::RecordingCanvas canvas(100, 100);
+    platform::MetafilePlayOptions options;
+    options.decodeDib = &SlowDecoder;
+    options.timeBudget = std::chrono::milliseconds(200);
+    const auto result = platform::PlayMetafile(wmf.Bytes(), canvas, {0, 0, 100, 100}, options);
+    EXPECT_EQ(result.status, MetafilePlayStatus::TimedOut);
+    EXPECT_EQ(result.records, 1u);
 }
 
 } // namespace

@@ -1,0 +1,278 @@
+"""Small metafiles, one drawing feature each, whose playback tests/platform/picture compares with
+the calls in expected/ and scripts/check-metafiles-libreoffice with another renderer. Python 3
+standard library only; writes them into the folder given (default: inputs/ beside this file).
+With --bombs it writes the oversized-bitmap files of the metafile fuzz corpus instead."""
+
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "sample"))
+from sample_metafiles import Emf, Wmf, colorref, dib  # noqa: E402
+
+RED, BLUE, GREEN = colorref(200, 30, 30), colorref(40, 70, 200), colorref(40, 150, 60)
+
+
+def emf_base():
+    """120 x 90 pixels, one logical unit a pixel, a blue solid brush and a black pen."""
+    e = Emf(120, 90)
+    brush = e.handle()
+    e.record(39, struct.pack("<4I", brush, 0, BLUE, 0))
+    e.ints(37, brush)
+    return e
+
+
+def emf_region(rects):
+    """RGNDATA of rectangles (left, top, right, bottom)."""
+    xs = [r[0] for r in rects] + [r[2] for r in rects]
+    ys = [r[1] for r in rects] + [r[3] for r in rects]
+    header = struct.pack("<4I4i", 32, 1, len(rects), 16 * len(rects), min(xs), min(ys), max(xs), max(ys))
+    return header + b"".join(struct.pack("<4i", *r) for r in rects)
+
+
+def clip_exclude_wmf():
+    """A hole excluded from the clip: the rectangle is drawn around it."""
+    w = Wmf()
+    brush = w.brush(0, BLUE)
+    w.words(0x012D, brush)
+    w.words(0x0415, 40, 30, 80, 60)                 # ExcludeClipRect
+    w.words(0x041B, 10, 10, 110, 80)                # Rectangle
+    return w.bytes((0, 0, 120, 90), 96)
+
+
+def clip_saved_emf():
+    """A clip set inside SaveDC holds until RestoreDC; the second rectangle is whole."""
+    e = emf_base()
+    e.ints(33)                                      # SaveDC
+    e.ints(30, 20, 20, 60, 60)                      # IntersectClipRect
+    e.ints(43, 10, 10, 70, 70)
+    e.ints(34, -1)                                  # RestoreDC
+    e.ints(43, 80, 10, 110, 80)
+    return e.bytes()
+
+
+def clip_twice_emf():
+    """Two intersections in a row leave their overlap."""
+    e = emf_base()
+    e.ints(30, 10, 10, 70, 70)
+    e.ints(30, 40, 30, 110, 80)
+    e.ints(43, 0, 0, 120, 90)
+    return e.bytes()
+
+
+def clip_path_emf():
+    """An ellipse path as the clip: the rectangle over its left half shows a half-ellipse."""
+    e = emf_base()
+    e.ints(59)                                      # BeginPath
+    e.ints(42, 10, 10, 110, 80)                     # Ellipse
+    e.ints(60)                                      # EndPath
+    e.ints(67, 1)                                   # SelectClipPath, and
+    e.ints(43, 0, 0, 60, 90)
+    return e.bytes()
+
+
+def clip_region_emf(mode):
+    """Two overlapping rectangles as the clip region in one combination mode, after a first
+    clip rectangle; a rectangle over everything shows what the combination left."""
+    def make():
+        e = emf_base()
+        e.ints(30, 10, 10, 90, 70)
+        region = emf_region([(40, 20, 110, 50), (40, 50, 70, 85)])
+        e.record(75, struct.pack("<II", len(region), mode) + region)   # ExtSelectClipRgn
+        e.ints(43, 0, 0, 120, 90)
+        return e.bytes()
+    return make
+
+
+def slot_rule_wmf():
+    """A deleted pen's slot goes to the next object made: the thick red pen lands in slot 0."""
+    w = Wmf()
+    thin = w.pen(0, 1, BLUE)                        # slot 0
+    w.brush(1, 0)                                   # slot 1, hollow
+    w.words(0x012D, 1)
+    w.words(0x01F0, thin)                           # slot 0 free again
+    w.record(0x02FA, struct.pack("<HhhI", 0, 6, 0, RED))   # takes slot 0, not 2
+    w.words(0x012D, 0)
+    w.words(0x041B, 20, 20, 100, 70)
+    return w.bytes((0, 0, 120, 90), 96)
+
+
+def arc_emf(clockwise):
+    """Arc, chord and pie from the same points, counter-clockwise (the default) or clockwise."""
+    def make():
+        e = emf_base()
+        if clockwise:
+            e.ints(57, 2)                           # SetArcDirection clockwise
+        e.ints(45, 5, 5, 45, 45, 45, 25, 25, 5)     # Arc
+        e.ints(46, 45, 5, 85, 45, 85, 25, 65, 5)    # Chord
+        e.ints(47, 5, 45, 45, 85, 45, 65, 25, 45)   # Pie
+        return e.bytes()
+    return make
+
+
+def ext_pen(e, style, width, color):
+    """A pen made by ExtCreatePen (geometric when STYLE has 0x10000), selected."""
+    h = e.handle()
+    e.record(95, struct.pack("<5I6I", h, 0, 0, 0, 0, style, width, 0, color, 0, 0))
+    e.ints(37, h)
+    return h
+
+
+def pen_frame_emf(style):
+    """A 6-pixel pen around a hollow rectangle and an ellipse: centred on the outline, or inside
+    the bounds for an inside-frame pen."""
+    def make():
+        e = emf_base()
+        ext_pen(e, 0x10000 | style, 6, RED)
+        e.record(37, struct.pack("<I", 0x80000005))  # hollow stock brush
+        e.ints(43, 15, 15, 55, 75)
+        e.ints(42, 65, 15, 105, 75)
+        return e.bytes()
+    return make
+
+
+def pen_ends_emf(kind):
+    """Three bent lines with a 10-pixel geometric pen: round, square and flat ends (each with the
+    matching join), or round, bevel and mitre joins."""
+    def make():
+        e = emf_base()
+        for k, bits in enumerate((0x0000, 0x0100, 0x0200) if kind == "caps" else (0x0000, 0x1000, 0x2000)):
+            ext_pen(e, 0x10000 | bits, 10, [RED, GREEN, BLUE][k])
+            e.poly32(4, [(15 + 35 * k, 75), (30 + 35 * k, 20), (40 + 35 * k, 75)])
+        return e.bytes()
+    return make
+
+
+def escapement_emf(tenths):
+    """Text whose font runs at TENTHS of a degree, on its baseline, centred on the middle."""
+    def make():
+        e = emf_base()
+        h = e.handle()
+        name = ("Arial".encode("utf-16-le") + b"\0" * 64)[:64]
+        e.record(82, struct.pack("<Iiiiii8B", h, -16, 0, tenths, tenths, 400, 0, 0, 0, 0, 0, 0, 0, 0) + name)
+        e.ints(37, h)
+        e.ints(18, 1)                               # transparent background
+        e.ints(22, 6 | 24)                          # centred on the baseline
+        e.text(60, 45, "Turned")
+        return e.bytes()
+    return make
+
+
+def pattern_emf():
+    """An 8 x 8 checked pattern brush filling a rectangle and an ellipse, tiled from the
+    picture's corner."""
+    e = emf_base()
+    pattern = dib(8, 8, lambda x, y: (200, 30, 30) if (x // 4 + y // 4) % 2 else (250, 240, 160))
+    info, bits = pattern[:40], pattern[40:]
+    h = e.handle()
+    e.record(94, struct.pack("<6I", h, 0, 32, len(info), 32 + len(info), len(bits)) + info + bits)
+    e.ints(37, h)
+    e.ints(43, 10, 10, 60, 80)
+    e.ints(42, 65, 10, 115, 80)
+    return e.bytes()
+
+
+def poly_draw_emf():
+    """PolyDraw: a moved-to triangle closed by its last line's flag, then a curve; and AngleArc
+    from the current position, a half circle counter-clockwise."""
+    e = emf_base()
+    pts = [(10, 70), (40, 20), (70, 70), (80, 10), (110, 10), (110, 40), (90, 40)]
+    types = [6, 2, 2 | 1, 6, 4, 4, 4]
+    e.record(92, struct.pack("<4iI", 0, 0, 0, 0, len(pts)) + b"".join(struct.pack("<hh", *p) for p in pts) +
+             bytes(types))
+    e.ints(27, 20, 85)                                  # MoveToEx
+    e.record(41, struct.pack("<iiIff", 60, 85, 15, 180.0, -180.0))   # AngleArc, clockwise half
+    return e.bytes()
+
+
+def blit_mirrored_emf():
+    """The same bitmap upright and with the destination's width and height negative: mirrored
+    both ways."""
+    e = emf_base()
+    tile = dib(16, 16, lambda x, y: [(200, 40, 40), (40, 160, 60), (40, 80, 200), (230, 180, 30)][
+        (y >= 8) * 2 + (x >= 8)])
+    e.stretch_dib(10, 10, 40, 40, tile)
+    e.stretch_dib(110, 80, -40, -40, tile)
+    return e.bytes()
+
+
+def clip_region_wmf():
+    """A region of two scans (an L shape) selected as the clip, then moved right by 10 units."""
+    w = Wmf()
+    scans = [(10, 40, [(10, 100)]), (40, 80, [(10, 50)])]
+    body = b"".join(struct.pack("<Hhh", 2 * len(xs), top, bottom) + b"".join(struct.pack("<hh", *x) for x in xs) +
+                    struct.pack("<H", 2 * len(xs)) for top, bottom, xs in scans)
+    w.create(0x06FF, struct.pack("<HHIHHH4h", 0, 6, 0, 22 + len(body), len(scans), 10, 10, 10, 100, 80) + body)
+    brush = w.brush(0, BLUE)
+    w.words(0x012D, brush)
+    w.words(0x012D, 0)                              # the region: the clip
+    w.words(0x0220, 10, 0)                          # OffsetClipRgn
+    w.words(0x041B, 0, 0, 120, 90)
+    return w.bytes((0, 0, 120, 90), 96)
+
+
+FEATURES = [
+    ("clip_exclude.wmf", clip_exclude_wmf),
+    ("clip_saved.emf", clip_saved_emf),
+    ("clip_twice.emf", clip_twice_emf),
+    ("clip_path.emf", clip_path_emf),
+    ("clip_region_and.emf", clip_region_emf(1)),
+    ("clip_region_or.emf", clip_region_emf(2)),
+    ("clip_region_xor.emf", clip_region_emf(3)),
+    ("clip_region_diff.emf", clip_region_emf(4)),
+    ("clip_region_copy.emf", clip_region_emf(5)),
+    ("clip_region.wmf", clip_region_wmf),
+    ("slot_rule.wmf", slot_rule_wmf),
+    ("arc_counterclockwise.emf", arc_emf(False)),
+    ("arc_clockwise.emf", arc_emf(True)),
+    ("pen_centred.emf", pen_frame_emf(0)),
+    ("pen_inside_frame.emf", pen_frame_emf(6)),
+    ("pen_caps.emf", pen_ends_emf("caps")),
+    ("pen_joins.emf", pen_ends_emf("joins")),
+    ("text_escapement_0.emf", escapement_emf(0)),
+    ("text_escapement_45.emf", escapement_emf(450)),
+    ("text_escapement_90.emf", escapement_emf(900)),
+    ("brush_pattern.emf", pattern_emf),
+    ("poly_draw.emf", poly_draw_emf),
+    ("blit_mirrored.emf", blit_mirrored_emf),
+]
+
+
+def rle8_dib(width, height):
+    """An 8-bit run-length bitmap of WIDTH x HEIGHT: one run, then the end of the bitmap, padded
+    to the fewest bytes the decoder accepts for that many pixels."""
+    bits = bytes([min(width, 255), 1]) + b"\x00\x01"
+    bits += b"\x00" * (width * height // 1024 + 1 - len(bits))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1, len(bits), 0, 0, 2, 0)
+    return info + struct.pack("<II", 0x0000FF, 0xFF0000) + bits
+
+
+def bomb_wmf(count, width, height):
+    """COUNT StretchDIB records each carrying a run-length bitmap of WIDTH x HEIGHT pixels."""
+    w = Wmf()
+    dib = rle8_dib(width, height)
+    for _ in range(count):
+        w.record(0x0F43, struct.pack("<IHhhhhhhhh", 0x00CC0020, 0, height, width, 0, 0, 90, 120, 0, 0) + dib)
+    return w.bytes((0, 0, 120, 90), 96)
+
+
+def main():
+    args = [a for a in sys.argv[1:] if a != "--bombs"]
+    if "--bombs" in sys.argv:
+        folder = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                                   "fuzz", "corpus", "metafile_fuzz")
+        # Fuzz inputs start with two bytes that pick the target's size.
+        for name, data in [("bomb_bitmap_huge", bomb_wmf(2, 10000, 10000)),
+                           ("bomb_bitmaps_many", bomb_wmf(8, 4096, 2048))]:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(b"\x1e\x16" + data)
+        return
+    folder = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "inputs")
+    os.makedirs(folder, exist_ok=True)
+    for name, make in FEATURES:
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(make())
+
+
+if __name__ == "__main__":
+    main()
