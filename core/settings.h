@@ -26,8 +26,8 @@ constexpr char kSavedMessage[] = "设置成功，下次打开记事本将生效�
 
 // The two values as text, exactly as read (bytes of the file, code page 936 for non-ASCII).
 struct HistorySettings {
-    std::string Interval = kDefaultInterval; // shown in Edit1
-    std::string Count = kDefaultCount;       // shown in Edit2
+    std::string Interval = kDefaultInterval; // shown in the interval field
+    std::string Count = kDefaultCount;       // shown in the count field
 };
 
 // DATADIR + "lishi.ini"; the bare name when DATADIR is empty.

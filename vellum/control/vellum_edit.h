@@ -1,7 +1,7 @@
 // The editor classes over the viewer: TCustomVellumEdit adds the read-only switch, the editor
 // options, the caret with its key table, and the editor's rule that an empty document holds one
 // empty text line, so that a caret always has a place; TVellumEdit is the class a window places
-// (the main window's VellumEdit1, set read-only). Undo and the editing operations themselves
+// (the main window's snapshot view, set read-only). Undo and the editing operations themselves
 // are not reached by this program: every edit is refused while the editor is read-only, each
 // path through the one check CanChange.
 #pragma once
