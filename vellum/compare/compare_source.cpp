@@ -93,28 +93,40 @@ bool CompareSource::Build(const TCustomRVData& data, ItemKeyTable& keys)
     options.lineFeeds = true;
     options.everyItem = true;
     options.stopOnError = true;
-    TextProjection projection(data, options);
+    // Items are made as the walk ends each run, while its text is at hand.
+    class ItemMaker : public TextProjection::RunSink {
+    public:
+        ItemMaker(CompareSource& source, ItemKeyTable& keys) : m_source(source), m_keys(keys) {}
+        void TakeRun(const TextProjection::Run& run, const std::u16string& text) override
+        {
+            m_source.AddItem(run, text, m_keys);
+        }
+
+    private:
+        CompareSource& m_source;
+        ItemKeyTable& m_keys;
+    };
+    ItemMaker maker(*this, keys);
+    m_items.reserve(static_cast<size_t>(data.CountItems())); // every item has its run
+    TextProjection projection(data, options, &maker);
     m_text = projection.TakeText();
     if (!projection.Lines().empty())
         m_text.pop_back(); // no line feed after the last line
-    m_items.reserve(projection.Runs().size());
-    for (const TextProjection::Run& run : projection.Runs())
-        AddItem(data, run, keys);
     m_lines.reserve(projection.Lines().size());
     for (const TextProjection::Line& line : projection.Lines())
         m_lines.push_back({line.firstRun, line.endRun, line.start, line.end});
     return projection.Complete();
 }
 
-void CompareSource::AddItem(const TCustomRVData& data, const TextProjection::Run& run, ItemKeyTable& keys)
+void CompareSource::AddItem(const TextProjection::Run& run, const std::u16string& text, ItemKeyTable& keys)
 {
     SourceItem source;
     source.start = run.start;
     source.end = run.start + run.length;
-    source.styleNo = data.ItemAt(run.itemNo)->StyleNo;
+    source.styleNo = m_data->ItemAt(run.itemNo)->StyleNo;
     if (!source.IsText()) {
-        const std::u16string_view written = std::u16string_view(m_text).substr(run.start + 1, run.length - 1);
-        source.keyId = keys.Intern(NonTextKey(data, run.itemNo, written));
+        const std::u16string_view written = std::u16string_view(text).substr(run.start + 1, run.length - 1);
+        source.keyId = keys.Intern(NonTextKey(*m_data, run.itemNo, written));
         m_marks.push_back(source.start);
     }
     m_items.push_back(source);

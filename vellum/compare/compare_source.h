@@ -82,8 +82,8 @@ public:
     const TCustomRVData& Data() const { return *m_data; }
 
 private:
-    // The item of RUN, whose mark and text stand in the text already.
-    void AddItem(const TCustomRVData& data, const TextProjection::Run& run, ItemKeyTable& keys);
+    // The item of RUN, whose mark and text stand at the end of TEXT.
+    void AddItem(const TextProjection::Run& run, const std::u16string& text, ItemKeyTable& keys);
 
     const TCustomRVData* m_data = nullptr;
     std::u16string m_text;

@@ -55,7 +55,10 @@ void AppendWrittenText(std::string_view bytes, std::u16string& out, bool lineFee
 // documents of that line's tables and notes, each as lines of their own.
 class TextProjection::Builder {
 public:
-    Builder(TextProjection& target, const ProjectionOptions& options) : m_target(target), m_options(options) {}
+    Builder(TextProjection& target, const ProjectionOptions& options, RunSink* sink)
+        : m_target(target), m_options(options), m_sink(sink)
+    {
+    }
 
     void Walk(const TCustomRVData& data, uint32_t path)
     {
@@ -80,7 +83,7 @@ public:
     void Stop()
     {
         m_target.m_complete = false;
-        if (m_target.m_runs.size() > m_lineFirstRun && Room(1))
+        if (m_runCount > m_lineFirstRun && Room(1))
             CloseLine();
     }
 
@@ -99,7 +102,7 @@ private:
     void CloseLine()
     {
         const auto end = uint32_t(m_target.m_text.size());
-        const auto runs = uint32_t(m_target.m_runs.size());
+        const uint32_t runs = m_runCount;
         m_target.m_lines.push_back({m_lineStart, end, m_lineFirstRun, runs});
         m_target.m_text.push_back(kProjectionLineEnd);
         m_lineStart = end + 1;
@@ -134,7 +137,12 @@ private:
             FoldLineFeeds(text, start);
         if (text.size() == start && !m_options.everyItem)
             return;
-        m_target.m_runs.push_back({uint32_t(start), uint32_t(text.size() - start), itemNo, path, kind, byteMap});
+        const Run run{uint32_t(start), uint32_t(text.size() - start), itemNo, path, kind, byteMap};
+        ++m_runCount;
+        if (m_sink)
+            m_sink->TakeRun(run, text);
+        else
+            m_target.m_runs.push_back(run);
     }
 
     void AddRun(std::u16string_view units, int32_t itemNo, uint32_t path, RunKind kind, uint32_t byteMap = 0)
@@ -298,6 +306,8 @@ private:
 
     TextProjection& m_target;
     const ProjectionOptions& m_options;
+    RunSink* const m_sink;
+    uint32_t m_runCount = 0;
     uint32_t m_lineStart = 0;
     uint32_t m_lineFirstRun = 0;
     bool m_pairTables = false;
@@ -311,10 +321,10 @@ private:
     std::u16string m_whole; // the text of an item that needs a byte map
 };
 
-TextProjection::TextProjection(const TCustomRVData& data, const ProjectionOptions& options)
+TextProjection::TextProjection(const TCustomRVData& data, const ProjectionOptions& options, RunSink* sink)
 {
     m_paths.emplace_back();
-    Builder builder(*this, options);
+    Builder builder(*this, options, sink);
     if (!options.stopOnError) {
         builder.Walk(data, 0);
         return;

@@ -75,7 +75,19 @@ public:
         uint32_t endRun = 0; // one past the last
     };
 
-    TextProjection(const TCustomRVData& data, const ProjectionOptions& options);
+    // Takes each run as the walk ends it, in place of Runs(), so that a reader with its own list
+    // of items builds it in the same pass instead of copying the runs afterwards. TEXT is the
+    // text so far, the run's units at its end.
+    class RunSink {
+    public:
+        virtual void TakeRun(const Run& run, const std::u16string& text) = 0;
+
+    protected:
+        ~RunSink() = default;
+    };
+
+    // With a SINK, Runs() stays empty; lines still count runs in the order the sink took them.
+    TextProjection(const TCustomRVData& data, const ProjectionOptions& options, RunSink* sink = nullptr);
 
     // Every line followed by its line end. Positions are 32-bit: a document beyond that is
     // projected only up to it.

@@ -113,6 +113,57 @@ TEST(TextProjection, SearchReadsOnlyItemsThatShowText)
     }
 }
 
+// Keeps what a sink is handed: each run, and whether its units were the text's last ones then.
+class RunRecorder : public TextProjection::RunSink {
+public:
+    void TakeRun(const TextProjection::Run& run, const std::u16string& text) override
+    {
+        runs.push_back(run);
+        endsText.push_back(run.start + run.length == text.size());
+    }
+    std::vector<TextProjection::Run> runs;
+    std::vector<bool> endsText;
+};
+
+bool SameRun(const TextProjection::Run& a, const TextProjection::Run& b)
+{
+    return a.start == b.start && a.length == b.length && a.itemNo == b.itemNo && a.path == b.path &&
+           a.kind == b.kind && a.byteMap == b.byteMap;
+}
+
+bool SameLine(const TextProjection::Line& a, const TextProjection::Line& b)
+{
+    return a.start == b.start && a.end == b.end && a.firstRun == b.firstRun && a.endRun == b.endRun;
+}
+
+// A sink is handed the runs the projection would keep, in order, as each one ends the text;
+// the text and lines stay as they are without one.
+TEST(TextProjection, SinkTakesTheRunsInOrder)
+{
+    ProjectionOptions mapped;
+    mapped.byteMaps = true;
+    for (const ProjectionOptions& options : {InPlace(true), InPlace(false), ProjectionOptions{}, mapped}) {
+        for (const DocCase& c : kDocs) {
+            ExportDoc doc;
+            c.build(doc);
+            const TextProjection kept(doc.data(), options);
+            RunRecorder recorder;
+            const TextProjection handed(doc.data(), options, &recorder);
+            EXPECT_TRUE(handed.Runs().empty()) << c.name;
+            EXPECT_EQ(handed.Text(), kept.Text()) << c.name;
+            EXPECT_EQ(handed.Complete(), kept.Complete()) << c.name;
+            ASSERT_EQ(recorder.runs.size(), kept.Runs().size()) << c.name;
+            for (size_t i = 0; i < recorder.runs.size(); ++i) {
+                EXPECT_TRUE(SameRun(recorder.runs[i], kept.Runs()[i])) << c.name << " run " << i;
+                EXPECT_TRUE(recorder.endsText[i]) << c.name << " run " << i;
+            }
+            ASSERT_EQ(handed.Lines().size(), kept.Lines().size()) << c.name;
+            for (size_t i = 0; i < handed.Lines().size(); ++i)
+                EXPECT_TRUE(SameLine(handed.Lines()[i], kept.Lines()[i])) << c.name << " line " << i;
+        }
+    }
+}
+
 // Each unit of double-byte text maps to the byte its character starts at; its end to the size.
 TEST(TextProjection, DoubleByteTextMapsUnitsToBytes)
 {
