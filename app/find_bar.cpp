@@ -38,6 +38,13 @@ QString FindCountText(const FindState& state, bool queried)
     return QStringLiteral("%1/%2").arg(state.current).arg(state.count);
 }
 
+QString FindCountSpoken(const FindState& state, bool queried)
+{
+    if (state.count == 0)
+        return FindCountText(state, queried);
+    return QStringLiteral("第 %1 个，共 %2 个匹配").arg(state.current).arg(state.count);
+}
+
 FindBar::FindBar(SnapshotView& view, QWidget* window) : QWidget(window), m_view(view), m_finder(view)
 {
     setObjectName(QStringLiteral("findBar"));
@@ -47,10 +54,12 @@ FindBar::FindBar(SnapshotView& view, QWidget* window) : QWidget(window), m_view(
     layout->addWidget(new QLabel(QStringLiteral("查找："), this));
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("FindField"));
+    m_field->setAccessibleName(QStringLiteral("查找"));
     m_field->installEventFilter(this);
     layout->addWidget(m_field, 1);
     m_count = new QLabel(this);
     m_count->setMinimumWidth(60);
+    m_count->setAccessibleName(QStringLiteral("匹配数"));
     layout->addWidget(m_count);
     QToolButton* previous = MakeButton(this, QStringLiteral("↑"), QStringLiteral("上一个 (Shift+F3)"));
     QToolButton* next = MakeButton(this, QStringLiteral("↓"), QStringLiteral("下一个 (F3)"));
@@ -107,6 +116,7 @@ void FindBar::Close()
 {
     m_finder.Clear();
     m_count->clear();
+    AnnounceCount(QString());
     m_notice->clear();
     hide();
     if (QWidget* viewWidget = m_view.Widget())
@@ -146,11 +156,22 @@ void FindBar::Search()
 
 void FindBar::Show(const FindState& state, bool forward)
 {
-    m_count->setText(FindCountText(state, !m_field->text().isEmpty()));
+    const bool queried = !m_field->text().isEmpty();
+    m_count->setText(FindCountText(state, queried));
+    AnnounceCount(FindCountSpoken(state, queried));
     if (!state.wrapped)
         return;
     m_notice->setText(forward ? QStringLiteral("已从头开始") : QStringLiteral("已从末尾开始"));
     m_noticeTimer->start(kNoticeMilliseconds);
+}
+
+// Screen readers speak a change of the focused control's description (where a web page would use
+// a live region), so the spoken count goes to the field, which holds the focus while the user
+// types and steps, and to the count label, where it is read with the label's name.
+void FindBar::AnnounceCount(const QString& spoken)
+{
+    m_count->setAccessibleDescription(spoken);
+    m_field->setAccessibleDescription(spoken);
 }
 
 // Enter and Shift+Enter step through the matches, Escape closes; the field keeps every other key

@@ -45,6 +45,7 @@ protected:
 private:
     void Search();
     void Show(const FindState& state, bool forward);
+    void AnnounceCount(const QString& spoken);
 
     SnapshotView& m_view;
     SnapshotFinder m_finder;
@@ -57,5 +58,7 @@ private:
 
 // The count the bar shows: "3/17", or 无结果 when a text was looked for and nothing matched.
 QString FindCountText(const FindState& state, bool queried);
+// The count as a screen reader speaks it: 第 3 个，共 17 个匹配; 无结果 as shown.
+QString FindCountSpoken(const FindState& state, bool queried);
 
 } // namespace wenlocke

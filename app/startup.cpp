@@ -6,6 +6,7 @@
 #include "platform/qt/picture_ico.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QIcon>
 #include <QLocale>
@@ -33,6 +34,21 @@ void InstallQtTranslations()
 
 } // namespace
 
+QIcon BuiltInWindowIcon()
+{
+    // The SVG first: it decides the icon's engine, the SVG one where Qt has it; without it the
+    // SVG is passed over and the rendered sizes make the icon.
+    QIcon icon(QStringLiteral(":/icons/org.wenlocke.Wenlocke.svg"));
+    for (const QFileInfo& png : QDir(QStringLiteral(":/icons/png")).entryInfoList(QDir::Files))
+        icon.addFile(png.filePath());
+    return icon;
+}
+
+QIcon WindowIcon()
+{
+    return QIcon::fromTheme(QString::fromLatin1(kApplicationId), BuiltInWindowIcon());
+}
+
 void InstallFontSubstitutions()
 {
     for (const platform::FaceSubstitution& entry : platform::FaceSubstitutions()) {
@@ -54,8 +70,8 @@ void PrepareApplication()
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     platform::RegisterQtPictureDecoders();
     // X11 shows the window's own icon (Wayland takes it from the desktop file): the installed
-    // icon by its theme name.
-    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kApplicationId)));
+    // icon by its theme name, else the built-in one.
+    QApplication::setWindowIcon(WindowIcon());
     InstallFontSubstitutions();
     InstallQtTranslations();
 }

@@ -1,7 +1,14 @@
 // Process-wide start-up settings of the window program.
 #pragma once
 
+#include <QIcon>
+
 namespace wenlocke {
+
+// The icon built into the program: the SVG and the sizes rendered from it.
+QIcon BuiltInWindowIcon();
+// The installed icon by its theme name, else the built-in one.
+QIcon WindowIcon();
 
 // Registers the Windows face names that the window and stored documents ask for ("宋体",
 // "Arial", ...) as font substitutions, so widget fonts find installed families.

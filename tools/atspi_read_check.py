@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # The AT-SPI client of tools/atspi_read_check.sh: reads the running window as a screen reader
 # does (pyatspi) and checks the frame, the names, the view's text against EXPECTED_TEXT (the
-# command line's text of the open snapshot), the caret events that keys raise, lines on screen
-# and words. Keys and clicks go to the window through xdotool. Prints one line per check; the
+# command line's text of the open snapshot), the caret events that keys raise, lines on screen,
+# words, and the find bar's names and counts as they are heard. Keys and clicks go to the window through xdotool. Prints one line per check; the
 # exit code is the number of failures.
 #
 # usage: atspi_read_check.py WINDOW_ID EXPECTED_TEXT_FILE
@@ -141,4 +141,39 @@ pump(0.3)
 check(text.getSelection(0) == (2, 9), "a selection set by the client reads back (%r)" % (text.getSelection(0),))
 
 pyatspi.Registry.deregisterEventListener(on_caret, "object:text-caret-moved")
+
+# The find bar: its field and count are named, and each new count is heard as a change of the
+# focused field's description (what a screen reader speaks of the control with the focus).
+descriptions = []
+
+
+def on_description(event):
+    if event.source is not None and event.source.name == "查找":
+        descriptions.append(event.source.description)
+
+
+def find_keys(*keys):
+    descriptions.clear()
+    for key in keys:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+        pump(0.3)
+    return descriptions[-1] if descriptions else None
+
+
+pyatspi.Registry.registerEventListener(on_description, "object:property-change:accessible-description")
+subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+f"], check=True)
+pump(0.5)
+everything = list(descendants(app))
+check(len(named(everything, pyatspi.ROLE_TEXT, "查找")) == 1, "the find field is named 查找")
+check(len(named(everything, pyatspi.ROLE_LABEL, "匹配数")) == 1, "the find count is named 匹配数")
+matches = whole.count("0")
+heard = find_keys("0")
+check(matches > 1 and heard == "第 1 个，共 %d 个匹配" % matches,
+      "typing 0 is heard as its %d matches (%s)" % (matches, heard))
+heard = find_keys("Return")
+check(heard == "第 2 个，共 %d 个匹配" % matches, "Enter is heard as the second match (%s)" % heard)
+heard = find_keys("q")
+check(heard == "无结果", "0q is heard as 无结果 (%s)" % heard)
+subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True)
+pyatspi.Registry.deregisterEventListener(on_description, "object:property-change:accessible-description")
 sys.exit(failures)

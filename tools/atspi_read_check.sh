@@ -3,7 +3,8 @@
 # session with its own accessibility bus, "wenlocke sample --select 0,0,0" with Qt's bridge on,
 # and tools/atspi_read_check.py (pyatspi) as the listener. It checks the frame, the names of
 # the lists, the settings fields and the view, the view's text against "wenlocke-cli text",
-# lines on screen, words, the caret events of keys, and a selection set by the client.
+# lines on screen, words, the caret events of keys, a selection set by the client, and the find
+# bar's names and counts as they are heard.
 # Opt-in (not a ctest): needs at-spi2-core, python3-pyatspi and dbus.
 #
 # usage: tools/with_xvfb.sh tools/atspi_read_check.sh BIN_DIR
