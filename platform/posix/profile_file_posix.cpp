@@ -2,6 +2,7 @@
 // to a temporary file next to it, flushed, and renamed over it, so a failure at any step leaves
 // the old file as it was.
 #include "platform/files.h"
+#include "platform/posix/file_steps.h"
 #include "platform/profile.h"
 
 #include <fcntl.h>
@@ -16,6 +17,10 @@
 namespace platform {
 namespace {
 
+using posix::FolderOf;
+using posix::NameOf;
+using posix::WriteAll;
+
 // The file a write must replace: the target of a symbolic link rather than the link.
 std::string ResolveTarget(const std::string& path)
 {
@@ -23,34 +28,6 @@ std::string ResolveTarget(const std::string& path)
     if (realpath(path.c_str(), resolved))
         return resolved;
     return path;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += size_t(wrote);
-    }
-    return true;
 }
 
 // Creates a fresh temporary file next to TARGET; returns its descriptor or -1.

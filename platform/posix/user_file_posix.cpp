@@ -3,6 +3,7 @@
 // the name. A rename replaces a symbolic link instead of following it, and renameat2's
 // RENAME_NOREPLACE refuses a name taken since it was looked at.
 #include "platform/files.h"
+#include "platform/posix/file_steps.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -16,37 +17,13 @@
 namespace platform {
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using posix::FolderOf;
+using posix::NameOf;
+using posix::WriteAll;
 
 WriteResult Failed(int error)
 {
     return {WriteOutcome::Failed, std::strerror(error)};
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += size_t(wrote);
-    }
-    return true;
 }
 
 // A fresh temporary file beside TARGET (O_EXCL: never an existing file or a link); its
