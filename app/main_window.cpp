@@ -239,14 +239,17 @@ void MainWindow::ApplyLayout(QSize area)
     for (QLabel* label : {historyExplanation, capacityNote, otherSystemsText})
         label->adjustSize();
     PlaceFindControls();
+    PlaceStatus();
     if (focusCycle)
         focusCycle->Ring().Follow();
 }
 
+// The label shows as much of TEXT as fits; its tooltip and the view's name hold all of it.
 void MainWindow::SetStatusText(const QString& text)
 {
-    statusLabel->setText(text);
-    statusLabel->adjustSize();
+    m_statusText = text;
+    statusLabel->setToolTip(text);
+    PlaceStatus();
     snapshotView->Widget()->setAccessibleName(ViewAccessibleName(text));
 }
 

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <utility>
+
 namespace wenlocke {
 namespace {
 
@@ -106,6 +108,11 @@ void MainWindow::SnapshotListClick()
     const std::optional<std::string> row = SelectedRowText(*snapshotList);
     if (!row)
         return;
+    // Up or Down while comparing goes on comparing: the next row against the one before it.
+    if (std::exchange(m_stepping, false)) {
+        CompareRowWithPrevious(snapshotList->currentRow());
+        return;
+    }
     RunHandler([&] { OpenSnapshot(*row); });
 }
 

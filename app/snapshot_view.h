@@ -2,6 +2,8 @@
 // (VellumSnapshotView) implements it, and window tests may pass a double of their own.
 #pragma once
 
+#include "vellum/control/comparison_view.h"
+
 #include <QPoint>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -74,6 +77,11 @@ public:
     }
     // Selects change INDEX of the comparison shown and scrolls it to the middle of the view.
     virtual void SelectChange(int index) {}
+    // The change of the comparison shown that holds NEWEROFFSET (UTF-16 units of the newer
+    // snapshot's plain text, one line feed per paragraph), or the first one after it; -1 when none.
+    virtual int ChangeAtOffset(uint32_t newerOffset) const { return -1; }
+    // Where the changes of the comparison shown stand down the document, for the overview.
+    virtual std::vector<vellum::OverviewTick> ChangeTicks() const { return {}; }
 
     // ---- What find reads: the formatted document (null for a view without one) and a number
     // that changes whenever its items may all have changed (loading, clearing).

@@ -48,6 +48,7 @@ VellumSnapshotView::VellumSnapshotView(QWidget* parent)
 VellumSnapshotView::~VellumSnapshotView()
 {
     StopWorker();
+    JoinRetired(true);
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
     // Destroying the widget moves the focus, and a listener asking Widget() about that event
@@ -138,6 +139,7 @@ struct VellumSnapshotView::ComparisonJob {
     std::string newerPath;
     std::function<void(const ComparisonSummary&)> done;
     std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
     // The comparison document, its style sheet (the window's, with the newer snapshot's styles
     // and the marked copies added) and where its changes stand.
     std::unique_ptr<SnapshotDocument> shown;
@@ -198,6 +200,7 @@ void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std:
     QPointer<VellumWidget> widget = m_widget;
     m_worker = std::thread([this, job, widget] {
         job->Run();
+        job->finished = true;
         if (job->cancel)
             return;
         // Back on the widget's thread; a widget gone by then drops the call.
@@ -231,13 +234,41 @@ void VellumSnapshotView::SelectChange(int index)
     m_comparison->SelectChange(index);
 }
 
+int VellumSnapshotView::ChangeAtOffset(uint32_t newerOffset) const
+{
+    for (int index = 0; index < m_comparison->ChangeCount(); ++index) {
+        const compare::MarkedChange& change = m_comparison->Change(index);
+        if (change.newerOffset + change.insertedChars >= newerOffset)
+            return index;
+    }
+    return -1;
+}
+
+std::vector<OverviewTick> VellumSnapshotView::ChangeTicks() const
+{
+    return m_comparison->ChangeTicks();
+}
+
 void VellumSnapshotView::StopWorker()
 {
     if (m_job)
         m_job->cancel = true;
-    m_job.reset();
     if (m_worker.joinable())
-        m_worker.join();
+        m_retired.emplace_back(std::move(m_worker), m_job);
+    m_job.reset();
+    JoinRetired(false);
+}
+
+void VellumSnapshotView::JoinRetired(bool all)
+{
+    for (auto it = m_retired.begin(); it != m_retired.end();) {
+        if (all || !it->second || it->second->finished) {
+            it->first.join();
+            it = m_retired.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void VellumSnapshotView::EndComparison()

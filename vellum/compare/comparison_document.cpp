@@ -15,11 +15,10 @@
 namespace vellum::compare {
 namespace {
 
-// Struck-out dark red for deleted runs, pale green behind inserted ones (colours are 0x00BBGGRR).
-constexpr platform::Color kDeletedColor = 0x000000C0;
-constexpr platform::Color kInsertedBack = 0x00C8F0C8;
-// A darker green for the frame of an added item, which must stand out against a picture.
-constexpr platform::Color kAddedFrame = 0x0000A000;
+constexpr MarkPalette kPalette{};
+constexpr platform::Color kDeletedColor = kPalette.deletedText;
+constexpr platform::Color kInsertedBack = kPalette.insertedBack;
+constexpr platform::Color kAddedFrame = kPalette.addedFrame;
 constexpr int kAddedFrameWidth = 2;
 
 // A deleted non-text item comes back as a word in brackets, since it cannot be struck out.
@@ -130,7 +129,12 @@ private:
             copy.Style.Include(fsStrikeOut);
             copy.Color = kDeletedColor;
         } else {
+            // The line under inserted text carries the mark where the background's tint is lost
+            // (greyscale, colour-blind readers, a selection over it).
             copy.BackColor = kInsertedBack;
+            copy.Style.Include(fsUnderline);
+            copy.UnderlineType = rvutThick;
+            copy.UnderlineColor = kPalette.insertedLine;
         }
         copy.NextStyleNo = -1;
         slot = m_style.TextStyles().Count() - 1;
@@ -143,7 +147,7 @@ private:
     {
         while (m_nextHunk < m_c.hunks.size() && m_c.hunks[m_nextHunk].newBegin <= pos) {
             const Hunk& hunk = m_c.hunks[m_nextHunk++];
-            m_changes.push_back({NextStart(), {}});
+            m_changes.push_back({NextStart(), {}, hunk.oldEnd - hunk.oldBegin, hunk.newEnd - hunk.newBegin, hunk.newBegin});
             m_openHunks.push_back(&hunk);
             PutBack(hunk.oldBegin, hunk.oldEnd);
             CloseHunksAt(pos);
