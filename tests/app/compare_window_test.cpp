@@ -458,16 +458,18 @@ TEST_F(CompareWindowTest, OverviewTicksFollowTheChangesAndChooseThem)
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), '?'), 0) << kinds;
     EXPECT_NE(kinds.find('-'), std::string::npos) << kinds;
     // The tick of change I sits where its line stands in the document.
+    const ChangeOverview& overview = *window.changeOverview;
     const auto& draw = Data().DrawItems();
     for (const auto& tick : ticks) {
         const vellum::DrawPosition at = Data().ItemToDrawPosition(
             dynamic_cast<VellumSnapshotView&>(*window.snapshotView).Comparison().Change(tick.index).start);
         ASSERT_TRUE(at.Valid());
-        EXPECT_DOUBLE_EQ(tick.at, double(draw[at.drawItemNo].Top) / Data().DocumentHeight());
+        const int height = std::max(Data().DocumentHeight(), Data().GetClientHeight());
+        EXPECT_DOUBLE_EQ(tick.at, double(draw[at.drawItemNo].Top) / height);
+        EXPECT_NEAR(overview.TickY(tick.at), draw[at.drawItemNo].Top * overview.height() / height, 3);
     }
     // Clicking each tick from the last to the first selects its change (the first of those on
     // the same row).
-    const ChangeOverview& overview = *window.changeOverview;
     for (auto tick = ticks.rbegin(); tick != ticks.rend(); ++tick) {
         QTest::mouseClick(window.changeOverview, Qt::LeftButton, Qt::NoModifier, QPoint(2, overview.TickY(tick->at) + 1));
         ASSERT_GE(window.CurrentChange(), 0);

@@ -84,8 +84,10 @@ double OverviewPosition(const TCustomRVFormattedData& data, ItemPosition pos)
     const DrawPosition at = data.ItemToDrawPosition(pos);
     if (!at.Valid())
         return -1;
+    // A document shorter than the view keeps its ticks beside its lines.
     const int32_t top = data.DrawItems()[static_cast<size_t>(at.drawItemNo)].Top;
-    return std::clamp(static_cast<double>(top) / data.DocumentHeight(), 0.0, 1.0);
+    const int32_t height = std::max(data.DocumentHeight(), data.GetClientHeight());
+    return std::clamp(static_cast<double>(top) / height, 0.0, 1.0);
 }
 
 std::vector<OverviewTick> ComparisonView::ChangeTicks() const

@@ -24,7 +24,8 @@ struct OverviewTick {
     int index = -1; // the change's or the match's number
 };
 
-// Where POS of DATA, a laid-out document, stands from 0 to 1; -1 when it is not laid out.
+// Where POS of DATA, a laid-out document, stands from 0 to 1 of the document's height, or of the
+// view's where that is greater; -1 when it is not laid out.
 double OverviewPosition(const TCustomRVFormattedData& data, ItemPosition pos);
 
 class ComparisonView {
