@@ -222,6 +222,8 @@ private:
     std::string m_olderRow;
     std::string m_newerRow;
     std::optional<uint32_t> m_selectOffset;
+    // In review, the paragraph at the top of the view before the step, kept there after it.
+    std::optional<SnapshotView::Anchor> m_anchor;
     QString m_statusText;
     QRect m_viewArea;
     std::optional<ComparisonLabel> m_label;

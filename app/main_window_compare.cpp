@@ -238,6 +238,7 @@ void MainWindow::ShowComparison(const std::string& olderRow, const std::string& 
     m_olderRow = olderRow;
     m_newerRow = newerRow;
     m_selectOffset.reset();
+    m_anchor.reset();
     m_label = ComparisonLabel{GbkToQString(olderRow), GbkToQString(newerRow), Text(window_text::kCompareRunning), {}};
     SetStatusText(ComparisonLabelText(*m_label));
     snapshotView->ShowComparison(SnapshotPath(SnapshotDir, olderRow), SnapshotPath(SnapshotDir, newerRow),
@@ -264,7 +265,10 @@ void MainWindow::ComparisonShown(const ComparisonSummary& summary)
     if (m_selectOffset)
         first = std::max(0, snapshotView->ChangeAtOffset(*m_selectOffset));
     m_selectOffset.reset();
-    if (!SelectChange(first))
+    // Review keeps the paragraph that was at the top in place; F7 then starts at the first change.
+    const bool anchored = m_anchor && snapshotView->ShowAnchor(*m_anchor);
+    m_anchor.reset();
+    if (anchored || !SelectChange(first))
         ShowChangeCounter();
     actionList->UpdateForFocus();
 }

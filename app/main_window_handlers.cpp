@@ -110,7 +110,10 @@ void MainWindow::SnapshotListClick()
         return;
     // Up or Down while comparing goes on comparing: the next row against the one before it.
     if (std::exchange(m_stepping, false)) {
+        const SnapshotView::Anchor top = snapshotView->TopAnchor();
         CompareRowWithPrevious(snapshotList->currentRow());
+        if (m_comparisonRunning)
+            m_anchor = top;
         return;
     }
     RunHandler([&] { OpenSnapshot(*row); });

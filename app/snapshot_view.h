@@ -80,6 +80,15 @@ public:
     // The change of the comparison shown that holds NEWEROFFSET (UTF-16 units of the newer
     // snapshot's plain text, one line feed per paragraph), or the first one after it; -1 when none.
     virtual int ChangeAtOffset(uint32_t newerOffset) const { return -1; }
+    // The paragraph at the top of the view, to find again in another document (review keeps it
+    // in place from one comparison to the next): its text and item number. ShowAnchor scrolls
+    // the item with that text nearest to that number to the top; false when there is none.
+    struct Anchor {
+        std::string text;
+        int32_t itemNo = -1;
+    };
+    virtual Anchor TopAnchor() const { return {}; }
+    virtual bool ShowAnchor(const Anchor& anchor) { return false; }
     // Where the changes of the comparison shown stand down the document, for the overview.
     virtual std::vector<vellum::OverviewTick> ChangeTicks() const { return {}; }
 

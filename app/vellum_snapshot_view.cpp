@@ -9,6 +9,7 @@
 #include <QMetaObject>
 
 #include <atomic>
+#include <cstdlib>
 
 namespace wenlocke {
 
@@ -247,6 +248,46 @@ int VellumSnapshotView::ChangeAtOffset(uint32_t newerOffset) const
 std::vector<OverviewTick> VellumSnapshotView::ChangeTicks() const
 {
     return m_comparison->ChangeTicks();
+}
+
+// The first text item with text that starts a line at or below the view's top.
+SnapshotView::Anchor VellumSnapshotView::TopAnchor() const
+{
+    const TVellumRVData& data = m_edit->RVData();
+    if (data.DrawItems().Count() == 0)
+        return {};
+    const int32_t first = data.DrawItemAtY(data.GetVScrollPos(), DrawItemSearch::AtOrBelow);
+    for (int32_t itemNo = data.DrawItems()[first].ItemNo; itemNo < data.CountItems(); ++itemNo) {
+        const auto& item = *data.ItemAt(itemNo);
+        if (item.StyleNo >= 0 && !item.Text.empty())
+            return {std::string(item.Text.View()), itemNo};
+    }
+    return {};
+}
+
+bool VellumSnapshotView::ShowAnchor(const Anchor& anchor)
+{
+    TVellumRVData& data = m_edit->RVData();
+    if (anchor.itemNo < 0)
+        return false;
+    int32_t best = -1;
+    for (int32_t itemNo = 0; itemNo < data.CountItems(); ++itemNo) {
+        const auto& item = *data.ItemAt(itemNo);
+        if (item.StyleNo < 0 || item.Text.View() != anchor.text)
+            continue;
+        if (best < 0 || std::abs(itemNo - anchor.itemNo) < std::abs(best - anchor.itemNo))
+            best = itemNo;
+        if (itemNo > anchor.itemNo)
+            break;
+    }
+    if (best < 0)
+        return false;
+    const DrawPosition at = data.ItemToDrawPosition({best, 1});
+    if (!at.Valid())
+        return false;
+    data.ScrollToY(data.DrawItems()[at.drawItemNo].Top);
+    m_edit->RefreshEditors();
+    return true;
 }
 
 void VellumSnapshotView::StopWorker()

@@ -41,6 +41,8 @@ public:
     void SelectChange(int index) override;
     int ChangeAtOffset(uint32_t newerOffset) const override;
     std::vector<vellum::OverviewTick> ChangeTicks() const override;
+    Anchor TopAnchor() const override;
+    bool ShowAnchor(const Anchor& anchor) override;
     vellum::TCustomRVFormattedData* FindDocument() override;
     uint64_t DocumentGeneration() const override;
 

@@ -482,5 +482,32 @@ TEST_F(CompareWindowTest, OverviewTicksFollowTheChangesAndChooseThem)
     EXPECT_EQ(window.snapshotView->Widget()->geometry().right(), strip.right());
 }
 
+// Review keeps the paragraph that was at the top of the view at the top, in each comparison.
+TEST_F(CompareWindowTest, ReviewKeepsTheTopParagraph)
+{
+    MainWindow& window = *m_window;
+    window.resize(800, 330);
+    QApplication::processEvents();
+    window.snapshotList->setCurrentRow(1);
+    window.CompareWithPrevious();
+    WaitForComparison();
+    auto& view = dynamic_cast<VellumSnapshotView&>(*window.snapshotView);
+    // A paragraph halfway down the document, at the top of the view.
+    const int32_t middle = Data().CountItems() / 2;
+    const vellum::DrawPosition at = Data().ItemToDrawPosition({middle, 1});
+    ASSERT_TRUE(at.Valid());
+    Data().ScrollToY(Data().DrawItems()[at.drawItemNo].Top);
+    ASSERT_GT(Data().GetVScrollPos(), 0) << "the view must be shorter than the document";
+    const SnapshotView::Anchor before = view.TopAnchor();
+    ASSERT_FALSE(before.text.empty());
+    window.snapshotList->setFocus();
+    QTest::keyClick(window.snapshotList, Qt::Key_Down);
+    WaitForComparison();
+    ASSERT_TRUE(window.Comparing());
+    EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(1) + U("  新：") + Row(2)));
+    EXPECT_EQ(view.TopAnchor().text, before.text);
+    EXPECT_GT(Data().GetVScrollPos(), 0);
+}
+
 } // namespace
 } // namespace wenlocke
