@@ -29,6 +29,7 @@ class ClientAreaFollower;
 class DataFolderOpener;
 class FocusCycle;
 class HistorySpanLabel;
+class SnapshotFigures;
 class SnapshotSaver;
 class FindBar;
 class HistorySearch;
@@ -110,6 +111,10 @@ public:
     HistorySpanLabel* spanLabel = nullptr;
     // 另存为… (Ctrl+S) of the open snapshot or its selection.
     SnapshotSaver* saver = nullptr;
+    // 查找这段文字的历史 (Ctrl+Shift+H): the history search for the view's selection.
+    QAction* selectionHistoryAction = nullptr;
+    // How much each snapshot changed, on its row.
+    SnapshotFigures* figures = nullptr;
     // Ctrl+Tab/F6 focus moves, Escape in the view and the focus ring.
     FocusCycle* focusCycle = nullptr;
     // Lays the window out for its real client area, with or without a resize event.
@@ -132,6 +137,9 @@ public:
     void CompareWithPrevious();
     void CompareWithRow(int row);
     void GoToChange(int step);
+    // Compares the open snapshot with the one before it, then selects change CHANGE (counted
+    // from 0; the first when there are fewer).
+    void CompareWithPreviousShowing(int change);
     void LeaveComparison();
     // A comparison is shown (Comparing), or still being read and compared (ComparisonRunning).
     bool Comparing() const { return m_comparing; }
@@ -172,6 +180,8 @@ private:
     void ShowComparison(const std::string& otherRow);
     void ComparisonShown(const QString& name, const std::string& otherRow, const ComparisonSummary& summary);
     void SetComparing(bool comparing);
+    // Selects the change CompareWithPreviousShowing asked for, once.
+    void SelectChangeOnShow();
     // Runs a handler body; an escaping error is shown in an error box.
     void RunHandler(const std::function<void()>& body);
 
@@ -186,6 +196,8 @@ private:
     bool m_comparisonRunning = false;
     int m_changeCount = 0;
     int m_currentChange = -1;
+    // The change to select once the comparison asked for is shown (-1: none).
+    int m_changeOnShow = -1;
 };
 
 } // namespace wenlocke

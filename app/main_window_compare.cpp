@@ -151,6 +151,7 @@ void MainWindow::ComparisonShown(const QString& name, const std::string& otherRo
     SetStatusText(label + Text(window_text::kCompareEnd));
     m_changeCount = summary.changes;
     actionList->UpdateForFocus();
+    SelectChangeOnShow();
 }
 
 void MainWindow::GoToChange(int step)
