@@ -3,7 +3,7 @@
 #include "app/snapshot_figures.h"
 #include "core/figure_text.h"
 
-#include <QApplication>
+#include <QAbstractItemView>
 #include <QPainter>
 
 #include <cmath>
@@ -11,10 +11,10 @@
 namespace wenlocke {
 namespace {
 
-constexpr int kGap = 8;      // between the row's text and the figures
-constexpr int kBarGap = 4;   // between the bar and the figure text
-constexpr int kBarMax = 24;  // each colour's longest run
-constexpr int kMargin = 4;   // after the figures
+constexpr int kGap = 6;     // between the row's text and the figures
+constexpr int kBarGap = 4;  // between the bar and the figure text
+constexpr int kBarMax = 24; // each colour's longest run when there is room
+constexpr int kMargin = 3;  // after the figures
 const QColor kFigureGrey(0x70, 0x70, 0x70);
 const QColor kInsertedColour(0x2e, 0x8b, 0x3e);
 const QColor kDeletedColour(0xc6, 0x28, 0x28);
@@ -33,33 +33,44 @@ bool HasBar(const ChangeFigures& f)
     return !f.unreadable && !f.unknownSize && !f.same;
 }
 
-int BarWidth(const ChangeFigures& f)
+// One character for the figures that are words, where the words do not fit.
+QString ShortMark(const ChangeFigures& f)
 {
-    if (!HasBar(f))
-        return 0;
-    return FigureBarLength(f.inserted, kBarMax) + FigureBarLength(f.oldest ? 0 : f.deleted, kBarMax) + kBarGap;
+    if (f.unreadable)
+        return QStringLiteral("\u00d7");
+    if (f.unknownSize)
+        return QStringLiteral("?");
+    if (f.formatOnly)
+        return QStringLiteral("\u2248");
+    return QStringLiteral("=");
 }
 
-int FiguresWidth(const QFontMetrics& metrics, const ChangeFigures& f)
+struct Bar {
+    int inserted = 0;
+    int deleted = 0;
+    int Width() const { return inserted + deleted; }
+};
+
+Bar BarFor(const ChangeFigures& f, int sideMax)
 {
-    return kGap + BarWidth(f) + metrics.horizontalAdvance(QString::fromStdString(FigureText(f))) + kMargin;
+    if (!HasBar(f) || sideMax <= 0)
+        return {};
+    return {FigureBarLength(f.inserted, sideMax), FigureBarLength(f.oldest ? 0 : f.deleted, sideMax)};
 }
 
-void DrawBar(QPainter& painter, const QRect& row, int x, const ChangeFigures& f)
+void DrawBar(QPainter& painter, const QRect& row, int x, const Bar& bar)
 {
     const int height = std::max(row.height() / 3, 3);
     const int y = row.center().y() - height / 2;
-    const int inserted = FigureBarLength(f.inserted, kBarMax);
-    const int deleted = FigureBarLength(f.oldest ? 0 : f.deleted, kBarMax);
-    painter.fillRect(QRect(x, y, inserted, height), kInsertedColour);
-    painter.fillRect(QRect(x + inserted, y, deleted, height), kDeletedColour);
+    painter.fillRect(QRect(x, y, bar.inserted, height), kInsertedColour);
+    painter.fillRect(QRect(x + bar.inserted, y, bar.deleted, height), kDeletedColour);
 }
 
 } // namespace
 
 int FigureBarLength(uint64_t count, int maximum)
 {
-    if (count == 0)
+    if (count == 0 || maximum <= 0)
         return 0;
     // One pixel for a single character, the whole length at 100,000.
     const double length = 1.0 + (maximum - 1) * std::log10(double(count)) / 5.0;
@@ -71,19 +82,34 @@ FigureRowDelegate::FigureRowDelegate(QAbstractItemDelegate* rows, QObject* paren
 {
 }
 
+// The figures stand in the room the row's text leaves, right-aligned: the bar and the figures
+// when both fit, else the bar alone (its length scaled to the room), else one mark for a row of
+// words. The row's tooltip and accessible description always carry them whole.
 void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     m_rows->paint(painter, option, index);
     const std::optional<ChangeFigures> figures = FiguresOf(index);
     if (!figures)
         return;
-    const QString text = QString::fromStdString(FigureText(*figures));
     const QFontMetrics metrics(option.font);
-    const int textWidth = metrics.horizontalAdvance(text);
-    const int textX = option.rect.right() - kMargin - textWidth;
+    const int textEnd = option.rect.left() + kGap + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int right = std::min(option.rect.right(), view ? view->viewport()->width() - 1 : option.rect.right()) - kMargin;
+    const int room = right - textEnd - kGap;
+    QString text = QString::fromStdString(FigureText(*figures));
+    Bar bar = BarFor(*figures, kBarMax);
+    int textWidth = metrics.horizontalAdvance(text);
+    if (bar.Width() + (bar.Width() ? kBarGap : 0) + textWidth > room) {
+        text = HasBar(*figures) ? QString() : ShortMark(*figures);
+        textWidth = metrics.horizontalAdvance(text);
+        bar = BarFor(*figures, std::min(kBarMax, room / 2));
+    }
+    if (textWidth > room)
+        return;
     painter->save();
-    if (HasBar(*figures))
-        DrawBar(*painter, option.rect, textX - BarWidth(*figures), *figures);
+    painter->setClipRect(QRect(textEnd + kGap, option.rect.top(), right - textEnd - kGap + 1, option.rect.height()));
+    const int textX = right - textWidth;
+    DrawBar(*painter, option.rect, textX - bar.Width() - (text.isEmpty() ? 0 : kBarGap), bar);
     const bool selected = option.state & QStyle::State_Selected;
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : kFigureGrey);
     painter->setFont(option.font);
@@ -94,12 +120,7 @@ void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QSize FigureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QSize size = m_rows->sizeHint(option, index);
-    // The longest figures a row may show, so that all rows keep one width (uniform sizes).
-    ChangeFigures widest;
-    widest.inserted = widest.deleted = 99999;
-    size.setWidth(size.width() + FiguresWidth(QFontMetrics(option.font), widest));
-    return size;
+    return m_rows->sizeHint(option, index);
 }
 
 } // namespace wenlocke

@@ -19,8 +19,7 @@ public:
     FigureRowDelegate(QAbstractItemDelegate* rows, QObject* parent);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // Wide enough for the text and the figures, so that a narrow list scrolls instead of
-    // covering the text.
+    // The row's own size: the figures take only the room the text leaves.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

@@ -177,6 +177,8 @@ void SnapshotFigures::Received(uint64_t generation, size_t row, const ChangeFigu
         return;
     item->setData(kFiguresRole, QVariant::fromValue(figures));
     item->setData(Qt::AccessibleDescriptionRole, QString::fromStdString(FigureWords(figures)));
+    item->setData(Qt::ToolTipRole, QString::fromStdString(FigureText(figures)) + '\n' +
+                                       QString::fromStdString(FigureWords(figures)));
     ++m_doneCount;
     if (!Busy())
         emit Idle();

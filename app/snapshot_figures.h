@@ -48,8 +48,11 @@ signals:
     // Every queued row has its figures.
     void Idle();
 
+public:
+    // What the window shares with the workers (defined in the source).
+    struct Work;
+
 private:
-    struct Work; // shared with the workers
     void Received(uint64_t generation, size_t row, const ChangeFigures& figures);
 
     QListWidget& m_list;
