@@ -1,5 +1,6 @@
 // The change figures of a row against the row before it, as the list and `log` show them, and
 // the per-user cache that keeps them: its key, its file and its refusal of damaged files.
+#include "core/change_locate.h"
 #include "core/figure_cache.h"
 #include "core/figure_text.h"
 #include "core/notebook_figures.h"
@@ -211,6 +212,33 @@ TEST(FigureCache, KeyedByBothFiles)
     EXPECT_TRUE(damaged.Save());
     FigureCache rebuilt(cacheFile);
     EXPECT_TRUE(rebuilt.Load(complaint));
+}
+
+} // namespace
+} // namespace wenlocke
+
+namespace wenlocke {
+namespace {
+
+// The change the history search's links select: the first whose own side overlaps the text.
+TEST(ChangeHoldingText, FirstChangeOverlappingTheText)
+{
+    TempFolder folder;
+    const std::string older = folder.Put("old.txt", Snapshot({"a1", "x", "milk", "b", "c"}));
+    const std::string newer = folder.Put("new.txt", Snapshot({"a2", "x", "b", "c", "dd"}));
+    const struct {
+        std::u16string query;
+        bool matchCase;
+        bool inserted;
+        std::optional<size_t> change;
+    } cases[] = {
+        {u"milk", false, false, 1}, {u"MILK", false, false, 1}, {u"MILK", true, false, std::nullopt},
+        {u"dd", false, true, 2},    {u"a2", false, true, 0},    {u"b", false, false, std::nullopt},
+        {u"milk", false, true, std::nullopt}, {u"", false, false, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChangeHoldingText(older, newer, c.query, c.matchCase, c.inserted), c.change)
+            << std::string(c.query.begin(), c.query.end()) << c.inserted;
 }
 
 } // namespace
