@@ -41,7 +41,10 @@ QAction* AddSelectionHistoryAction(MainWindow& window)
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
     action->setShortcutContext(Qt::WindowShortcut);
     window.addAction(action);
-    window.viewMenu->addAction(action);
+    // Beside the other entry about the snapshot's history, 与上一个版本比较.
+    const QList<QAction*> entries = window.viewMenu->actions();
+    const qsizetype compare = entries.indexOf(window.compareWithPreviousAction);
+    window.viewMenu->insertAction(compare >= 0 && compare + 1 < entries.size() ? entries[compare + 1] : nullptr, action);
     QObject::connect(action, &QAction::triggered, &window, [&window] {
         const QString text = SelectionSearchText(SelectedText(*window.snapshotView));
         if (!text.isEmpty())

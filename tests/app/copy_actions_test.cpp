@@ -89,15 +89,17 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.selectAllAction->text(), "Select &All");
     EXPECT_EQ(window.selectAllAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
     EXPECT_EQ(window.selectAllAction->Category, "RVE Edit");
-    // 全选 and 复制 first; the comparison entry with its window-wide key after a separator, then
-    // 另存为… after another.
-    ASSERT_EQ(window.viewMenu->actions().size(), 6);
+    // 全选 and 复制 first; the comparison entry with its window-wide key after a separator, and
+    // 查找这段文字的历史 after it; then 另存为… after another.
+    ASSERT_EQ(window.viewMenu->actions().size(), 7);
     EXPECT_EQ(window.viewMenu->actions()[0], window.selectAllEntry);
     EXPECT_EQ(window.viewMenu->actions()[1], window.copyEntry);
     EXPECT_TRUE(window.viewMenu->actions()[2]->isSeparator());
     EXPECT_EQ(window.viewMenu->actions()[3], window.compareWithPreviousAction);
     EXPECT_EQ(window.compareWithPreviousAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
-    EXPECT_TRUE(window.viewMenu->actions()[4]->isSeparator());
+    EXPECT_EQ(window.viewMenu->actions()[4], window.selectionHistoryAction);
+    EXPECT_EQ(window.selectionHistoryAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    EXPECT_TRUE(window.viewMenu->actions()[5]->isSeparator());
     EXPECT_EQ(window.selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
     EXPECT_EQ(window.copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.
