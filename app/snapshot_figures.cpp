@@ -16,6 +16,8 @@ namespace wenlocke {
 // What the window and the workers share for one notebook: its files, the queue of rows to do
 // (front first) and which rows are queued or done.
 struct SnapshotFigures::Work {
+    std::string snapshotDir;
+    std::vector<std::string> rows;
     std::vector<RowFile> files;
     std::unique_ptr<FigureCache> cache;
     std::mutex mutex;
@@ -23,7 +25,7 @@ struct SnapshotFigures::Work {
     std::deque<size_t> queue;
     std::vector<uint8_t> state; // 0 not asked, 1 queued, 2 taken or done
     size_t pending = 0;          // queued or being computed
-    bool cacheLoaded = false;
+    std::once_flag prepared;
 
     // The next row to do; false when stopped.
     bool Take(std::stop_token stop, size_t& row)
@@ -37,16 +39,16 @@ struct SnapshotFigures::Work {
         return true;
     }
 
-    // One worker loads the cache while the other waits for it.
-    void LoadCache()
+    // One worker looks the rows' files up and loads the cache while the other waits for it, away
+    // from the window's lock: a folder of ten thousand snapshots takes a while.
+    void Prepare()
     {
-        std::lock_guard lock(mutex);
-        if (cacheLoaded)
-            return;
-        cacheLoaded = true;
-        std::string complaint;
-        if (!cache->Load(complaint))
-            std::fprintf(stderr, "wenlocke: %s\n", complaint.c_str());
+        std::call_once(prepared, [this] {
+            files = SnapshotRowFiles(snapshotDir, rows);
+            std::string complaint;
+            if (!cache->Load(complaint))
+                std::fprintf(stderr, "wenlocke: %s\n", complaint.c_str());
+        });
     }
 
     // The row is done: the last one asked for saves the cache.
@@ -68,7 +70,7 @@ void RunWorker(std::stop_token stop, const std::shared_ptr<void>& keep, Snapshot
                const std::function<void(size_t, const ChangeFigures&)>& deliver)
 {
     (void)keep;
-    work->LoadCache();
+    work->Prepare();
     FigureWalker walker(work->files, work->cache.get());
     size_t row = 0;
     while (work->Take(stop, row)) {
@@ -102,6 +104,7 @@ void SnapshotFigures::Stop()
     // Workers finish the row in hand and then see the stop; joining waits for at most that.
     m_workers.clear();
     m_work.reset();
+    m_undelivered = 0;
 }
 
 void SnapshotFigures::Start(const std::string& snapshotDir, const std::vector<std::string>& rows)
@@ -109,7 +112,8 @@ void SnapshotFigures::Start(const std::string& snapshotDir, const std::vector<st
     Stop();
     m_doneCount = 0;
     auto work = std::make_shared<Work>();
-    work->files = SnapshotRowFiles(snapshotDir, rows);
+    work->snapshotDir = snapshotDir;
+    work->rows = rows;
     const std::string folder = FigureCacheFolder();
     work->cache = std::make_unique<FigureCache>(folder.empty() ? std::string() : FigureCacheFile(folder, snapshotDir));
     work->state.assign(rows.size(), 0);
@@ -134,18 +138,22 @@ void SnapshotFigures::QueueVisibleRows()
     const int bottomAt = m_list.indexAt(QPoint(0, m_list.viewport()->height() - 1)).row();
     const int bottom = bottomAt < 0 ? m_list.count() - 1 : bottomAt;
     const int page = bottom - top + 1;
+
     std::lock_guard lock(m_work->mutex);
     // Rows queued for an earlier view and far from this one are not asked for any more.
     for (size_t row : m_work->queue) {
         m_work->state[row] = 0;
         --m_work->pending;
+        --m_undelivered;
     }
     std::deque<size_t> fresh;
     const auto ask = [&](int row) {
         if (row < 0 || row >= m_list.count() || m_work->state[size_t(row)] == 2)
             return;
-        if (m_work->state[size_t(row)] == 0)
+        if (m_work->state[size_t(row)] == 0) {
             ++m_work->pending;
+            ++m_undelivered;
+        }
         m_work->state[size_t(row)] = 1;
         fresh.push_back(size_t(row));
     };
@@ -162,16 +170,14 @@ void SnapshotFigures::QueueVisibleRows()
 
 bool SnapshotFigures::Busy() const
 {
-    if (!m_work)
-        return false;
-    std::lock_guard lock(m_work->mutex);
-    return m_work->pending > 0;
+    return m_undelivered > 0;
 }
 
 void SnapshotFigures::Received(uint64_t generation, size_t row, const ChangeFigures& figures)
 {
     if (generation != m_generation)
         return;
+    --m_undelivered;
     QListWidgetItem* item = m_list.item(int(row));
     if (!item)
         return;

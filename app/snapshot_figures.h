@@ -39,7 +39,7 @@ public:
     void Stop();
     // Queues the rows in view, then those within a screenful of them, that are not done yet.
     void QueueVisibleRows();
-    // True while rows asked for are still being computed.
+    // True while rows asked for have not got their figures yet.
     bool Busy() const;
     // The rows that got figures since Start.
     size_t DoneCount() const { return m_doneCount; }
@@ -60,6 +60,7 @@ private:
     std::vector<std::jthread> m_workers;
     uint64_t m_generation = 0;
     size_t m_doneCount = 0;
+    size_t m_undelivered = 0; // rows asked for whose figures have not reached them
 };
 
 } // namespace wenlocke

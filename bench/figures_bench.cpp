@@ -216,6 +216,9 @@ void BM_TenThousandRows(benchmark::State& state)
         LoopWatch watch;
         window.notebookList->setCurrentRow(1);
         const qint64 filled = watch.clock.elapsed();
+        // The gap counted from here on is the one while the figures fill in; the click is fillMs.
+        watch.lastTick = filled;
+        watch.gap = 0;
         QScrollBar& bar = *window.snapshotList->verticalScrollBar();
         watch.RunUntil([&] { return !window.figures->Busy(); });
         const qint64 firstScreen = watch.clock.elapsed();
