@@ -5,9 +5,11 @@
 //   time to the first row and the longest gap of the window's event loop; beside it the peer,
 //   `wenlocke-cli diff --json` run pair by pair (one process per pair, as a script would).
 // - N10000: a data folder whose notebook has 10,000 small snapshots: choosing it in the window
-//   (list filled, figures started) and the longest event-loop gap while the rows in view fill in
-//   and the list is scrolled to the middle and the end; beside it the rows added one by one, as
-//   the window added them before.
+//   (list filled, figures started: fillMs), the longest event-loop gap while the rows in view
+//   fill in and the list is scrolled to the middle and the end, the rows computed (only those
+//   shown or near them) and the bytes the rows' figures hold per row (counted from the data they
+//   carry, not measured on the heap); beside it the rows added one by one, as the
+//   window added them before.
 #include "app/list_rows.h"
 #include "app/main_window.h"
 #include "app/snapshot_figures.h"
@@ -226,7 +228,24 @@ void BM_TenThousandRows(benchmark::State& state)
         watch.RunUntil([&] { return !window.figures->Busy(); });
         bar.setValue(bar.maximum());
         watch.RunUntil([&] { return !window.figures->Busy(); });
+        QApplication::processEvents();
+        // What the rows' figures hold, counted from the data they carry: per role an entry (its
+        // number and a QVariant), the figures inside the variant (no heap when they fit), and
+        // the two texts' UTF-16 buffers with their headers.
+        double held = 0;
+        int rows = 0;
+        for (int row = 0; row < window.snapshotList->count(); ++row) {
+            const QListWidgetItem* item = window.snapshotList->item(row);
+            if (!item->data(wenlocke::SnapshotFigures::kFiguresRole).isValid())
+                continue;
+            ++rows;
+            held += 3.0 * (sizeof(int) + sizeof(QVariant)) + (sizeof(wenlocke::ChangeFigures) > 3 * sizeof(void*) ? sizeof(wenlocke::ChangeFigures) : 0);
+            for (int role : {int(Qt::ToolTipRole), int(Qt::AccessibleDescriptionRole)})
+                held += 16.0 + 2.0 * double(item->data(role).toString().capacity());
+        }
+        const double heldPerRow = held / std::max(rows, 1);
         state.SetIterationTime(double(filled) / 1000.0);
+        state.counters["bytesPerRow"] = heldPerRow;
         state.counters["fillMs"] = double(filled);
         state.counters["firstScreenMs"] = double(firstScreen);
         state.counters["rowsComputed"] = double(window.figures->DoneCount());
