@@ -83,6 +83,12 @@ protected:
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->ComparisonRunning(), 20000);
         QApplication::processEvents();
     }
+    // Saves WIDGET to the folder WENLOCKE_FIND_SHOTS names, for looking at it by eye.
+    void Shoot(const char* name, QWidget& widget) const
+    {
+        if (const char* folder = std::getenv("WENLOCKE_FIND_SHOTS"))
+            widget.grab().save(QString::fromUtf8(folder) + '/' + name, "PNG");
+    }
     // "ITEM:OFFSET-ITEM:OFFSET" of the view's selection.
     std::string Selection() const
     {
@@ -138,6 +144,7 @@ TEST_F(HistoryGlanceTest, RowsKeepTheirTextAndGetTheFiguresLogPrints)
             texts.push_back(list.item(row)->text());
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->figures->Busy(), 20000);
         QApplication::processEvents();
+        Shoot((std::string("figures_") + n.id + ".png").c_str(), *m_window);
         const std::vector<std::string> logged = LoggedFigures(n.id);
         ASSERT_EQ(int(logged.size()), list.count());
         for (int row = 0; row < list.count(); ++row) {
@@ -166,6 +173,7 @@ TEST_F(HistoryGlanceTest, SummaryLinksOpenTheChange)
     ASSERT_TRUE(links);
     EXPECT_TRUE(links->text().contains(U("<a href=\"gone\">3月13日 07:20 起已不存在</a>"))) << links->text().toStdString();
     EXPECT_TRUE(links->text().contains(U("<a href=\"first\">最早出现于 3月11日 08:15</a>")));
+    Shoot("summary_links.png", search);
     const size_t copies = search.Results()->topLevelItem(1)->data(0, Qt::UserRole).toULongLong();
     const std::string data3 = m_folder.Path() + "/data3/";
     const struct {
@@ -187,6 +195,7 @@ TEST_F(HistoryGlanceTest, SummaryLinksOpenTheChange)
         ASSERT_TRUE(m_window->Comparing());
         EXPECT_EQ(m_window->snapshotList->currentItem()->text().toStdString().substr(0, 4), "2024");
         const std::string opened = Selection();
+        Shoot(link.gone ? "gone_link_opened.png" : "first_link_opened.png", *m_window);
         // The same change as the user reaches with F7 from the start of the comparison.
         const std::optional<size_t> change = ChangeHoldingText(link.older, link.newer, u"牛奶", false, !link.gone);
         ASSERT_TRUE(change);
