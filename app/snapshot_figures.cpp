@@ -103,6 +103,9 @@ void SnapshotFigures::Stop()
         worker.request_stop();
     // Workers finish the row in hand and then see the stop; joining waits for at most that.
     m_workers.clear();
+    // Figures computed for rows still waiting would otherwise be computed again next time.
+    if (m_work)
+        m_work->cache->Save();
     m_work.reset();
     m_undelivered = 0;
 }
