@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 
 namespace wenlocke {
@@ -26,6 +27,7 @@ struct SnapshotFigures::Work {
     std::vector<uint8_t> state; // 0 not asked, 1 queued, 2 taken or done
     size_t pending = 0;          // queued or being computed
     std::once_flag prepared;
+    std::atomic<int> running{0}; // workers not yet returned
 
     // The next row to do; false when stopped.
     bool Take(std::stop_token stop, size_t& row)
@@ -78,6 +80,7 @@ void RunWorker(std::stop_token stop, const std::shared_ptr<void>& keep, Snapshot
         deliver(row, figures);
         work->Finished();
     }
+    --work->running;
 }
 
 } // namespace
@@ -91,23 +94,30 @@ SnapshotFigures::SnapshotFigures(QListWidget& list) : QObject(&list), m_list(lis
     connect(m_list.model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { Stop(); });
 }
 
+// The workers still finishing a row are joined here, while what they deliver to can still take it.
 SnapshotFigures::~SnapshotFigures()
 {
     Stop();
+    m_retired.clear();
 }
 
+// Workers finish the row in hand and then see the stop. The window does not wait for that (a pair
+// of large snapshots takes a while): they are kept until they have returned, and what they still
+// deliver belongs to an older generation and is dropped.
 void SnapshotFigures::Stop()
 {
     ++m_generation;
     for (std::jthread& worker : m_workers)
         worker.request_stop();
-    // Workers finish the row in hand and then see the stop; joining waits for at most that.
-    m_workers.clear();
-    // Figures computed for rows still waiting would otherwise be computed again next time.
-    if (m_work)
+    if (m_work) {
+        // Figures computed for rows still waiting would otherwise be computed again next time.
         m_work->cache->Save();
+        m_retired.push_back({m_work, std::move(m_workers)});
+    }
+    m_workers.clear();
     m_work.reset();
     m_undelivered = 0;
+    std::erase_if(m_retired, [](const Retired& retired) { return retired.work->running == 0; });
 }
 
 void SnapshotFigures::Start(const std::string& snapshotDir, const std::vector<std::string>& rows)
@@ -126,6 +136,7 @@ void SnapshotFigures::Start(const std::string& snapshotDir, const std::vector<st
         QMetaObject::invokeMethod(this, [this, generation, row, figures] { Received(generation, row, figures); },
                                   Qt::QueuedConnection);
     };
+    work->running = kWorkers;
     for (int i = 0; i < kWorkers; ++i)
         m_workers.emplace_back([work, deliver](std::stop_token stop) { RunWorker(stop, work, work.get(), deliver); });
     QueueVisibleRows();

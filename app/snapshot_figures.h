@@ -58,6 +58,12 @@ private:
     QListWidget& m_list;
     std::shared_ptr<Work> m_work;
     std::vector<std::jthread> m_workers;
+    // Workers of earlier notebooks that were asked to stop, with what they use, until they return.
+    struct Retired {
+        std::shared_ptr<Work> work;
+        std::vector<std::jthread> threads;
+    };
+    std::vector<Retired> m_retired;
     uint64_t m_generation = 0;
     size_t m_doneCount = 0;
     size_t m_undelivered = 0; // rows asked for whose figures have not reached them
