@@ -8,6 +8,8 @@
 #include "app/main_window_texts.h"
 #include "app/history_span_label.h"
 #include "app/open_folder.h"
+#include "app/selection_history.h"
+#include "app/snapshot_figures.h"
 #include "app/snapshot_saver.h"
 #include "app/history_search.h"
 #include "app/vellum_snapshot_view.h"
@@ -155,7 +157,9 @@ void MainWindow::CreateControls()
     folderOpener = new DataFolderOpener(*this);
     spanLabel = new HistorySpanLabel(*this);
     saver = new SnapshotSaver(*this);
+    figures = new SnapshotFigures(*snapshotList);
     CreateFindControls();
+    selectionHistoryAction = AddSelectionHistoryAction(*this);
     focusCycle = new FocusCycle(*this);
     clientArea = new ClientAreaFollower(*this, [this](QSize client) { ApplyLayout(WorkAreaForClient(client)); });
 }

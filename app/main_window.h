@@ -32,6 +32,7 @@ class ClientAreaFollower;
 class DataFolderOpener;
 class FocusCycle;
 class HistorySpanLabel;
+class SnapshotFigures;
 class SnapshotSaver;
 class FindBar;
 class HistorySearch;
@@ -113,6 +114,10 @@ public:
     HistorySpanLabel* spanLabel = nullptr;
     // 另存为… (Ctrl+S) of the open snapshot or its selection.
     SnapshotSaver* saver = nullptr;
+    // 查找这段文字的历史 (Ctrl+Shift+H): the history search for the view's selection.
+    QAction* selectionHistoryAction = nullptr;
+    // How much each snapshot changed, on its row.
+    SnapshotFigures* figures = nullptr;
     // Ctrl+Tab/F6 focus moves, Escape in the view and the focus ring.
     FocusCycle* focusCycle = nullptr;
     // Lays the window out for its real client area, with or without a resize event.
@@ -147,6 +152,9 @@ public:
     // per paragraph), or the first change after it, or the first change.
     void CompareRowWithPrevious(int row, uint32_t newerTextOffset = 0);
     void GoToChange(int step);
+    // Compares the open snapshot with the one before it, then selects change CHANGE (counted
+    // from 0; the last when there are fewer).
+    void CompareWithPreviousShowing(int change);
     // Selects change INDEX (from 0) of the comparison shown; false when there is none such.
     bool SelectChange(int index);
     void SwapSides();
@@ -218,10 +226,12 @@ private:
     bool m_comparisonRunning = false;
     int m_changeCount = 0;
     int m_currentChange = -1;
-    // The rows shown as the old and the new side, and the change to select once shown.
+    // The rows shown as the old and the new side.
     std::string m_olderRow;
     std::string m_newerRow;
+    // The change to select once shown: the one holding a text offset, or one by its index.
     std::optional<uint32_t> m_selectOffset;
+    std::optional<int> m_selectIndex;
     // In review, the paragraph at the top of the view before the step, kept there after it.
     std::optional<SnapshotView::Anchor> m_anchor;
     QString m_statusText;

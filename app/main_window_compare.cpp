@@ -10,6 +10,8 @@
 #include "app/main_window_texts.h"
 #include "app/list_rows.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -223,6 +225,13 @@ void MainWindow::CompareRowWithPrevious(int row, uint32_t newerTextOffset)
     m_selectOffset = newerTextOffset;
 }
 
+void MainWindow::CompareWithPreviousShowing(int change)
+{
+    CompareWithPrevious();
+    if (m_comparisonRunning)
+        m_selectIndex = change;
+}
+
 void MainWindow::SwapSides()
 {
     if (!(m_comparing || m_comparisonRunning) || m_olderRow.empty())
@@ -238,6 +247,7 @@ void MainWindow::ShowComparison(const std::string& olderRow, const std::string& 
     m_olderRow = olderRow;
     m_newerRow = newerRow;
     m_selectOffset.reset();
+    m_selectIndex.reset();
     m_anchor.reset();
     m_label = ComparisonLabel{GbkToQString(olderRow), GbkToQString(newerRow), Text(window_text::kCompareRunning), {}};
     SetStatusText(ComparisonLabelText(*m_label));
@@ -264,7 +274,10 @@ void MainWindow::ComparisonShown(const ComparisonSummary& summary)
     int first = 0;
     if (m_selectOffset)
         first = std::max(0, snapshotView->ChangeAtOffset(*m_selectOffset));
+    else if (m_selectIndex)
+        first = std::clamp(*m_selectIndex, 0, std::max(0, m_changeCount - 1));
     m_selectOffset.reset();
+    m_selectIndex.reset();
     // Review keeps the paragraph that was at the top in place; F7 then starts at the first change.
     const bool anchored = m_anchor && snapshotView->ShowAnchor(*m_anchor);
     m_anchor.reset();

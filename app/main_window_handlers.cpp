@@ -6,6 +6,7 @@
 #include "app/find_bar.h"
 #include "app/main_window_texts.h"
 #include "app/list_rows.h"
+#include "app/snapshot_figures.h"
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/locale.h"
@@ -98,8 +99,8 @@ void MainWindow::NotebookListClick()
         snapshotList->clear();
         SnapshotChoice choice = ChooseSnapshotFolder(DataDir, notebook->Id);
         SnapshotDir = std::move(choice.SnapshotDir);
-        for (const std::string& row : choice.Rows)
-            AddTextRow(*snapshotList, row);
+        AddTextRows(*snapshotList, choice.Rows);
+        figures->Start(SnapshotDir, choice.Rows);
     });
 }
 
@@ -126,6 +127,7 @@ void MainWindow::OpenSnapshot(const std::string& rowText)
     snapshotView->RefreshEditors();
     // 2. Name the choice, whether or not its file is still there.
     m_openRow = rowText;
+    m_changeOnShow = -1;
     m_comparisonRunning = false;
     SetComparing(false);
     SetStatusText(QString::fromUtf16(window_text::kOpenSnapshotPrefix) + GbkToQString(rowText));

@@ -1,5 +1,7 @@
 #include "app/open_folder.h"
 
+#include "app/history_search.h"
+
 #include "core/catalog.h"
 #include "core/data_folder.h"
 #include "app/main_window.h"
@@ -148,6 +150,8 @@ void MainWindow::OpenDataFolder(const std::string& folder)
     notebookList->clear();
     snapshotList->clear();
     SnapshotDir.clear();
+    // Results of the folder before would open unrelated rows of this one.
+    historySearch->Clear();
     snapshotView->ClearDocument();
     snapshotView->RefreshEditors();
     SetStatusText(QString());

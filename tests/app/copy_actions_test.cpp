@@ -90,16 +90,18 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.selectAllAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
     EXPECT_EQ(window.selectAllAction->Category, "RVE Edit");
     // 全选 and 复制 first; the comparison entries with their window-wide keys after a separator,
-    // then 另存为… after another.
-    ASSERT_EQ(window.viewMenu->actions().size(), 10);
+    // 查找这段文字的历史 right after 与上一个版本比较; then 另存为… after another.
+    ASSERT_EQ(window.viewMenu->actions().size(), 11);
     EXPECT_EQ(window.viewMenu->actions()[0], window.selectAllEntry);
     EXPECT_EQ(window.viewMenu->actions()[1], window.copyEntry);
     EXPECT_TRUE(window.viewMenu->actions()[2]->isSeparator());
     EXPECT_EQ(window.viewMenu->actions()[3], window.compareWithPreviousAction);
     EXPECT_EQ(window.compareWithPreviousAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
-    EXPECT_EQ(window.viewMenu->actions()[4], window.nextChangeAction);
-    EXPECT_EQ(window.viewMenu->actions()[7], window.leaveComparisonAction);
-    EXPECT_TRUE(window.viewMenu->actions()[8]->isSeparator());
+    EXPECT_EQ(window.viewMenu->actions()[4], window.selectionHistoryAction);
+    EXPECT_EQ(window.selectionHistoryAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    EXPECT_EQ(window.viewMenu->actions()[5], window.nextChangeAction);
+    EXPECT_EQ(window.viewMenu->actions()[8], window.leaveComparisonAction);
+    EXPECT_TRUE(window.viewMenu->actions()[9]->isSeparator());
     EXPECT_EQ(window.selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
     EXPECT_EQ(window.copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.
