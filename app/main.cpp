@@ -4,6 +4,9 @@
 #include "core/program_info.h"
 #include "app/screenshot.h"
 #include "app/startup.h"
+#include "app/view_zoom.h"
+#include "app/recent_folders.h"
+#include "platform/files.h"
 #include "app/window_memory.h"
 #include "platform/locale.h"
 #include "vellum/table/item_kinds.h"
@@ -147,6 +150,9 @@ int main(int argc, char** argv)
     wenlocke::MainWindowEnvironment environment;
     environment.dataArgument = reopen ? memory.lastFolder.toStdString() : options->dataArgument;
     wenlocke::MainWindow window(std::move(environment));
+    window.viewZoom->SetPercent(memory.zoomPercent, false);
+    window.recentFolders->SetFolders(memory.recentFolders);
+    window.recentFolders->SetInstalledSample(wenlocke::FindInstalledSample(platform::ProgramFolder()));
     if (memory.geometry.isEmpty() || !window.restoreGeometry(memory.geometry)) {
         // The frame, not the client area, goes to the work area's corner, so that the title bar
         // stays on the screen when the window is restored from maximized.

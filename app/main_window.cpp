@@ -11,6 +11,9 @@
 #include "app/snapshot_saver.h"
 #include "app/history_search.h"
 #include "app/vellum_snapshot_view.h"
+#include "app/view_zoom.h"
+#include "app/shortcut_list.h"
+#include "app/recent_folders.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -153,10 +156,13 @@ void MainWindow::CreateControls()
     CreateCompareActions();
     NameWindowControls(*this);
     folderOpener = new DataFolderOpener(*this);
+    recentFolders = new RecentFolders(*this);
     spanLabel = new HistorySpanLabel(*this);
     saver = new SnapshotSaver(*this);
     CreateFindControls();
     focusCycle = new FocusCycle(*this);
+    viewZoom = new ViewZoom(*this);
+    shortcutList = new ShortcutList(*this);
     clientArea = new ClientAreaFollower(*this, [this](QSize client) { ApplyLayout(WorkAreaForClient(client)); });
 }
 

@@ -37,6 +37,9 @@ public:
     void ShowComparison(const std::string& olderPath, const std::string& newerPath,
                         std::function<void(const ComparisonSummary&)> done) override;
     void SelectChange(int index) override;
+    void SetZoom(double zoom) override;
+    int ScrollTop() const override;
+    void ScrollToTop(int top) override;
     vellum::TCustomRVFormattedData* FindDocument() override;
     uint64_t DocumentGeneration() const override;
 

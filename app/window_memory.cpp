@@ -1,11 +1,15 @@
 #include "app/window_memory.h"
 
 #include "app/main_window.h"
+#include "app/recent_folders.h"
+#include "app/view_zoom.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace wenlocke {
 namespace {
@@ -59,6 +63,8 @@ std::optional<WindowMemory> ReadWindowMemory(const QString& path, QString* reaso
     memory.groupRow = file.value(QStringLiteral("place/group")).toString();
     memory.notebookRow = file.value(QStringLiteral("place/notebook")).toString();
     memory.snapshotRow = file.value(QStringLiteral("place/snapshot")).toString();
+    memory.scrollTop = std::max(file.value(QStringLiteral("place/scroll")).toInt(), 0);
+    memory.zoomPercent = ClampZoomPercent(file.value(QStringLiteral("view/zoom"), 100).toInt());
     return memory;
 }
 
@@ -75,6 +81,8 @@ bool WriteWindowMemory(const QString& path, const WindowMemory& memory)
     file.setValue(QStringLiteral("place/group"), memory.groupRow);
     file.setValue(QStringLiteral("place/notebook"), memory.notebookRow);
     file.setValue(QStringLiteral("place/snapshot"), memory.snapshotRow);
+    file.setValue(QStringLiteral("place/scroll"), memory.scrollTop);
+    file.setValue(QStringLiteral("view/zoom"), memory.zoomPercent);
     file.sync();
     return file.status() == QSettings::NoError;
 }
@@ -95,6 +103,8 @@ WindowMemory RememberWindow(const MainWindow& window, const WindowMemory& earlie
     QString folder = QString::fromStdString(window.DataDir);
     if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
+    if (window.recentFolders)
+        memory.recentFolders = window.recentFolders->Folders();
     if (!folder.isEmpty()) {
         memory.lastFolder = folder;
         memory.recentFolders = WithRecentFolder(memory.recentFolders, folder);
@@ -103,6 +113,8 @@ WindowMemory RememberWindow(const MainWindow& window, const WindowMemory& earlie
     memory.groupRow = SelectedRow(window.groupList);
     memory.notebookRow = SelectedRow(window.notebookList);
     memory.snapshotRow = SelectedRow(window.snapshotList);
+    memory.scrollTop = memory.snapshotRow.isEmpty() ? 0 : window.snapshotView->ScrollTop();
+    memory.zoomPercent = window.viewZoom->Percent();
     return memory;
 }
 
@@ -111,6 +123,8 @@ void RestoreRows(MainWindow& window, const WindowMemory& memory)
     ChooseRow(window.groupList, memory.groupRow);
     ChooseRow(window.notebookList, memory.notebookRow);
     ChooseRow(window.snapshotList, memory.snapshotRow);
+    if (!memory.snapshotRow.isEmpty() && SelectedRow(window.snapshotList) == memory.snapshotRow)
+        window.snapshotView->ScrollToTop(memory.scrollTop);
 }
 
 } // namespace wenlocke

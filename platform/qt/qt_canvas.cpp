@@ -12,6 +12,7 @@
 #include <QGlyphRun>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -877,12 +878,12 @@ void QtCanvas::TilePicture(const Picture& picture, const Rect& area, Point origi
 
 std::unique_ptr<Canvas> QtCanvas::CreateBuffer(int width, int height)
 {
-    return std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY);
+    return std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY, kWhite, m_bufferScale);
 }
 
 std::unique_ptr<Canvas> QtCanvas::CreateFilledBuffer(int width, int height, Color fill)
 {
-    return std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY, fill);
+    return std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY, fill, m_bufferScale);
 }
 
 void QtCanvas::CopyBuffer(const Canvas& buffer, int x, int y)
@@ -939,9 +940,11 @@ ImagePool& Pool()
 
 } // namespace
 
-QtImageSurface::QtImageSurface(int width, int height, QColor fill)
-    : m_image(Pool().Take({std::clamp(width, 1, 32767), std::clamp(height, 1, 32767)}))
+QtImageSurface::QtImageSurface(int width, int height, QColor fill, double scale)
+    : m_image(Pool().Take({std::clamp(int(std::ceil(width * scale)), 1, 32767),
+                           std::clamp(int(std::ceil(height * scale)), 1, 32767)}))
 {
+    m_image.setDevicePixelRatio(scale);
     m_image.fill(fill);
     m_imagePainter.begin(&m_image);
 }
@@ -957,9 +960,10 @@ QtImageCanvas::QtImageCanvas(int width, int height, int ppiX, int ppiY)
 {
 }
 
-QtImageCanvas::QtImageCanvas(int width, int height, int ppiX, int ppiY, Color fill)
-    : QtImageSurface(width, height, ToQColor(fill)),
-      QtCanvas(m_imagePainter, {m_image.width(), m_image.height()}, ppiX, ppiY)
+QtImageCanvas::QtImageCanvas(int width, int height, int ppiX, int ppiY, Color fill, double scale)
+    : QtImageSurface(width, height, ToQColor(fill), scale),
+      QtCanvas(m_imagePainter, {int(m_image.deviceIndependentSize().width()), int(m_image.deviceIndependentSize().height())},
+               ppiX, ppiY)
 {
 }
 
