@@ -190,7 +190,7 @@ void ShortcutList::CreateDialog()
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("关闭"));
     connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    Dialog->resize(640, 480);
+    Dialog->resize(860, 520);
 }
 
 void ShortcutList::Fill()
