@@ -14,6 +14,7 @@
 #include "app/view_zoom.h"
 #include "app/shortcut_list.h"
 #include "app/recent_folders.h"
+#include "app/color_scheme.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -163,6 +164,8 @@ void MainWindow::CreateControls()
     focusCycle = new FocusCycle(*this);
     viewZoom = new ViewZoom(*this);
     shortcutList = new ShortcutList(*this);
+    darkPage = new DarkPageOption(*this);
+    AdaptWindowColours(*this);
     clientArea = new ClientAreaFollower(*this, [this](QSize client) { ApplyLayout(WorkAreaForClient(client)); });
 }
 

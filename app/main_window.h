@@ -33,6 +33,7 @@ class SnapshotSaver;
 class ViewZoom;
 class ShortcutList;
 class RecentFolders;
+class DarkPageOption;
 class FindBar;
 class HistorySearch;
 
@@ -123,6 +124,8 @@ public:
     ShortcutList* shortcutList = nullptr;
     // 打开最近 and 打开示例 (the group list's context menu, the link under its hint).
     RecentFolders* recentFolders = nullptr;
+    // 深色页面 in the view's context menu.
+    DarkPageOption* darkPage = nullptr;
     // Where notices and error boxes go.
     MessageSink& Messages() { return *m_messages; }
     // Opens viewMenu at AT (global coordinates) for the view, which gets the focus first.

@@ -274,6 +274,11 @@ void VellumSnapshotView::SetZoom(double zoom)
     m_widget->SetZoom(zoom);
 }
 
+void VellumSnapshotView::SetDarkPage(bool dark)
+{
+    m_widget->SetDarkPage(dark);
+}
+
 int VellumSnapshotView::ScrollTop() const
 {
     return m_edit->VertPos() * m_edit->VerticalUnit();

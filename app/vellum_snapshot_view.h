@@ -38,6 +38,7 @@ public:
                         std::function<void(const ComparisonSummary&)> done) override;
     void SelectChange(int index) override;
     void SetZoom(double zoom) override;
+    void SetDarkPage(bool dark) override;
     int ScrollTop() const override;
     void ScrollToTop(int top) override;
     vellum::TCustomRVFormattedData* FindDocument() override;

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/recent_folders.h"
+#include "app/color_scheme.h"
 #include "app/view_zoom.h"
 
 #include <QDir>
@@ -65,6 +66,7 @@ std::optional<WindowMemory> ReadWindowMemory(const QString& path, QString* reaso
     memory.snapshotRow = file.value(QStringLiteral("place/snapshot")).toString();
     memory.scrollTop = std::max(file.value(QStringLiteral("place/scroll")).toInt(), 0);
     memory.zoomPercent = ClampZoomPercent(file.value(QStringLiteral("view/zoom"), 100).toInt());
+    memory.darkPage = file.value(QStringLiteral("view/darkPage"), false).toBool();
     return memory;
 }
 
@@ -83,6 +85,7 @@ bool WriteWindowMemory(const QString& path, const WindowMemory& memory)
     file.setValue(QStringLiteral("place/snapshot"), memory.snapshotRow);
     file.setValue(QStringLiteral("place/scroll"), memory.scrollTop);
     file.setValue(QStringLiteral("view/zoom"), memory.zoomPercent);
+    file.setValue(QStringLiteral("view/darkPage"), memory.darkPage);
     file.sync();
     return file.status() == QSettings::NoError;
 }
@@ -115,6 +118,7 @@ WindowMemory RememberWindow(const MainWindow& window, const WindowMemory& earlie
     memory.snapshotRow = SelectedRow(window.snapshotList);
     memory.scrollTop = memory.snapshotRow.isEmpty() ? 0 : window.snapshotView->ScrollTop();
     memory.zoomPercent = window.viewZoom->Percent();
+    memory.darkPage = window.darkPage->Enabled();
     return memory;
 }
 

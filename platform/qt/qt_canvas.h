@@ -71,6 +71,9 @@ public:
     // (its painter scaled by SCALE) gets buffers with that many pixels per logical one, so that
     // text and pictures are drawn at the enlarged size rather than stretched afterwards.
     void SetBufferScale(double scale) { m_bufferScale = scale; }
+    // A dark page: pure white is drawn in a dark grey and pure black in a light one, here and
+    // on the buffers made from now on; other colours and pictures keep theirs.
+    void SetDarkPage(bool dark) { m_darkPage = dark; }
 
 private:
     friend class CanvasState<QtCanvas>;
@@ -130,6 +133,11 @@ private:
     mutable size_t m_pendingCount = 0; // batches of m_pending waiting to be drawn
     mutable int64_t m_glyphRunCalls = 0;
     double m_bufferScale = 1.0;
+    bool m_darkPage = false;
+
+protected:
+    // COLOR as drawn on this canvas.
+    QColor PageColor(Color color) const;
 };
 
 // Owns its image (32-bit RGB, white when made unless another fill is given) and the painter on

@@ -1,6 +1,7 @@
 // The Copy and Select All actions and the view's context menu in the window on the bundled
 // sample, with Qt's in-process clipboard: captions, shortcuts and enabled states, the keys in
 // the view, the lists and the edit boxes, and an empty view.
+#include "app/color_scheme.h"
 #include "app/main_window.h"
 
 #include "app/vellum_snapshot_view.h"
@@ -90,14 +91,16 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.selectAllAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
     EXPECT_EQ(window.selectAllAction->Category, "RVE Edit");
     // 全选 and 复制 first; the comparison entry with its window-wide key after a separator, then
-    // 另存为… after another.
-    ASSERT_EQ(window.viewMenu->actions().size(), 6);
+    // 另存为… after another, and the page's look (深色页面) after a third.
+    ASSERT_EQ(window.viewMenu->actions().size(), 8);
     EXPECT_EQ(window.viewMenu->actions()[0], window.selectAllEntry);
     EXPECT_EQ(window.viewMenu->actions()[1], window.copyEntry);
     EXPECT_TRUE(window.viewMenu->actions()[2]->isSeparator());
     EXPECT_EQ(window.viewMenu->actions()[3], window.compareWithPreviousAction);
     EXPECT_EQ(window.compareWithPreviousAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
     EXPECT_TRUE(window.viewMenu->actions()[4]->isSeparator());
+    EXPECT_TRUE(window.viewMenu->actions()[6]->isSeparator());
+    EXPECT_EQ(window.viewMenu->actions()[7], window.darkPage->Action);
     EXPECT_EQ(window.selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
     EXPECT_EQ(window.copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.

@@ -42,6 +42,7 @@ public:
     }
 
     void SetZoom(double z) override { zoom = z; }
+    void SetDarkPage(bool dark) override { darkPage = dark; }
     int ScrollTop() const override { return scrollTop; }
     void ScrollToTop(int top) override { scrollTop = top; }
 
@@ -51,6 +52,7 @@ public:
     bool selected = false;
     double zoom = 1.0;
     int scrollTop = 0;
+    bool darkPage = false;
     std::function<void()> onSelection;
 
 private:

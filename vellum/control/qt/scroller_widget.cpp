@@ -209,7 +209,7 @@ platform::VirtualKey VirtualKeyOf(int qtKey)
 // not fill it first, and elsewhere the window colour is filled before the core paints.
 class ScrollerWidget::ClientArea : public QWidget {
 public:
-    ClientArea(TRVScroller& core, const double& zoom, QWidget* parent) : QWidget(parent), m_core(core), m_zoom(zoom)
+    ClientArea(TRVScroller& core, ScrollerWidget& owner) : QWidget(&owner), m_core(core), m_owner(owner)
     {
         setAutoFillBackground(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -225,11 +225,12 @@ protected:
             for (const QRect& r : region)
                 painter.fillRect(r, palette().brush(backgroundRole()));
         }
-        if (m_zoom != 1.0) {
+        if (m_owner.m_zoom != 1.0) {
             PaintZoomed(painter, region);
             return;
         }
         platform::QtCanvas canvas(painter, {width(), height()}, logicalDpiX(), logicalDpiY());
+        canvas.SetDarkPage(m_owner.m_darkPage);
         // A scroll's strip and the caret's places elsewhere arrive as one region: its few
         // rectangles are painted one by one rather than the box round them, each under its own
         // clip so that what is drawn over the text afterwards (OnPaint) lands only once. A
@@ -269,23 +270,25 @@ private:
     // to the region; the core's buffers carry the scale, so that text is drawn at its size.
     void PaintZoomed(QPainter& painter, const QRegion& region)
     {
+        const double zoom = m_owner.m_zoom;
         painter.setClipRegion(region);
-        painter.scale(m_zoom, m_zoom);
-        const QRect box = QRectF(QRectF(region.boundingRect()).topLeft() / m_zoom,
-                                 QRectF(region.boundingRect()).bottomRight() / m_zoom + QPointF(1, 1))
+        painter.scale(zoom, zoom);
+        const QRect box = QRectF(QRectF(region.boundingRect()).topLeft() / zoom,
+                                 QRectF(region.boundingRect()).bottomRight() / zoom + QPointF(1, 1))
                               .toAlignedRect();
-        platform::QtCanvas canvas(painter, {int(width() / m_zoom) + 1, int(height() / m_zoom) + 1}, logicalDpiX(),
+        platform::QtCanvas canvas(painter, {int(width() / zoom) + 1, int(height() / zoom) + 1}, logicalDpiX(),
                                   logicalDpiY());
-        canvas.SetBufferScale(m_zoom);
+        canvas.SetBufferScale(zoom);
+        canvas.SetDarkPage(m_owner.m_darkPage);
         PaintRect(canvas, box);
     }
 
     TRVScroller& m_core;
-    const double& m_zoom;
+    const ScrollerWidget& m_owner;
 };
 
 ScrollerWidget::ScrollerWidget(TRVScroller& core, QWidget* parent)
-    : QFrame(parent), m_core(core), m_viewport(new ClientArea(core, m_zoom, this)),
+    : QFrame(parent), m_core(core), m_viewport(new ClientArea(core, *this)),
       m_vbar(new QuietScrollBar(Qt::Vertical, this)), m_hbar(new QuietScrollBar(Qt::Horizontal, this)),
       m_caret(new QWidget(m_viewport)), m_caretBlink(new QTimer(this))
 {
@@ -388,6 +391,14 @@ void ScrollerWidget::SetZoom(double zoom)
     m_core.ClientResized();
     if (m_caretShown)
         PlaceCaret();
+    m_viewport->update();
+}
+
+void ScrollerWidget::SetDarkPage(bool dark)
+{
+    if (dark == m_darkPage)
+        return;
+    m_darkPage = dark;
     m_viewport->update();
 }
 

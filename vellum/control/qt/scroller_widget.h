@@ -39,6 +39,9 @@ public:
     // everything it paints (text, pictures, lines) is drawn at ZOOM times its size.
     void SetZoom(double zoom);
     double Zoom() const { return m_zoom; }
+    // A dark page: the document's pure white and black are drawn dark grey and light grey.
+    void SetDarkPage(bool dark);
+    bool DarkPage() const { return m_darkPage; }
     // Client-area points between the core's logical pixels and the widget's.
     QPoint ToLogical(QPointF device) const;
     QRect ToDevice(const QRect& logical) const;
@@ -124,6 +127,7 @@ private:
     platform::PointerState m_pointer;
     int m_beeps = 0;
     double m_zoom = 1.0;
+    bool m_darkPage = false;
 };
 
 } // namespace vellum
