@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -190,7 +191,11 @@ void ShortcutList::CreateDialog()
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("关闭"));
     connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    Dialog->resize(860, 520);
+    // Wide enough for the longest rows, within the screen the window is on.
+    QSize size(860, 520);
+    if (const QScreen* screen = m_window.screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 40));
+    Dialog->resize(size);
 }
 
 void ShortcutList::Fill()
