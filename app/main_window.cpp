@@ -13,6 +13,10 @@
 #include "app/snapshot_saver.h"
 #include "app/history_search.h"
 #include "app/vellum_snapshot_view.h"
+#include "app/view_zoom.h"
+#include "app/shortcut_list.h"
+#include "app/recent_folders.h"
+#include "app/color_scheme.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -155,12 +159,17 @@ void MainWindow::CreateControls()
     CreateCompareActions();
     NameWindowControls(*this);
     folderOpener = new DataFolderOpener(*this);
+    recentFolders = new RecentFolders(*this);
     spanLabel = new HistorySpanLabel(*this);
     saver = new SnapshotSaver(*this);
     figures = new SnapshotFigures(*snapshotList);
     CreateFindControls();
     selectionHistoryAction = AddSelectionHistoryAction(*this);
     focusCycle = new FocusCycle(*this);
+    viewZoom = new ViewZoom(*this);
+    shortcutList = new ShortcutList(*this);
+    darkPage = new DarkPageOption(*this);
+    AdaptWindowColours(*this);
     clientArea = new ClientAreaFollower(*this, [this](QSize client) { ApplyLayout(WorkAreaForClient(client)); });
 }
 

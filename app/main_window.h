@@ -34,6 +34,10 @@ class FocusCycle;
 class HistorySpanLabel;
 class SnapshotFigures;
 class SnapshotSaver;
+class ViewZoom;
+class ShortcutList;
+class RecentFolders;
+class DarkPageOption;
 class FindBar;
 class HistorySearch;
 
@@ -122,6 +126,14 @@ public:
     FocusCycle* focusCycle = nullptr;
     // Lays the window out for its real client area, with or without a resize event.
     ClientAreaFollower* clientArea = nullptr;
+    // Zoom of the view (Ctrl+wheel, Ctrl+=, Ctrl+-, Ctrl+0).
+    ViewZoom* viewZoom = nullptr;
+    // 快捷键 (F1, Ctrl+?): the table of every key and menu entry.
+    ShortcutList* shortcutList = nullptr;
+    // 打开最近 and 打开示例 (the group list's context menu, the link under its hint).
+    RecentFolders* recentFolders = nullptr;
+    // 深色页面 in the view's context menu.
+    DarkPageOption* darkPage = nullptr;
     // Where notices and error boxes go.
     MessageSink& Messages() { return *m_messages; }
     // Opens viewMenu at AT (global coordinates) for the view, which gets the focus first.

@@ -64,6 +64,17 @@ public:
     // menu key or Shift+F10 ask for it. A view without its own input has none to ask.
     virtual void SetPopupListener(std::function<void(const QPoint& at)> popup) {}
 
+    // ---- Zoom and the scroll place.
+    // Shows the document ZOOM times its size (1 is the normal size), laid out again for it.
+    virtual void SetZoom(double zoom) {}
+    // Draws the page's pure white dark and its pure black light (深色页面); other colours and
+    // pictures keep theirs.
+    virtual void SetDarkPage(bool dark) {}
+    // The document's height shown at the top of the view (logical pixels), and scrolling back to
+    // such a place once a document is shown (a view without a document has none to keep).
+    virtual int ScrollTop() const { return 0; }
+    virtual void ScrollToTop(int top) {}
+
     // ---- Comparing two snapshots (a view that cannot compare shows nothing).
     // Replaces the document with the comparison of the snapshot at OLDERPATH with the one at
     // NEWERPATH (UTF-8 paths): the newer one with the changes marked. The snapshots are read and

@@ -8,6 +8,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -334,6 +335,31 @@ uint64_t VellumSnapshotView::DocumentGeneration() const
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent)
 {
     return std::make_unique<VellumSnapshotView>(parent);
+}
+
+} // namespace wenlocke
+
+namespace wenlocke {
+
+void VellumSnapshotView::SetZoom(double zoom)
+{
+    m_widget->SetZoom(zoom);
+}
+
+void VellumSnapshotView::SetDarkPage(bool dark)
+{
+    m_widget->SetDarkPage(dark);
+}
+
+int VellumSnapshotView::ScrollTop() const
+{
+    return m_edit->VertPos() * m_edit->VerticalUnit();
+}
+
+void VellumSnapshotView::ScrollToTop(int top)
+{
+    const int unit = std::max(m_edit->VerticalUnit(), 1);
+    m_edit->VertScrollTo(std::max(top, 0) / unit, true);
 }
 
 } // namespace wenlocke

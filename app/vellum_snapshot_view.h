@@ -43,6 +43,10 @@ public:
     std::vector<vellum::OverviewTick> ChangeTicks() const override;
     Anchor TopAnchor() const override;
     bool ShowAnchor(const Anchor& anchor) override;
+    void SetZoom(double zoom) override;
+    void SetDarkPage(bool dark) override;
+    int ScrollTop() const override;
+    void ScrollToTop(int top) override;
     vellum::TCustomRVFormattedData* FindDocument() override;
     uint64_t DocumentGeneration() const override;
 
