@@ -127,7 +127,8 @@ void MainWindow::OpenSnapshot(const std::string& rowText)
     snapshotView->RefreshEditors();
     // 2. Name the choice, whether or not its file is still there.
     m_openRow = rowText;
-    m_changeOnShow = -1;
+    m_selectIndex.reset();
+    m_selectOffset.reset();
     m_comparisonRunning = false;
     SetComparing(false);
     SetStatusText(QString::fromUtf16(window_text::kOpenSnapshotPrefix) + GbkToQString(rowText));

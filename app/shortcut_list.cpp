@@ -33,9 +33,6 @@ constexpr UnnamedKey kUnnamedKeys[] = {
     {QKeyCombination(Qt::Key_F3), u"查找下一个"},
     {Qt::SHIFT | Qt::Key_F3, u"查找上一个"},
     {Qt::CTRL | Qt::SHIFT | Qt::Key_F, u"搜索全部历史"},
-    {QKeyCombination(Qt::Key_F7), u"比较时：下一处改动"},
-    {Qt::SHIFT | Qt::Key_F7, u"比较时：上一处改动"},
-    {QKeyCombination(Qt::Key_Escape), u"离开比较，显示打开的快照"},
 };
 
 // Keys the controls read themselves, not through an action or a shortcut.

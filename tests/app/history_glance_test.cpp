@@ -196,12 +196,13 @@ TEST_F(HistoryGlanceTest, SummaryLinksOpenTheChange)
         EXPECT_EQ(m_window->snapshotList->currentItem()->text().toStdString().substr(0, 4), "2024");
         const std::string opened = Selection();
         Shoot(link.gone ? "gone_link_opened.png" : "first_link_opened.png", *m_window);
-        // The same change as the user reaches with F7 from the start of the comparison.
+        // The same change as the user reaches with F7 from the first change, which a comparison
+        // selects when it is shown.
         const std::optional<size_t> change = ChangeHoldingText(link.older, link.newer, u"牛奶", false, !link.gone);
         ASSERT_TRUE(change);
         m_window->CompareWithPrevious();
         WaitForComparison();
-        for (size_t step = 0; step <= *change; ++step)
+        for (size_t step = 0; step < *change; ++step)
             m_window->GoToChange(1);
         EXPECT_EQ(opened, Selection());
         EXPECT_NE(opened, "-1:-1--1:-1");

@@ -155,7 +155,7 @@ TEST_F(ZoomWindowTest, ShortcutListHoldsEveryKeyOfTheWindow)
     const Case cases[] = {
         {"Ctrl+O", "打开数据文件夹…"}, {"Ctrl+S", "另存为…"},     {"Ctrl+C", "复制"},
         {"Ctrl+A", "全选"},            {"Ctrl+F", "在打开的快照中查找"}, {"F3", "查找下一个"},
-        {"Ctrl+D", "与上一个版本比较"}, {"F7", "比较时：下一处改动"}, {"Ctrl+=", "放大"},
+        {"Ctrl+D", "与上一个版本比较"}, {"F7", "下一处修改"}, {"Ctrl+=", "放大"},
         {"Ctrl+-", "缩小"},            {"Ctrl+0", "原始大小"},     {"F1", "快捷键"},
         {"Ctrl+Tab / F6", "焦点移到下一个区域"},
     };
