@@ -159,9 +159,13 @@ private:
     {
         SnapshotDocument doc;
         vellum::TRVMemoryStream stream(bytes);
+        // A save cut short (a crash while writing) still holds the items before the cut: they are
+        // searched, so that the newest save still tells whether the text was there.
         if (!OpenSnapshot(doc, stream)) {
-            result.unreadable = true;
-            return;
+            result.partial = doc.Data.CountItems() > 0;
+            result.unreadable = !result.partial;
+            if (result.unreadable)
+                return;
         }
         vellum::MatchOptions options = m_options;
         options.itemPositions = false;
