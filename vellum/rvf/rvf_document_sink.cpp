@@ -78,6 +78,7 @@ bool RvfDocumentSink::HasOption(TRVFOption option) const
 
 void RvfDocumentSink::Warn(int bit)
 {
+    ++FWarnings;
     FData.Settings().ReadWarnings |= static_cast<uint8_t>(1u << bit);
 }
 
@@ -107,6 +108,8 @@ RvfRecordPlan RvfDocumentSink::BeginRecord(RvfHeader& header, RvfFieldCursor& re
 {
     FTemplate.reset();
     FItemText.clear();
+    if (!header.IsTextKind())
+        ForgetStyleChecks();
     if (header.StyleNo == kRvfBackgroundRecord || header.StyleNo == kRvfPropertyRecord)
         FProperties.BeginRecord(header);
     if (header.StyleNo == kRvfBackgroundRecord)
@@ -170,12 +173,19 @@ bool RvfDocumentSink::MapStyleNo(const TRVIntegerList* map, int32_t& styleNo, bo
 
 bool RvfDocumentSink::CheckTextStyle(int32_t& styleNo, bool byName)
 {
+    if (!byName && CheckedBefore(FCheckedTextStyles, styleNo))
+        return true;
+    const int32_t read = styleNo;
+    const uint32_t warnings = FWarnings;
     const bool convert = HasOption(rvfoConvUnknownStylesToZero);
     if (!byName && styleNo != rvsDefStyle &&
         !MapStyleNo(FPass.TextStyleMap.get(), styleNo, convert, /*mapConvertedZero=*/false))
         return false;
-    if (styleNo == rvsDefStyle || !Style() || Style()->TextStyles().IsValidIndex(styleNo))
+    if (styleNo == rvsDefStyle || !Style() || Style()->TextStyles().IsValidIndex(styleNo)) {
+        if (!byName && warnings == FWarnings)
+            RememberCheck(FCheckedTextStyles, read, styleNo);
         return true;
+    }
     Warn(kWarnUnknownStyle);
     styleNo = 0;
     return convert;
@@ -183,15 +193,61 @@ bool RvfDocumentSink::CheckTextStyle(int32_t& styleNo, bool byName)
 
 bool RvfDocumentSink::CheckParaStyle(int32_t& paraNo, bool byName)
 {
+    if (!byName && CheckedBefore(FCheckedParaStyles, paraNo))
+        return true;
+    const int32_t read = paraNo;
     // A paragraph number the style table does not know fails the record whatever the options say.
     if (!byName && !MapStyleNo(FPass.ParaStyleMap.get(), paraNo, /*mayConvert=*/false,
                                /*mapConvertedZero=*/false))
         return false;
-    if (!Style() || Style()->ParaStyles().IsValidIndex(paraNo))
+    if (!Style() || Style()->ParaStyles().IsValidIndex(paraNo)) {
+        if (!byName)
+            RememberCheck(FCheckedParaStyles, read, paraNo);
         return true;
+    }
     Warn(kWarnUnknownStyle);
     paraNo = 0;
     return HasOption(rvfoConvUnknownStylesToZero);
+}
+
+bool RvfDocumentSink::CheckedBefore(const std::vector<int32_t>& checks, int32_t& styleNo)
+{
+    if (styleNo < 0 || static_cast<size_t>(styleNo) >= checks.size() || checks[static_cast<size_t>(styleNo)] == kUnchecked)
+        return false;
+    styleNo = checks[static_cast<size_t>(styleNo)];
+    return true;
+}
+
+void RvfDocumentSink::RememberCheck(std::vector<int32_t>& checks, int32_t read, int32_t checked)
+{
+    if (read < 0 || read >= kCheckedStyleSlots)
+        return;
+    if (checks.size() <= static_cast<size_t>(read))
+        checks.resize(static_cast<size_t>(read) + 1, kUnchecked);
+    checks[static_cast<size_t>(read)] = checked;
+}
+
+void RvfDocumentSink::ForgetStyleChecks()
+{
+    FCheckedTextStyles.clear();
+    FCheckedParaStyles.clear();
+    FTextStyleFacts.clear();
+}
+
+const RvfDocumentSink::TextStyleFacts& RvfDocumentSink::FactsOfTextStyle(int32_t styleNo)
+{
+    // Style numbers come from the data: only those the style sheet holds get a slot.
+    if (!Style()->TextStyles().IsValidIndex(styleNo)) {
+        FOtherStyleFacts = {false, false, FData.CodePageOfStyle(styleNo)};
+        return FOtherStyleFacts;
+    }
+    const size_t slot = static_cast<size_t>(styleNo);
+    if (FTextStyleFacts.size() <= slot)
+        FTextStyleFacts.resize(slot + 1);
+    TextStyleFacts& facts = FTextStyleFacts[slot];
+    if (!facts.known)
+        facts = {true, Style()->TextStyles()[styleNo].Unicode, FData.CodePageOfStyle(styleNo)};
+    return facts;
 }
 
 void RvfDocumentSink::ApplyBackgroundHeader(const RvfHeader& header)
@@ -452,10 +508,9 @@ void RvfDocumentSink::ConvertText(TCustomRVItemInfo& item, std::string_view& tex
 {
     if (item.StyleNo < 0 || !Style())
         return;
-    int32_t styleNo = FData.EffectiveStyleNo(item);
-    bool unicodeStyle = Style()->TextStyles().IsValidIndex(styleNo) &&
-                        Style()->TextStyles()[styleNo].Unicode;
-    platform::CodePage codePage = FData.CodePageOfStyle(styleNo);
+    const TextStyleFacts& facts = FactsOfTextStyle(FData.EffectiveStyleNo(item));
+    const bool unicodeStyle = facts.unicode;
+    const platform::CodePage codePage = facts.codePage;
     if (item.UnicodeText() && !unicodeStyle) {
         converted = Utf16ToAnsi(codePage, text);
         text = converted;

@@ -200,7 +200,8 @@ bool RvfRecordMachine::ReadStyleReference(RvfFieldCursor& fields, bool text, int
                                           bool& byName)
 {
     byName = false;
-    std::optional<std::string> name = fields.ReadQuoted();
+    // Numbers are the rule; only a field that starts with a quote can be a name.
+    std::optional<std::string> name = fields.PeekChar() == '"' ? fields.ReadQuoted() : std::nullopt;
     if (!name) {
         std::optional<int32_t> number = fields.ReadInteger();
         if (fields.Overflowed())
