@@ -20,12 +20,6 @@ constexpr int kWarnConvertedToSingleByte = 5;
 constexpr uint8_t kItemFlagMask = rvioContinuesParagraph | rvioBreakPageBefore |
                                   rvioStartsNewLine | rvioUnicodeText;
 
-// Sub-kinds of property records whose second line is a body.
-bool PropertyHasBody(int32_t subKind)
-{
-    return subKind == 1 || subKind == 2 || subKind == 3 || subKind == 4 || subKind == 6;
-}
-
 constexpr int32_t kDocPropertyStrings = 5;
 
 template <typename Infos>
@@ -308,7 +302,7 @@ bool RvfDocumentSink::CheckpointLine(const RvfHeader& header, std::string_view l
 
 bool RvfDocumentSink::PropertyLine(const RvfHeader& header, std::string_view line, RvfLineMode& mode)
 {
-    if (PropertyHasBody(header.SubKind) && header.DataMode == kRvfDataBinary && header.LineIndex == 0)
+    if (RvfPropertyHasBody(header.SubKind) && header.DataMode == kRvfDataBinary && header.LineIndex == 0)
         mode = RvfLineMode::BinaryNext;
     std::vector<std::string>* properties = FData.Settings().DocProperties;
     // Only a viewer's top-level document keeps property strings.
