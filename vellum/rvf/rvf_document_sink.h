@@ -75,6 +75,13 @@ private:
     // Converts TEXT between single-byte and UTF-16 as the item's style asks, into CONVERTED.
     void ConvertText(TCustomRVItemInfo& item, std::string_view& text, std::string& converted);
     void CheckMarkerList(TCustomRVItemInfo& item, bool byName);
+    // What text conversion asks of a text style.
+    struct TextStyleFacts {
+        bool known = false;
+        bool unicode = false;
+        platform::CodePage codePage = 0;
+    };
+    const TextStyleFacts& FactsOfTextStyle(int32_t styleNo);
     void ForgetStyleChecks();
     static bool CheckedBefore(const std::vector<int32_t>& checks, int32_t& styleNo);
     static void RememberCheck(std::vector<int32_t>& checks, int32_t read, int32_t checked);
@@ -105,13 +112,7 @@ private:
     static constexpr int32_t kUnchecked = INT32_MIN;
     std::vector<int32_t> FCheckedTextStyles;
     std::vector<int32_t> FCheckedParaStyles;
-    struct TextStyleFacts {
-        bool known = false;
-        bool unicode = false;
-        platform::CodePage codePage = 0;
-    };
     std::vector<TextStyleFacts> FTextStyleFacts; // by text style number
-    const TextStyleFacts& FactsOfTextStyle(int32_t styleNo);
     TextStyleFacts FOtherStyleFacts;
     uint32_t FWarnings = 0; // how often Warn was called
 };
