@@ -233,7 +233,12 @@ void HistorySearch::Received(const SnapshotResult& result, uint64_t runId)
         const SearchNotebook& notebook = m_plan.notebooks[result.notebook];
         QTreeWidgetItem* parent = NotebookItem(result.notebook);
         auto* row = new QTreeWidgetItem;
-        row->setText(kTimeColumn, StampText(notebook.stamps[result.snapshot]));
+        const QString stamp = StampText(notebook.stamps[result.snapshot]);
+        row->setText(kTimeColumn, result.partial ? stamp + QStringLiteral(" 部分可读") : stamp);
+        // The column grows to show the mark of a snapshot read in part, never to cut it off.
+        const int wanted = 2 * m_results->indentation() + m_results->fontMetrics().horizontalAdvance(row->text(kTimeColumn)) + 16;
+        if (result.partial && m_results->columnWidth(kTimeColumn) < wanted)
+            m_results->setColumnWidth(kTimeColumn, wanted);
         row->setText(kNotebookColumn, Utf8(notebook.name));
         row->setText(kCountColumn, QString::number(result.count));
         row->setText(kContextColumn, Utf16(result.before) + QStringLiteral("【") + Utf16(result.text) +

@@ -3,11 +3,15 @@
 // and one of 1,000 distinct snapshots; about 200 MB each. The search runs on the workers it uses
 // in the window; its wall time, the time to its first result, the longest wait between two
 // results (the progress bar moves on each) and how soon a cancel returns are reported beside
-// what `dump --stats` does to the same files: read each one and parse it, on one thread.
+// what `dump --stats` does to the same files: read each one and parse it, on one thread; and
+// beside ripgrep (`rg -c`, when installed) counting the same query in the distinct snapshots'
+// text exported as UTF-8, one file each.
 #include "core/snapshot_search.h"
 #include "core/snapshot_document.h"
 #include "bench/workloads.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
+#include "vellum/export/text_writer.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
 
@@ -15,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -174,6 +179,49 @@ void BM_CancelLatency(benchmark::State& state)
     state.counters["cancelMs"] = latencyMs;
     state.counters["searchedBeforeCancel"] = double(searched);
 }
+// The distinct snapshots' text as UTF-8 files, as the text export writes it, made on first use.
+const fs::path& ExportedText()
+{
+    static const fs::path dir = [] {
+        const fs::path out = Folder().path / "text";
+        fs::create_directories(out);
+        const wenlocke::SearchPlan plan = Plan(1);
+        const wenlocke::SearchNotebook& notebook = plan.notebooks.at(0);
+        for (const std::string& stamp : notebook.stamps) {
+            wenlocke::SnapshotDocument doc;
+            wenlocke::OpenSnapshot(doc, notebook.snapshotDir + "/" + stamp + ".txt");
+            std::string utf8;
+            vellum::WriteUtf8Text(doc.Data, false, false, utf8);
+            std::ofstream(out / (stamp + ".txt"), std::ios::binary) << utf8;
+        }
+        return out;
+    }();
+    return dir;
+}
+
+// ripgrep counting the query in the exported text, as a whole process on its default threads.
+void BM_RipgrepPeer(benchmark::State& state)
+{
+    if (std::system("rg --version >/dev/null 2>&1") != 0) {
+        state.SkipWithError("rg (ripgrep) is not installed");
+        return;
+    }
+    const std::string command = "rg -c -F '" + platform::Utf16ToUtf8(Query()) + "' '" + ExportedText().string() + "'";
+    size_t files = 0;
+    for (auto _ : state) {
+        files = 0;
+        FILE* out = ::popen(command.c_str(), "r");
+        char line[4096];
+        while (out && std::fgets(line, sizeof line, out))
+            ++files;
+        if (out)
+            ::pclose(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * Bytes(1)));
+    state.counters["matched"] = double(files);
+}
+BENCHMARK(BM_RipgrepPeer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 BENCHMARK(BM_CancelLatency)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "vellum/rvf/rv_memory_stream.h"
+#include "vellum/search/search_text_reader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -157,20 +158,42 @@ private:
 
     void SearchBytes(const std::string& bytes, SnapshotResult& result) const
     {
-        SnapshotDocument doc;
-        vellum::TRVMemoryStream stream(bytes);
-        if (!OpenSnapshot(doc, stream)) {
-            result.unreadable = true;
-            return;
-        }
         vellum::MatchOptions options = m_options;
         options.itemPositions = false;
-        const vellum::SearchableText text(doc.Data, options);
         vellum::TextMatch first;
-        result.count = text.CountWithFirst(m_query, first);
+        // Text records under style tables, the bulk of any history, are read as lines without
+        // building the document; anything else is read whole.
+        std::optional<vellum::SearchLines> lines;
+        {
+            SnapshotDocument styles;
+            lines = vellum::ReadSearchText(styles.Data, bytes);
+        }
+        if (lines) {
+            const vellum::SearchableLines text(std::move(*lines), options);
+            result.count = text.CountWithFirst(m_query, first);
+        } else {
+            SearchDocument(bytes, options, result, first);
+        }
         result.before = std::move(first.before);
         result.text = std::move(first.text);
         result.after = std::move(first.after);
+    }
+
+    void SearchDocument(const std::string& bytes, const vellum::MatchOptions& options, SnapshotResult& result,
+                        vellum::TextMatch& first) const
+    {
+        SnapshotDocument doc;
+        vellum::TRVMemoryStream stream(bytes);
+        // A save cut short (a crash while writing) still holds the items before the cut: they are
+        // searched, so that the newest save still tells whether the text was there.
+        if (!OpenSnapshot(doc, stream)) {
+            result.partial = doc.Data.CountItems() > 0;
+            result.unreadable = !result.partial;
+            if (result.unreadable)
+                return;
+        }
+        const vellum::SearchableText text(doc.Data, options);
+        result.count = text.CountWithFirst(m_query, first);
     }
 
     // The snapshot's bytes equal the previous one's: it gets that result once it is known.

@@ -46,6 +46,7 @@ struct SnapshotResult {
     size_t notebook = 0; // index into the plan's notebooks
     size_t snapshot = 0; // index into that notebook's stamps
     bool unreadable = false;
+    bool partial = false;     // the bytes break off after some items: those were searched
     bool skippedSame = false; // its bytes equal the previous snapshot's: that one's result
     RowSkip skip = RowSkip::None; // the row stands for no file of its own: not read
     size_t count = 0;
@@ -68,7 +69,8 @@ int SearchThreads();
 
 // When a notebook's snapshots held the text: stamps of the oldest and the newest that did, and
 // the oldest of the snapshots after the newest one, when there are any (the text is gone since
-// then). Unreadable and skipped snapshots count for nothing.
+// then). Unreadable and skipped snapshots count for nothing; one read in part counts for what
+// was read.
 struct NotebookSummary {
     std::string first;
     std::string last;

@@ -1,11 +1,15 @@
 // Reads arbitrary bytes as an RVF document, as the snapshot view does and once more with string
 // tags and style conversion, and checks that the document it leaves is consistent. Whatever was
 // read (a failed pass too) is then written back, whole and over a range taken from the input,
-// and each output must read to its end; the whole one must give the same items again.
+// and each output must read to its end; the whole one must give the same items again. Where the
+// search reads the bytes as lines without building the document, they must be the lines of the
+// document the whole read built.
 #include "core/snapshot_document.h"
 #include "vellum/document/graphic_item_info.h"
+#include "vellum/export/text_projection.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_writer.h"
+#include "vellum/search/search_text_reader.h"
 #include "vellum/table/table_item_info.h"
 
 #include <cstdint>
@@ -150,12 +154,30 @@ void ExpectSameItems(const TCustomRVData& a, const TCustomRVData& b)
         Require(a.ItemAt(i)->StyleNo == b.ItemAt(i)->StyleNo);
 }
 
+void CheckSearchLines(const std::string& bytes, bool variant, const wenlocke::SnapshotDocument& doc, bool readWhole)
+{
+    wenlocke::SnapshotDocument styles;
+    Configure(styles, variant);
+    const std::optional<SearchLines> lines = ReadSearchText(styles.Data, bytes);
+    if (!lines)
+        return;
+    Require(readWhole);
+    ProjectionOptions options;
+    options.byteMaps = false;
+    const TextProjection projection(doc.Data, options);
+    Require(lines->text == projection.Text());
+    Require(lines->ends.size() == projection.Lines().size());
+    for (size_t i = 0; i < lines->ends.size(); ++i)
+        Require(lines->ends[i] == projection.Lines()[i].end);
+}
+
 void ReadOnce(const std::string& bytes, bool variant)
 {
     wenlocke::SnapshotDocument doc;
     Configure(doc, variant);
-    Read(bytes, doc);
+    const bool readWhole = Read(bytes, doc);
     CheckDocument(doc);
+    CheckSearchLines(bytes, variant, doc, readWhole);
     wenlocke::SnapshotDocument whole;
     WriteAndReadBack(doc, nullptr, variant, whole);
     ExpectSameItems(doc.Data, whole.Data);

@@ -1,7 +1,8 @@
 // wenlocke-cli search DATADIR TEXT [--notebook ID] [--case] [--json]: searches every snapshot of
 // the data folder (or of the notebook ID) for TEXT and prints each snapshot that holds it with its
 // match count and the first match in context (marked « »), newest first within each notebook,
-// and per notebook when the text was first and last seen and since when it is gone.
+// and per notebook when the text was first and last seen and since when it is gone. A snapshot
+// cut short is searched as far as it could be read and listed as read in part.
 #include "core/snapshot_search.h"
 #include "platform/utf8.h"
 #include "tools/cli_command.h"
@@ -116,7 +117,7 @@ std::string SkippedLines(const Collected& c)
 
 std::string JsonReport(const Collected& c, const std::string& query, bool& matched)
 {
-    std::vector<std::string> unreadable, skipped, matches, notebooks;
+    std::vector<std::string> unreadable, partial, skipped, matches, notebooks;
     for (size_t n = 0; n < c.plan.notebooks.size(); ++n) {
         const SearchNotebook& notebook = c.plan.notebooks[n];
         if (notebook.folderUnreadable)
@@ -124,6 +125,9 @@ std::string JsonReport(const Collected& c, const std::string& query, bool& match
         for (size_t s = 0; s < notebook.stamps.size(); ++s)
             if (c.results[n][s].unreadable)
                 unreadable.push_back("{" + Ids(notebook) + ", \"snapshot\": " + JsonString(notebook.stamps[s]) + "}");
+        for (size_t s = 0; s < notebook.stamps.size(); ++s)
+            if (c.results[n][s].partial)
+                partial.push_back("{" + Ids(notebook) + ", \"snapshot\": " + JsonString(notebook.stamps[s]) + "}");
         for (size_t s = 0; s < notebook.stamps.size(); ++s)
             if (c.results[n][s].skip != RowSkip::None)
                 skipped.push_back("{" + Ids(notebook) + ", \"snapshot\": " + JsonString(notebook.stamps[s]) +
@@ -145,7 +149,7 @@ std::string JsonReport(const Collected& c, const std::string& query, bool& match
     matched = !matches.empty();
     return "{\n  \"query\": " + JsonString(query) + ",\n  \"searched\": " + std::to_string(c.plan.snapshots - c.skippedRows) +
            ",\n  \"skippedSame\": " + std::to_string(c.skippedSame) + ",\n  \"unreadable\": " + Joined(unreadable) +
-           ",\n  \"skipped\": " + Joined(skipped) +
+           ",\n  \"partial\": " + Joined(partial) + ",\n  \"skipped\": " + Joined(skipped) +
            ",\n  \"matches\": " + Joined(matches) + ",\n  \"notebooks\": " + Joined(notebooks) + "\n}\n";
 }
 
@@ -153,13 +157,16 @@ std::string TextReport(const Collected& c, bool& matched)
 {
     std::string out;
     size_t unreadable = 0;
+    size_t partial = 0;
     matched = false;
     for (size_t n = 0; n < c.plan.notebooks.size(); ++n) {
         const SearchNotebook& notebook = c.plan.notebooks[n];
         const auto summary = SummarizeNotebook(notebook, c.Of(n));
         unreadable += notebook.folderUnreadable ? 1 : 0;
-        for (const SnapshotResult& result : c.results[n])
+        for (const SnapshotResult& result : c.results[n]) {
             unreadable += result.unreadable ? 1 : 0;
+            partial += result.partial ? 1 : 0;
+        }
         if (!summary)
             continue;
         matched = true;
@@ -173,6 +180,7 @@ std::string TextReport(const Collected& c, bool& matched)
     out += SkippedLines(c);
     out += std::to_string(c.plan.snapshots - c.skippedRows) + " snapshots searched, " + std::to_string(c.skippedSame) +
            " unchanged, " + std::to_string(unreadable) + " unreadable";
+    out += partial ? ", " + std::to_string(partial) + " read in part" : "";
     out += c.skippedRows ? ", " + std::to_string(c.skippedRows) + " skipped\n" : "\n";
     return out;
 }

@@ -67,6 +67,18 @@ std::string SnapshotOf(const std::u16string& text)
     return doc.Write();
 }
 
+// Two paragraphs of one text record, cut before the second line as a crash while saving leaves
+// it: the record is incomplete, and only FIRST can be read.
+std::string CutSnapshotOf(const std::u16string& first, const std::u16string& second)
+{
+    vellum::table_test::TableDoc doc;
+    doc.AddText(platform::FromUtf16(first, platform::kCodePageGbk));
+    const std::string secondBytes = platform::FromUtf16(second, platform::kCodePageGbk);
+    doc.AddText(secondBytes);
+    const std::string whole = doc.Write();
+    return whole.substr(0, whole.rfind(secondBytes));
+}
+
 TEST(CliSearch, GeneratedFolderWithKnownOccurrences)
 {
     platform::testing::TempFolder folder;
@@ -82,14 +94,23 @@ TEST(CliSearch, GeneratedFolderWithKnownOccurrences)
     }
     folder.Write("data3/n2/20240201000000.txt", SnapshotOf(u"NEEDLE"));
     folder.Write("data3/n2/20240202000000.txt", SnapshotOf(u"ｎｅｅｄｌｅ and Needle"));
+    // Saves cut short count for what they hold before the cut: the needle is still there in the
+    // first, gone from the second.
+    folder.Write("data3/n3/20240301000000.txt", SnapshotOf(u"needle"));
+    folder.Write("data3/n3/20240302000000.txt", CutSnapshotOf(u"needle kept", u"needle lost"));
+    folder.Write("data3/n3/20240303000000.txt", CutSnapshotOf(u"all gone", u"needle lost"));
     const auto result = RunCli("search '" + folder.Path() + "' needle --json");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, R"({
   "query": "needle",
-  "searched": 11,
+  "searched": 14,
   "skippedSame": 3,
   "unreadable": [
     {"group": "g", "notebook": "n1", "snapshot": "20240105000000"}
+  ],
+  "partial": [
+    {"group": "g", "notebook": "n3", "snapshot": "20240302000000"},
+    {"group": "g", "notebook": "n3", "snapshot": "20240303000000"}
   ],
   "skipped": [],
   "matches": [
@@ -97,11 +118,14 @@ TEST(CliSearch, GeneratedFolderWithKnownOccurrences)
     {"group": "g", "notebook": "n1", "notebookName": "One", "snapshot": "20240103000000", "count": 1, "context": "«needle» one"},
     {"group": "g", "notebook": "n1", "notebookName": "One", "snapshot": "20240102000000", "count": 1, "context": "«needle» one"},
     {"group": "g", "notebook": "n2", "notebookName": "Two", "snapshot": "20240202000000", "count": 2, "context": "«ｎｅｅｄｌｅ» and Needle"},
-    {"group": "g", "notebook": "n2", "notebookName": "Two", "snapshot": "20240201000000", "count": 1, "context": "«NEEDLE»"}
+    {"group": "g", "notebook": "n2", "notebookName": "Two", "snapshot": "20240201000000", "count": 1, "context": "«NEEDLE»"},
+    {"group": "g", "notebook": "n3", "notebookName": "Three", "snapshot": "20240302000000", "count": 1, "context": "«needle» kept"},
+    {"group": "g", "notebook": "n3", "notebookName": "Three", "snapshot": "20240301000000", "count": 1, "context": "«needle»"}
   ],
   "notebooks": [
     {"group": "g", "notebook": "n1", "first": "20240102000000", "last": "20240104000000", "goneSince": "20240106000000"},
-    {"group": "g", "notebook": "n2", "first": "20240201000000", "last": "20240202000000", "goneSince": null}
+    {"group": "g", "notebook": "n2", "first": "20240201000000", "last": "20240202000000", "goneSince": null},
+    {"group": "g", "notebook": "n3", "first": "20240301000000", "last": "20240302000000", "goneSince": "20240303000000"}
   ]
 }
 )");
@@ -111,6 +135,9 @@ TEST(CliSearch, GeneratedFolderWithKnownOccurrences)
                          "  20240202000000  1  ｎｅｅｄｌｅ and «Needle»\n"
                          "2 snapshots searched, 0 unchanged, 0 unreadable\n");
     EXPECT_EQ(RunCli("search '" + folder.Path() + "' haystack").exitCode, 1);
+    // What lies after a cut is not searched.
+    EXPECT_EQ(RunCli("search '" + folder.Path() + "' lost --notebook n3").out,
+              "3 snapshots searched, 0 unchanged, 0 unreadable, 2 read in part\n");
 }
 
 } // namespace

@@ -20,12 +20,6 @@ constexpr int kWarnConvertedToSingleByte = 5;
 constexpr uint8_t kItemFlagMask = rvioContinuesParagraph | rvioBreakPageBefore |
                                   rvioStartsNewLine | rvioUnicodeText;
 
-// Sub-kinds of property records whose second line is a body.
-bool PropertyHasBody(int32_t subKind)
-{
-    return subKind == 1 || subKind == 2 || subKind == 3 || subKind == 4 || subKind == 6;
-}
-
 constexpr int32_t kDocPropertyStrings = 5;
 
 template <typename Infos>
@@ -78,6 +72,7 @@ bool RvfDocumentSink::HasOption(TRVFOption option) const
 
 void RvfDocumentSink::Warn(int bit)
 {
+    ++FWarnings;
     FData.Settings().ReadWarnings |= static_cast<uint8_t>(1u << bit);
 }
 
@@ -107,6 +102,8 @@ RvfRecordPlan RvfDocumentSink::BeginRecord(RvfHeader& header, RvfFieldCursor& re
 {
     FTemplate.reset();
     FItemText.clear();
+    if (!header.IsTextKind())
+        ForgetStyleChecks();
     if (header.StyleNo == kRvfBackgroundRecord || header.StyleNo == kRvfPropertyRecord)
         FProperties.BeginRecord(header);
     if (header.StyleNo == kRvfBackgroundRecord)
@@ -170,12 +167,19 @@ bool RvfDocumentSink::MapStyleNo(const TRVIntegerList* map, int32_t& styleNo, bo
 
 bool RvfDocumentSink::CheckTextStyle(int32_t& styleNo, bool byName)
 {
+    if (!byName && CheckedBefore(FCheckedTextStyles, styleNo))
+        return true;
+    const int32_t read = styleNo;
+    const uint32_t warnings = FWarnings;
     const bool convert = HasOption(rvfoConvUnknownStylesToZero);
     if (!byName && styleNo != rvsDefStyle &&
         !MapStyleNo(FPass.TextStyleMap.get(), styleNo, convert, /*mapConvertedZero=*/false))
         return false;
-    if (styleNo == rvsDefStyle || !Style() || Style()->TextStyles().IsValidIndex(styleNo))
+    if (styleNo == rvsDefStyle || !Style() || Style()->TextStyles().IsValidIndex(styleNo)) {
+        if (!byName && warnings == FWarnings)
+            RememberCheck(FCheckedTextStyles, read, styleNo);
         return true;
+    }
     Warn(kWarnUnknownStyle);
     styleNo = 0;
     return convert;
@@ -183,15 +187,61 @@ bool RvfDocumentSink::CheckTextStyle(int32_t& styleNo, bool byName)
 
 bool RvfDocumentSink::CheckParaStyle(int32_t& paraNo, bool byName)
 {
+    if (!byName && CheckedBefore(FCheckedParaStyles, paraNo))
+        return true;
+    const int32_t read = paraNo;
     // A paragraph number the style table does not know fails the record whatever the options say.
     if (!byName && !MapStyleNo(FPass.ParaStyleMap.get(), paraNo, /*mayConvert=*/false,
                                /*mapConvertedZero=*/false))
         return false;
-    if (!Style() || Style()->ParaStyles().IsValidIndex(paraNo))
+    if (!Style() || Style()->ParaStyles().IsValidIndex(paraNo)) {
+        if (!byName)
+            RememberCheck(FCheckedParaStyles, read, paraNo);
         return true;
+    }
     Warn(kWarnUnknownStyle);
     paraNo = 0;
     return HasOption(rvfoConvUnknownStylesToZero);
+}
+
+bool RvfDocumentSink::CheckedBefore(const std::vector<int32_t>& checks, int32_t& styleNo)
+{
+    if (styleNo < 0 || static_cast<size_t>(styleNo) >= checks.size() || checks[static_cast<size_t>(styleNo)] == kUnchecked)
+        return false;
+    styleNo = checks[static_cast<size_t>(styleNo)];
+    return true;
+}
+
+void RvfDocumentSink::RememberCheck(std::vector<int32_t>& checks, int32_t read, int32_t checked)
+{
+    if (read < 0 || read >= kCheckedStyleSlots)
+        return;
+    if (checks.size() <= static_cast<size_t>(read))
+        checks.resize(static_cast<size_t>(read) + 1, kUnchecked);
+    checks[static_cast<size_t>(read)] = checked;
+}
+
+void RvfDocumentSink::ForgetStyleChecks()
+{
+    FCheckedTextStyles.clear();
+    FCheckedParaStyles.clear();
+    FTextStyleFacts.clear();
+}
+
+const RvfDocumentSink::TextStyleFacts& RvfDocumentSink::FactsOfTextStyle(int32_t styleNo)
+{
+    // Style numbers come from the data: only those the style sheet holds get a slot.
+    if (!Style()->TextStyles().IsValidIndex(styleNo)) {
+        FOtherStyleFacts = {false, false, FData.CodePageOfStyle(styleNo)};
+        return FOtherStyleFacts;
+    }
+    const size_t slot = static_cast<size_t>(styleNo);
+    if (FTextStyleFacts.size() <= slot)
+        FTextStyleFacts.resize(slot + 1);
+    TextStyleFacts& facts = FTextStyleFacts[slot];
+    if (!facts.known)
+        facts = {true, Style()->TextStyles()[styleNo].Unicode, FData.CodePageOfStyle(styleNo)};
+    return facts;
 }
 
 void RvfDocumentSink::ApplyBackgroundHeader(const RvfHeader& header)
@@ -252,7 +302,7 @@ bool RvfDocumentSink::CheckpointLine(const RvfHeader& header, std::string_view l
 
 bool RvfDocumentSink::PropertyLine(const RvfHeader& header, std::string_view line, RvfLineMode& mode)
 {
-    if (PropertyHasBody(header.SubKind) && header.DataMode == kRvfDataBinary && header.LineIndex == 0)
+    if (RvfPropertyHasBody(header.SubKind) && header.DataMode == kRvfDataBinary && header.LineIndex == 0)
         mode = RvfLineMode::BinaryNext;
     std::vector<std::string>* properties = FData.Settings().DocProperties;
     // Only a viewer's top-level document keeps property strings.
@@ -452,10 +502,9 @@ void RvfDocumentSink::ConvertText(TCustomRVItemInfo& item, std::string_view& tex
 {
     if (item.StyleNo < 0 || !Style())
         return;
-    int32_t styleNo = FData.EffectiveStyleNo(item);
-    bool unicodeStyle = Style()->TextStyles().IsValidIndex(styleNo) &&
-                        Style()->TextStyles()[styleNo].Unicode;
-    platform::CodePage codePage = FData.CodePageOfStyle(styleNo);
+    const TextStyleFacts& facts = FactsOfTextStyle(FData.EffectiveStyleNo(item));
+    const bool unicodeStyle = facts.unicode;
+    const platform::CodePage codePage = facts.codePage;
     if (item.UnicodeText() && !unicodeStyle) {
         converted = Utf16ToAnsi(codePage, text);
         text = converted;

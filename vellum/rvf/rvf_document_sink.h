@@ -11,8 +11,10 @@
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_record_machine.h"
 
+#include <climits>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace vellum {
 
@@ -73,6 +75,16 @@ private:
     // Converts TEXT between single-byte and UTF-16 as the item's style asks, into CONVERTED.
     void ConvertText(TCustomRVItemInfo& item, std::string_view& text, std::string& converted);
     void CheckMarkerList(TCustomRVItemInfo& item, bool byName);
+    // What text conversion asks of a text style.
+    struct TextStyleFacts {
+        bool known = false;
+        bool unicode = false;
+        platform::CodePage codePage = 0;
+    };
+    const TextStyleFacts& FactsOfTextStyle(int32_t styleNo);
+    void ForgetStyleChecks();
+    static bool CheckedBefore(const std::vector<int32_t>& checks, int32_t& styleNo);
+    static void RememberCheck(std::vector<int32_t>& checks, int32_t read, int32_t checked);
     void AfterInserted(int32_t itemNo);
 
     TCustomRVData& FData;
@@ -90,6 +102,19 @@ private:
     std::unique_ptr<TRVCPInfo> FPendingCheckpoint;
     bool FEndCheckpointPending = false;
     RvfPropertyRecords FProperties;
+
+    // A long run of text records uses a few styles: each is checked once, not once per item.
+    // Valid only while text records follow each other, since any other record may change the
+    // style sheet or the style maps (style tables, nested documents).
+    // By the number in the header (below kCheckedStyleSlots): what checking it gave without a
+    // warning, or kUnchecked.
+    static constexpr int32_t kCheckedStyleSlots = 1024;
+    static constexpr int32_t kUnchecked = INT32_MIN;
+    std::vector<int32_t> FCheckedTextStyles;
+    std::vector<int32_t> FCheckedParaStyles;
+    std::vector<TextStyleFacts> FTextStyleFacts; // by text style number
+    TextStyleFacts FOtherStyleFacts;
+    uint32_t FWarnings = 0; // how often Warn was called
 };
 
 } // namespace vellum

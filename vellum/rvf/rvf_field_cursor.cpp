@@ -4,29 +4,6 @@
 
 namespace vellum {
 
-std::optional<int32_t> RvfFieldCursor::ReadInteger()
-{
-    if (AtLineEnd())
-        return std::nullopt;
-    bool negative = FLine[FPos] == '-';
-    if (negative)
-        ++FPos;
-    uint64_t magnitude = 0;
-    while (!AtLineEnd() && FLine[FPos] >= '0' && FLine[FPos] <= '9') {
-        magnitude = magnitude * 10 + static_cast<uint64_t>(FLine[FPos] - '0');
-        if (magnitude > 2147483647u) {
-            FOverflow = true;
-            return std::nullopt;
-        }
-        ++FPos;
-    }
-    if (!AtLineEnd() && FLine[FPos] != ' ')
-        return std::nullopt;
-    SkipOneSpace();
-    int32_t value = static_cast<int32_t>(magnitude);
-    return negative ? -value : value;
-}
-
 std::optional<std::string> RvfFieldCursor::ReadQuoted()
 {
     if (PeekChar() != '"')

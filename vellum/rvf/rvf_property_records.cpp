@@ -31,6 +31,11 @@ void CopyLayout(const TRVLayoutInfo& read, TRVLayoutInfo& layout)
 
 } // namespace
 
+bool RvfPropertyHasBody(int32_t subKind)
+{
+    return subKind == 1 || subKind == 2 || subKind == 3 || subKind == 4 || subKind == 6;
+}
+
 RvfPropertyRecords::RvfPropertyRecords(TCustomRVData& data, RvfInsertParams& params, RvfReadPass& pass)
     : FData(data), FParams(params), FPass(pass)
 {

@@ -11,6 +11,9 @@
 
 namespace vellum {
 
+// Sub-kinds of property records whose second line is a body.
+bool RvfPropertyHasBody(int32_t subKind);
+
 class RvfPropertyRecords {
 public:
     RvfPropertyRecords(TCustomRVData& data, RvfInsertParams& params, RvfReadPass& pass);

@@ -200,8 +200,12 @@ bool RvfRecordMachine::ReadStyleReference(RvfFieldCursor& fields, bool text, int
                                           bool& byName)
 {
     byName = false;
-    std::optional<std::string> name = fields.ReadQuoted();
-    if (!name) {
+    // Numbers are the rule; only a field that starts with a quote can be a name.
+    std::string name;
+    if (fields.PeekChar() == '"') {
+        // A quote that opens no complete string reads as the empty name, the cursor left on it.
+        name = fields.ReadQuoted().value_or(std::string());
+    } else {
         std::optional<int32_t> number = fields.ReadInteger();
         if (fields.Overflowed())
             return false;
@@ -211,10 +215,9 @@ bool RvfRecordMachine::ReadStyleReference(RvfFieldCursor& fields, bool text, int
         }
         // Neither a number nor a quoted name: the empty name, and the cursor stays where
         // the digits stopped so that the next field fails.
-        name.emplace();
     }
     byName = true;
-    std::string decoded = DecodeRvfString(*name, FHeader.Utf8);
+    std::string decoded = DecodeRvfString(name, FHeader.Utf8);
     value = text ? FSink.TextStyleByName(decoded) : FSink.ParaStyleByName(decoded);
     return true;
 }

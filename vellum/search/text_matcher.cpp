@@ -117,16 +117,35 @@ void HorspoolScan(std::u16string_view text, std::u16string_view query, Found&& f
     }
 }
 
+// Calls FOUND(start, end) for each match of QUERY in the folded TEXT, in order, until it returns
+// false.
+template <typename Found>
+void ScanFolded(std::u16string_view text, std::u16string_view query, const MatchOptions& options, Found&& found)
+{
+    const std::u16string folded = FoldForMatch(query, options);
+    if (folded.empty() || folded.find(kLineSeparator) != std::u16string::npos)
+        return;
+    const auto size = uint32_t(folded.size());
+    HorspoolScan(text, folded, [&](size_t pos) { return found(uint32_t(pos), uint32_t(pos) + size); });
+}
+
+// The match from START to END of ORIGINAL with up to kContextUnits of its line (LINESTART to
+// LINESTOP) on each side.
+void FillContext(std::u16string_view original, uint32_t lineStart, uint32_t lineStop, uint32_t start, uint32_t end,
+                 TextMatch& match)
+{
+    const uint32_t beforeStart = std::max<uint32_t>(lineStart, start > kContextUnits ? start - kContextUnits : 0);
+    match.text = original.substr(start, end - start);
+    match.before = original.substr(beforeStart, start - beforeStart);
+    match.after = original.substr(end, std::min<size_t>(kContextUnits, lineStop - end));
+}
+
 } // namespace
 
 template <typename Found>
 void SearchableText::Scan(std::u16string_view query, Found&& found) const
 {
-    const std::u16string folded = FoldForMatch(query, m_options);
-    if (folded.empty() || folded.find(kLineSeparator) != std::u16string::npos)
-        return;
-    const auto size = uint32_t(folded.size());
-    HorspoolScan(m_folded, folded, [&](size_t pos) { return found(uint32_t(pos), uint32_t(pos) + size); });
+    ScanFolded(m_folded, query, m_options, found);
 }
 
 std::vector<TextMatch> SearchableText::FindAll(std::u16string_view query, size_t limit, bool context) const
@@ -180,12 +199,31 @@ TextMatch SearchableText::Describe(uint32_t start, uint32_t end, bool context, s
     if (!context)
         return match;
     const auto [lineStart, lineStop] = m_projection.LineAround(start);
-    const std::u16string_view original = m_projection.Text();
-    const uint32_t beforeStart = std::max<uint32_t>(lineStart, start > kContextUnits ? start - kContextUnits : 0);
-    match.text = original.substr(start, end - start);
-    match.before = original.substr(beforeStart, start - beforeStart);
-    match.after = original.substr(end, std::min<size_t>(kContextUnits, lineStop - end));
+    FillContext(m_projection.Text(), lineStart, lineStop, start, end, match);
     return match;
+}
+
+SearchableLines::SearchableLines(SearchLines lines, const MatchOptions& options)
+    : m_options(options), m_lines(std::move(lines)), m_folded(m_lines.text)
+{
+    FoldInPlace(m_folded, m_options);
+}
+
+size_t SearchableLines::CountWithFirst(std::u16string_view query, TextMatch& first) const
+{
+    size_t count = 0;
+    ScanFolded(m_folded, query, m_options, [&](uint32_t start, uint32_t end) {
+        if (count++ == 0) {
+            // The line that holds START, as TextProjection::LineAround finds it.
+            const std::vector<uint32_t>& ends = m_lines.ends;
+            const auto line = std::lower_bound(ends.begin(), ends.end(), start);
+            const uint32_t lineStart = line == ends.begin() ? 0 : *(line - 1) + 1;
+            const uint32_t lineStop = line == ends.end() ? uint32_t(m_lines.text.size()) : *line;
+            FillContext(m_lines.text, lineStart, lineStop, start, end, first);
+        }
+        return true;
+    });
+    return count;
 }
 
 } // namespace vellum

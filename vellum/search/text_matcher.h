@@ -7,6 +7,7 @@
 
 #include "vellum/document/custom_rv_data.h"
 #include "vellum/export/text_projection.h"
+#include "vellum/search/search_text_reader.h"
 
 #include <cstdint>
 #include <string>
@@ -70,6 +71,20 @@ private:
     MatchOptions m_options;
     TextProjection m_projection; // lines as shown, each followed by its line end
     std::u16string m_folded;     // the same, folded
+};
+
+// Lines alone, as ReadSearchText makes them: the count and the first match with its context as
+// SearchableText gives them for the same lines, without item positions.
+class SearchableLines {
+public:
+    SearchableLines(SearchLines lines, const MatchOptions& options);
+
+    size_t CountWithFirst(std::u16string_view query, TextMatch& first) const;
+
+private:
+    MatchOptions m_options;
+    SearchLines m_lines;
+    std::u16string m_folded;
 };
 
 } // namespace vellum

@@ -1,0 +1,31 @@
+// The text a search across snapshots reads, made straight from a snapshot's RVF without building
+// its items. Most snapshots are text records under style tables; for those the reader gives the
+// lines the text projection would give of the document the whole read builds (each item that
+// starts a paragraph starts a line, every line followed by its line end), at a fraction of the
+// cost. Anything else (objects, tables, notes, styles named or corrected, a record it cannot
+// read) is left to the whole read, so that both ways always agree.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellum {
+
+class TCustomRVData;
+
+// A document's lines as the text projection gives them: the text, every line followed by its
+// line end, and where each line end stands.
+struct SearchLines {
+    std::u16string text;
+    std::vector<uint32_t> ends;
+};
+
+// The lines of the document RVF holds, or none when it needs the whole read. DATA is an empty
+// document configured as the whole read's would be; the file's style tables replace its style
+// sheet as they would there, so that a whole read after a "none" needs a fresh document.
+std::optional<SearchLines> ReadSearchText(TCustomRVData& data, std::string_view rvf);
+
+} // namespace vellum
