@@ -52,7 +52,7 @@ TEST(CliDiffGolden, RevisionPairs)
     };
     const Pair pairs[] = {
         {"20240321090000", "20240321093000",
-         "wenlocke-cli diff: non-text items: marker +1, picture -1 +1, table -1 +1\n"},
+         "wenlocke-cli diff: non-text items: marker +1, picture -1 +1\n"},
         {"20240321093000", "20240321100000", ""},
     };
     for (const auto& [older, newer, nonText] : pairs) {

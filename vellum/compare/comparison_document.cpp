@@ -7,6 +7,7 @@
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "platform/canvas.h"
 #include "vellum/style/rv_style.h"
+#include "vellum/table/table_item_info.h"
 
 #include <algorithm>
 #include <memory>
@@ -43,9 +44,14 @@ const char16_t* DeletedWordOf(int32_t styleNo)
 
 class ComparisonBuilder {
 public:
-    ComparisonBuilder(const Comparison& c, TRVStyle& style, TCustomRVData& target, ComparisonStyles& styles)
-        : m_c(c), m_style(style), m_target(target), m_styles(styles)
+    // A NESTED builder fills a table cell of the comparison: it shares the marked styles made
+    // so far and records no added items, whose numbers would be the cell's.
+    ComparisonBuilder(const Comparison& c, TRVStyle& style, TCustomRVData& target, ComparisonStyles& styles,
+                      bool nested = false)
+        : m_c(c), m_style(style), m_target(target), m_styles(styles), m_nested(nested)
     {
+        if (nested)
+            return;
         const int32_t count = style.TextStyles().Count();
         m_styles.deleted.assign(static_cast<size_t>(count), -1);
         m_styles.inserted.assign(static_cast<size_t>(count), -1);
@@ -69,6 +75,8 @@ public:
                 m_pendingLine = true;
             if (item.IsText())
                 CopyTextItem(static_cast<int32_t>(itemNo), item, source);
+            else if (m_nextTable < m_c.tables.size() && m_c.tables[m_nextTable].newItem == static_cast<int32_t>(itemNo))
+                CopyMatchedTable(item, source, m_c.tables[m_nextTable++]);
             else
                 CopyOther(item, source);
         }
@@ -250,11 +258,89 @@ private:
     void CopyOther(const SourceItem& item, const TCustomRVItemInfo& source)
     {
         DeletionsAt(item.start);
-        if (InsertedAt(item.start))
+        if (InsertedAt(item.start) && !m_nested)
             m_styles.addedItems.push_back(m_target.CountItems());
         auto copy = source.MakeCopy(&m_target);
         Emit(std::move(copy), source.Text);
         CloseHunksAt(item.end);
+    }
+
+    // A table compared cell by cell: one table in the newer table's properties, its rows in the
+    // order shown (removed rows of the older table at their places), each cell marked as text
+    // is. Its changes, all inside it, are found at the table.
+    void CopyMatchedTable(const SourceItem& item, const TCustomRVItemInfo& source, const TableMatch& match)
+    {
+        DeletionsAt(item.start);
+        const auto& newer = dynamic_cast<const TRVTableItemInfo&>(source);
+        const auto& older = dynamic_cast<const TRVTableItemInfo&>(*m_c.older.Data().ItemAt(match.oldItem));
+        auto copy = newer.NewSameClass(&m_target);
+        copy->AssignFrom(newer);
+        auto& table = static_cast<TRVTableItemInfo&>(*copy);
+        table.Rows.Clear();
+        for (const RowPair& pair : match.rows) {
+            const TRVTableItemInfo& from = pair.newRow >= 0 ? newer : older;
+            const int32_t r = pair.newRow >= 0 ? pair.newRow : pair.oldRow;
+            TRVTableRow& row = table.Rows.Add();
+            row.VAlign = from.Rows[r].VAlign;
+            row.PageBreakBefore = from.Rows[r].PageBreakBefore;
+            row.Resize(newer.ColCount());
+            for (int32_t c = 0; c < newer.ColCount(); ++c) {
+                auto cell = std::make_unique<TRVTableCellData>(&row);
+                cell->AssignProperties(*from.Cells(r, c));
+                row.SetCell(c, std::move(cell));
+            }
+        }
+        const int32_t index = m_target.CountItems();
+        Emit(std::move(copy), source.Text);
+        const size_t end = match.firstHunk + match.hunks.size();
+        while (m_nextHunk < end && m_nextHunk < m_c.hunks.size()) {
+            ++m_nextHunk;
+            m_changes.push_back({{index, 0}, {index, 1}});
+        }
+        auto& placed = static_cast<TRVTableItemInfo&>(*m_target.ItemAt(index));
+        for (int32_t r = 0; r < placed.RowCount(); ++r)
+            FillRow(placed, r, match.rows[static_cast<size_t>(r)], older, newer);
+    }
+
+    void FillRow(TRVTableItemInfo& table, int32_t r, const RowPair& pair, const TRVTableItemInfo& older,
+                 const TRVTableItemInfo& newer)
+    {
+        for (int32_t c = 0; c < table.ColCount(); ++c) {
+            TRVTableCellData& cell = *table.Cells(r, c);
+            if (pair.oldRow >= 0 && pair.newRow >= 0) {
+                const auto nested = CompareDocuments(*older.Cells(pair.oldRow, c), *newer.Cells(pair.newRow, c));
+                ComparisonBuilder(*nested, m_style, cell, m_styles, true).Run();
+            } else if (pair.newRow >= 0) {
+                CopyMarked(*newer.Cells(pair.newRow, c), cell, false);
+            } else {
+                CopyMarked(*older.Cells(pair.oldRow, c), cell, true);
+            }
+            cell.AddEmptyItemIfNone();
+        }
+    }
+
+    // The items of a cell added or removed with its row, text in the marked copies of its style;
+    // a removed item that cannot be struck out comes back as its word.
+    void CopyMarked(const TCustomRVData& from, TCustomRVData& to, bool deleted)
+    {
+        for (int32_t i = 0; i < from.CountItems(); ++i) {
+            const TCustomRVItemInfo& source = *from.ItemAt(i);
+            const char16_t* word = deleted ? DeletedWordOf(source.StyleNo) : nullptr;
+            std::unique_ptr<TCustomRVItemInfo> copy;
+            std::string text(std::string_view(source.Text));
+            if (word) {
+                copy = CreateItemByStyleNo(&to, 0);
+                copy->Options = source.Options;
+                copy->ParaNo = source.ParaNo;
+                copy->SetUnicodeText(true);
+                text = Utf16ToBytes(word);
+            } else {
+                copy = source.MakeCopy(&to);
+            }
+            if (copy->StyleNo >= 0)
+                copy->StyleNo = MarkedStyle(word ? 0 : source.StyleNo, deleted);
+            to.InsertItemAt(to.CountItems(), text, std::move(copy));
+        }
     }
 
     // The next place after POS (and at most END) where an inserted run begins or ends.
@@ -288,6 +374,8 @@ private:
     std::vector<MarkedChange> m_changes;
     std::vector<const Hunk*> m_openHunks;
     size_t m_nextHunk = 0;
+    size_t m_nextTable = 0;
+    bool m_nested = false;
     bool m_pendingLine = true;
     uint8_t m_lineOptions = 0;
     int32_t m_lineParaNo = 0;
