@@ -48,6 +48,9 @@ QString ChangeCounts(const ComparisonSummary& summary)
     if (summary.insertedItems + summary.deletedItems > 0)
         counts += Text(window_text::kCompareItems) + Counts(summary.insertedItems, summary.deletedItems) +
                   Text(window_text::kCompareItemsEnd);
+    if (summary.movedParagraphs > 0)
+        counts += Text(window_text::kCompareMoved) + QString::number(summary.movedParagraphs) +
+                  Text(window_text::kCompareMovedEnd);
     return counts;
 }
 

@@ -27,6 +27,7 @@ struct ComparisonSummary {
     uint64_t deleted = 0;
     uint64_t insertedItems = 0; // pictures, tables, list markers and other non-text items
     uint64_t deletedItems = 0;
+    uint64_t movedParagraphs = 0; // paragraphs that left one place for another
     int changes = 0;
 };
 

@@ -176,6 +176,7 @@ private:
         summary.deleted = comparison->DeletedChars();
         summary.insertedItems = comparison->InsertedItems();
         summary.deletedItems = comparison->DeletedItems();
+        summary.movedParagraphs = comparison->MovedParagraphs();
         shown = std::make_unique<SnapshotDocument>();
         shown->Style.SetTextStyles(newer->Style.TextStyles());
         shown->Style.SetParaStyles(newer->Style.ParaStyles());

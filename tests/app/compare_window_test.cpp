@@ -130,10 +130,11 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     WaitForComparison();
     ASSERT_TRUE(window.Comparing());
     EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) +
-                                       U(" 比较：+49 \u221223 个字符，图片、表格等 +3 \u22122 项）"));
-    EXPECT_EQ(StruckText(), "台|brown|第一段：先说结论。|〔图片〕|〔表格〕");
-    // The third list item, the new picture and the changed table came in whole.
-    EXPECT_EQ(AddedMarks(), "marker marker marker+ picture+ table+");
+                                       U(" 比较：+43 \u221217 个字符，图片、表格等 +2 \u22121 项，移动 1 段）"));
+    // The moved paragraph's old place is struck too; the table's changed cell is marked inside it.
+    EXPECT_EQ(StruckText(), "台|brown|第一段：先说结论。|〔图片〕");
+    // The third list item and the new picture came in whole; the table is the one kept.
+    EXPECT_EQ(AddedMarks(), "marker marker marker+ picture+ table");
     EXPECT_GT(Data().CountItems(), plainItems);
     EXPECT_GT(Data().DrawItems().Count(), 0);
 

@@ -22,6 +22,15 @@ constexpr platform::Color kInsertedBack = 0x00C8F0C8;
 // A darker green for the frame of an added item, which must stand out against a picture.
 constexpr platform::Color kAddedFrame = 0x0000A000;
 constexpr int kAddedFrameWidth = 2;
+// Violet for moves: the struck text of the old place, the background of the new one, and the
+// margin badge.
+constexpr platform::Color kMovedAwayColor = 0x00A03C78;
+constexpr platform::Color kMovedBack = 0x00F8E2EC;
+constexpr platform::Color kMoveBadge = 0x00A04080;
+constexpr int kMoveBadgeSize = 14;
+
+// How a run of the comparison is marked.
+enum class Mark { Deleted, Inserted, MovedAway, Moved };
 
 // A deleted non-text item comes back as a word in brackets, since it cannot be struck out.
 struct DeletedItemWord {
@@ -55,7 +64,10 @@ public:
         const int32_t count = style.TextStyles().Count();
         m_styles.deleted.assign(static_cast<size_t>(count), -1);
         m_styles.inserted.assign(static_cast<size_t>(count), -1);
+        m_styles.moved.assign(static_cast<size_t>(count), -1);
+        m_styles.movedAway.assign(static_cast<size_t>(count), -1);
         m_styles.addedItems.clear();
+        m_styles.moveStarts.clear();
     }
 
     std::vector<MarkedChange> Run()
@@ -81,6 +93,7 @@ public:
                 CopyOther(item, source);
         }
         DeletionsAt(static_cast<uint32_t>(m_c.newer.Text().size()));
+        LinkMoves();
         return std::move(m_changes);
     }
 
@@ -124,25 +137,69 @@ private:
 
     int32_t MarkedStyle(int32_t styleNo, bool deleted)
     {
+        return MarkedStyle(styleNo, deleted ? Mark::Deleted : Mark::Inserted);
+    }
+
+    std::vector<int32_t>& SlotsOf(Mark mark)
+    {
+        switch (mark) {
+        case Mark::Deleted: return m_styles.deleted;
+        case Mark::Inserted: return m_styles.inserted;
+        case Mark::MovedAway: return m_styles.movedAway;
+        case Mark::Moved: break;
+        }
+        return m_styles.moved;
+    }
+
+    int32_t MarkedStyle(int32_t styleNo, Mark mark)
+    {
         const int32_t count = static_cast<int32_t>(m_styles.deleted.size());
         if (styleNo < 0 || styleNo >= count)
             styleNo = 0;
         if (count == 0)
             return 0;
-        int32_t& slot = (deleted ? m_styles.deleted : m_styles.inserted)[static_cast<size_t>(styleNo)];
+        int32_t& slot = SlotsOf(mark)[static_cast<size_t>(styleNo)];
         if (slot >= 0)
             return slot;
         TFontInfo& copy = m_style.TextStyles().Add();
         copy.Assign(m_style.TextStyles()[styleNo]);
-        if (deleted) {
+        if (mark == Mark::Deleted || mark == Mark::MovedAway) {
             copy.Style.Include(fsStrikeOut);
-            copy.Color = kDeletedColor;
+            copy.Color = mark == Mark::Deleted ? kDeletedColor : kMovedAwayColor;
         } else {
-            copy.BackColor = kInsertedBack;
+            copy.BackColor = mark == Mark::Inserted ? kInsertedBack : kMovedBack;
         }
         copy.NextStyleNo = -1;
         slot = m_style.TextStyles().Count() - 1;
         return slot;
+    }
+
+    bool IsMove(const Hunk* hunk) const
+    {
+        return hunk && m_c.MoveIdOf(static_cast<size_t>(hunk - m_c.hunks.data())) != 0;
+    }
+
+    // Gives each end of a move the index of the other, and notes where the ends start.
+    void LinkMoves()
+    {
+        if (m_nested)
+            return;
+        std::vector<int32_t> firstEnd(m_c.moveCount + 1, -1);
+        for (size_t i = 0; i < m_changes.size() && i < m_c.hunks.size(); ++i) {
+            const uint32_t id = m_c.MoveIdOf(i);
+            if (id == 0 || id > m_c.moveCount)
+                continue;
+            MarkedChange& change = m_changes[i];
+            change.kind = ChangeKind::Moved;
+            m_styles.moveStarts.push_back(change.start.itemNo);
+            int32_t& first = firstEnd[id];
+            if (first < 0) {
+                first = static_cast<int32_t>(i);
+            } else {
+                change.otherEnd = first;
+                m_changes[static_cast<size_t>(first)].otherEnd = static_cast<int32_t>(i);
+            }
+        }
     }
 
     // Puts back what the hunks starting at POS of the newer text deleted, and opens the record
@@ -153,6 +210,7 @@ private:
             const Hunk& hunk = m_c.hunks[m_nextHunk++];
             m_changes.push_back({NextStart(), {}});
             m_openHunks.push_back(&hunk);
+            m_putBackMark = IsMove(&hunk) ? Mark::MovedAway : Mark::Deleted;
             PutBack(hunk.oldBegin, hunk.oldEnd);
             CloseHunksAt(pos);
         }
@@ -203,7 +261,7 @@ private:
         const TCustomRVItemInfo& source = *m_c.older.Data().ItemAt(itemNo);
         auto copy = CreateItemByStyleNo(&m_target, 0);
         copy->AssignFrom(source);
-        copy->StyleNo = MarkedStyle(source.StyleNo, true);
+        copy->StyleNo = MarkedStyle(source.StyleNo, m_putBackMark);
         const int32_t first = m_c.older.TextOffset(itemNo, from - item.start) - 1;
         const int32_t last = m_c.older.TextOffset(itemNo, to - item.start) - 1;
         const std::string_view bytes = source.Text;
@@ -225,7 +283,7 @@ private:
         if (text.empty())
             return;
         auto copy = CreateItemByStyleNo(&m_target, 0);
-        copy->StyleNo = MarkedStyle(0, true);
+        copy->StyleNo = MarkedStyle(0, m_putBackMark);
         copy->SetUnicodeText(true);
         Emit(std::move(copy), Utf16ToBytes(text));
     }
@@ -237,11 +295,11 @@ private:
         do {
             DeletionsAt(pos);
             const uint32_t cut = NextCut(pos, item.end);
-            const bool inserted = InsertedAt(pos);
+            const Hunk* inserted = InsertedHunkAt(pos);
             if (cut > pos || item.start == item.end) {
                 auto copy = source.MakeCopy(&m_target);
                 if (inserted)
-                    copy->StyleNo = MarkedStyle(source.StyleNo, false);
+                    copy->StyleNo = MarkedStyle(source.StyleNo, IsMove(inserted) ? Mark::Moved : Mark::Inserted);
                 const int32_t first = m_c.newer.TextOffset(itemNo, pos - item.start) - 1;
                 const int32_t last = m_c.newer.TextOffset(itemNo, cut - item.start) - 1;
                 const size_t unit = source.UnicodeText() ? 2 : 1;
@@ -359,12 +417,14 @@ private:
         return cut;
     }
 
-    bool InsertedAt(uint32_t pos) const
+    bool InsertedAt(uint32_t pos) const { return InsertedHunkAt(pos) != nullptr; }
+
+    const Hunk* InsertedHunkAt(uint32_t pos) const
     {
         for (const Hunk* hunk : m_openHunks)
             if (hunk->newBegin <= pos && pos < hunk->newEnd)
-                return true;
-        return false;
+                return hunk;
+        return nullptr;
     }
 
     const Comparison& m_c;
@@ -375,6 +435,7 @@ private:
     std::vector<const Hunk*> m_openHunks;
     size_t m_nextHunk = 0;
     size_t m_nextTable = 0;
+    Mark m_putBackMark = Mark::Deleted;
     bool m_nested = false;
     bool m_pendingLine = true;
     uint8_t m_lineOptions = 0;
@@ -419,10 +480,43 @@ void MarkAdded(const TRVDrawLineInfo& item, bool marker, int32_t dx, int32_t dy,
         canvas.FrameRect({rect.left - i, rect.top - i, rect.right + i, rect.bottom + i}, kAddedFrame);
 }
 
+// Two opposite arrows, white on a violet square, left of the line at TOP.
+void PaintMoveBadge(int32_t left, int32_t top, platform::Canvas& canvas)
+{
+    const int32_t x = std::max(0, left - kMoveBadgeSize - 2);
+    const int32_t s = kMoveBadgeSize;
+    canvas.FillRect({x, top, x + s, top + s}, kMoveBadge);
+    constexpr platform::Color white = 0x00FFFFFF;
+    // The upper arrow points right, the lower one left.
+    canvas.FillRect({x + 3, top + 4, x + s - 3, top + 5}, white);
+    canvas.FillRect({x + s - 5, top + 2, x + s - 4, top + 7}, white);
+    canvas.FillRect({x + s - 6, top + 3, x + s - 5, top + 6}, white);
+    canvas.FillRect({x + 3, top + 9, x + s - 3, top + 10}, white);
+    canvas.FillRect({x + 4, top + 7, x + 5, top + 12}, white);
+    canvas.FillRect({x + 5, top + 8, x + 6, top + 11}, white);
+}
+
+void PaintMoveStarts(const TCustomRVFormattedData& data, const ComparisonStyles& styles, platform::Canvas& canvas)
+{
+    const int32_t dx = data.GetHScrollPos();
+    const int32_t dy = data.GetVScrollPos();
+    const int64_t bottom = int64_t(dy) + data.GetClientHeight();
+    const TRVDrawLines& draw = data.DrawItems();
+    for (const int32_t itemNo : styles.moveStarts) {
+        const auto [first, end] = DrawRange(data, itemNo);
+        if (first >= end || draw[first].Bottom() < dy)
+            continue;
+        if (draw[first].Top > bottom)
+            break;
+        PaintMoveBadge(draw[first].Left - dx, draw[first].Top - dy, canvas);
+    }
+}
+
 } // namespace
 
 void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles& styles, platform::Canvas& canvas)
 {
+    PaintMoveStarts(data, styles, canvas);
     const int32_t dx = data.GetHScrollPos();
     const int32_t dy = data.GetVScrollPos();
     const int64_t bottom = int64_t(dy) + data.GetClientHeight();
@@ -445,7 +539,8 @@ void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles&
 
 bool IsDeletedStyle(const ComparisonStyles& styles, int32_t styleNo)
 {
-    return styleNo >= 0 && std::find(styles.deleted.begin(), styles.deleted.end(), styleNo) != styles.deleted.end();
+    return styleNo >= 0 && (std::find(styles.deleted.begin(), styles.deleted.end(), styleNo) != styles.deleted.end() ||
+                            std::find(styles.movedAway.begin(), styles.movedAway.end(), styleNo) != styles.movedAway.end());
 }
 
 } // namespace vellum::compare

@@ -22,11 +22,16 @@ class TCustomRVFormattedData;
 
 namespace vellum::compare {
 
+// What a change is: text deleted or inserted, or one end of a moved run of paragraphs.
+enum class ChangeKind : uint8_t { Text, Moved, Format };
+
 // Where one hunk stands in the comparison document, from its first character to after its
 // last (deleted runs first, then the inserted ones).
 struct MarkedChange {
     ItemPosition start;
     ItemPosition end;
+    int32_t otherEnd = -1; // a move's other end: its index among the changes
+    ChangeKind kind = ChangeKind::Text;
 };
 
 // How the comparison document is marked: which style numbers of the sheet are the marked
@@ -37,6 +42,13 @@ struct ComparisonStyles {
     // The pictures, tables, list markers and other non-text items the newer document added, in
     // item order: they have no text to put on green, so PaintAddedItems marks them.
     std::vector<int32_t> addedItems;
+    // The copies for moved paragraphs: where they arrived (a pale violet background) and where
+    // they left (struck out in violet); by original text style.
+    std::vector<int32_t> moved;
+    std::vector<int32_t> movedAway;
+    // The first item of each end of a move, in item order: PaintAddedItems puts a marker in the
+    // margin beside it.
+    std::vector<int32_t> moveStarts;
 };
 
 // Fills TARGET (emptied first) from COMPARISON, whose sources must still be alive. STYLE is the
@@ -48,12 +60,13 @@ std::vector<MarkedChange> BuildComparisonDocument(const Comparison& comparison, 
 
 // Marks the added items of DATA, a laid-out comparison document, on CANVAS, which shows DATA
 // at its scroll position (the control's client area, after the document was painted): a green
-// frame around a picture, a table or another item, a green line under a list marker.
+// frame around a picture, a table or another item, a green line under a list marker; and a
+// violet badge with two opposite arrows in the left margin beside each end of a move.
 void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles& styles,
                      platform::Canvas& canvas);
 
-// True when text style STYLENO of a comparison's sheet marks deleted text; copying plain text
-// leaves such runs out.
+// True when text style STYLENO of a comparison's sheet marks deleted text (a moved run's old
+// place too); copying plain text leaves such runs out.
 bool IsDeletedStyle(const ComparisonStyles& styles, int32_t styleNo);
 
 } // namespace vellum::compare

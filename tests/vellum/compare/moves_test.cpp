@@ -4,6 +4,7 @@
 // starting at the paragraph its header names.
 #include "tests/vellum/compare/compare_test_util.h"
 
+#include "vellum/compare/comparison_document.h"
 #include "vellum/compare/moves.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,33 @@ TEST(Moves, Table)
         for (uint32_t id = 1; id <= c.moves; ++id)
             EXPECT_EQ(ends[id], 11) << c.name << " move " << id;
     }
+}
+
+// In the comparison document a move's ends point at each other, in their own marks, and the
+// margin badges stand beside both.
+TEST(Moves, ComparisonDocumentLinksTheEnds)
+{
+    const auto pair = CompareLines({u"A", u"B", u"C", u"D", u"E"}, {u"A x", u"B", u"C", u"E", u"D"});
+    ExportDoc target;
+    ComparisonStyles styles;
+    const auto changes = BuildComparisonDocument(*pair->result, pair->newer.Style(), target.data(), &styles);
+    ASSERT_EQ(changes.size(), 3u); // " x" inserted, then the move's two ends
+    EXPECT_EQ(changes[0].kind, ChangeKind::Text);
+    EXPECT_EQ(changes[0].otherEnd, -1);
+    EXPECT_EQ(changes[1].kind, ChangeKind::Moved);
+    EXPECT_EQ(changes[2].kind, ChangeKind::Moved);
+    EXPECT_EQ(changes[1].otherEnd, 2);
+    EXPECT_EQ(changes[2].otherEnd, 1);
+    ASSERT_EQ(styles.moveStarts.size(), 2u);
+    EXPECT_EQ(styles.moveStarts[0], changes[1].start.itemNo);
+    EXPECT_EQ(styles.moveStarts[1], changes[2].start.itemNo);
+    // The old place is struck in the moved copy (left out of copied text), the new one is not.
+    const int32_t away = target.data().ItemAt(changes[1].start.itemNo)->StyleNo;
+    const int32_t arrived = target.data().ItemAt(changes[2].start.itemNo)->StyleNo;
+    EXPECT_TRUE(IsDeletedStyle(styles, away));
+    EXPECT_NE(std::find(styles.movedAway.begin(), styles.movedAway.end(), away), styles.movedAway.end());
+    EXPECT_FALSE(IsDeletedStyle(styles, arrived));
+    EXPECT_NE(std::find(styles.moved.begin(), styles.moved.end(), arrived), styles.moved.end());
 }
 
 TEST(Moves, Similarity)
