@@ -30,7 +30,9 @@ constexpr platform::Color kMoveBadge = 0x00A04080;
 constexpr int kMoveBadgeSize = 14;
 
 // How a run of the comparison is marked.
-enum class Mark { Deleted, Inserted, MovedAway, Moved };
+enum class Mark { Deleted, Inserted, MovedAway, Moved, Format };
+// A dotted underline in amber marks text whose formatting alone changed.
+constexpr platform::Color kFormatUnderline = 0x000090E0;
 
 // A deleted non-text item comes back as a word in brackets, since it cannot be struck out.
 struct DeletedItemWord {
@@ -65,10 +67,13 @@ public:
         m_styles.deleted.assign(static_cast<size_t>(count), -1);
         m_styles.inserted.assign(static_cast<size_t>(count), -1);
         m_styles.moved.assign(static_cast<size_t>(count), -1);
+        m_styles.formatChanged.assign(static_cast<size_t>(count), -1);
         m_styles.movedAway.assign(static_cast<size_t>(count), -1);
         m_styles.addedItems.clear();
         m_styles.moveStarts.clear();
     }
+
+    void ShowFormatChanges(bool show) { m_showFormat = show; }
 
     std::vector<MarkedChange> Run()
     {
@@ -146,6 +151,7 @@ private:
         case Mark::Deleted: return m_styles.deleted;
         case Mark::Inserted: return m_styles.inserted;
         case Mark::MovedAway: return m_styles.movedAway;
+        case Mark::Format: return m_styles.formatChanged;
         case Mark::Moved: break;
         }
         return m_styles.moved;
@@ -163,7 +169,11 @@ private:
             return slot;
         TFontInfo& copy = m_style.TextStyles().Add();
         copy.Assign(m_style.TextStyles()[styleNo]);
-        if (mark == Mark::Deleted || mark == Mark::MovedAway) {
+        if (mark == Mark::Format) {
+            copy.Style.Include(fsUnderline);
+            copy.UnderlineType = rvutDotted;
+            copy.UnderlineColor = kFormatUnderline;
+        } else if (mark == Mark::Deleted || mark == Mark::MovedAway) {
             copy.Style.Include(fsStrikeOut);
             copy.Color = mark == Mark::Deleted ? kDeletedColor : kMovedAwayColor;
         } else {
@@ -300,6 +310,8 @@ private:
                 auto copy = source.MakeCopy(&m_target);
                 if (inserted)
                     copy->StyleNo = MarkedStyle(source.StyleNo, IsMove(inserted) ? Mark::Moved : Mark::Inserted);
+                else if (FormatChangedAt(pos))
+                    copy->StyleNo = MarkedStyle(source.StyleNo, Mark::Format);
                 const int32_t first = m_c.newer.TextOffset(itemNo, pos - item.start) - 1;
                 const int32_t last = m_c.newer.TextOffset(itemNo, cut - item.start) - 1;
                 const size_t unit = source.UnicodeText() ? 2 : 1;
@@ -401,10 +413,32 @@ private:
         }
     }
 
-    // The next place after POS (and at most END) where an inserted run begins or ends.
+    // True when the text at POS of the newer side only changed its formatting (and such changes
+    // are shown). Asked in text order, so the search goes on from the last answer.
+    bool FormatChangedAt(uint32_t pos)
+    {
+        if (!m_showFormat || m_nested)
+            return false;
+        const auto& changes = m_c.formatChanges;
+        while (m_nextFormat < changes.size() && changes[m_nextFormat].newEnd <= pos)
+            ++m_nextFormat;
+        return m_nextFormat < changes.size() && changes[m_nextFormat].newBegin <= pos;
+    }
+
+    // The next place after POS (and at most END) where an inserted run or a formatting change
+    // begins or ends.
     uint32_t NextCut(uint32_t pos, uint32_t end) const
     {
         uint32_t cut = end;
+        if (m_showFormat && !m_nested) {
+            const auto& changes = m_c.formatChanges;
+            for (size_t f = m_nextFormat; f < changes.size() && changes[f].newBegin < cut; ++f) {
+                if (changes[f].newBegin > pos)
+                    cut = std::min(cut, changes[f].newBegin);
+                if (changes[f].newEnd > pos)
+                    cut = std::min(cut, changes[f].newEnd);
+            }
+        }
         for (size_t h = m_nextHunk > 0 ? m_nextHunk - 1 : 0; h < m_c.hunks.size(); ++h) {
             const Hunk& hunk = m_c.hunks[h];
             if (hunk.newBegin >= cut)
@@ -435,6 +469,8 @@ private:
     std::vector<const Hunk*> m_openHunks;
     size_t m_nextHunk = 0;
     size_t m_nextTable = 0;
+    size_t m_nextFormat = 0;
+    bool m_showFormat = true;
     Mark m_putBackMark = Mark::Deleted;
     bool m_nested = false;
     bool m_pendingLine = true;
@@ -445,10 +481,13 @@ private:
 } // namespace
 
 std::vector<MarkedChange> BuildComparisonDocument(const Comparison& comparison, TRVStyle& style,
-                                                  TCustomRVData& target, ComparisonStyles* styles)
+                                                  TCustomRVData& target, ComparisonStyles* styles,
+                                                  const ComparisonOptions& options)
 {
     ComparisonStyles own;
-    return ComparisonBuilder(comparison, style, target, styles ? *styles : own).Run();
+    ComparisonBuilder builder(comparison, style, target, styles ? *styles : own);
+    builder.ShowFormatChanges(options.showFormatChanges);
+    return builder.Run();
 }
 
 namespace {

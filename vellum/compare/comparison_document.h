@@ -49,6 +49,13 @@ struct ComparisonStyles {
     // The first item of each end of a move, in item order: PaintAddedItems puts a marker in the
     // margin beside it.
     std::vector<int32_t> moveStarts;
+    // The copies for text whose formatting alone changed (a dotted underline), by original text
+    // style; none are made when the builder is told not to show such changes.
+    std::vector<int32_t> formatChanged;
+};
+
+struct ComparisonOptions {
+    bool showFormatChanges = true;
 };
 
 // Fills TARGET (emptied first) from COMPARISON, whose sources must still be alive. STYLE is the
@@ -56,7 +63,8 @@ struct ComparisonStyles {
 // appended to it. Deleted pictures, tables and lines come back as a bracketed word
 // (〔图片〕, 〔表格〕) in the deleted style; added ones are shown as themselves.
 std::vector<MarkedChange> BuildComparisonDocument(const Comparison& comparison, TRVStyle& style,
-                                                  TCustomRVData& target, ComparisonStyles* styles = nullptr);
+                                                  TCustomRVData& target, ComparisonStyles* styles = nullptr,
+                                                  const ComparisonOptions& options = {});
 
 // Marks the added items of DATA, a laid-out comparison document, on CANVAS, which shows DATA
 // at its scroll position (the control's client area, after the document was painted): a green

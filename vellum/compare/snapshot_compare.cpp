@@ -326,7 +326,7 @@ private:
         limits.maxCost = m_limits.maxCost;
         limits.cancel = m_limits.cancel;
         TableMatch match;
-        if (CompareTables(m_c.older, m_c.newer, oldItem, newItem, limits, match))
+        if (CompareTables(m_c.older, m_c.newer, oldItem, newItem, limits, match, m_limits.differ))
             m_c.tables.push_back(std::move(match));
         else
             Add({a.start, a.end, b.start, b.end});
@@ -469,6 +469,7 @@ void CompareSources(Comparison& comparison, const CompareLimits& limits)
     comparison.tables.clear();
     comparison.moveIds.clear();
     comparison.moveCount = 0;
+    comparison.formatChanges.clear();
     Comparer(comparison, limits).Run();
     if (comparison.cancelled) {
         comparison.hunks.clear();
@@ -479,6 +480,7 @@ void CompareSources(Comparison& comparison, const CompareLimits& limits)
     CleanUpSemantic(comparison.newer.Text(), comparison.hunks, &comparison.moveIds);
     MergeTableHunks(comparison);
     NumberMoves(comparison);
+    comparison.formatChanges = FindFormatChanges(comparison);
 }
 
 std::unique_ptr<Comparison> CompareDocuments(const TCustomRVData& older, const TCustomRVData& newer,

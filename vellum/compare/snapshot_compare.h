@@ -6,6 +6,7 @@
 #pragma once
 
 #include "vellum/compare/compare_source.h"
+#include "vellum/compare/format_changes.h"
 #include "vellum/compare/hunk.h"
 #include "vellum/compare/myers_diff.h"
 #include "vellum/compare/table_compare.h"
@@ -46,6 +47,8 @@ struct Comparison {
     // or 0; a move's ends are a deletion and an insertion of whole paragraphs (moves.h).
     std::vector<uint32_t> moveIds;
     uint32_t moveCount = 0;
+    // Runs of equal text whose formatting changed, in text order.
+    std::vector<FormatChange> formatChanges;
 
     bool Same() const { return hunks.empty(); }
     // Characters deleted and inserted, as the reader sees them (marks of non-text items left out;

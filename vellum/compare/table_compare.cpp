@@ -49,8 +49,8 @@ std::u16string_view Span(const CompareSource& source, uint32_t begin, uint32_t e
 class TableComparer {
 public:
     TableComparer(const CompareSource& older, const CompareSource& newer, const TableGrid& a, const TableGrid& b,
-                  const DiffLimits& limits, TableMatch& out)
-        : m_older(older), m_newer(newer), m_a(a), m_b(b), m_limits(limits), m_out(out)
+                  const DiffLimits& limits, IdDiffer differ, TableMatch& out)
+        : m_older(older), m_newer(newer), m_a(a), m_b(b), m_limits(limits), m_differ(differ), m_out(out)
     {
     }
 
@@ -59,7 +59,7 @@ public:
         std::unordered_map<std::u16string_view, uint32_t> ids;
         const std::vector<uint32_t> oldIds = RowIds(m_older, m_a, ids);
         const std::vector<uint32_t> newIds = RowIds(m_newer, m_b, ids);
-        const auto runs = DiffIds(oldIds, newIds, m_limits);
+        const auto runs = m_differ(oldIds, newIds, m_limits, nullptr);
         if (!runs)
             return false;
         int32_t i = 0;
@@ -253,7 +253,7 @@ private:
                 out.push_back(ids.emplace(Span(source, t.start, t.start + t.length), static_cast<uint32_t>(ids.size())).first->second);
             return out;
         };
-        const auto runs = DiffIds(idsOf(m_older, a), idsOf(m_newer, b), m_limits);
+        const auto runs = m_differ(idsOf(m_older, a), idsOf(m_newer, b), m_limits, nullptr);
         std::vector<Hunk> hunks;
         if (!runs) {
             hunks.push_back({oldBegin, oldEnd, newBegin, newEnd});
@@ -289,6 +289,7 @@ private:
     const TableGrid& m_a;
     const TableGrid& m_b;
     const DiffLimits& m_limits;
+    IdDiffer m_differ;
     TableMatch& m_out;
     int32_t m_nextOldRow = 0;
     int32_t m_nextNewRow = 0;
@@ -349,7 +350,7 @@ std::optional<TableGrid> GridOf(const CompareSource& source, int32_t itemNo)
 }
 
 bool CompareTables(const CompareSource& older, const CompareSource& newer, int32_t oldItem, int32_t newItem,
-                   const DiffLimits& limits, TableMatch& out)
+                   const DiffLimits& limits, TableMatch& out, IdDiffer differ)
 {
     const auto a = GridOf(older, oldItem);
     const auto b = GridOf(newer, newItem);
@@ -358,7 +359,7 @@ bool CompareTables(const CompareSource& older, const CompareSource& newer, int32
     out = TableMatch{};
     out.oldItem = oldItem;
     out.newItem = newItem;
-    return TableComparer(older, newer, *a, *b, limits, out).Run();
+    return TableComparer(older, newer, *a, *b, limits, differ, out).Run();
 }
 
 } // namespace vellum::compare
