@@ -128,6 +128,8 @@ public:
     QAction* nextChangeAction = nullptr;
     QAction* previousChangeAction = nullptr;
     QAction* leaveComparisonAction = nullptr;
+    // 显示格式修改 in the view's menu: marks text whose formatting alone changed (on by default).
+    QAction* showFormatChangesAction = nullptr;
     QMenu* snapshotMenu = nullptr;
     void CompareWithPrevious();
     void CompareWithRow(int row);
@@ -186,6 +188,7 @@ private:
     bool m_comparisonRunning = false;
     int m_changeCount = 0;
     int m_currentChange = -1;
+    std::string m_comparedRow; // the row the open snapshot was last compared with
 };
 
 } // namespace wenlocke

@@ -48,6 +48,9 @@ QString ChangeCounts(const ComparisonSummary& summary)
     if (summary.insertedItems + summary.deletedItems > 0)
         counts += Text(window_text::kCompareItems) + Counts(summary.insertedItems, summary.deletedItems) +
                   Text(window_text::kCompareItemsEnd);
+    if (summary.formatChanges > 0)
+        counts += Text(window_text::kCompareFormat) + QString::number(summary.formatChanges) +
+                  Text(window_text::kCompareFormatEnd);
     if (summary.movedParagraphs > 0)
         counts += Text(window_text::kCompareMoved) + QString::number(summary.movedParagraphs) +
                   Text(window_text::kCompareMovedEnd);
@@ -68,6 +71,14 @@ void MainWindow::CreateCompareActions()
     connect(leaveComparisonAction, &QAction::triggered, this, [this] { LeaveComparison(); });
     viewMenu->addSeparator();
     viewMenu->addAction(compareWithPreviousAction);
+    showFormatChangesAction = viewMenu->addAction(Text(window_text::kMenuShowFormatChanges));
+    showFormatChangesAction->setCheckable(true);
+    showFormatChangesAction->setChecked(true);
+    connect(showFormatChangesAction, &QAction::toggled, this, [this](bool on) {
+        snapshotView->SetShowFormatChanges(on);
+        if (m_comparing && !m_comparedRow.empty())
+            ShowComparison(m_comparedRow);
+    });
 
     snapshotMenu = new QMenu(this);
     compareWithOpenAction = snapshotMenu->addAction(Text(window_text::kMenuCompareWithOpen));
@@ -129,6 +140,7 @@ void MainWindow::ShowComparison(const std::string& otherRow)
     const std::string open = SnapshotPath(SnapshotDir, m_openRow);
     const std::string other = SnapshotPath(SnapshotDir, otherRow);
     const bool otherIsOlder = other < open;
+    m_comparedRow = otherRow;
     const QString name = Text(window_text::kOpenSnapshotPrefix) + GbkToQString(m_openRow);
     SetComparing(false);
     SetStatusText(name + Text(window_text::kCompareWith) + GbkToQString(otherRow) + Text(window_text::kCompareRunning));
@@ -149,6 +161,9 @@ void MainWindow::ComparisonShown(const QString& name, const std::string& otherRo
     }
     QString label = name + Text(window_text::kCompareWith) + GbkToQString(otherRow);
     label += summary.same ? Text(window_text::kCompareSame) : ChangeCounts(summary);
+    if (summary.same && summary.formatChanges > 0)
+        label += Text(window_text::kCompareFormat) + QString::number(summary.formatChanges) +
+                 Text(window_text::kCompareFormatEnd);
     if (summary.partial)
         label += Text(window_text::kComparePartial);
     SetStatusText(label + Text(window_text::kCompareEnd));

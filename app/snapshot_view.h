@@ -28,6 +28,7 @@ struct ComparisonSummary {
     uint64_t insertedItems = 0; // pictures, tables, list markers and other non-text items
     uint64_t deletedItems = 0;
     uint64_t movedParagraphs = 0; // paragraphs that left one place for another
+    uint64_t formatChanges = 0;   // runs of equal text whose formatting alone changed
     int changes = 0;
 };
 
@@ -75,6 +76,8 @@ public:
     }
     // Selects change INDEX of the comparison shown and scrolls it to the middle of the view.
     virtual void SelectChange(int index) {}
+    // Whether comparisons started from now on mark text whose formatting alone changed.
+    virtual void SetShowFormatChanges(bool show) {}
 
     // ---- What find reads: the formatted document (null for a view without one) and a number
     // that changes whenever its items may all have changed (loading, clearing).

@@ -37,6 +37,7 @@ public:
     void ShowComparison(const std::string& olderPath, const std::string& newerPath,
                         std::function<void(const ComparisonSummary&)> done) override;
     void SelectChange(int index) override;
+    void SetShowFormatChanges(bool show) override { m_showFormatChanges = show; }
     vellum::TCustomRVFormattedData* FindDocument() override;
     uint64_t DocumentGeneration() const override;
 
@@ -65,6 +66,7 @@ private:
     // The shown comparison's marks, copy filter and changes on m_edit.
     std::unique_ptr<vellum::ComparisonView> m_comparison;
     QPointer<vellum::VellumWidget> m_widget;
+    bool m_showFormatChanges = true;
 };
 
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent);

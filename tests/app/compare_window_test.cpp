@@ -119,7 +119,8 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
 {
     MainWindow& window = *m_window;
     ASSERT_EQ(window.notebookList->currentItem()->text(), U("修订对比"));
-    ASSERT_EQ(window.snapshotList->count(), 4);
+    // The sample's seven revisions and the copy of the third.
+    ASSERT_EQ(window.snapshotList->count(), 8);
     window.snapshotList->setCurrentRow(1);
     const int plainItems = Data().CountItems();
     // The entry sits in the view's menu with its shortcut.
@@ -130,7 +131,8 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     WaitForComparison();
     ASSERT_TRUE(window.Comparing());
     EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) +
-                                       U(" 比较：+43 \u221217 个字符，图片、表格等 +2 \u22121 项，移动 1 段）"));
+                                       U(" 比较：+43 \u221217 个字符，图片、表格等 +2 \u22121 项，移动 1 段）"))
+        << window.statusLabel->text().toStdString();
     // The moved paragraph's old place is struck too; the table's changed cell is marked inside it.
     EXPECT_EQ(StruckText(), "台|brown|第一段：先说结论。|〔图片〕");
     // The third list item and the new picture came in whole; the table is the one kept.
@@ -146,8 +148,9 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7, Qt::ShiftModifier);
     EXPECT_EQ(SelectedPlainText(), "臺");
     QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7, Qt::ShiftModifier); // wraps to the last
-    EXPECT_TRUE(SelectedPlainText().ends_with("6 元\r\n\r\n新加的一段：[方括号] {花括号} \\ 反斜杠。"))
-        << SelectedPlainText();
+    // The last change is the new paragraph; the table's changed cell is a change of its own.
+    EXPECT_TRUE(SelectedPlainText().ends_with("新加的一段：[方括号] {花括号} \\ 反斜杠。")) << SelectedPlainText();
+    EXPECT_EQ(SelectedPlainText().find("6 元"), std::string::npos) << SelectedPlainText();
 
     // Escape shows the open snapshot again, unmarked.
     QTest::keyClick(window.snapshotView->Widget(), Qt::Key_Escape);
@@ -167,7 +170,8 @@ TEST_F(CompareWindowTest, RowEntryOrdersOlderBeforeNewerAndSameSaysSo)
     window.CompareWithRow(2);
     WaitForComparison();
     EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(2) +
-                                       U(" 比较：+1 \u221210 个字符）"));
+                                       U(" 比较：+1 \u221210 个字符，格式 1 处）"))
+        << window.statusLabel->text().toStdString();
     EXPECT_EQ(StruckText(), "第二段：再讲原因。");
     // The open row itself is no comparison.
     window.snapshotList->setCurrentRow(3);

@@ -89,15 +89,19 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.selectAllAction->text(), "Select &All");
     EXPECT_EQ(window.selectAllAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
     EXPECT_EQ(window.selectAllAction->Category, "RVE Edit");
-    // 全选 and 复制 first; the comparison entry with its window-wide key after a separator, then
-    // 另存为… after another.
-    ASSERT_EQ(window.viewMenu->actions().size(), 6);
+    // 全选 and 复制 first; the comparison entry with its window-wide key and 显示格式修改 after a
+    // separator, then 另存为… after another.
+    ASSERT_EQ(window.viewMenu->actions().size(), 7);
     EXPECT_EQ(window.viewMenu->actions()[0], window.selectAllEntry);
     EXPECT_EQ(window.viewMenu->actions()[1], window.copyEntry);
     EXPECT_TRUE(window.viewMenu->actions()[2]->isSeparator());
     EXPECT_EQ(window.viewMenu->actions()[3], window.compareWithPreviousAction);
     EXPECT_EQ(window.compareWithPreviousAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
-    EXPECT_TRUE(window.viewMenu->actions()[4]->isSeparator());
+    EXPECT_EQ(window.viewMenu->actions()[4], window.showFormatChangesAction);
+    EXPECT_EQ(window.showFormatChangesAction->text(), QString::fromUtf8("显示格式修改"));
+    EXPECT_TRUE(window.showFormatChangesAction->isCheckable());
+    EXPECT_TRUE(window.showFormatChangesAction->isChecked());
+    EXPECT_TRUE(window.viewMenu->actions()[5]->isSeparator());
     EXPECT_EQ(window.selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
     EXPECT_EQ(window.copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.
