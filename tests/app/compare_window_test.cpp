@@ -133,10 +133,12 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) +
                                        U(" 比较：+43 \u221217 个字符，图片、表格等 +2 \u22121 项，移动 1 段）"))
         << window.statusLabel->text().toStdString();
-    // The moved paragraph's old place is struck too; the table's changed cell is marked inside it.
-    EXPECT_EQ(StruckText(), "台|brown|第一段：先说结论。|〔图片〕");
-    // The third list item and the new picture came in whole; the table is the one kept.
-    EXPECT_EQ(AddedMarks(), "marker marker marker+ picture+ table");
+    // The moved paragraph's old place is struck too; the old picture is shown as itself, and the
+    // table's changed cell is marked inside it.
+    EXPECT_EQ(StruckText(), "台|brown|第一段：先说结论。");
+    // The third list item and the new picture came in whole beside the old one; the table is the
+    // one kept.
+    EXPECT_EQ(AddedMarks(), "marker marker marker+ picture picture+ table");
     EXPECT_GT(Data().CountItems(), plainItems);
     EXPECT_GT(Data().DrawItems().Count(), 0);
 

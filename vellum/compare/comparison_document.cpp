@@ -70,6 +70,7 @@ public:
         m_styles.formatChanged.assign(static_cast<size_t>(count), -1);
         m_styles.movedAway.assign(static_cast<size_t>(count), -1);
         m_styles.addedItems.clear();
+        m_styles.deletedPictures.clear();
         m_styles.moveStarts.clear();
     }
 
@@ -286,6 +287,10 @@ private:
     // it gives (a tab, a label); one that gives none (a list marker) is left out.
     void PutBackOther(const SourceItem& item)
     {
+        if (!m_nested && (item.styleNo == rvsPicture || item.styleNo == rvsHotPicture)) {
+            PutBackPicture(item);
+            return;
+        }
         const char16_t* word = DeletedWordOf(item.styleNo);
         const std::u16string_view text =
             word ? std::u16string_view(word)
@@ -296,6 +301,16 @@ private:
         copy->StyleNo = MarkedStyle(0, m_putBackMark);
         copy->SetUnicodeText(true);
         Emit(std::move(copy), Utf16ToBytes(text));
+    }
+
+    // A lost picture is shown as it was, so that the reader sees what it showed.
+    void PutBackPicture(const SourceItem& item)
+    {
+        const TCustomRVData& older = m_c.older.Data();
+        const auto itemNo = static_cast<int32_t>(&item - m_c.older.Items().data());
+        const TCustomRVItemInfo& source = *older.ItemAt(itemNo);
+        m_styles.deletedPictures.push_back(m_target.CountItems());
+        Emit(source.MakeCopy(&m_target), std::string_view(source.Text));
     }
 
     // The newer item's text cut where hunks begin and end, inserted parts in the marked style.
@@ -519,10 +534,9 @@ void MarkAdded(const TRVDrawLineInfo& item, bool marker, int32_t dx, int32_t dy,
         canvas.FrameRect({rect.left - i, rect.top - i, rect.right + i, rect.bottom + i}, kAddedFrame);
 }
 
-// Two opposite arrows, white on a violet square, left of the line at TOP.
-void PaintMoveBadge(int32_t left, int32_t top, platform::Canvas& canvas)
+// Two opposite arrows, white on a violet square, at X, TOP.
+void PaintMoveBadge(int32_t x, int32_t top, platform::Canvas& canvas)
 {
-    const int32_t x = std::max(0, left - kMoveBadgeSize - 2);
     const int32_t s = kMoveBadgeSize;
     canvas.FillRect({x, top, x + s, top + s}, kMoveBadge);
     constexpr platform::Color white = 0x00FFFFFF;
@@ -533,6 +547,40 @@ void PaintMoveBadge(int32_t left, int32_t top, platform::Canvas& canvas)
     canvas.FillRect({x + 3, top + 9, x + s - 3, top + 10}, white);
     canvas.FillRect({x + 4, top + 7, x + 5, top + 12}, white);
     canvas.FillRect({x + 5, top + 8, x + 6, top + 11}, white);
+}
+
+// A lost picture: faded by white lines over every other row, framed in red outside and struck
+// through from corner to corner.
+void MarkDeletedPicture(const TRVDrawLineInfo& item, int32_t dx, int32_t dy, platform::Canvas& canvas)
+{
+    const platform::Rect rect{item.Left - dx, item.Top - dy, item.Right() - dx, item.Bottom() - dy};
+    for (int32_t y = rect.top; y < rect.bottom; y += 2)
+        canvas.FillRect({rect.left, y, rect.right, y + 1}, 0x00FFFFFF);
+    for (int i = 1; i <= kAddedFrameWidth; ++i)
+        canvas.FrameRect({rect.left - i, rect.top - i, rect.right + i, rect.bottom + i}, kDeletedColor);
+    platform::Pen pen;
+    pen.color = kDeletedColor;
+    pen.width = 2;
+    canvas.SetPen(pen);
+    canvas.Line({rect.left, rect.bottom - 1}, {rect.right - 1, rect.top});
+}
+
+void PaintDeletedPictures(const TCustomRVFormattedData& data, const ComparisonStyles& styles,
+                          platform::Canvas& canvas)
+{
+    const int32_t dx = data.GetHScrollPos();
+    const int32_t dy = data.GetVScrollPos();
+    const int64_t bottom = int64_t(dy) + data.GetClientHeight();
+    const TRVDrawLines& draw = data.DrawItems();
+    for (const int32_t itemNo : styles.deletedPictures) {
+        const auto [first, end] = DrawRange(data, itemNo);
+        if (first >= end || draw[end - 1].Bottom() + kAddedFrameWidth < dy)
+            continue;
+        if (draw[first].Top - kAddedFrameWidth > bottom)
+            break;
+        for (int32_t d = first; d < end; ++d)
+            MarkDeletedPicture(draw[d], dx, dy, canvas);
+    }
 }
 
 void PaintMoveStarts(const TCustomRVFormattedData& data, const ComparisonStyles& styles, platform::Canvas& canvas)
@@ -547,7 +595,13 @@ void PaintMoveStarts(const TCustomRVFormattedData& data, const ComparisonStyles&
             continue;
         if (draw[first].Top > bottom)
             break;
-        PaintMoveBadge(draw[first].Left - dx, draw[first].Top - dy, canvas);
+        // After the end of the line the move starts on, where it hides no text; at the right
+        // edge when the line is full.
+        int32_t last = first;
+        while (last + 1 < draw.Count() && draw[last + 1].Top == draw[first].Top)
+            ++last;
+        const int32_t x = std::min(draw[last].Right() + 6, data.GetClientWidth() - kMoveBadgeSize - 2);
+        PaintMoveBadge(x - dx, draw[first].Top - dy, canvas);
     }
 }
 
@@ -556,6 +610,7 @@ void PaintMoveStarts(const TCustomRVFormattedData& data, const ComparisonStyles&
 void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles& styles, platform::Canvas& canvas)
 {
     PaintMoveStarts(data, styles, canvas);
+    PaintDeletedPictures(data, styles, canvas);
     const int32_t dx = data.GetHScrollPos();
     const int32_t dy = data.GetVScrollPos();
     const int64_t bottom = int64_t(dy) + data.GetClientHeight();
