@@ -408,6 +408,7 @@ private:
     // a removed item that cannot be struck out comes back as its word.
     void CopyMarked(const TCustomRVData& from, TCustomRVData& to, bool deleted)
     {
+        to.Clear(); // a new cell holds its one empty item
         for (int32_t i = 0; i < from.CountItems(); ++i) {
             const TCustomRVItemInfo& source = *from.ItemAt(i);
             const char16_t* word = deleted ? DeletedWordOf(source.StyleNo) : nullptr;
