@@ -251,7 +251,9 @@ private:
             }
             const int32_t itemNo = older.ItemAtPos(pos);
             const SourceItem& item = older.Items()[static_cast<size_t>(itemNo)];
-            const uint32_t pieceEnd = std::min(item.end, end);
+            uint32_t pieceEnd = std::min(item.end, end);
+            if (item.IsText() && m_putBackMark == Mark::MovedAway)
+                pieceEnd = MoveEditCut(pos, pieceEnd, false);
             if (item.IsText())
                 PutBackText(itemNo, item, pos, pieceEnd);
             else
@@ -272,7 +274,8 @@ private:
         const TCustomRVItemInfo& source = *m_c.older.Data().ItemAt(itemNo);
         auto copy = CreateItemByStyleNo(&m_target, 0);
         copy->AssignFrom(source);
-        copy->StyleNo = MarkedStyle(source.StyleNo, m_putBackMark);
+        const bool edited = m_putBackMark == Mark::MovedAway && InMoveEdit(from, false);
+        copy->StyleNo = MarkedStyle(source.StyleNo, edited ? Mark::Deleted : m_putBackMark);
         const int32_t first = m_c.older.TextOffset(itemNo, from - item.start) - 1;
         const int32_t last = m_c.older.TextOffset(itemNo, to - item.start) - 1;
         const std::string_view bytes = source.Text;
@@ -324,7 +327,9 @@ private:
             if (cut > pos || item.start == item.end) {
                 auto copy = source.MakeCopy(&m_target);
                 if (inserted)
-                    copy->StyleNo = MarkedStyle(source.StyleNo, IsMove(inserted) ? Mark::Moved : Mark::Inserted);
+                    copy->StyleNo = MarkedStyle(source.StyleNo, IsMove(inserted) && !InMoveEdit(pos, true)
+                                                                    ? Mark::Moved
+                                                                    : Mark::Inserted);
                 else if (FormatChangedAt(pos))
                     copy->StyleNo = MarkedStyle(source.StyleNo, Mark::Format);
                 const int32_t first = m_c.newer.TextOffset(itemNo, pos - item.start) - 1;
@@ -441,11 +446,34 @@ private:
         return m_nextFormat < changes.size() && changes[m_nextFormat].newBegin <= pos;
     }
 
-    // The next place after POS (and at most END) where an inserted run or a formatting change
-    // begins or ends.
+    // True when POS (of the newer text, or the older one) lies in an edit inside a move.
+    bool InMoveEdit(uint32_t pos, bool newer) const
+    {
+        for (const Hunk& edit : m_c.moveEdits)
+            if ((newer ? edit.newBegin : edit.oldBegin) <= pos && pos < (newer ? edit.newEnd : edit.oldEnd))
+                return true;
+        return false;
+    }
+
+    // END, or the first edge of an edit inside a move after POS and before END.
+    uint32_t MoveEditCut(uint32_t pos, uint32_t end, bool newer) const
+    {
+        for (const Hunk& edit : m_c.moveEdits) {
+            const uint32_t begin = newer ? edit.newBegin : edit.oldBegin;
+            const uint32_t stop = newer ? edit.newEnd : edit.oldEnd;
+            if (begin > pos)
+                end = std::min(end, begin);
+            if (stop > pos)
+                end = std::min(end, stop);
+        }
+        return end;
+    }
+
+    // The next place after POS (and at most END) where an inserted run, an edit inside a move or
+    // a formatting change begins or ends.
     uint32_t NextCut(uint32_t pos, uint32_t end) const
     {
-        uint32_t cut = end;
+        uint32_t cut = MoveEditCut(pos, end, true);
         if (m_showFormat && !m_nested) {
             const auto& changes = m_c.formatChanges;
             for (size_t f = m_nextFormat; f < changes.size() && changes[f].newBegin < cut; ++f) {

@@ -19,6 +19,12 @@ constexpr uint32_t kNearMoveChars = 8;
 // or 0.
 std::vector<uint32_t> FindMoves(const CompareSource& older, const CompareSource& newer, const std::vector<Hunk>& hunks);
 
+// The edits inside each move whose ends are not equal: the differing tokens of the older end
+// (oldBegin..oldEnd) against those of the newer end (newBegin..newEnd), positions in each text, in
+// the order of the moves' newer ends.
+std::vector<Hunk> MoveEdits(const CompareSource& older, const CompareSource& newer, const std::vector<Hunk>& hunks,
+                            const std::vector<uint32_t>& moveIds);
+
 // How alike two texts are: twice the characters of the tokens they keep in order over both
 // lengths, from 0 to 1.
 double Similarity(std::u16string_view a, std::u16string_view b);

@@ -468,6 +468,7 @@ void CompareSources(Comparison& comparison, const CompareLimits& limits)
     comparison.hunks.clear();
     comparison.tables.clear();
     comparison.moveIds.clear();
+    comparison.moveEdits.clear();
     comparison.moveCount = 0;
     comparison.formatChanges.clear();
     Comparer(comparison, limits).Run();
@@ -480,6 +481,8 @@ void CompareSources(Comparison& comparison, const CompareLimits& limits)
     CleanUpSemantic(comparison.newer.Text(), comparison.hunks, &comparison.moveIds);
     MergeTableHunks(comparison);
     NumberMoves(comparison);
+    if (comparison.moveCount > 0)
+        comparison.moveEdits = MoveEdits(comparison.older, comparison.newer, comparison.hunks, comparison.moveIds);
     comparison.formatChanges = FindFormatChanges(comparison);
 }
 

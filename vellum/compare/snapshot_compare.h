@@ -47,6 +47,8 @@ struct Comparison {
     // or 0; a move's ends are a deletion and an insertion of whole paragraphs (moves.h).
     std::vector<uint32_t> moveIds;
     uint32_t moveCount = 0;
+    // What differs inside moves whose ends are nearly equal (moves.h MoveEdits).
+    std::vector<Hunk> moveEdits;
     // Runs of equal text whose formatting changed, in text order.
     std::vector<FormatChange> formatChanges;
 

@@ -99,6 +99,28 @@ TEST(Moves, ComparisonDocumentLinksTheEnds)
     EXPECT_NE(std::find(styles.moved.begin(), styles.moved.end(), arrived), styles.moved.end());
 }
 
+// A move whose ends differ marks the difference inside it as any edit: at the new place in the
+// inserted mark, at the old place in the deleted one, the rest in the move's own marks.
+TEST(Moves, EditInsideAMoveIsMarkedAsText)
+{
+    const auto pair = CompareLines({u"先说结论：价格上调百分之五。", u"再讲原因。"}, {u"再讲原因。", u"先说结论：价格上调百分之六。"});
+    ASSERT_EQ(pair->result->moveCount, 1u);
+    ASSERT_EQ(pair->result->moveEdits.size(), 1u);
+    ExportDoc target;
+    ComparisonStyles styles;
+    BuildComparisonDocument(*pair->result, pair->newer.Style(), target.data(), &styles);
+    std::string shown;
+    for (int32_t i = 0; i < target.data().CountItems(); ++i) {
+        const TCustomRVItemInfo& item = *target.data().ItemAt(i);
+        const auto in = [&](const std::vector<int32_t>& slots) {
+            return std::find(slots.begin(), slots.end(), item.StyleNo) != slots.end();
+        };
+        const char* mark = in(styles.deleted) ? "-" : in(styles.inserted) ? "+" : in(styles.movedAway) ? "<" : in(styles.moved) ? ">" : "";
+        shown += (shown.empty() ? "" : " ") + std::string(mark) + platform::ToUtf8(BytesToUtf16(std::string_view(item.Text)));
+    }
+    EXPECT_EQ(shown, "<先说结论：价格上调百分之 -五 <。 再讲原因。 >先说结论：价格上调百分之 +六 >。");
+}
+
 TEST(Moves, Similarity)
 {
     EXPECT_DOUBLE_EQ(Similarity(u"abc def", u"abc def"), 1.0);
