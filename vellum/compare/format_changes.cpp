@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 namespace vellum::compare {
 namespace {
@@ -112,8 +113,9 @@ private:
     {
         const uint32_t newEnd = newPos + length;
         while (newPos < newEnd) {
-            const int32_t oldItem = m_c.older.ItemAtPos(oldPos);
-            const int32_t newItem = m_c.newer.ItemAtPos(newPos);
+            // Positions only grow, so the items are found by stepping on from the last ones.
+            const int32_t oldItem = Advance(m_c.older, m_oldItem, oldPos);
+            const int32_t newItem = Advance(m_c.newer, m_newItem, newPos);
             if (oldItem < 0 || newItem < 0)
                 return;
             const SourceItem& a = m_c.older.Items()[static_cast<size_t>(oldItem)];
@@ -128,13 +130,31 @@ private:
         }
     }
 
+    // The last item starting at or before POS, stepping on from ITEM.
+    static int32_t Advance(const CompareSource& source, int32_t& item, uint32_t pos)
+    {
+        const auto& items = source.Items();
+        if (item >= 0 && static_cast<size_t>(item) < items.size() && items[static_cast<size_t>(item)].start > pos)
+            item = -1;
+        while (static_cast<size_t>(item + 1) < items.size() && items[static_cast<size_t>(item + 1)].start <= pos)
+            ++item;
+        return item;
+    }
+
     void Compare(int32_t oldItem, int32_t newItem, uint32_t oldPos, uint32_t newPos, uint32_t length)
     {
         const TCustomRVItemInfo& a = *m_c.older.Data().ItemAt(oldItem);
         const TCustomRVItemInfo& b = *m_c.newer.Data().ItemAt(newItem);
-        Describer d;
         const int32_t oldStyleNo = m_c.older.Data().EffectiveStyleNo(a);
         const int32_t newStyleNo = m_c.newer.Data().EffectiveStyleNo(b);
+        // Most runs pair styles already found alike; those are not compared again.
+        const uint64_t key = (uint64_t(uint16_t(oldStyleNo)) << 48) | (uint64_t(uint16_t(newStyleNo)) << 32) |
+                             (uint64_t(uint16_t(a.ParaNo)) << 16) | uint16_t(b.ParaNo);
+        const bool keyed = oldStyleNo >= 0 && oldStyleNo < 0xFFFF && newStyleNo >= 0 && newStyleNo < 0xFFFF &&
+                           a.ParaNo >= 0 && a.ParaNo < 0xFFFF && b.ParaNo >= 0 && b.ParaNo < 0xFFFF;
+        if (keyed && m_alike.contains(key))
+            return;
+        Describer d;
         if (ValidText(*m_oldStyle, oldStyleNo) && ValidText(*m_newStyle, newStyleNo))
             CompareFonts(m_oldStyle->TextStyles()[oldStyleNo], m_newStyle->TextStyles()[newStyleNo], d);
         if (ValidPara(*m_oldStyle, a.ParaNo) && ValidPara(*m_newStyle, b.ParaNo)) {
@@ -143,8 +163,11 @@ private:
             if (before != after)
                 d.Add("alignment", std::u16string(AlignmentWord(before)) + u" → " + AlignmentWord(after));
         }
-        if (d.what.empty())
+        if (d.what.empty()) {
+            if (keyed)
+                m_alike.insert(key);
             return;
+        }
         if (!m_out.empty()) {
             FormatChange& last = m_out.back();
             if (last.newEnd == newPos && last.oldEnd == oldPos && last.words == d.text) {
@@ -169,6 +192,9 @@ private:
     const TRVStyle* m_oldStyle;
     const TRVStyle* m_newStyle;
     std::vector<FormatChange> m_out;
+    std::unordered_set<uint64_t> m_alike; // style and paragraph pairs without a difference
+    int32_t m_oldItem = -1;
+    int32_t m_newItem = -1;
 };
 
 } // namespace
