@@ -90,19 +90,28 @@ FindBar::FindBar(SnapshotView& view, QWidget* window) : QWidget(window), m_view(
 
 FindBar::~FindBar() = default;
 
+void FindBar::SetArea(const QRect& area)
+{
+    m_area = area;
+    Place();
+}
+
+// The open bar takes its height from the view, so that nothing the view scrolls to lies under it.
 void FindBar::Place()
 {
-    const QWidget* viewWidget = m_view.Widget();
+    QWidget* viewWidget = m_view.Widget();
     if (!viewWidget)
         return;
-    const QRect rect = viewWidget->geometry();
-    setGeometry(rect.left(), rect.bottom() + 1 - kBarHeight, rect.width(), kBarHeight);
+    if (m_area.isNull())
+        m_area = viewWidget->geometry();
+    setGeometry(m_area.left(), m_area.bottom() + 1 - kBarHeight, m_area.width(), kBarHeight);
+    viewWidget->setGeometry(isHidden() ? m_area : m_area.adjusted(0, 0, 0, -kBarHeight));
 }
 
 void FindBar::Open(const QString& text)
 {
-    Place();
     show();
+    Place();
     raise();
     m_field->setFocus();
     if (!text.isNull() && text != m_field->text())
@@ -119,6 +128,9 @@ void FindBar::Close()
     AnnounceCount(QString());
     m_notice->clear();
     hide();
+    Place();
+    if (OnChanged)
+        OnChanged();
     if (QWidget* viewWidget = m_view.Widget())
         viewWidget->setFocus();
 }
@@ -159,6 +171,8 @@ void FindBar::Show(const FindState& state, bool forward)
     const bool queried = !m_field->text().isEmpty();
     m_count->setText(FindCountText(state, queried));
     AnnounceCount(FindCountSpoken(state, queried));
+    if (OnChanged)
+        OnChanged();
     if (!state.wrapped)
         return;
     m_notice->setText(forward ? QStringLiteral("已从头开始") : QStringLiteral("已从末尾开始"));

@@ -1,12 +1,15 @@
-// The find bar: a strip laid over the bottom of the snapshot view while it is open (Ctrl+F). Its
-// field finds as the user types; Enter or F3 goes to the next match, Shift+Enter or Shift+F3 to
-// the previous one, coming round at the end with a short notice; Escape closes it and takes
-// the highlights away.
+// The find bar: a strip at the bottom of the snapshot view's place while it is open (Ctrl+F),
+// the view shrunk above it. Its field finds as the user types; Enter or F3 goes to the next
+// match, Shift+Enter or Shift+F3 to the previous one, coming round at the end with a short
+// notice; Escape closes it and takes the highlights away.
 #pragma once
 
 #include "app/snapshot_find.h"
 
+#include <QRect>
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -30,7 +33,8 @@ public:
     void FindPrevious();
     // Finds again in a document just opened, when the bar is open.
     void DocumentChanged();
-    // Follows the view's place.
+    // AREA is the view's place without the bar; the open bar takes its bottom and the view the rest.
+    void SetArea(const QRect& area);
     void Place();
 
     QLineEdit* Field() const { return m_field; }
@@ -38,6 +42,8 @@ public:
     QLabel* NoticeLabel() const { return m_notice; }
     QCheckBox* MatchCase() const { return m_matchCase; }
     const SnapshotFinder& Finder() const { return m_finder; }
+    // Runs after the bar opened or closed and after the matches or the current one changed.
+    std::function<void()> OnChanged;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +60,7 @@ private:
     QLabel* m_notice = nullptr;
     QCheckBox* m_matchCase = nullptr;
     QTimer* m_noticeTimer = nullptr;
+    QRect m_area;
 };
 
 // The count the bar shows: "3/17", or 无结果 when a text was looked for and nothing matched.

@@ -2,6 +2,7 @@
 
 #include "app/find_bar.h"
 #include "app/main_window.h"
+#include "core/change_locate.h"
 #include "platform/utf8.h"
 
 #include <QCheckBox>
@@ -106,6 +107,14 @@ void HistorySearch::Open()
     m_field->selectAll();
 }
 
+void HistorySearch::SearchFor(const QString& text)
+{
+    m_field->setText(text);
+    m_scope->setCurrentIndex(0);
+    Open();
+    Start();
+}
+
 void HistorySearch::closeEvent(QCloseEvent* event)
 {
     Cancel();
@@ -189,6 +198,19 @@ void HistorySearch::Cancel()
     UpdateStatus();
 }
 
+void HistorySearch::Clear()
+{
+    Cancel();
+    StopWorkers();
+    m_results->clear();
+    m_notebookItems.clear();
+    m_found.clear();
+    m_plan = {};
+    m_done = m_skipped = m_unreadable = 0;
+    m_progress->setValue(0);
+    m_status->clear();
+}
+
 void HistorySearch::Finished(uint64_t runId)
 {
     if (runId != m_runId)
@@ -249,17 +271,24 @@ QTreeWidgetItem* HistorySearch::NotebookItem(size_t notebook)
     return m_notebookItems[notebook];
 }
 
+std::optional<NotebookSummary> HistorySearch::Summary(size_t notebook) const
+{
+    std::vector<const SnapshotResult*> results;
+    for (const auto& result : m_found[notebook])
+        results.push_back(result.get());
+    return SummarizeNotebook(m_plan.notebooks[notebook], results);
+}
+
 void HistorySearch::UpdateSummary(size_t notebook)
 {
     if (!m_notebookItems[notebook])
         return;
-    std::vector<const SnapshotResult*> results;
-    for (const auto& result : m_found[notebook])
-        results.push_back(result.get());
     const SearchNotebook& entry = m_plan.notebooks[notebook];
-    if (const auto summary = SummarizeNotebook(entry, results))
+    if (const auto summary = Summary(notebook)) {
         m_notebookItems[notebook]->setText(kTimeColumn,
                                            NotebookTitle(entry) + QStringLiteral("：") + Utf8(SummaryText(*summary)));
+        ShowSummaryLinks(notebook, *summary);
+    }
 }
 
 void HistorySearch::UpdateStatus()
@@ -272,6 +301,60 @@ void HistorySearch::UpdateStatus()
     if (!m_running)
         text += m_done >= m_plan.snapshots ? QStringLiteral("，搜索完成") : QStringLiteral("，已取消");
     m_status->setText(text);
+}
+
+// The label holds the same line as the item's text, with 最早出现于 … and … 起已不存在 as links;
+// its own background hides the text under it.
+void HistorySearch::ShowSummaryLinks(size_t notebook, const NotebookSummary& summary)
+{
+    QLabel* label = SummaryLinks(notebook);
+    if (!label) {
+        label = new QLabel(m_results);
+        label->setAutoFillBackground(true);
+        label->setBackgroundRole(QPalette::Base);
+        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        connect(label, &QLabel::linkActivated, this,
+                [this, notebook](const QString& link) { OpenSummaryLink(notebook, link == QStringLiteral("gone")); });
+        m_results->setItemWidget(m_notebookItems[notebook], kTimeColumn, label);
+    }
+    const SummaryParts parts = SummaryTextParts(summary);
+    const auto escaped = [](const std::string& text) { return Utf8(text).toHtmlEscaped(); };
+    QString html = NotebookTitle(m_plan.notebooks[notebook]).toHtmlEscaped() + QStringLiteral("：<a href=\"first\">") +
+                   escaped(parts.first) + QStringLiteral("</a>") + escaped(parts.last);
+    if (!parts.goneSince.empty())
+        html += QStringLiteral("，<a href=\"gone\">") + escaped(parts.goneSince) + QStringLiteral("</a>");
+    label->setText(html);
+}
+
+QLabel* HistorySearch::SummaryLinks(size_t notebook) const
+{
+    if (notebook >= m_notebookItems.size() || !m_notebookItems[notebook])
+        return nullptr;
+    return qobject_cast<QLabel*>(m_results->itemWidget(m_notebookItems[notebook], kTimeColumn));
+}
+
+void HistorySearch::OpenSummaryLink(size_t notebook, bool gone)
+{
+    if (notebook >= m_plan.notebooks.size())
+        return;
+    const std::optional<NotebookSummary> summary = Summary(notebook);
+    if (!summary || (gone && !summary->goneSince))
+        return;
+    const SearchNotebook& entry = m_plan.notebooks[notebook];
+    const std::string& stamp = gone ? *summary->goneSince : summary->first;
+    const size_t snapshot = size_t(std::find(entry.stamps.begin(), entry.stamps.end(), stamp) - entry.stamps.begin());
+    if (snapshot >= entry.stamps.size())
+        return;
+    m_window.groupList->setCurrentRow(entry.groupRow);
+    m_window.notebookList->setCurrentRow(entry.notebookRow);
+    m_window.snapshotList->setCurrentRow(int(snapshot));
+    m_window.activateWindow();
+    // The oldest snapshot has nothing before it: it is shown as it is.
+    if (snapshot == 0)
+        return;
+    const std::optional<size_t> change = ChangeHoldingText(entry.files[snapshot - 1].path, entry.files[snapshot].path,
+                                                           m_query, m_matchCase->isChecked(), !gone);
+    m_window.CompareWithPreviousShowing(change ? int(*change) : 0);
 }
 
 void HistorySearch::OpenResult(QTreeWidgetItem* item)

@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -37,11 +38,21 @@ public:
     void Open();
     // Starts a search for the field's text in the chosen scope; a running one stops first.
     void Start();
+    // Shows the window and searches the chosen notebook for TEXT.
+    void SearchFor(const QString& text);
     // Stops the running search; the results found so far stay.
     void Cancel();
+    // Stops the running search and drops its results and status (another data folder opened).
+    void Clear();
     bool Running() const { return m_running; }
     // Opens the result of tree row ITEM (a snapshot row) in the main window.
     void OpenResult(QTreeWidgetItem* item);
+    // The summary's links: opens the snapshot where NOTEBOOK's text first appeared (or, GONE,
+    // the first one without it) compared with the one before it, the change that added (removed)
+    // the text selected. The summary line of a notebook is its item's text; the links are a label
+    // over it (SummaryLinks).
+    void OpenSummaryLink(size_t notebook, bool gone);
+    QLabel* SummaryLinks(size_t notebook) const;
 
     QLineEdit* Field() const { return m_field; }
     QComboBox* Scope() const { return m_scope; }
@@ -61,6 +72,8 @@ private:
     bool PlanScope(SearchPlan& plan);
     QTreeWidgetItem* NotebookItem(size_t notebook);
     void UpdateSummary(size_t notebook);
+    std::optional<NotebookSummary> Summary(size_t notebook) const;
+    void ShowSummaryLinks(size_t notebook, const NotebookSummary& summary);
     void UpdateStatus();
 
     MainWindow& m_window;

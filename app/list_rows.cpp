@@ -61,6 +61,19 @@ void AddTextRow(QListWidget& list, const std::string& gbkText)
     AddRow(list, gbkText);
 }
 
+// One insertion for all rows: watchers of the list's rows hear of them once, not once a row.
+void AddTextRows(QListWidget& list, const std::vector<std::string>& gbkTexts)
+{
+    QStringList texts;
+    texts.reserve(qsizetype(gbkTexts.size()));
+    for (const std::string& text : gbkTexts)
+        texts.push_back(GbkToQString(text));
+    const int first = list.count();
+    list.addItems(texts);
+    for (size_t i = 0; i < gbkTexts.size(); ++i)
+        list.item(first + int(i))->setData(kTextRole, Bytes(gbkTexts[i]));
+}
+
 std::optional<std::string> SelectedRowText(const QListWidget& list)
 {
     const QListWidgetItem* item = SelectedItem(list);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QListWidget;
 
@@ -24,6 +25,8 @@ std::string QStringToGbk(const QString& text);
 void AddCatalogRow(QListWidget& list, const CatalogRow& row);
 // Adds a plain snapshot row at the end.
 void AddTextRow(QListWidget& list, const std::string& gbkText);
+// Adds plain snapshot rows at the end, all at once.
+void AddTextRows(QListWidget& list, const std::vector<std::string>& gbkTexts);
 
 // The selected row, if any: its stored bytes and its entry.
 std::optional<std::string> SelectedRowText(const QListWidget& list);

@@ -4,6 +4,10 @@
 #include "core/program_info.h"
 #include "app/screenshot.h"
 #include "app/startup.h"
+#include "app/view_zoom.h"
+#include "app/recent_folders.h"
+#include "app/color_scheme.h"
+#include "platform/files.h"
 #include "app/window_memory.h"
 #include "platform/locale.h"
 #include "vellum/table/item_kinds.h"
@@ -138,8 +142,12 @@ int main(int argc, char** argv)
         return 2;
     }
     wenlocke::PrepareApplication();
-    if (!options->screenshotPath.empty())
+    // A screenshot does not depend on the desktop it is made on, only on the variable.
+    if (!options->screenshotPath.empty()) {
+        wenlocke::ApplyColorScheme(wenlocke::ColorSchemeFromEnvironment());
         RunScreenshot(*options);
+    }
+    wenlocke::ApplyColorScheme(wenlocke::DesktopColorScheme(QApplication::palette()));
     const QString memoryPath = wenlocke::WindowMemoryPath();
     const wenlocke::WindowMemory memory = ReadMemory(memoryPath);
     // Without an argument the last data folder opens again while it still is one.
@@ -147,6 +155,10 @@ int main(int argc, char** argv)
     wenlocke::MainWindowEnvironment environment;
     environment.dataArgument = reopen ? memory.lastFolder.toStdString() : options->dataArgument;
     wenlocke::MainWindow window(std::move(environment));
+    window.viewZoom->SetPercent(memory.zoomPercent, false);
+    window.darkPage->SetEnabled(memory.darkPage);
+    window.recentFolders->SetFolders(memory.recentFolders);
+    window.recentFolders->SetInstalledSample(wenlocke::FindInstalledSample(platform::ProgramFolder()));
     if (memory.geometry.isEmpty() || !window.restoreGeometry(memory.geometry)) {
         // The frame, not the client area, goes to the work area's corner, so that the title bar
         // stays on the screen when the window is restored from maximized.

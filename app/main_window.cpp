@@ -8,9 +8,15 @@
 #include "app/main_window_texts.h"
 #include "app/history_span_label.h"
 #include "app/open_folder.h"
+#include "app/selection_history.h"
+#include "app/snapshot_figures.h"
 #include "app/snapshot_saver.h"
 #include "app/history_search.h"
 #include "app/vellum_snapshot_view.h"
+#include "app/view_zoom.h"
+#include "app/shortcut_list.h"
+#include "app/recent_folders.h"
+#include "app/color_scheme.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -153,10 +159,17 @@ void MainWindow::CreateControls()
     CreateCompareActions();
     NameWindowControls(*this);
     folderOpener = new DataFolderOpener(*this);
+    recentFolders = new RecentFolders(*this);
     spanLabel = new HistorySpanLabel(*this);
     saver = new SnapshotSaver(*this);
+    figures = new SnapshotFigures(*snapshotList);
     CreateFindControls();
+    selectionHistoryAction = AddSelectionHistoryAction(*this);
     focusCycle = new FocusCycle(*this);
+    viewZoom = new ViewZoom(*this);
+    shortcutList = new ShortcutList(*this);
+    darkPage = new DarkPageOption(*this);
+    AdaptWindowColours(*this);
     clientArea = new ClientAreaFollower(*this, [this](QSize client) { ApplyLayout(WorkAreaForClient(client)); });
 }
 
@@ -239,14 +252,17 @@ void MainWindow::ApplyLayout(QSize area)
     for (QLabel* label : {historyExplanation, capacityNote, otherSystemsText})
         label->adjustSize();
     PlaceFindControls();
+    PlaceStatus();
     if (focusCycle)
         focusCycle->Ring().Follow();
 }
 
+// The label shows as much of TEXT as fits; its tooltip and the view's name hold all of it.
 void MainWindow::SetStatusText(const QString& text)
 {
-    statusLabel->setText(text);
-    statusLabel->adjustSize();
+    m_statusText = text;
+    statusLabel->setToolTip(text);
+    PlaceStatus();
     snapshotView->Widget()->setAccessibleName(ViewAccessibleName(text));
 }
 

@@ -4,6 +4,7 @@
 // program's entry and the tests can reach them as the window's own code does.
 #pragma once
 
+#include "app/comparison_label.h"
 #include "app/edit_actions.h"
 #include "app/message_sink.h"
 #include "app/snapshot_view.h"
@@ -22,14 +23,21 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace wenlocke {
 
+class ChangeOverview;
 class ClientAreaFollower;
 class DataFolderOpener;
 class FocusCycle;
 class HistorySpanLabel;
+class SnapshotFigures;
 class SnapshotSaver;
+class ViewZoom;
+class ShortcutList;
+class RecentFolders;
+class DarkPageOption;
 class FindBar;
 class HistorySearch;
 
@@ -110,10 +118,22 @@ public:
     HistorySpanLabel* spanLabel = nullptr;
     // 另存为… (Ctrl+S) of the open snapshot or its selection.
     SnapshotSaver* saver = nullptr;
+    // 查找这段文字的历史 (Ctrl+Shift+H): the history search for the view's selection.
+    QAction* selectionHistoryAction = nullptr;
+    // How much each snapshot changed, on its row.
+    SnapshotFigures* figures = nullptr;
     // Ctrl+Tab/F6 focus moves, Escape in the view and the focus ring.
     FocusCycle* focusCycle = nullptr;
     // Lays the window out for its real client area, with or without a resize event.
     ClientAreaFollower* clientArea = nullptr;
+    // Zoom of the view (Ctrl+wheel, Ctrl+=, Ctrl+-, Ctrl+0).
+    ViewZoom* viewZoom = nullptr;
+    // 快捷键 (F1, Ctrl+?): the table of every key and menu entry.
+    ShortcutList* shortcutList = nullptr;
+    // 打开最近 and 打开示例 (the group list's context menu, the link under its hint).
+    RecentFolders* recentFolders = nullptr;
+    // 深色页面 in the view's context menu.
+    DarkPageOption* darkPage = nullptr;
     // Where notices and error boxes go.
     MessageSink& Messages() { return *m_messages; }
     // Opens viewMenu at AT (global coordinates) for the view, which gets the focus first.
@@ -121,23 +141,45 @@ public:
 
     // Comparing snapshots: 与上一个版本比较 (Ctrl+D, also in the view's menu) compares the open
     // snapshot with the one saved before it; 与当前打开的版本比较 in the snapshot list's menu
-    // compares the row under the pointer with the open one. While a comparison is shown, F7 and
-    // Shift+F7 go to the next and previous change, and Escape shows the open snapshot again.
+    // compares the row under the pointer with the open one. The older snapshot is always the old
+    // side until 交换新旧. Entering a comparison selects its first change; F7 and Shift+F7 go to
+    // the next and previous one, coming round at the ends; Escape (退出比较) shows the open
+    // snapshot again. While a comparison is shown, Up and Down in the snapshot list show each
+    // snapshot compared with the one before it.
     QAction* compareWithPreviousAction = nullptr;
     QAction* compareWithOpenAction = nullptr;
     QAction* nextChangeAction = nullptr;
     QAction* previousChangeAction = nullptr;
+    QAction* swapSidesAction = nullptr;
     QAction* leaveComparisonAction = nullptr;
     // 显示格式修改 in the view's menu: marks text whose formatting alone changed (on by default).
     QAction* showFormatChangesAction = nullptr;
     QMenu* snapshotMenu = nullptr;
+    // 第 2/7 处修改 beside statusLabel, and the short notices after it.
+    QLabel* changeCounter = nullptr;
+    // The ticks of the changes (and of find's matches) beside the view's scroll bar.
+    ChangeOverview* changeOverview = nullptr;
     void CompareWithPrevious();
     void CompareWithRow(int row);
+    // Opens snapshot row ROW compared with the row before it and, once shown, selects the change
+    // holding NEWERTEXTOFFSET (UTF-16 units of the newer snapshot's plain text, one line feed
+    // per paragraph), or the first change after it, or the first change.
+    void CompareRowWithPrevious(int row, uint32_t newerTextOffset = 0);
     void GoToChange(int step);
+    // Compares the open snapshot with the one before it, then selects change CHANGE (counted
+    // from 0; the last when there are fewer).
+    void CompareWithPreviousShowing(int change);
+    // Selects change INDEX (from 0) of the comparison shown; false when there is none such.
+    bool SelectChange(int index);
+    void SwapSides();
     void LeaveComparison();
     // A comparison is shown (Comparing), or still being read and compared (ComparisonRunning).
     bool Comparing() const { return m_comparing; }
     bool ComparisonRunning() const { return m_comparisonRunning; }
+    int ChangeCount() const { return m_changeCount; }
+    int CurrentChange() const { return m_currentChange; }
+    // The whole text of statusLabel, which shows it shortened when it does not fit.
+    QString StatusText() const { return m_statusText; }
 
     // The work area read at creation; the first layout comes from it, later ones from the
     // client area (WorkAreaForClient).
@@ -171,9 +213,19 @@ private:
     void SetStatusText(const QString& text);
     void CreateCompareActions();
     void ShowSnapshotMenu(const QPoint& at);
-    void ShowComparison(const std::string& otherRow);
-    void ComparisonShown(const QString& name, const std::string& otherRow, const ComparisonSummary& summary);
+    void ShowComparison(const std::string& olderRow, const std::string& newerRow);
+    void ComparisonShown(const ComparisonSummary& summary);
     void SetComparing(bool comparing);
+    void ShowChangeCounter();
+    void ShowCompareNotice(const QString& notice);
+    // Fits statusLabel and the counter beside it into the width above the view.
+    void PlaceStatus();
+    // Shares the view's place (m_viewArea) among the view, the overview and the find bar.
+    void PlaceViewParts();
+    void RefreshOverview();
+    void OverviewChosen(const vellum::OverviewTick& tick);
+    // The right button in the snapshot list, and Up and Down there while comparing.
+    bool FilterSnapshotListEvent(QObject* watched, QEvent* event);
     // Runs a handler body; an escaping error is shown in an error box.
     void RunHandler(const std::function<void()>& body);
 
@@ -188,7 +240,21 @@ private:
     bool m_comparisonRunning = false;
     int m_changeCount = 0;
     int m_currentChange = -1;
-    std::string m_comparedRow; // the row the open snapshot was last compared with
+    // The rows shown as the old and the new side.
+    std::string m_olderRow;
+    std::string m_newerRow;
+    // The change to select once shown: the one holding a text offset, or one by its index.
+    std::optional<uint32_t> m_selectOffset;
+    std::optional<int> m_selectIndex;
+    // In review, the paragraph at the top of the view before the step, kept there after it.
+    std::optional<SnapshotView::Anchor> m_anchor;
+    QString m_statusText;
+    QRect m_viewArea;
+    std::optional<ComparisonLabel> m_label;
+    QString m_notice;
+    QTimer* m_noticeTimer = nullptr;
+    // Up or Down in the snapshot list while comparing: the next row is compared, not opened.
+    bool m_stepping = false;
 };
 
 } // namespace wenlocke

@@ -84,6 +84,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     const bool list = watched == groupList || watched == notebookList || watched == snapshotList;
     if (list && event->type() == QEvent::KeyPress && IsCopyKey(*static_cast<QKeyEvent*>(event)))
         return true;
+    if (FilterSnapshotListEvent(watched, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

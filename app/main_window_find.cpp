@@ -1,4 +1,4 @@
-// The window's find controls: the find bar over the view's bottom, the history search window
+// The window's find controls: the find bar below the view, the history search window
 // and the button at the top right that opens it, clear of the window's own controls.
 #include "app/main_window.h"
 
@@ -19,6 +19,7 @@ constexpr int kSearchButtonMargin = 8;
 void MainWindow::CreateFindControls()
 {
     findBar = new FindBar(*snapshotView, this);
+    findBar->OnChanged = [this] { PlaceViewParts(); };
     historySearch = new HistorySearch(*this);
     searchButton = new QPushButton(QStringLiteral("搜索历史…"), this);
     searchButton->setObjectName(QStringLiteral("searchButton"));
@@ -29,7 +30,8 @@ void MainWindow::CreateFindControls()
 
 void MainWindow::PlaceFindControls()
 {
-    findBar->Place();
+    m_viewArea = snapshotView->Widget()->geometry();
+    PlaceViewParts();
     const int right = snapshotView->Widget()->geometry().right();
     searchButton->setGeometry(right - kSearchButtonWidth, kSearchButtonMargin, kSearchButtonWidth,
                               kSearchButtonHeight);

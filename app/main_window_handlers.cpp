@@ -6,6 +6,7 @@
 #include "app/find_bar.h"
 #include "app/main_window_texts.h"
 #include "app/list_rows.h"
+#include "app/snapshot_figures.h"
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/locale.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <utility>
 
 namespace wenlocke {
 namespace {
@@ -96,8 +99,8 @@ void MainWindow::NotebookListClick()
         snapshotList->clear();
         SnapshotChoice choice = ChooseSnapshotFolder(DataDir, notebook->Id);
         SnapshotDir = std::move(choice.SnapshotDir);
-        for (const std::string& row : choice.Rows)
-            AddTextRow(*snapshotList, row);
+        AddTextRows(*snapshotList, choice.Rows);
+        figures->Start(SnapshotDir, choice.Rows);
     });
 }
 
@@ -106,6 +109,14 @@ void MainWindow::SnapshotListClick()
     const std::optional<std::string> row = SelectedRowText(*snapshotList);
     if (!row)
         return;
+    // Up or Down while comparing goes on comparing: the next row against the one before it.
+    if (std::exchange(m_stepping, false)) {
+        const SnapshotView::Anchor top = snapshotView->TopAnchor();
+        CompareRowWithPrevious(snapshotList->currentRow());
+        if (m_comparisonRunning)
+            m_anchor = top;
+        return;
+    }
     RunHandler([&] { OpenSnapshot(*row); });
 }
 
@@ -116,6 +127,8 @@ void MainWindow::OpenSnapshot(const std::string& rowText)
     snapshotView->RefreshEditors();
     // 2. Name the choice, whether or not its file is still there.
     m_openRow = rowText;
+    m_selectOffset.reset();
+    m_selectIndex.reset();
     m_comparisonRunning = false;
     SetComparing(false);
     SetStatusText(QString::fromUtf16(window_text::kOpenSnapshotPrefix) + GbkToQString(rowText));

@@ -46,11 +46,14 @@ inline constexpr const char16_t* kActionSelectAll = u"Select &All";
 inline constexpr const char16_t* kActionCategory = u"RVE Edit";
 inline constexpr const char16_t* kMenuSelectAll = u"全选";
 inline constexpr const char16_t* kMenuCopy = u"复制";
-// Comparing two snapshots: the menu entries and what statusLabel adds after the open snapshot's name.
+// Comparing two snapshots: the menu entries, what the comparison's label says after the two
+// names, the change counter and the short notices beside it.
 inline constexpr const char16_t* kMenuCompareWithPrevious = u"与上一个版本比较";
 inline constexpr const char16_t* kMenuCompareWithOpen = u"与当前打开的版本比较";
-inline constexpr const char16_t* kCompareWith = u"（与 ";
-inline constexpr const char16_t* kCompareCounts = u" 比较：";
+inline constexpr const char16_t* kMenuNextChange = u"下一处修改";
+inline constexpr const char16_t* kMenuPreviousChange = u"上一处修改";
+inline constexpr const char16_t* kMenuSwapSides = u"交换新旧";
+inline constexpr const char16_t* kMenuLeaveComparison = u"退出比较";
 inline constexpr const char16_t* kCompareChars = u" 个字符";
 inline constexpr const char16_t* kCompareItems = u"，图片、表格等 ";
 inline constexpr const char16_t* kCompareItemsEnd = u" 项";
@@ -59,11 +62,16 @@ inline constexpr const char16_t* kCompareMovedEnd = u" 段";
 inline constexpr const char16_t* kCompareFormat = u"，格式 ";
 inline constexpr const char16_t* kCompareFormatEnd = u" 处";
 inline constexpr const char16_t* kMenuShowFormatChanges = u"显示格式修改";
-inline constexpr const char16_t* kCompareSame = u" 比较：内容相同";
+inline constexpr const char16_t* kCompareShortItems = u"，图表 ";
+inline constexpr const char16_t* kCompareSame = u"内容相同";
 inline constexpr const char16_t* kComparePartial = u"；有快照只读出了一部分，比较的是读出的部分";
-inline constexpr const char16_t* kCompareEnd = u"）";
-inline constexpr const char16_t* kCompareRunning = u" 比较：正在比较……）";
-inline constexpr const char16_t* kCompareFailed = u"（无法比较：快照文件已不存在）";
+inline constexpr const char16_t* kCompareShortPartial = u"；部分";
+inline constexpr const char16_t* kCompareRunning = u"正在比较……";
+inline constexpr const char16_t* kCompareFailed = u"无法比较：快照文件已不存在";
+inline constexpr const char16_t* kChangeCounter = u"第 %1/%2 处修改";
+inline constexpr const char16_t* kWrappedToFirst = u"已回到第一处";
+inline constexpr const char16_t* kWrappedToLast = u"已回到最后一处";
+inline constexpr const char16_t* kOldestSnapshot = u"这是最早的版本";
 } // namespace window_text
 
 } // namespace wenlocke

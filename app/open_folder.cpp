@@ -1,8 +1,11 @@
 #include "app/open_folder.h"
 
+#include "app/history_search.h"
+
 #include "core/catalog.h"
 #include "core/data_folder.h"
 #include "app/main_window.h"
+#include "app/recent_folders.h"
 #include "core/settings.h"
 #include "platform/files.h"
 
@@ -23,7 +26,7 @@ constexpr char16_t kDialogTitle[] = u"选择数据文件夹（含 groups.txt 的
 constexpr char16_t kHintText[] = u"没有打开数据文件夹。\n按 Ctrl+O 选择文件夹，\n或把文件夹拖到窗口上。";
 constexpr int kHintMargin = 4;
 
-// The dialog starts in the open data folder (at start-up the one remembered from the last run).
+// The dialog starts in STARTFOLDER.
 std::optional<std::string> AskWithDialog(QWidget* parent, const std::string& startFolder)
 {
     const QString folder =
@@ -53,7 +56,7 @@ std::string DroppedFolder(const QList<QUrl>& urls)
 }
 
 DataFolderOpener::DataFolderOpener(MainWindow& window) : QObject(&window), m_window(window),
-      m_chooser([this](QWidget* parent) { return AskWithDialog(parent, m_window.DataDir); })
+      m_chooser([this](QWidget* parent) { return AskWithDialog(parent, StartFolder()); })
 {
     OpenAction = new QAction(QString::fromUtf16(kOpenCaption), &window);
     OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -66,6 +69,13 @@ DataFolderOpener::DataFolderOpener(MainWindow& window) : QObject(&window), m_win
     window.setAcceptDrops(true);
     window.installEventFilter(this);
     CreateHint();
+}
+
+std::string DataFolderOpener::StartFolder() const
+{
+    if (!m_window.DataDir.empty() || !m_window.recentFolders || m_window.recentFolders->Folders().isEmpty())
+        return m_window.DataDir;
+    return m_window.recentFolders->Folders().front().toStdString();
 }
 
 void DataFolderOpener::StopWatching()
@@ -148,6 +158,8 @@ void MainWindow::OpenDataFolder(const std::string& folder)
     notebookList->clear();
     snapshotList->clear();
     SnapshotDir.clear();
+    // Results of the folder before would open unrelated rows of this one.
+    historySearch->Clear();
     snapshotView->ClearDocument();
     snapshotView->RefreshEditors();
     SetStatusText(QString());

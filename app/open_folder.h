@@ -30,6 +30,9 @@ public:
 
     explicit DataFolderOpener(MainWindow& window);
 
+    // Where the folder dialog starts: the open data folder, else the one opened last (also in an
+    // earlier run).
+    std::string StartFolder() const;
     // Replaces the platform's folder dialog (tests script the answer).
     void SetChooser(FolderChooser chooser) { m_chooser = std::move(chooser); }
     // What Ctrl+O does: asks for a folder and opens it.

@@ -1,6 +1,7 @@
 #include "app/screenshot.h"
 
 #include "app/main_window.h"
+#include "app/snapshot_figures.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -48,6 +49,9 @@ int SaveScreenshot(MainWindow& window, const std::vector<int>& rows, const std::
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window.GoToChange(1);
     }
+    // The rows in view show their change figures in the picture.
+    while (window.figures->Busy())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
     if (!window.grab().save(QString::fromStdString(path), "PNG", kFastPngQuality)) {
         std::fprintf(stderr, "wenlocke: cannot write %s\n", path.c_str());

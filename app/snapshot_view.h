@@ -2,6 +2,8 @@
 // (VellumSnapshotView) implements it, and window tests may pass a double of their own.
 #pragma once
 
+#include "vellum/control/comparison_view.h"
+
 #include <QPoint>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -63,6 +66,17 @@ public:
     // menu key or Shift+F10 ask for it. A view without its own input has none to ask.
     virtual void SetPopupListener(std::function<void(const QPoint& at)> popup) {}
 
+    // ---- Zoom and the scroll place.
+    // Shows the document ZOOM times its size (1 is the normal size), laid out again for it.
+    virtual void SetZoom(double zoom) {}
+    // Draws the page's pure white dark and its pure black light (深色页面); other colours and
+    // pictures keep theirs.
+    virtual void SetDarkPage(bool dark) {}
+    // The document's height shown at the top of the view (logical pixels), and scrolling back to
+    // such a place once a document is shown (a view without a document has none to keep).
+    virtual int ScrollTop() const { return 0; }
+    virtual void ScrollToTop(int top) {}
+
     // ---- Comparing two snapshots (a view that cannot compare shows nothing).
     // Replaces the document with the comparison of the snapshot at OLDERPATH with the one at
     // NEWERPATH (UTF-8 paths): the newer one with the changes marked. The snapshots are read and
@@ -78,6 +92,20 @@ public:
     virtual void SelectChange(int index) {}
     // Whether comparisons started from now on mark text whose formatting alone changed.
     virtual void SetShowFormatChanges(bool show) {}
+    // The change of the comparison shown that holds NEWEROFFSET (UTF-16 units of the newer
+    // snapshot's plain text, one line feed per paragraph), or the first one after it; -1 when none.
+    virtual int ChangeAtOffset(uint32_t newerOffset) const { return -1; }
+    // The paragraph at the top of the view, to find again in another document (review keeps it
+    // in place from one comparison to the next): its text and item number. ShowAnchor scrolls
+    // the item with that text nearest to that number to the top; false when there is none.
+    struct Anchor {
+        std::string text;
+        int32_t itemNo = -1;
+    };
+    virtual Anchor TopAnchor() const { return {}; }
+    virtual bool ShowAnchor(const Anchor& anchor) { return false; }
+    // Where the changes of the comparison shown stand down the document, for the overview.
+    virtual std::vector<vellum::OverviewTick> ChangeTicks() const { return {}; }
 
     // ---- What find reads: the formatted document (null for a view without one) and a number
     // that changes whenever its items may all have changed (loading, clearing).

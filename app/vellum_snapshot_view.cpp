@@ -8,7 +8,9 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 namespace wenlocke {
 
@@ -48,6 +50,7 @@ VellumSnapshotView::VellumSnapshotView(QWidget* parent)
 VellumSnapshotView::~VellumSnapshotView()
 {
     StopWorker();
+    JoinRetired(true);
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
     // Destroying the widget moves the focus, and a listener asking Widget() about that event
@@ -139,6 +142,7 @@ struct VellumSnapshotView::ComparisonJob {
     std::function<void(const ComparisonSummary&)> done;
     bool showFormatChanges = true;
     std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
     // The comparison document, its style sheet (the window's, with the newer snapshot's styles
     // and the marked copies added) and where its changes stand.
     std::unique_ptr<SnapshotDocument> shown;
@@ -204,6 +208,7 @@ void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std:
     QPointer<VellumWidget> widget = m_widget;
     m_worker = std::thread([this, job, widget] {
         job->Run();
+        job->finished = true;
         if (job->cancel)
             return;
         // Back on the widget's thread; a widget gone by then drops the call.
@@ -237,13 +242,81 @@ void VellumSnapshotView::SelectChange(int index)
     m_comparison->SelectChange(index);
 }
 
+int VellumSnapshotView::ChangeAtOffset(uint32_t newerOffset) const
+{
+    for (int index = 0; index < m_comparison->ChangeCount(); ++index) {
+        const compare::MarkedChange& change = m_comparison->Change(index);
+        if (change.newerOffset + change.insertedChars >= newerOffset)
+            return index;
+    }
+    return -1;
+}
+
+std::vector<OverviewTick> VellumSnapshotView::ChangeTicks() const
+{
+    return m_comparison->ChangeTicks();
+}
+
+// The first text item with text that starts a line at or below the view's top.
+SnapshotView::Anchor VellumSnapshotView::TopAnchor() const
+{
+    const TVellumRVData& data = m_edit->RVData();
+    if (data.DrawItems().Count() == 0)
+        return {};
+    const int32_t first = data.DrawItemAtY(data.GetVScrollPos(), DrawItemSearch::AtOrBelow);
+    for (int32_t itemNo = data.DrawItems()[first].ItemNo; itemNo < data.CountItems(); ++itemNo) {
+        const auto& item = *data.ItemAt(itemNo);
+        if (item.StyleNo >= 0 && !item.Text.empty())
+            return {std::string(item.Text.View()), itemNo};
+    }
+    return {};
+}
+
+bool VellumSnapshotView::ShowAnchor(const Anchor& anchor)
+{
+    TVellumRVData& data = m_edit->RVData();
+    if (anchor.itemNo < 0)
+        return false;
+    int32_t best = -1;
+    for (int32_t itemNo = 0; itemNo < data.CountItems(); ++itemNo) {
+        const auto& item = *data.ItemAt(itemNo);
+        if (item.StyleNo < 0 || item.Text.View() != anchor.text)
+            continue;
+        if (best < 0 || std::abs(itemNo - anchor.itemNo) < std::abs(best - anchor.itemNo))
+            best = itemNo;
+        if (itemNo > anchor.itemNo)
+            break;
+    }
+    if (best < 0)
+        return false;
+    const DrawPosition at = data.ItemToDrawPosition({best, 1});
+    if (!at.Valid())
+        return false;
+    data.ScrollToY(data.DrawItems()[at.drawItemNo].Top);
+    m_edit->RefreshEditors();
+    return true;
+}
+
 void VellumSnapshotView::StopWorker()
 {
     if (m_job)
         m_job->cancel = true;
-    m_job.reset();
     if (m_worker.joinable())
-        m_worker.join();
+        m_retired.emplace_back(std::move(m_worker), m_job);
+    m_job.reset();
+    JoinRetired(false);
+}
+
+void VellumSnapshotView::JoinRetired(bool all)
+{
+    for (auto it = m_retired.begin(); it != m_retired.end();) {
+        if (all || !it->second || it->second->finished) {
+            it->first.join();
+            it = m_retired.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void VellumSnapshotView::EndComparison()
@@ -268,6 +341,31 @@ uint64_t VellumSnapshotView::DocumentGeneration() const
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent)
 {
     return std::make_unique<VellumSnapshotView>(parent);
+}
+
+} // namespace wenlocke
+
+namespace wenlocke {
+
+void VellumSnapshotView::SetZoom(double zoom)
+{
+    m_widget->SetZoom(zoom);
+}
+
+void VellumSnapshotView::SetDarkPage(bool dark)
+{
+    m_widget->SetDarkPage(dark);
+}
+
+int VellumSnapshotView::ScrollTop() const
+{
+    return m_edit->VertPos() * m_edit->VerticalUnit();
+}
+
+void VellumSnapshotView::ScrollToTop(int top)
+{
+    const int unit = std::max(m_edit->VerticalUnit(), 1);
+    m_edit->VertScrollTo(std::max(top, 0) / unit, true);
 }
 
 } // namespace wenlocke

@@ -15,6 +15,8 @@
 
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace wenlocke {
 
@@ -38,12 +40,21 @@ public:
                         std::function<void(const ComparisonSummary&)> done) override;
     void SelectChange(int index) override;
     void SetShowFormatChanges(bool show) override { m_showFormatChanges = show; }
+    int ChangeAtOffset(uint32_t newerOffset) const override;
+    std::vector<vellum::OverviewTick> ChangeTicks() const override;
+    Anchor TopAnchor() const override;
+    bool ShowAnchor(const Anchor& anchor) override;
+    void SetZoom(double zoom) override;
+    void SetDarkPage(bool dark) override;
+    int ScrollTop() const override;
+    void ScrollToTop(int top) override;
     vellum::TCustomRVFormattedData* FindDocument() override;
     uint64_t DocumentGeneration() const override;
 
     vellum::TVellumEdit& Edit() { return *m_edit; }
     vellum::TRVStyle& RVStyle1() { return *m_style; }
     vellum::VellumWidget& View() const { return *m_widget; }
+    const vellum::ComparisonView& Comparison() const { return *m_comparison; }
 
     struct ComparisonJob;
 
@@ -52,8 +63,11 @@ private:
     // comparison still running is cancelled and waited for.
     void EndComparison();
     void ShowComparisonResult(ComparisonJob& job);
-    // Cancels the comparison still running and waits for its thread.
+    // Cancels the comparison still running; its thread is left to notice and end on its own,
+    // so that a new request never waits for an old one.
     void StopWorker();
+    // Waits for the threads of cancelled comparisons that have ended (ALL: for every one).
+    void JoinRetired(bool all);
 
     std::unique_ptr<vellum::TRVStyle> m_style;
     // While a comparison is shown: the emptied document it was built in, whose style sheet (a
@@ -62,6 +76,8 @@ private:
     // The comparison being read and compared on its own thread.
     std::shared_ptr<ComparisonJob> m_job;
     std::thread m_worker;
+    // Threads of cancelled comparisons, each with the flag it sets when done.
+    std::vector<std::pair<std::thread, std::shared_ptr<ComparisonJob>>> m_retired;
     std::unique_ptr<vellum::TVellumEdit> m_edit;
     // The shown comparison's marks, copy filter and changes on m_edit.
     std::unique_ptr<vellum::ComparisonView> m_comparison;

@@ -1,11 +1,16 @@
 #include "app/window_memory.h"
 
 #include "app/main_window.h"
+#include "app/recent_folders.h"
+#include "app/color_scheme.h"
+#include "app/view_zoom.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace wenlocke {
 namespace {
@@ -59,6 +64,9 @@ std::optional<WindowMemory> ReadWindowMemory(const QString& path, QString* reaso
     memory.groupRow = file.value(QStringLiteral("place/group")).toString();
     memory.notebookRow = file.value(QStringLiteral("place/notebook")).toString();
     memory.snapshotRow = file.value(QStringLiteral("place/snapshot")).toString();
+    memory.scrollTop = std::max(file.value(QStringLiteral("place/scroll")).toInt(), 0);
+    memory.zoomPercent = ClampZoomPercent(file.value(QStringLiteral("view/zoom"), 100).toInt());
+    memory.darkPage = file.value(QStringLiteral("view/darkPage"), false).toBool();
     return memory;
 }
 
@@ -75,6 +83,9 @@ bool WriteWindowMemory(const QString& path, const WindowMemory& memory)
     file.setValue(QStringLiteral("place/group"), memory.groupRow);
     file.setValue(QStringLiteral("place/notebook"), memory.notebookRow);
     file.setValue(QStringLiteral("place/snapshot"), memory.snapshotRow);
+    file.setValue(QStringLiteral("place/scroll"), memory.scrollTop);
+    file.setValue(QStringLiteral("view/zoom"), memory.zoomPercent);
+    file.setValue(QStringLiteral("view/darkPage"), memory.darkPage);
     file.sync();
     return file.status() == QSettings::NoError;
 }
@@ -95,6 +106,8 @@ WindowMemory RememberWindow(const MainWindow& window, const WindowMemory& earlie
     QString folder = QString::fromStdString(window.DataDir);
     if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
+    if (window.recentFolders)
+        memory.recentFolders = window.recentFolders->Folders();
     if (!folder.isEmpty()) {
         memory.lastFolder = folder;
         memory.recentFolders = WithRecentFolder(memory.recentFolders, folder);
@@ -103,6 +116,9 @@ WindowMemory RememberWindow(const MainWindow& window, const WindowMemory& earlie
     memory.groupRow = SelectedRow(window.groupList);
     memory.notebookRow = SelectedRow(window.notebookList);
     memory.snapshotRow = SelectedRow(window.snapshotList);
+    memory.scrollTop = memory.snapshotRow.isEmpty() ? 0 : window.snapshotView->ScrollTop();
+    memory.zoomPercent = window.viewZoom->Percent();
+    memory.darkPage = window.darkPage->Enabled();
     return memory;
 }
 
@@ -111,6 +127,8 @@ void RestoreRows(MainWindow& window, const WindowMemory& memory)
     ChooseRow(window.groupList, memory.groupRow);
     ChooseRow(window.notebookList, memory.notebookRow);
     ChooseRow(window.snapshotList, memory.snapshotRow);
+    if (!memory.snapshotRow.isEmpty() && SelectedRow(window.snapshotList) == memory.snapshotRow)
+        window.snapshotView->ScrollToTop(memory.scrollTop);
 }
 
 } // namespace wenlocke

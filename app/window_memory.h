@@ -1,6 +1,7 @@
 // What the window remembers from one run to the next, in $XDG_CONFIG_HOME/wenlocke/wenlocke.conf
 // (~/.config/… without the variable): the last data folder and the ones opened before it, the
-// window's geometry and state, and the group, notebook and snapshot rows chosen last. The file
+// window's geometry and state, the group, notebook and snapshot rows chosen last, where that
+// snapshot was scrolled to, the view's zoom and whether its page is dark. The file
 // carries a mark of its own; a file without it, or one Qt cannot read, is not used and is
 // replaced by the next save, and a line on stderr says so.
 #pragma once
@@ -23,6 +24,10 @@ struct WindowMemory {
     QString groupRow;
     QString notebookRow;
     QString snapshotRow;
+    // Where the open snapshot was scrolled to (the view's ScrollTop), the view's zoom and 深色页面.
+    int scrollTop = 0;
+    int zoomPercent = 100;
+    bool darkPage = false;
 };
 
 constexpr int kRecentFolders = 8;
@@ -39,7 +44,8 @@ QStringList WithRecentFolder(QStringList recent, const QString& folder);
 
 // What WINDOW shows now, with the folders of EARLIER.
 WindowMemory RememberWindow(const MainWindow& window, const WindowMemory& earlier);
-// Chooses the remembered rows in WINDOW where they still exist, as clicks would.
+// Chooses the remembered rows in WINDOW where they still exist, as clicks would, and scrolls the
+// snapshot back to where it was when it is the one remembered.
 void RestoreRows(MainWindow& window, const WindowMemory& memory);
 
 } // namespace wenlocke

@@ -279,6 +279,37 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
     std::filesystem::remove(newerPath);
 }
 
+// F7 in the shown comparison of the scattered pair: selecting the next change and scrolling it to
+// the middle of the view, then painting, timed over every change in turn (CPU time per step).
+void BM_WindowNextChange(benchmark::State& state)
+{
+    wenlocke::bench::EnsureQtApplication();
+    const std::string olderPath = TempSnapshot("older", wenlocke::bench::W1().Rvf());
+    const std::string newerPath = TempSnapshot("newer", EditedW1().Rvf());
+    wenlocke::VellumSnapshotView view(nullptr);
+    view.Widget()->resize(800, 1000);
+    view.Widget()->show();
+    int changes = 0;
+    view.ShowComparison(olderPath, newerPath, [&](const wenlocke::ComparisonSummary& summary) { changes = summary.changes; });
+    while (changes == 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    double longest = 0;
+    int index = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        view.SelectChange(index);
+        view.Widget()->repaint();
+        longest = std::max(longest, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        index = (index + 1) % changes;
+    }
+    state.counters["changes"] = changes;
+    state.counters["longestStepMs"] = longest;
+    view.ClearDocument();
+    std::filesystem::remove(olderPath);
+    std::filesystem::remove(newerPath);
+}
+
 void BM_WindowScattered(benchmark::State& s) { WindowCompare(s, wenlocke::bench::W1(), EditedW1()); }
 void BM_WindowUnrelated(benchmark::State& s)
 {
@@ -286,6 +317,7 @@ void BM_WindowUnrelated(benchmark::State& s)
 }
 
 BENCHMARK(BM_WindowScattered)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowNextChange)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_WindowUnrelated)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScatteredWhole_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredWhole_Dtl)->Unit(benchmark::kMillisecond)->Iterations(3);

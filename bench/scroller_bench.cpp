@@ -2,6 +2,8 @@
 //   ScrollStep: the scroller moves the pixels 20 pixels and paints the background of the
 //     uncovered strip at once (plain colour, or a tiled 64 x 64 picture that scrolls with the
 //     document), the bar updated as well.
+//   ScrollStepZoomed: the same step with the view zoomed (per cent), where a step is not a whole
+//     number of device pixels at every zoom and the whole area is painted again.
 //   Peer: QScrollArea scrolling a plain widget of the same height by 20 pixels and painting
 //     what it uncovered.
 //   FullBackground: the whole area painted on an 800 x 1000 buffer, by placement.
@@ -75,6 +77,25 @@ void BM_ScrollStep(benchmark::State& state)
     state.counters["client_h"] = widget.Viewport()->height();
 }
 BENCHMARK(BM_ScrollStep)->Arg(0)->Arg(1)->ArgName("tiled")->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollStepZoomed(benchmark::State& state)
+{
+    wenlocke::bench::EnsureQtApplication();
+    BackgroundScroller core;
+    ScrollerWidget widget(core);
+    core.UpdateScrollRanges(kWidth / 2, kDocUnits, true, true);
+    ShowWithClientSize(widget, *widget.Viewport());
+    widget.SetZoom(state.range(0) / 100.0);
+    core.VertScrollTo(1000, true);
+    int step = 2;
+    for (auto _ : state) {
+        core.VertScrollTo(core.VertPos() + step, true);
+        // The zoomed step asks for a repaint of the whole area; it is painted here.
+        QCoreApplication::sendPostedEvents(widget.window(), QEvent::UpdateRequest);
+        step = -step;
+    }
+}
+BENCHMARK(BM_ScrollStepZoomed)->Arg(100)->Arg(150)->Arg(200)->ArgName("zoom")->Unit(benchmark::kMicrosecond);
 
 void BM_ScrollStepPeer(benchmark::State& state)
 {

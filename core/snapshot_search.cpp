@@ -294,20 +294,42 @@ std::optional<NotebookSummary> SummarizeNotebook(const SearchNotebook& notebook,
     return summary;
 }
 
-std::string StampShortText(const std::string& stamp)
+std::string StampShortText(const std::string& stamp, bool withYear)
 {
     if (stamp.size() < 12 || !std::all_of(stamp.begin(), stamp.begin() + 12, [](char c) { return c >= '0' && c <= '9'; }))
         return stamp;
     const auto number = [&](size_t pos) { return std::to_string(std::stoi(stamp.substr(pos, 2))); };
-    return number(4) + "月" + number(6) + "日 " + stamp.substr(8, 2) + ":" + stamp.substr(10, 2);
+    const std::string year = withYear ? stamp.substr(0, 4) + "年" : std::string();
+    return year + number(4) + "月" + number(6) + "日 " + stamp.substr(8, 2) + ":" + stamp.substr(10, 2);
+}
+
+namespace {
+
+// A summary whose stamps fall in more than one year names the year with each date.
+bool CrossesYear(const NotebookSummary& summary)
+{
+    const auto year = [](const std::string& stamp) { return stamp.substr(0, 4); };
+    return year(summary.first) != year(summary.last) ||
+           (summary.goneSince && year(*summary.goneSince) != year(summary.first));
+}
+
+} // namespace
+
+SummaryParts SummaryTextParts(const NotebookSummary& summary)
+{
+    const bool withYear = CrossesYear(summary);
+    SummaryParts parts;
+    parts.first = "最早出现于 " + StampShortText(summary.first, withYear);
+    parts.last = "，最后出现于 " + StampShortText(summary.last, withYear);
+    if (summary.goneSince)
+        parts.goneSince = StampShortText(*summary.goneSince, withYear) + " 起已不存在";
+    return parts;
 }
 
 std::string SummaryText(const NotebookSummary& summary)
 {
-    std::string text = "最早出现于 " + StampShortText(summary.first) + "，最后出现于 " + StampShortText(summary.last);
-    if (summary.goneSince)
-        text += "，" + StampShortText(*summary.goneSince) + " 起已不存在";
-    return text;
+    const SummaryParts parts = SummaryTextParts(summary);
+    return parts.first + parts.last + (parts.goneSince.empty() ? "" : "，" + parts.goneSince);
 }
 
 } // namespace wenlocke

@@ -80,8 +80,18 @@ struct NotebookSummary {
 std::optional<NotebookSummary> SummarizeNotebook(const SearchNotebook& notebook,
                                                  const std::vector<const SnapshotResult*>& results);
 
-// "3月11日 08:15" for a 14-digit stamp.
-std::string StampShortText(const std::string& stamp);
+// "3月11日 08:15" for a 14-digit stamp; "2023年12月31日 23:50" WITHYEAR.
+std::string StampShortText(const std::string& stamp, bool withYear = false);
+
+// The summary line in its three parts, so that the window can make the first and the last a link
+// to its snapshot: "最早出现于 …", "，最后出现于 …" and "… 起已不存在" (empty when the text is
+// still there). Dates carry the year when the summary spans more than one.
+struct SummaryParts {
+    std::string first;
+    std::string last;
+    std::string goneSince;
+};
+SummaryParts SummaryTextParts(const NotebookSummary& summary);
 
 // The summary line the window shows, e.g. "最早出现于 3月11日 08:15，最后出现于 3月13日 20:33".
 std::string SummaryText(const NotebookSummary& summary);

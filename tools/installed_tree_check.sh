@@ -33,6 +33,8 @@ for size in 16 24 32 48 64 128 256; do
   [ "$got" = "${size}x${size}" ] || fail "icon ${size}x${size} is '$got'"
 done
 [ -z "$(find "$root/share/wenlocke" -name '*.py')" ] || fail "the sample's generator scripts were installed"
+big="$(find "$root/share/wenlocke" -type f -size +256k)"
+[ -z "$big" ] || fail "the installed sample carries benchmark files: $big"
 
 # Hints ("more than one main category") are advice; warnings and errors fail.
 out="$(desktop-file-validate "$root/share/applications/$id.desktop" 2>&1)" || fail "desktop-file-validate: $out"

@@ -12,6 +12,7 @@
 #include <QGlyphRun>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -26,6 +27,19 @@ QColor ToQColor(Color color)
 }
 
 constexpr Color kWhite = 0xFFFFFF;
+// A dark page's colours for the page's white and black.
+constexpr Color kDarkPageBack = Rgb(0x1E, 0x1E, 0x1E);
+constexpr Color kDarkPageText = Rgb(0xDC, 0xDC, 0xDC);
+
+// COLOR on a dark page: white and black swap for a dark grey and a light one.
+Color OnDarkPage(Color color)
+{
+    switch (ColorToArgb(color) & 0xFFFFFF) {
+    case 0xFFFFFF: return kDarkPageBack;
+    case 0x000000: return kDarkPageText;
+    default: return color;
+    }
+}
 
 // The glyph a character draws: none for white space, whose glyph is only its advance.
 QtFont::Glyph Shown(const QtFont::Metric& metric)
@@ -337,7 +351,7 @@ void QtCanvas::DrawRun(int x, int y, const std::vector<RunChar>& run)
     const int runWidth = int(std::clamp<int64_t>(width, 0, INT32_MAX / 2));
     if (!IsNoneColor(m_textBack)) {
         Flush();
-        m_painter->fillRect(QRect(x, y, runWidth, metrics.height), ToQColor(m_textBack));
+        m_painter->fillRect(QRect(x, y, runWidth, metrics.height), PageColor(m_textBack));
     }
     const int baseline = y + metrics.ascent;
     DrawGlyphs(x, baseline, run);
@@ -370,7 +384,7 @@ void QtCanvas::DrawGlyphs(int x, int baseline, const std::vector<RunChar>& run)
 {
     QtFont& font = CurrentFont();
     const double scale = font.HorizontalScale();
-    const QRgb color = ToQColor(m_textColor).rgba();
+    const QRgb color = PageColor(m_textColor).rgba();
     // Glyphs wholly left or right of the surface are not handed to the painter: a narrow area
     // repainted (a selection end's span, under the caret) would otherwise draw whole lines.
     // The margin is wide enough for any glyph reaching past its advance.
@@ -447,7 +461,7 @@ void QtCanvas::DrawDecorations(int x, int baseline, int width)
         o.underscorePosition = -std::max(1, font.Metrics().descent / 2);
         o.strikeoutPosition = font.Metrics().ascent / 3;
     }
-    const QColor color = ToQColor(m_textColor);
+    const QColor color = PageColor(m_textColor);
     if (m_spec.style & fsUnderline)
         m_painter->fillRect(QRect(x, baseline - o.underscorePosition, width, o.underscoreSize), color);
     if (m_spec.style & fsStrikeOut)
@@ -459,7 +473,7 @@ void QtCanvas::FillRect(const Rect& rect, Color color)
     if (rect.IsEmpty() || IsNoneColor(color))
         return;
     Flush();
-    m_painter->fillRect(ToQRect(rect), ToQColor(color));
+    m_painter->fillRect(ToQRect(rect), PageColor(color));
 }
 
 void QtCanvas::FrameRect(const Rect& r, Color color)
@@ -476,7 +490,7 @@ namespace {
 
 // A solid pen of the pen's width, ends and joins; GDI's mitres give way to bevels past ten
 // times the width, as its default mitre limit does.
-QPen WidePen(const Pen& pen)
+QPen WidePen(const Pen& pen, const QColor& color)
 {
     const Qt::PenCapStyle cap = pen.cap == PenCap::Flat     ? Qt::FlatCap
                                 : pen.cap == PenCap::Square ? Qt::SquareCap
@@ -484,7 +498,7 @@ QPen WidePen(const Pen& pen)
     const Qt::PenJoinStyle join = pen.join == PenJoin::Bevel   ? Qt::BevelJoin
                                   : pen.join == PenJoin::Miter ? Qt::SvgMiterJoin
                                                                : Qt::RoundJoin;
-    QPen wide(ToQColor(pen.color), pen.width, Qt::SolidLine, cap, join);
+    QPen wide(color, pen.width, Qt::SolidLine, cap, join);
     wide.setMiterLimit(10);
     return wide;
 }
@@ -496,11 +510,11 @@ void QtCanvas::PenLine(Point from, Point to, const Pen& pen)
     if (pen.style == PenStyle::Null || IsNoneColor(pen.color))
         return;
     Flush();
-    const QColor color = ToQColor(pen.color);
+    const QColor color = PageColor(pen.color);
     if (pen.width > 1) {
         // Wide pens are solid whatever their style.
         m_painter->save();
-        m_painter->setPen(WidePen(pen));
+        m_painter->setPen(WidePen(pen, PageColor(pen.color)));
         m_painter->drawLine(from.x, from.y, to.x, to.y);
         m_painter->restore();
         return;
@@ -552,11 +566,11 @@ void QtCanvas::Rectangle(const Rect& r)
 namespace {
 
 // The painter's pen for a shape's outline: cosmetic at one pixel, none for the null pen.
-QPen OutlinePen(const Pen& pen)
+QPen OutlinePen(const Pen& pen, const QColor& color)
 {
     if (pen.style == PenStyle::Null || IsNoneColor(pen.color))
         return QPen(Qt::NoPen);
-    return pen.width > 1 ? WidePen(pen) : QPen(ToQColor(pen.color), 0);
+    return pen.width > 1 ? WidePen(pen, color) : QPen(color, 0);
 }
 
 } // namespace
@@ -567,8 +581,8 @@ void QtCanvas::Ellipse(const Rect& r)
         return;
     Flush();
     m_painter->save();
-    m_painter->setPen(OutlinePen(m_pen));
-    m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush)));
+    m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color)));
+    m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush)));
     m_painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
     m_painter->restore();
 }
@@ -582,8 +596,8 @@ void QtCanvas::Polygon(std::span<const Point> points)
     for (const Point& p : points)
         polygon << QPoint(p.x, p.y);
     m_painter->save();
-    m_painter->setPen(OutlinePen(m_pen));
-    m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush)));
+    m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color)));
+    m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush)));
     m_painter->drawPolygon(polygon);
     m_painter->restore();
 }
@@ -618,8 +632,8 @@ void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> c
         for (const Point& p : points.first(size_t(counts[0])))
             polygon << QPoint(p.x, p.y);
         m_painter->save();
-        m_painter->setPen(OutlinePen(m_pen));
-        m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush)));
+        m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color)));
+        m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush)));
         m_painter->drawPolygon(polygon, fill.winding ? Qt::WindingFill : Qt::OddEvenFill);
         m_painter->restore();
         return;
@@ -641,16 +655,16 @@ void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> c
     path.setFillRule(fill.winding ? Qt::WindingFill : Qt::OddEvenFill);
     Flush();
     m_painter->save();
-    m_painter->setPen(OutlinePen(m_pen));
+    m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color)));
     if (!IsNoneColor(m_brush) && fill.hatch >= 0 && !IsNoneColor(fill.hatchBack))
-        m_painter->fillPath(path, ToQColor(fill.hatchBack));
+        m_painter->fillPath(path, PageColor(fill.hatchBack));
     if (fill.pattern && fill.pattern->Width() > 0 && fill.pattern->Height() > 0) {
         QBrush tiles(PictureCache::Shared().Ready(*fill.pattern, kColorNone));
         tiles.setTransform(QTransform::fromTranslate(fill.patternOrigin.x, fill.patternOrigin.y));
         m_painter->setBrush(tiles);
     } else {
         m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush)
-                                                 : QBrush(ToQColor(m_brush), HatchPattern(fill.hatch)));
+                                                 : QBrush(PageColor(m_brush), HatchPattern(fill.hatch)));
     }
     m_painter->drawPath(path);
     m_painter->restore();
@@ -672,7 +686,7 @@ void QtCanvas::Polyline(std::span<const Point> points)
     m_painter->save();
     // A solid one-pixel pen is the painter's cosmetic pen: one call for the whole run instead of a
     // rectangle per pixel step, which is what long diagonal runs cost.
-    m_painter->setPen(m_pen.width <= 1 ? QPen(ToQColor(m_pen.color), 0) : WidePen(m_pen));
+    m_painter->setPen(m_pen.width <= 1 ? QPen(PageColor(m_pen.color), 0) : WidePen(m_pen, PageColor(m_pen.color)));
     m_painter->drawPolyline(polygon);
     m_painter->restore();
 }
@@ -875,14 +889,22 @@ void QtCanvas::TilePicture(const Picture& picture, const Rect& area, Point origi
     m_painter->restore();
 }
 
+QColor QtCanvas::PageColor(Color color) const
+{
+    return ToQColor(m_darkPage ? OnDarkPage(color) : color);
+}
+
 std::unique_ptr<Canvas> QtCanvas::CreateBuffer(int width, int height)
 {
-    return std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY);
+    return CreateFilledBuffer(width, height, kWhite);
 }
 
 std::unique_ptr<Canvas> QtCanvas::CreateFilledBuffer(int width, int height, Color fill)
 {
-    return std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY, fill);
+    auto buffer = std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY, m_darkPage ? OnDarkPage(fill) : fill,
+                                                  m_bufferScale);
+    buffer->SetDarkPage(m_darkPage);
+    return buffer;
 }
 
 void QtCanvas::CopyBuffer(const Canvas& buffer, int x, int y)
@@ -939,9 +961,11 @@ ImagePool& Pool()
 
 } // namespace
 
-QtImageSurface::QtImageSurface(int width, int height, QColor fill)
-    : m_image(Pool().Take({std::clamp(width, 1, 32767), std::clamp(height, 1, 32767)}))
+QtImageSurface::QtImageSurface(int width, int height, QColor fill, double scale)
+    : m_image(Pool().Take({std::clamp(int(std::ceil(width * scale)), 1, 32767),
+                           std::clamp(int(std::ceil(height * scale)), 1, 32767)}))
 {
+    m_image.setDevicePixelRatio(scale);
     m_image.fill(fill);
     m_imagePainter.begin(&m_image);
 }
@@ -957,9 +981,10 @@ QtImageCanvas::QtImageCanvas(int width, int height, int ppiX, int ppiY)
 {
 }
 
-QtImageCanvas::QtImageCanvas(int width, int height, int ppiX, int ppiY, Color fill)
-    : QtImageSurface(width, height, ToQColor(fill)),
-      QtCanvas(m_imagePainter, {m_image.width(), m_image.height()}, ppiX, ppiY)
+QtImageCanvas::QtImageCanvas(int width, int height, int ppiX, int ppiY, Color fill, double scale)
+    : QtImageSurface(width, height, ToQColor(fill), scale),
+      QtCanvas(m_imagePainter, {int(m_image.deviceIndependentSize().width()), int(m_image.deviceIndependentSize().height())},
+               ppiX, ppiY)
 {
 }
 

@@ -67,6 +67,13 @@ public:
     std::unique_ptr<Canvas> CreateBuffer(int width, int height) override;
     void CopyBuffer(const Canvas& buffer, int x, int y) override;
     std::unique_ptr<Canvas> CreateFilledBuffer(int width, int height, Color fill) override;
+    // Device pixels per canvas pixel of the buffers made from now on. A view drawn enlarged
+    // (its painter scaled by SCALE) gets buffers with that many pixels per logical one, so that
+    // text and pictures are drawn at the enlarged size rather than stretched afterwards.
+    void SetBufferScale(double scale) { m_bufferScale = scale; }
+    // A dark page: pure white is drawn in a dark grey and pure black in a light one, here and
+    // on the buffers made from now on; other colours and pictures keep theirs.
+    void SetDarkPage(bool dark) { m_darkPage = dark; }
 
 private:
     friend class CanvasState<QtCanvas>;
@@ -125,6 +132,12 @@ private:
     mutable std::vector<PendingGlyphs> m_pending;
     mutable size_t m_pendingCount = 0; // batches of m_pending waiting to be drawn
     mutable int64_t m_glyphRunCalls = 0;
+    double m_bufferScale = 1.0;
+    bool m_darkPage = false;
+
+protected:
+    // COLOR as drawn on this canvas.
+    QColor PageColor(Color color) const;
 };
 
 // Owns its image (32-bit RGB, white when made unless another fill is given) and the painter on
@@ -133,7 +146,8 @@ private:
 // allocation and a paint engine before anything is drawn.
 class QtImageSurface {
 protected:
-    QtImageSurface(int width, int height, QColor fill);
+    // SCALE is the image's device pixel ratio: WIDTH x HEIGHT logical pixels.
+    QtImageSurface(int width, int height, QColor fill, double scale = 1.0);
     ~QtImageSurface();
     QImage m_image;
     QPainter m_imagePainter;
@@ -142,7 +156,7 @@ protected:
 class QtImageCanvas : private QtImageSurface, public QtCanvas {
 public:
     QtImageCanvas(int width, int height, int ppiX = 96, int ppiY = 96);
-    QtImageCanvas(int width, int height, int ppiX, int ppiY, Color fill);
+    QtImageCanvas(int width, int height, int ppiX, int ppiY, Color fill, double scale = 1.0);
     // The pixels drawn so far (the painter stays active; read, do not keep painting on a copy).
     const QImage& Image() const
     {

@@ -3,6 +3,9 @@
 // snapshots, and what plain-text copy takes from a comparison.
 #include "app/main_window.h"
 
+#include "app/change_overview.h"
+#include "app/comparison_label.h"
+
 #include "app/vellum_snapshot_view.h"
 #include "platform/codepage.h"
 #include "tests/platform/temp_folder.h"
@@ -10,7 +13,9 @@
 #include "vellum/export/text_writer.h"
 #include "window_test_util.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -18,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace wenlocke {
@@ -127,12 +133,13 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     EXPECT_TRUE(window.viewMenu->actions().contains(window.compareWithPreviousAction));
     EXPECT_EQ(window.compareWithPreviousAction->text(), U("与上一个版本比较"));
     QTest::keyClick(window.snapshotView->Widget(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) + U(" 比较：正在比较……）"));
+    EXPECT_EQ(window.StatusText(), U("旧：") + Row(0) + U("  新：") + Row(1) + U("（正在比较……）"));
     WaitForComparison();
     ASSERT_TRUE(window.Comparing());
-    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(0) +
-                                       U(" 比较：+43 \u221217 个字符，图片、表格等 +2 \u22121 项，移动 1 段）"))
-        << window.statusLabel->text().toStdString();
+    const QString label = U("旧：") + Row(0) + U("  新：") + Row(1) +
+                          U("（+43 \u221217 个字符，图片、表格等 +2 \u22121 项，移动 1 段）");
+    EXPECT_EQ(window.StatusText(), label);
+    EXPECT_EQ(window.statusLabel->toolTip(), label);
     // The moved paragraph's old place is struck too; the old picture is shown as itself, and the
     // table's changed cell is marked inside it.
     EXPECT_EQ(StruckText(), "台|brown|第一段：先说结论。");
@@ -142,17 +149,35 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     EXPECT_GT(Data().CountItems(), plainItems);
     EXPECT_GT(Data().DrawItems().Count(), 0);
 
-    // F7 selects the first change: plain text leaves the deleted 台 out.
-    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7);
+    // Entering selects the first change: plain text leaves the deleted 台 out. F7 and Shift+F7
+    // step on, counting, and say when they come round.
+    const int count = window.ChangeCount();
+    ASSERT_GT(count, 2);
+    const auto counter = [&](int at, const char* notice) {
+        return U("第 ") + QString::number(at) + "/" + QString::number(count) + U(" 处修改") + U(notice);
+    };
     EXPECT_EQ(SelectedPlainText(), "臺");
-    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7);
+    EXPECT_EQ(window.changeCounter->text(), counter(1, ""));
+    QWidget* view = window.snapshotView->Widget();
+    QTest::keyClick(view, Qt::Key_F7);
     EXPECT_EQ(SelectedPlainText(), "red");
-    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_EQ(window.changeCounter->text(), counter(2, ""));
+    QTest::keyClick(view, Qt::Key_F7, Qt::ShiftModifier);
     EXPECT_EQ(SelectedPlainText(), "臺");
-    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7, Qt::ShiftModifier); // wraps to the last
+    QTest::keyClick(view, Qt::Key_F7, Qt::ShiftModifier); // comes round to the last
     // The last change is the new paragraph; the table's changed cell is a change of its own.
     EXPECT_TRUE(SelectedPlainText().ends_with("新加的一段：[方括号] {花括号} \\ 反斜杠。")) << SelectedPlainText();
     EXPECT_EQ(SelectedPlainText().find("6 元"), std::string::npos) << SelectedPlainText();
+    EXPECT_EQ(window.changeCounter->text(), counter(count, "  已回到最后一处"));
+    QTest::keyClick(view, Qt::Key_F7); // and round to the first
+    EXPECT_EQ(SelectedPlainText(), "臺");
+    EXPECT_EQ(window.changeCounter->text(), counter(1, "  已回到第一处"));
+    // The selected change lies inside the view.
+    const vellum::DrawPosition at = Data().ItemToDrawPosition(Data().GetSelectionInItems(true).start);
+    ASSERT_TRUE(at.Valid());
+    const auto& line = Data().DrawItems()[at.drawItemNo];
+    EXPECT_GE(line.Top, Data().GetVScrollPos());
+    EXPECT_LE(line.Top + line.Height, Data().GetVScrollPos() + Data().GetClientHeight());
 
     // Escape shows the open snapshot again, unmarked.
     QTest::keyClick(window.snapshotView->Widget(), Qt::Key_Escape);
@@ -171,9 +196,7 @@ TEST_F(CompareWindowTest, RowEntryOrdersOlderBeforeNewerAndSameSaysSo)
     // The row chosen in the list is newer than the open one: the open one is the older side.
     window.CompareWithRow(2);
     WaitForComparison();
-    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(1) + U("（与 ") + Row(2) +
-                                       U(" 比较：+1 \u221210 个字符，格式 1 处）"))
-        << window.statusLabel->text().toStdString();
+    EXPECT_EQ(window.StatusText(), U("旧：") + Row(1) + U("  新：") + Row(2) + U("（+1 \u221210 个字符，格式 1 处）"));
     EXPECT_EQ(StruckText(), "第二段：再讲原因。");
     // The open row itself is no comparison.
     window.snapshotList->setCurrentRow(3);
@@ -181,7 +204,8 @@ TEST_F(CompareWindowTest, RowEntryOrdersOlderBeforeNewerAndSameSaysSo)
     EXPECT_FALSE(window.Comparing());
     window.CompareWithRow(2);
     WaitForComparison();
-    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(3) + U("（与 ") + Row(2) + U(" 比较：内容相同）"));
+    EXPECT_EQ(window.StatusText(), U("旧：") + Row(2) + U("  新：") + Row(3) + U("（内容相同）"));
+    EXPECT_EQ(window.changeCounter->text(), QString());
     QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7);
     EXPECT_FALSE(Data().SelectionExists(false, true));
     // A new choice cancels a comparison still running: its result never shows.
@@ -200,10 +224,294 @@ TEST_F(CompareWindowTest, RowEntryOrdersOlderBeforeNewerAndSameSaysSo)
     window.snapshotList->setCurrentRow(0);
     EXPECT_FALSE(window.Comparing());
     EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(0));
-    // The first row has no earlier one to compare with.
+    // The first row has no earlier one to compare with, and the window says so.
     window.CompareWithPrevious();
     EXPECT_FALSE(window.Comparing());
+    EXPECT_EQ(window.changeCounter->text(), U("这是最早的版本"));
     EXPECT_TRUE(m_sink.errors.empty());
+}
+
+// A right click on another row offers it for comparison without opening it; the older row is
+// always the old side, and 交换新旧 turns the two round.
+TEST_F(CompareWindowTest, RowMenuComparesTheRowUnderThePointer)
+{
+    MainWindow& window = *m_window;
+    const struct {
+        int open;
+        int clicked;
+        bool offered;
+        int older;
+        int newer;
+    } cases[] = {
+        {1, 3, true, 1, 3},
+        {2, 0, true, 0, 2},
+        {2, 2, false, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        window.snapshotList->setCurrentRow(c.open);
+        QWidget* rows = window.snapshotList->viewport();
+        const QPoint at = window.snapshotList->visualItemRect(window.snapshotList->item(c.clicked)).center();
+        QTest::mouseClick(rows, Qt::RightButton, Qt::NoModifier, at);
+        EXPECT_EQ(window.snapshotList->currentRow(), c.open);
+        EXPECT_TRUE(window.snapshotMenu->isVisible());
+        EXPECT_EQ(window.compareWithOpenAction->isEnabled(), c.offered);
+        window.snapshotMenu->hide();
+        if (!c.offered)
+            continue;
+        window.compareWithOpenAction->trigger();
+        WaitForComparison();
+        ASSERT_TRUE(window.Comparing());
+        EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(c.older) + U("  新：") + Row(c.newer) + U("（")))
+            << window.StatusText().toStdString();
+        window.swapSidesAction->trigger();
+        WaitForComparison();
+        EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(c.newer) + U("  新：") + Row(c.older) + U("（")))
+            << window.StatusText().toStdString();
+    }
+    // A left click still opens the row.
+    const QPoint at = window.snapshotList->visualItemRect(window.snapshotList->item(0)).center();
+    QTest::mouseClick(window.snapshotList->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(window.snapshotList->currentRow(), 0);
+    EXPECT_FALSE(window.Comparing());
+    EXPECT_TRUE(m_sink.errors.empty());
+}
+
+// The view's menu holds the comparison's entries with their keys, while a comparison is shown.
+TEST_F(CompareWindowTest, ViewMenuHoldsTheComparisonEntriesWithTheirKeys)
+{
+    MainWindow& window = *m_window;
+    window.snapshotList->setCurrentRow(1);
+    const struct {
+        QAction* action;
+        const char* caption;
+        QKeySequence key;
+        bool always;
+    } entries[] = {
+        {window.compareWithPreviousAction, "与上一个版本比较", QKeySequence(Qt::CTRL | Qt::Key_D), true},
+        {window.nextChangeAction, "下一处修改", QKeySequence(Qt::Key_F7), false},
+        {window.previousChangeAction, "上一处修改", QKeySequence(Qt::SHIFT | Qt::Key_F7), false},
+        {window.swapSidesAction, "交换新旧", QKeySequence(), false},
+        {window.leaveComparisonAction, "退出比较", QKeySequence(Qt::Key_Escape), false},
+    };
+    for (bool comparing : {false, true}) {
+        if (comparing) {
+            window.CompareWithPrevious();
+            WaitForComparison();
+        }
+        for (const auto& e : entries) {
+            SCOPED_TRACE(e.caption);
+            EXPECT_TRUE(window.viewMenu->actions().contains(e.action));
+            EXPECT_EQ(e.action->text(), U(e.caption));
+            EXPECT_EQ(e.action->shortcut(), e.key);
+            EXPECT_EQ(e.action->isVisible(), e.always || comparing);
+        }
+    }
+}
+
+// The label names both sides in full where there is room; where there is not, the names give way
+// before the counts, its tooltip keeps the whole text, and the counter stays beside it.
+TEST_F(CompareWindowTest, LabelKeepsItsCountsAtEveryWidth)
+{
+    MainWindow& window = *m_window;
+    window.snapshotList->setCurrentRow(1);
+    window.CompareWithPrevious();
+    WaitForComparison();
+    const QString whole = window.StatusText();
+    for (int width : {1280, 1024, 800}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 700);
+        QApplication::processEvents();
+        const QRect view = window.snapshotView->Widget()->geometry();
+        const QRect label = window.statusLabel->geometry();
+        const QRect counter = window.changeCounter->geometry();
+        EXPECT_EQ(window.statusLabel->toolTip(), whole);
+        EXPECT_TRUE(window.changeCounter->isVisible());
+        EXPECT_LT(label.right(), counter.left());
+        EXPECT_LE(counter.right(), view.right());
+        EXPECT_LE(QFontMetrics(window.statusLabel->font()).horizontalAdvance(window.statusLabel->text()),
+                  label.width());
+        // The counts are there, in full or short form.
+        EXPECT_TRUE(window.statusLabel->text().contains(U("+43 \u221217"))) << window.statusLabel->text().toStdString();
+        EXPECT_TRUE(window.statusLabel->text().contains(U("+2 \u22121"))) << window.statusLabel->text().toStdString();
+    }
+}
+
+TEST(ComparisonLabel, NamesGiveWayFirstThenTheWordsThenTheEnd)
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const ComparisonLabel label{U("2024年03月21日 09点00分00秒 保存的"), U("2024年03月21日 10点00分00秒 保存的"),
+                                U("+49 \u221223 个字符，图片、表格等 +3 \u22122 项"), U("+49 \u221223，图表 +3 \u22122")};
+    const QString whole = ComparisonLabelText(label);
+    const auto width = [&](const QString& state) {
+        return metrics.horizontalAdvance(U("旧：…09点00分00秒…  新：…10点00分00秒…（") + state + U("）"));
+    };
+    const struct {
+        int width;
+        bool wholeNames;
+        bool longState;
+        bool cut; // ends in an ellipsis
+    } cases[] = {
+        {metrics.horizontalAdvance(whole), true, true, false},
+        {width(label.state), false, true, false},
+        {width(label.shortState), false, false, false},
+        {60, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const QString shown = FitComparisonLabel(label, metrics, c.width);
+        EXPECT_LE(metrics.horizontalAdvance(shown), c.width);
+        EXPECT_EQ(shown.contains(label.older), c.wholeNames) << shown.toStdString();
+        EXPECT_EQ(shown.contains(label.state), c.longState) << shown.toStdString();
+        EXPECT_EQ(LabelCut(shown), c.cut) << shown.toStdString();
+        if (!c.cut) {
+            // The times that tell the two apart stay, and the counts.
+            EXPECT_TRUE(shown.contains(U("09点00分00秒")) && shown.contains(U("10点00分00秒"))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(label.shortState) || shown.contains(label.state));
+        }
+    }
+}
+
+// Up and Down in the snapshot list while comparing show each row compared with the one before;
+// the first row has none, so it opens plainly and the window says why.
+TEST_F(CompareWindowTest, UpAndDownKeepComparing)
+{
+    MainWindow& window = *m_window;
+    window.snapshotList->setCurrentRow(1);
+    window.CompareWithPrevious();
+    WaitForComparison();
+    const struct {
+        Qt::Key key;
+        int row;
+        bool comparing;
+    } steps[] = {
+        {Qt::Key_Down, 2, true}, {Qt::Key_Down, 3, true}, {Qt::Key_Up, 2, true}, {Qt::Key_Up, 1, true},
+        {Qt::Key_Up, 0, false},
+    };
+    window.snapshotList->setFocus();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.row);
+        QTest::keyClick(window.snapshotList, s.key);
+        WaitForComparison();
+        EXPECT_EQ(window.snapshotList->currentRow(), s.row);
+        EXPECT_EQ(window.Comparing(), s.comparing);
+        if (s.comparing) {
+            EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(s.row - 1) + U("  新：") + Row(s.row) + U("（")));
+        } else {
+            EXPECT_EQ(window.changeCounter->text(), U("这是最早的版本"));
+        }
+    }
+    // Once out of the comparison, the keys only open rows.
+    QTest::keyClick(window.snapshotList, Qt::Key_Down);
+    EXPECT_FALSE(window.ComparisonRunning());
+    EXPECT_EQ(window.StatusText(), U("现在打开的文档是：") + Row(1));
+    EXPECT_TRUE(m_sink.errors.empty());
+}
+
+// The entry point for a hit found elsewhere: a row compared with the one before, with the change
+// holding a text offset of the newer snapshot selected.
+TEST_F(CompareWindowTest, CompareRowWithPreviousSelectsTheChangeAtAnOffset)
+{
+    MainWindow& window = *m_window;
+    window.CompareRowWithPrevious(1);
+    WaitForComparison();
+    ASSERT_TRUE(window.Comparing());
+    EXPECT_EQ(window.snapshotList->currentRow(), 1);
+    EXPECT_EQ(window.CurrentChange(), 0);
+    const int count = window.ChangeCount();
+    auto& view = dynamic_cast<VellumSnapshotView&>(*window.snapshotView);
+    for (int index : {count - 1, 1}) {
+        SCOPED_TRACE(index);
+        const uint32_t offset = view.Comparison().Change(index).newerOffset;
+        window.CompareRowWithPrevious(1, offset);
+        WaitForComparison();
+        EXPECT_EQ(window.CurrentChange(), index);
+        EXPECT_EQ(window.changeCounter->text(),
+                  U("第 ") + QString::number(index + 1) + "/" + QString::number(count) + U(" 处修改"));
+    }
+}
+
+// The overview beside the scroll bar: a tick per change, down the document in order, each half
+// telling what the change did; a click on a tick selects its change.
+TEST_F(CompareWindowTest, OverviewTicksFollowTheChangesAndChooseThem)
+{
+    MainWindow& window = *m_window;
+    window.snapshotList->setCurrentRow(2);
+    EXPECT_FALSE(window.changeOverview->isVisible());
+    window.CompareWithRow(1);
+    WaitForComparison();
+    ASSERT_TRUE(window.changeOverview->isVisible());
+    const QRect view = window.snapshotView->Widget()->geometry();
+    const QRect strip = window.changeOverview->geometry();
+    EXPECT_EQ(strip.left(), view.right() + 1);
+    EXPECT_EQ(strip.top(), view.top());
+    const auto& ticks = window.changeOverview->Ticks();
+    ASSERT_EQ(static_cast<int>(ticks.size()), window.ChangeCount());
+    // Rows 1 and 2 differ by "+1 −10": a paragraph went and one character came.
+    std::string kinds;
+    using Kind = vellum::OverviewTick::Kind;
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_EQ(ticks[i].index, static_cast<int>(i));
+        if (i > 0) {
+            EXPECT_GE(ticks[i].at, ticks[i - 1].at);
+        }
+        kinds += ticks[i].kind == Kind::Inserted ? "+" : ticks[i].kind == Kind::Deleted ? "-"
+                                                     : ticks[i].kind == Kind::Replaced  ? "~" : "?";
+    }
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), '?'), 0) << kinds;
+    EXPECT_NE(kinds.find('-'), std::string::npos) << kinds;
+    // The tick of change I sits where its line stands in the document.
+    const ChangeOverview& overview = *window.changeOverview;
+    const auto& draw = Data().DrawItems();
+    for (const auto& tick : ticks) {
+        const vellum::DrawPosition at = Data().ItemToDrawPosition(
+            dynamic_cast<VellumSnapshotView&>(*window.snapshotView).Comparison().Change(tick.index).start);
+        ASSERT_TRUE(at.Valid());
+        const int height = std::max(Data().DocumentHeight(), Data().GetClientHeight());
+        EXPECT_DOUBLE_EQ(tick.at, double(draw[at.drawItemNo].Top) / height);
+        EXPECT_NEAR(overview.TickY(tick.at), draw[at.drawItemNo].Top * overview.height() / height, 3);
+    }
+    // Clicking each tick from the last to the first selects its change (the first of those on
+    // the same row).
+    for (auto tick = ticks.rbegin(); tick != ticks.rend(); ++tick) {
+        QTest::mouseClick(window.changeOverview, Qt::LeftButton, Qt::NoModifier, QPoint(2, overview.TickY(tick->at) + 1));
+        ASSERT_GE(window.CurrentChange(), 0);
+        EXPECT_EQ(overview.TickY(ticks[window.CurrentChange()].at), overview.TickY(tick->at));
+        EXPECT_LE(window.CurrentChange(), tick->index);
+    }
+    // Leaving gives the view its width back.
+    window.LeaveComparison();
+    EXPECT_FALSE(window.changeOverview->isVisible());
+    EXPECT_EQ(window.snapshotView->Widget()->geometry().right(), strip.right());
+}
+
+// Review keeps the paragraph that was at the top of the view at the top, in each comparison.
+TEST_F(CompareWindowTest, ReviewKeepsTheTopParagraph)
+{
+    MainWindow& window = *m_window;
+    window.resize(800, 330);
+    QApplication::processEvents();
+    window.snapshotList->setCurrentRow(1);
+    window.CompareWithPrevious();
+    WaitForComparison();
+    auto& view = dynamic_cast<VellumSnapshotView&>(*window.snapshotView);
+    // A paragraph halfway down the document, at the top of the view.
+    const int32_t middle = Data().CountItems() / 2;
+    const vellum::DrawPosition at = Data().ItemToDrawPosition({middle, 1});
+    ASSERT_TRUE(at.Valid());
+    Data().ScrollToY(Data().DrawItems()[at.drawItemNo].Top);
+    ASSERT_GT(Data().GetVScrollPos(), 0) << "the view must be shorter than the document";
+    const SnapshotView::Anchor before = view.TopAnchor();
+    ASSERT_FALSE(before.text.empty());
+    window.snapshotList->setFocus();
+    QTest::keyClick(window.snapshotList, Qt::Key_Down);
+    WaitForComparison();
+    ASSERT_TRUE(window.Comparing());
+    EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(1) + U("  新：") + Row(2)));
+    EXPECT_EQ(view.TopAnchor().text, before.text);
+    EXPECT_GT(Data().GetVScrollPos(), 0);
 }
 
 } // namespace

@@ -84,6 +84,18 @@ protected:
         if (const char* folder = std::getenv("WENLOCKE_FIND_SHOTS"))
             widget.grab().save(QString::fromUtf8(folder) + '/' + name, "PNG");
     }
+    // The first line of the selection lies wholly inside the part of the view that shows.
+    bool SelectionShows() const
+    {
+        const vellum::DrawPosition at = Data().ItemToDrawPosition(Data().GetSelectionInItems(true).start);
+        if (!at.Valid())
+            return false;
+        const auto& line = Data().DrawItems()[at.drawItemNo];
+        const QRect view = m_window->snapshotView->Widget()->geometry();
+        return line.Top >= Data().GetVScrollPos() &&
+               line.Top + line.Height <= Data().GetVScrollPos() + Data().GetClientHeight() &&
+               !view.intersects(m_window->findBar->geometry());
+    }
     void SearchAndWait(const char* text, int scope)
     {
         HistorySearch& search = *m_window->historySearch;
@@ -108,9 +120,9 @@ TEST_F(FindWindowTest, FindBarKeysCountAndHighlights)
     QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(bar.isVisible());
     EXPECT_TRUE(bar.Field()->hasFocus());
-    // The bar lies over the view's bottom edge.
+    // The bar takes the bottom of the view's place: the view ends just above it.
     const QRect view = m_window->snapshotView->Widget()->geometry();
-    EXPECT_EQ(bar.geometry().bottom(), view.bottom());
+    EXPECT_EQ(bar.geometry().top(), view.bottom() + 1);
     EXPECT_EQ(bar.geometry().width(), view.width());
     bar.Field()->insert(U("超市")); // as an input method commits it
     EXPECT_EQ(bar.CountLabel()->text(), "1/3");
@@ -224,6 +236,27 @@ TEST_F(FindWindowTest, HistorySearchScopeAndCancel)
     // Closing the window while a search runs stops its workers cleanly.
     search.Start();
     m_window.reset();
+}
+
+// In a short window every match F3 reaches shows above the bar, the last lines of the view
+// included, and closing the bar gives the view its height back.
+TEST_F(FindWindowTest, MatchesNeverLieUnderTheBar)
+{
+    m_window->resize(800, 560);
+    QApplication::processEvents();
+    const QRect whole = m_window->snapshotView->Widget()->geometry();
+    Choose(0, 0, 4);
+    FindBar& bar = *m_window->findBar;
+    bar.Open(QStringLiteral("\uFF0C")); // every comma
+    const int count = static_cast<int>(bar.Finder().Matches().size());
+    ASSERT_GT(count, 5);
+    for (int step = 0; step < count; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(SelectionShows()) << Selection();
+        bar.FindNext();
+    }
+    bar.Close();
+    EXPECT_EQ(m_window->snapshotView->Widget()->geometry(), whole);
 }
 
 } // namespace

@@ -41,10 +41,18 @@ public:
         onSelection = std::move(selectionChanged);
     }
 
+    void SetZoom(double z) override { zoom = z; }
+    void SetDarkPage(bool dark) override { darkPage = dark; }
+    int ScrollTop() const override { return scrollTop; }
+    void ScrollToTop(int top) override { scrollTop = top; }
+
     // The file of the last LoadRvfFile since the last ClearDocument; empty when none.
     const std::string& LoadedPath() const { return m_loadedPath; }
     std::vector<std::string> calls;
     bool selected = false;
+    double zoom = 1.0;
+    int scrollTop = 0;
+    bool darkPage = false;
     std::function<void()> onSelection;
 
 private:

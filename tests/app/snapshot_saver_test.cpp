@@ -118,7 +118,10 @@ TEST_F(SnapshotSaverTest, MenuEntryAndCtrlS)
     QAction* save = m_window->saver->SaveAction;
     EXPECT_EQ(save->text(), QString::fromUtf8("另存为…"));
     EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    EXPECT_EQ(m_window->viewMenu->actions().back(), save);
+    // The last entry on the snapshot; only the page's look (深色页面) follows, after a separator.
+    const QList<QAction*> entries = m_window->viewMenu->actions();
+    ASSERT_GE(entries.size(), 3);
+    EXPECT_EQ(entries[entries.size() - 3], save);
     // Nothing open: greyed in the menu, and Ctrl+S asks for nothing.
     emit m_window->viewMenu->aboutToShow();
     EXPECT_FALSE(save->isEnabled());

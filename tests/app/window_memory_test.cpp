@@ -41,6 +41,38 @@ TEST(WindowMemoryTest, RoundTrip)
     EXPECT_EQ(read->snapshotRow, memory.snapshotRow);
 }
 
+TEST(WindowMemoryTest, ScrollPlaceAndZoomRoundTripAndOddValuesAreBounded)
+{
+    platform::testing::TempFolder folder;
+    const std::string path = folder / "wenlocke.conf";
+    struct Case {
+        std::string zoomLine; // as a hand-edited file may hold it
+        std::string scrollLine;
+        int zoom;
+        int scroll;
+    };
+    const Case cases[] = {
+        {"zoom=150", "scroll=4321", 150, 4321},
+        {"zoom=1000", "scroll=-7", 400, 0},
+        {"zoom=10", "scroll=12", 50, 12},
+        {"zoom=abc", "scroll=x", 100, 0},
+        {"", "", 100, 0},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(path, "[wenlocke]\nformat=1\n[view]\n" + c.zoomLine + "\n[place]\n" + c.scrollLine + "\n");
+        QString reason;
+        const std::optional<WindowMemory> read = ReadWindowMemory(QString::fromStdString(path), &reason);
+        ASSERT_TRUE(read) << c.zoomLine << " " << reason.toStdString();
+        EXPECT_EQ(read->zoomPercent, c.zoom) << c.zoomLine;
+        EXPECT_EQ(read->scrollTop, c.scroll) << c.scrollLine;
+        ASSERT_TRUE(WriteWindowMemory(QString::fromStdString(path), *read));
+        const std::optional<WindowMemory> again = ReadWindowMemory(QString::fromStdString(path), &reason);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->zoomPercent, c.zoom) << c.zoomLine;
+        EXPECT_EQ(again->scrollTop, c.scroll) << c.scrollLine;
+    }
+}
+
 TEST(WindowMemoryTest, MissingFileIsAnEmptyMemory)
 {
     platform::testing::TempFolder folder;

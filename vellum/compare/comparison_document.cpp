@@ -16,11 +16,10 @@
 namespace vellum::compare {
 namespace {
 
-// Struck-out dark red for deleted runs, pale green behind inserted ones (colours are 0x00BBGGRR).
-constexpr platform::Color kDeletedColor = 0x000000C0;
-constexpr platform::Color kInsertedBack = 0x00C8F0C8;
-// A darker green for the frame of an added item, which must stand out against a picture.
-constexpr platform::Color kAddedFrame = 0x0000A000;
+constexpr MarkPalette kPalette{};
+constexpr platform::Color kDeletedColor = kPalette.deletedText;
+constexpr platform::Color kInsertedBack = kPalette.insertedBack;
+constexpr platform::Color kAddedFrame = kPalette.addedFrame;
 constexpr int kAddedFrameWidth = 2;
 // Violet for moves: the struck text of the old place, the background of the new one, and the
 // margin badge.
@@ -178,7 +177,14 @@ private:
             copy.Style.Include(fsStrikeOut);
             copy.Color = mark == Mark::Deleted ? kDeletedColor : kMovedAwayColor;
         } else {
+            // The line under inserted text carries the mark where the background's tint is lost
+            // (greyscale, colour-blind readers, a selection over it); moved text has its own tint.
             copy.BackColor = mark == Mark::Inserted ? kInsertedBack : kMovedBack;
+            if (mark == Mark::Inserted) {
+                copy.Style.Include(fsUnderline);
+                copy.UnderlineType = rvutThick;
+                copy.UnderlineColor = kPalette.insertedLine;
+            }
         }
         copy.NextStyleNo = -1;
         slot = m_style.TextStyles().Count() - 1;
@@ -219,7 +225,7 @@ private:
     {
         while (m_nextHunk < m_c.hunks.size() && m_c.hunks[m_nextHunk].newBegin <= pos) {
             const Hunk& hunk = m_c.hunks[m_nextHunk++];
-            m_changes.push_back({NextStart(), {}});
+            m_changes.push_back({NextStart(), {}, hunk.oldEnd - hunk.oldBegin, hunk.newEnd - hunk.newBegin, hunk.newBegin});
             m_openHunks.push_back(&hunk);
             m_putBackMark = IsMove(&hunk) ? Mark::MovedAway : Mark::Deleted;
             PutBack(hunk.oldBegin, hunk.oldEnd);
@@ -384,8 +390,8 @@ private:
         Emit(std::move(copy), source.Text);
         const size_t end = match.firstHunk + match.hunks.size();
         while (m_nextHunk < end && m_nextHunk < m_c.hunks.size()) {
-            ++m_nextHunk;
-            m_changes.push_back({{index, 0}, {index, 1}});
+            const Hunk& hunk = m_c.hunks[m_nextHunk++];
+            m_changes.push_back({{index, 0}, {index, 1}, hunk.oldEnd - hunk.oldBegin, hunk.newEnd - hunk.newBegin, hunk.newBegin});
         }
         auto& placed = static_cast<TRVTableItemInfo&>(*m_target.ItemAt(index));
         for (int32_t r = 0; r < placed.RowCount(); ++r)

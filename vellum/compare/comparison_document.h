@@ -8,6 +8,7 @@
 
 #include "vellum/compare/snapshot_compare.h"
 #include "vellum/layout/selection.h"
+#include "platform/color.h"
 
 #include <vector>
 
@@ -24,12 +25,27 @@ namespace vellum::compare {
 
 // What a change is: text deleted or inserted, or one end of a moved run of paragraphs.
 enum class ChangeKind : uint8_t { Text, Moved, Format };
+// The colours a comparison is marked with (0x00BBGGRR). Deleted runs are struck out in
+// deletedText; inserted ones lie on insertedBack with a thick insertedLine under them; added
+// pictures, tables and other items are framed in addedFrame. Each ink keeps a luminance contrast
+// of at least 3:1 against a white page, so the marks survive greyscale.
+struct MarkPalette {
+    platform::Color deletedText = 0x000000C0;  // dark red
+    platform::Color insertedBack = 0x00C8F0C8; // pale green
+    platform::Color insertedLine = 0x00007000; // dark green
+    platform::Color addedFrame = 0x0000A000;   // green
+};
 
 // Where one hunk stands in the comparison document, from its first character to after its
 // last (deleted runs first, then the inserted ones).
 struct MarkedChange {
     ItemPosition start;
     ItemPosition end;
+    // How many characters of the older text it took out and of the newer text it put in, and
+    // where it stands in the newer text (UTF-16 units, a line feed per paragraph).
+    uint32_t deletedChars = 0;
+    uint32_t insertedChars = 0;
+    uint32_t newerOffset = 0;
     int32_t otherEnd = -1; // a move's other end: its index among the changes
     ChangeKind kind = ChangeKind::Text;
 };

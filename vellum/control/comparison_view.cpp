@@ -77,4 +77,33 @@ bool ComparisonView::SelectChange(int index)
     return true;
 }
 
+double OverviewPosition(const TCustomRVFormattedData& data, ItemPosition pos)
+{
+    if (pos.itemNo < 0 || pos.itemNo >= data.CountItems() || data.DocumentHeight() <= 0)
+        return -1;
+    const DrawPosition at = data.ItemToDrawPosition(pos);
+    if (!at.Valid())
+        return -1;
+    // A document shorter than the view keeps its ticks beside its lines.
+    const int32_t top = data.DrawItems()[static_cast<size_t>(at.drawItemNo)].Top;
+    const int32_t height = std::max(data.DocumentHeight(), data.GetClientHeight());
+    return std::clamp(static_cast<double>(top) / height, 0.0, 1.0);
+}
+
+std::vector<OverviewTick> ComparisonView::ChangeTicks() const
+{
+    std::vector<OverviewTick> ticks;
+    for (int index = 0; index < ChangeCount(); ++index) {
+        const compare::MarkedChange& change = Change(index);
+        const double at = OverviewPosition(m_view.RVData(), change.start);
+        if (at < 0)
+            continue;
+        using Kind = OverviewTick::Kind;
+        const Kind kind = change.insertedChars > 0 ? (change.deletedChars > 0 ? Kind::Replaced : Kind::Inserted)
+                                                   : (change.deletedChars > 0 ? Kind::Deleted : Kind::Other);
+        ticks.push_back({at, kind, index});
+    }
+    return ticks;
+}
+
 } // namespace vellum

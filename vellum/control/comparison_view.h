@@ -5,13 +5,28 @@
 
 #include "vellum/compare/comparison_document.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace vellum {
 
 class TCustomRVData;
+class TCustomRVFormattedData;
 class TCustomVellum;
 class TRVStyle;
+
+// A mark of the overview beside the scroll bar: where a change or a match stands down the laid-out
+// document, from 0 (its top) to 1 (its bottom), and what it is.
+struct OverviewTick {
+    enum class Kind : uint8_t { Inserted, Deleted, Replaced, Other, Match, CurrentMatch };
+    double at = 0;
+    Kind kind = Kind::Other;
+    int index = -1; // the change's or the match's number
+};
+
+// Where POS of DATA, a laid-out document, stands from 0 to 1 of the document's height, or of the
+// view's where that is greater; -1 when it is not laid out.
+double OverviewPosition(const TCustomRVFormattedData& data, ItemPosition pos);
 
 class ComparisonView {
 public:
@@ -37,6 +52,8 @@ public:
     // view (as far as the document's ends allow). False, and nothing changes, when there is no
     // such change.
     bool SelectChange(int index);
+    // A tick per laid-out change, in change order.
+    std::vector<OverviewTick> ChangeTicks() const;
 
 private:
     void RemoveHooks();

@@ -61,7 +61,11 @@ private:
 
     // Text runs (text_run_painter.cpp).
     void PaintTextRun(int32_t drawItemNo, const TCustomRVItemInfo& item);
+    // ALL: every highlight of the piece; otherwise only those over a run with a background of
+    // its own, which hid them, drawn again with the text over them and that background left out.
     void PaintHighlights(int32_t drawItemNo);
+    void PaintHighlightsOverBackground(int32_t drawItemNo, const TCustomRVItemInfo& item, int32_t styleNo,
+                                       TRVTextDrawStates states);
     void FillHighlight(int32_t drawItemNo, int32_t fromOffset, int32_t toOffset, bool current);
     void ApplyRunStyle(int32_t styleNo, const TCustomRVItemInfo& item);
     std::string RawPart(int32_t drawItemNo, const TCustomRVItemInfo& item, int32_t firstChar,
@@ -92,6 +96,7 @@ private:
     bool m_showCheckpoints = false;
     bool m_showPageBreaks = false;
     int32_t m_appliedStyleNo = -1; // -1: the canvas font is not a text style's
+    bool m_clearBack = false;      // the text part being drawn leaves its background out
     int32_t m_lastTextStyleNo = -1;
     // The selection band of the current line in canvas coordinates; empty outside line scope.
     int32_t m_bandTop = 0;

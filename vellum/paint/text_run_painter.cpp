@@ -87,6 +87,7 @@ void DocumentPainter::PaintTextRun(int32_t no, const TCustomRVItemInfo& item)
         DrawPart(no, item, styleNo, 1, d.TextLength, selectedStates);
     } else {
         DrawPart(no, item, styleNo, 1, d.TextLength, states);
+        PaintHighlightsOverBackground(no, item, styleNo, states);
         if (selected.Any())
             DrawPart(no, item, styleNo, selected.first, selected.last, selectedStates);
     }
@@ -111,6 +112,10 @@ void DocumentPainter::DrawPart(int32_t no, const TCustomRVItemInfo& item, int32_
         return;
     // 3. Colours for the draw state.
     m_style.ApplyStyleColor(m_canvas, styleNo, rvcmColor, m_args.printing, states);
+    if (m_clearBack) {
+        m_canvas.SetBrush(clNone);
+        m_canvas.SetTextBackground(clNone);
+    }
     // 4. The gap belongs to the part that begins the draw item; a later part moves right by it.
     StyleTextPart part;
     part.text = text;
@@ -184,6 +189,31 @@ void DocumentPainter::PaintHighlights(int32_t no)
         const ItemPosition to = Before(pieceEnd, range->end) ? pieceEnd : range->end;
         if (Before(from, to))
             FillHighlight(no, from.offset, to.offset, range->current);
+    }
+}
+
+// A run with a background of its own (an inserted run of a comparison) painted over the
+// highlights under it: they are filled again and their characters drawn on them.
+void DocumentPainter::PaintHighlightsOverBackground(int32_t no, const TCustomRVItemInfo& item, int32_t styleNo,
+                                                    TRVTextDrawStates states)
+{
+    const std::vector<HighlightRange>& ranges = m_data.Highlights();
+    if (ranges.empty() || m_args.printing || m_style.TextStyles()[styleNo].BackColor == clNone)
+        return;
+    const TRVDrawLineInfo& d = m_data.DrawItems()[no];
+    const ItemPosition pieceStart{d.ItemNo, d.TextStart};
+    const ItemPosition pieceEnd{d.ItemNo, d.TextStart + d.TextLength};
+    auto range = std::upper_bound(ranges.begin(), ranges.end(), pieceStart,
+                                  [](const ItemPosition& pos, const HighlightRange& r) { return Before(pos, r.end); });
+    for (; range != ranges.end() && Before(range->start, pieceEnd); ++range) {
+        const ItemPosition from = Before(range->start, pieceStart) ? pieceStart : range->start;
+        const ItemPosition to = Before(pieceEnd, range->end) ? pieceEnd : range->end;
+        if (!Before(from, to))
+            continue;
+        FillHighlight(no, from.offset, to.offset, range->current);
+        m_clearBack = true;
+        DrawPart(no, item, styleNo, from.offset - d.TextStart + 1, to.offset - d.TextStart, states);
+        m_clearBack = false;
     }
 }
 

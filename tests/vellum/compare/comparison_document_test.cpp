@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace vellum::compare::testing {
@@ -82,9 +84,50 @@ TEST(ComparisonDocument, Table)
             EXPECT_EQ(copy.FontName, style.TextStyles()[0].FontName);
             EXPECT_NE(copy.Style.Contains(fsStrikeOut), copy.BackColor != platform::kColorNone);
             EXPECT_EQ(IsDeletedStyle(styles, s), copy.Style.Contains(fsStrikeOut));
+            // Inserted runs are underlined as well as tinted, so the mark survives greyscale.
+            EXPECT_NE(copy.Style.Contains(fsUnderline), copy.Style.Contains(fsStrikeOut));
         }
         EXPECT_FALSE(style.TextStyles()[0].Style.Contains(fsStrikeOut));
     }
+}
+
+// Relative luminance of a 0x00BBGGRR colour (sRGB), what a greyscale rendering keeps of it.
+double Luminance(platform::Color color)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color & 0xFF) + 0.7152 * channel((color >> 8) & 0xFF) +
+           0.0722 * channel((color >> 16) & 0xFF);
+}
+
+double Contrast(platform::Color a, platform::Color b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(ComparisonDocument, MarksKeepTheirContrastInGreyscale)
+{
+    const MarkPalette palette;
+    constexpr platform::Color kPage = 0x00FFFFFF;
+    constexpr platform::Color kBlack = 0x00000000;
+    const struct {
+        const char* mark;
+        platform::Color ink;
+        platform::Color ground;
+        double least;
+    } cases[] = {
+        {"deleted text and its stroke on the page", palette.deletedText, kPage, 3.0},
+        {"line under inserted text on the page", palette.insertedLine, kPage, 3.0},
+        {"line under inserted text on its tint", palette.insertedLine, palette.insertedBack, 3.0},
+        {"frame of an added item on the page", palette.addedFrame, kPage, 3.0},
+        {"black text on the inserted tint", kBlack, palette.insertedBack, 4.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_GE(Contrast(c.ink, c.ground), c.least) << c.mark;
 }
 
 } // namespace

@@ -26,5 +26,35 @@ TEST(HighlightPaint, RangesAcrossPiecesUnderTheText)
     EXPECT_EQ(doc.Paint(), plain);
 }
 
+// A run with a background of its own (as inserted text in a comparison) would hide the highlight
+// filled under it: the highlighted characters are drawn again on a fresh fill, the run's own
+// background left out there, and the current match keeps its colour. Runs without a background
+// paint as before.
+TEST(HighlightPaint, ShowsOnRunsWithTheirOwnBackground)
+{
+    const struct {
+        int32_t styleNo;
+        bool drawnAgain;
+    } cases[] = {{0, false}, {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.styleNo);
+        PaintDoc doc;
+        doc.Text(u"abcdef", c.styleNo).Format();
+        doc.data.SetHighlights({{{0, 2}, {0, 4}, true}});
+        const std::string dump = doc.Paint();
+        const std::string fill = "fill 11,5,23,21 #33A0FF\n";
+        const size_t first = dump.find(fill);
+        ASSERT_NE(first, std::string::npos) << dump;
+        const size_t again = dump.find(fill, first + 1);
+        EXPECT_EQ(again != std::string::npos, c.drawnAgain) << dump;
+        if (c.drawnAgain) {
+            // After the run's own text: the fill, then "bc" alone on a clear background.
+            EXPECT_LT(dump.find("\"abcdef\""), again) << dump;
+            EXPECT_NE(dump.find("\"bc\"", again), std::string::npos) << dump;
+            EXPECT_NE(dump.find("back=none", again), std::string::npos) << dump;
+        }
+    }
+}
+
 } // namespace
 } // namespace vellum::testing

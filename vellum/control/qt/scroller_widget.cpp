@@ -209,7 +209,7 @@ platform::VirtualKey VirtualKeyOf(int qtKey)
 // not fill it first, and elsewhere the window colour is filled before the core paints.
 class ScrollerWidget::ClientArea : public QWidget {
 public:
-    ClientArea(TRVScroller& core, QWidget* parent) : QWidget(parent), m_core(core)
+    ClientArea(TRVScroller& core, ScrollerWidget& owner) : QWidget(&owner), m_core(core), m_owner(owner)
     {
         setAutoFillBackground(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -225,7 +225,12 @@ protected:
             for (const QRect& r : region)
                 painter.fillRect(r, palette().brush(backgroundRole()));
         }
+        if (m_owner.m_zoom != 1.0) {
+            PaintZoomed(painter, region);
+            return;
+        }
         platform::QtCanvas canvas(painter, {width(), height()}, logicalDpiX(), logicalDpiY());
+        canvas.SetDarkPage(m_owner.m_darkPage);
         // A scroll's strip and the caret's places elsewhere arrive as one region: its few
         // rectangles are painted one by one rather than the box round them, each under its own
         // clip so that what is drawn over the text afterwards (OnPaint) lands only once. A
@@ -261,11 +266,29 @@ private:
         canvas.Flush();
     }
 
+    // Zoomed, the region's box is painted once in logical pixels on a scaled painter, clipped
+    // to the region; the core's buffers carry the scale, so that text is drawn at its size.
+    void PaintZoomed(QPainter& painter, const QRegion& region)
+    {
+        const double zoom = m_owner.m_zoom;
+        painter.setClipRegion(region);
+        painter.scale(zoom, zoom);
+        const QRect box = QRectF(QRectF(region.boundingRect()).topLeft() / zoom,
+                                 QRectF(region.boundingRect()).bottomRight() / zoom + QPointF(1, 1))
+                              .toAlignedRect();
+        platform::QtCanvas canvas(painter, {int(width() / zoom) + 1, int(height() / zoom) + 1}, logicalDpiX(),
+                                  logicalDpiY());
+        canvas.SetBufferScale(zoom);
+        canvas.SetDarkPage(m_owner.m_darkPage);
+        PaintRect(canvas, box);
+    }
+
     TRVScroller& m_core;
+    const ScrollerWidget& m_owner;
 };
 
 ScrollerWidget::ScrollerWidget(TRVScroller& core, QWidget* parent)
-    : QFrame(parent), m_core(core), m_viewport(new ClientArea(core, this)),
+    : QFrame(parent), m_core(core), m_viewport(new ClientArea(core, *this)),
       m_vbar(new QuietScrollBar(Qt::Vertical, this)), m_hbar(new QuietScrollBar(Qt::Horizontal, this)),
       m_caret(new QWidget(m_viewport)), m_caretBlink(new QTimer(this))
 {
@@ -357,7 +380,40 @@ void ScrollerWidget::ToCore(ScrollBarKind kind, ScrollRequest request, int thumb
 platform::Size ScrollerWidget::ClientSize() const
 {
     const QRect client = ClientRect();
-    return {client.width(), client.height()};
+    return {int(client.width() / m_zoom), int(client.height() / m_zoom)};
+}
+
+void ScrollerWidget::SetZoom(double zoom)
+{
+    if (zoom <= 0 || zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    m_core.ClientResized();
+    if (m_caretShown)
+        PlaceCaret();
+    m_viewport->update();
+}
+
+void ScrollerWidget::SetDarkPage(bool dark)
+{
+    if (dark == m_darkPage)
+        return;
+    m_darkPage = dark;
+    m_viewport->update();
+}
+
+QPoint ScrollerWidget::ToLogical(QPointF device) const
+{
+    return {int(std::floor(device.x() / m_zoom)), int(std::floor(device.y() / m_zoom))};
+}
+
+QRect ScrollerWidget::ToDevice(const QRect& logical) const
+{
+    if (m_zoom == 1.0)
+        return logical;
+    const QPointF topLeft = QPointF(logical.topLeft()) * m_zoom;
+    const QPointF bottomRight = QPointF(logical.left() + logical.width(), logical.top() + logical.height()) * m_zoom;
+    return QRectF(topLeft, bottomRight).toAlignedRect();
 }
 
 void ScrollerWidget::SetWindowStyle(const platform::WindowStyle& style)
@@ -449,6 +505,12 @@ void ScrollerWidget::ScrollClient(int dx, int dy)
     // the core wants the caret now is applied only after the move, because a caret moved or
     // hidden before it would leave unpainted pixels in the area moved, and Qt would repaint it
     // all rather than move them.
+    if (m_zoom != 1.0) {
+        // A logical step is no whole number of device pixels at every zoom: drawn anew.
+        m_viewport->update();
+        ApplyCaret();
+        return;
+    }
     const bool caretOn = m_caret->isVisible();
     const QRect caret = m_caret->geometry();
     m_viewport->scroll(dx, dy, m_viewport->rect());
@@ -466,7 +528,7 @@ void ScrollerWidget::Invalidate()
 
 void ScrollerWidget::InvalidateRect(const platform::Rect& rect)
 {
-    m_viewport->update(rect.left, rect.top, rect.Width(), rect.Height());
+    m_viewport->update(ToDevice(QRect(rect.left, rect.top, rect.Width(), rect.Height())));
 }
 
 void ScrollerWidget::UpdateNow()
@@ -531,8 +593,8 @@ void ScrollerWidget::SetPointerShape(int cursor)
 
 void ScrollerWidget::NotePointer(const QMouseEvent& event)
 {
-    const QPointF at = event.position();
-    m_pointer.at = {int(std::floor(at.x())), int(std::floor(at.y()))};
+    const QPoint at = ToLogical(event.position());
+    m_pointer.at = {at.x(), at.y()};
     m_pointer.leftDown = event.buttons().testFlag(Qt::LeftButton);
     m_pointer.shift = event.modifiers().testFlag(Qt::ShiftModifier);
     m_pointer.ctrl = event.modifiers().testFlag(Qt::ControlModifier);
@@ -594,7 +656,9 @@ void ScrollerWidget::ApplyCaret()
 // The caret in client coordinates, cut to the client area; true when it moved.
 bool ScrollerWidget::PlaceCaret()
 {
-    const QRect caret(m_caretRect.left, m_caretRect.top, m_caretRect.Width(), m_caretRect.Height());
+    QRect caret = ToDevice(QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(), m_caretRect.Height()));
+    // The bar stays one pixel wide, as at the normal size.
+    caret.setWidth(std::min(caret.width(), std::max(m_caretRect.Width(), 1)));
     const QRect placed = caret.intersected(m_viewport->rect());
     if (placed == m_caret->geometry())
         return false;
@@ -610,7 +674,7 @@ void ScrollerWidget::TakeFocus()
 void ScrollerWidget::ShowPopupMenu(platform::Point at)
 {
     if (OnPopupMenu)
-        OnPopupMenu(m_viewport->mapToGlobal(QPoint(at.x, at.y)));
+        OnPopupMenu(m_viewport->mapToGlobal(ToDevice(QRect(at.x, at.y, 1, 1)).topLeft()));
 }
 
 void ScrollerWidget::PostCall(std::function<void()> call)

@@ -34,6 +34,18 @@ public:
     QScrollBar* HorizontalBar() const { return m_hbar; }
     TRVScroller& Core() const { return m_core; }
 
+    // The view drawn enlarged or reduced: ZOOM device pixels per logical pixel of the core. The
+    // core lays out for the client area divided by ZOOM, so text rewraps at the new size, and
+    // everything it paints (text, pictures, lines) is drawn at ZOOM times its size.
+    void SetZoom(double zoom);
+    double Zoom() const { return m_zoom; }
+    // A dark page: the document's pure white and black are drawn dark grey and light grey.
+    void SetDarkPage(bool dark);
+    bool DarkPage() const { return m_darkPage; }
+    // Client-area points between the core's logical pixels and the widget's.
+    QPoint ToLogical(QPointF device) const;
+    QRect ToDevice(const QRect& logical) const;
+
     // ---- platform::WindowServices
     platform::Size ClientSize() const override;
     void SetWindowStyle(const platform::WindowStyle& style) override;
@@ -114,6 +126,8 @@ private:
     bool m_caretApplyPosted = false;
     platform::PointerState m_pointer;
     int m_beeps = 0;
+    double m_zoom = 1.0;
+    bool m_darkPage = false;
 };
 
 } // namespace vellum

@@ -161,14 +161,14 @@ QRect VellumAccessible::characterRect(int offset) const
     if (inDocument.isNull())
         return {};
     const TCustomRVFormattedData& data = Widget().Control().RVData();
-    const QPoint client = inDocument.topLeft() - QPoint(data.GetHScrollPos(), data.GetVScrollPos());
-    return QRect(Widget().Viewport()->mapToGlobal(client), inDocument.size());
+    const QRect client = Widget().ToDevice(inDocument.translated(-data.GetHScrollPos(), -data.GetVScrollPos()));
+    return QRect(Widget().Viewport()->mapToGlobal(client.topLeft()), client.size());
 }
 
 int VellumAccessible::offsetAtPoint(const QPoint& point) const
 {
     TCustomRVFormattedData& data = Widget().Control().RVData();
-    const QPoint client = Widget().Viewport()->mapFromGlobal(point);
+    const QPoint client = Widget().ToLogical(Widget().Viewport()->mapFromGlobal(QPointF(point)));
     const DrawPosition hit =
         data.HitTest(client.x() + data.GetHScrollPos(), client.y() + data.GetVScrollPos(), false);
     if (!hit.Valid())

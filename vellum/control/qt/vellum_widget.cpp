@@ -27,12 +27,13 @@ MouseButton ButtonOf(Qt::MouseButton button)
     }
 }
 
-MouseInput InputOf(const QMouseEvent& event)
+MouseInput InputOf(const QMouseEvent& event, const ScrollerWidget& widget)
 {
     MouseInput input;
     input.button = ButtonOf(event.button());
     // Logical pixels, rounded down: a fractional position belongs to the pixel it lies in.
-    input.at = {int(std::floor(event.position().x())), int(std::floor(event.position().y()))};
+    const QPoint at = widget.ToLogical(event.position());
+    input.at = {at.x(), at.y()};
     input.shift = event.modifiers().testFlag(Qt::ShiftModifier);
     input.ctrl = event.modifiers().testFlag(Qt::ControlModifier);
     input.leftDown = event.buttons().testFlag(Qt::LeftButton);
@@ -162,7 +163,7 @@ void VellumWidget::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
     if (event->reason() == QContextMenuEvent::Mouse)
         return;
-    const QPoint at = Viewport()->mapFrom(this, event->pos());
+    const QPoint at = ToLogical(Viewport()->mapFrom(this, event->pos()));
     Guarded([&] { m_control.ContextMenu({at.x(), at.y()}); });
 }
 
@@ -194,7 +195,7 @@ bool VellumWidget::eventFilter(QObject* watched, QEvent* event)
 
 void VellumWidget::MousePress(QMouseEvent& event)
 {
-    const MouseInput input = InputOf(event);
+    const MouseInput input = InputOf(event, *this);
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     const bool third = input.button == MouseButton::Left && m_sinceDoubleClick.isValid() &&
                        m_sinceDoubleClick.elapsed() <= interval &&
@@ -211,7 +212,7 @@ void VellumWidget::MousePress(QMouseEvent& event)
 
 void VellumWidget::MouseDoubleClick(QMouseEvent& event)
 {
-    const MouseInput input = InputOf(event);
+    const MouseInput input = InputOf(event, *this);
     // Qt sends this in place of the second press: only the left button's selects a word.
     if (input.button != MouseButton::Left) {
         Guarded([&] { m_control.MouseDown(input); });
@@ -234,13 +235,13 @@ bool VellumWidget::ForwardClientEvent(QEvent* event)
     case QEvent::MouseMove: {
         auto& mouse = *static_cast<QMouseEvent*>(event);
         NotePointer(mouse);
-        Guarded([&] { m_control.MouseMove(InputOf(mouse)); });
+        Guarded([&] { m_control.MouseMove(InputOf(mouse, *this)); });
         return true;
     }
     case QEvent::MouseButtonRelease: {
         auto& mouse = *static_cast<QMouseEvent*>(event);
         NotePointer(mouse);
-        Guarded([&] { m_control.MouseUp(InputOf(mouse)); });
+        Guarded([&] { m_control.MouseUp(InputOf(mouse, *this)); });
         return true;
     }
     case QEvent::MouseButtonDblClick: {

@@ -1,0 +1,29 @@
+// Draws a snapshot row as the list always has, then its change figures right-aligned after the
+// text: a small two-colour bar (inserted, deleted) whose length grows with the logarithm of the
+// change, so one large deletion stands out among small edits, and the figures in grey.
+#pragma once
+
+#include "core/change_figures.h"
+
+#include <QStyledItemDelegate>
+
+namespace wenlocke {
+
+// The bar's length in pixels for COUNT characters: 0 for none, then growing with log10 up to
+// MAXIMUM (reached at 100,000 characters).
+int FigureBarLength(uint64_t count, int maximum);
+
+class FigureRowDelegate : public QStyledItemDelegate {
+public:
+    // ROWS draws and sizes the row itself, as before the figures came (owned by the list).
+    FigureRowDelegate(QAbstractItemDelegate* rows, QObject* parent);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The row's own size: the figures take only the room the text leaves.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QAbstractItemDelegate* m_rows;
+};
+
+} // namespace wenlocke

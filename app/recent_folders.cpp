@@ -1,0 +1,208 @@
+#include "app/recent_folders.h"
+
+#include "app/main_window.h"
+#include "app/window_memory.h"
+#include "platform/files.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
+
+namespace wenlocke {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLinkMargin = 4;
+
+bool HoldsDataFolder(const std::string& folder)
+{
+    std::error_code error;
+    return !folder.empty() && fs::is_regular_file(fs::path(folder) / "groups.txt", error);
+}
+
+std::string WithSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// A folder as a user names it: without the trailing '/'.
+QString FolderName(const std::string& folder)
+{
+    QString name = QString::fromStdString(folder);
+    if (name.size() > 1 && name.endsWith(u'/'))
+        name.chop(1);
+    return name;
+}
+
+// Installed files may be read-only; the copy is the user's to confirm settings in.
+void MakeWritable(const fs::path& root, std::error_code& error)
+{
+    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+}
+
+} // namespace
+
+std::string FindInstalledSample(const std::string& programFolder)
+{
+    std::vector<std::string> candidates;
+    if (!programFolder.empty()) {
+        candidates.push_back(WithSlash(programFolder) + "sample");
+        candidates.push_back(WithSlash(programFolder) + "../share/wenlocke/sample");
+    }
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty())
+        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString& dir : dataDirs.split(u':', Qt::SkipEmptyParts))
+        if (!QDir::isRelativePath(dir))
+            candidates.push_back(WithSlash(dir.toStdString()) + "wenlocke/sample");
+    for (const std::string& candidate : candidates) {
+        if (!HoldsDataFolder(candidate))
+            continue;
+        std::error_code error;
+        const fs::path canonical = fs::weakly_canonical(candidate, error);
+        return WithSlash(error ? candidate : canonical.string());
+    }
+    return {};
+}
+
+std::string UserSampleFolder()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return WithSlash(base.toStdString()) + "wenlocke/sample/";
+}
+
+bool EnsureUserSample(const std::string& installed, const std::string& user, std::string* error)
+{
+    if (HoldsDataFolder(user))
+        return true;
+    std::error_code code;
+    fs::create_directories(user, code);
+    if (!code)
+        fs::copy(installed, user, fs::copy_options::recursive | fs::copy_options::skip_existing, code);
+    if (!code)
+        MakeWritable(user, code);
+    if (code || !HoldsDataFolder(user)) {
+        *error = code ? code.message() : "groups.txt";
+        return false;
+    }
+    return true;
+}
+
+RecentFolders::RecentFolders(MainWindow& window) : QObject(&window), m_window(window)
+{
+    RecentMenu = new QMenu(QStringLiteral("打开最近"), &window);
+    RecentMenu->setObjectName(QStringLiteral("recentMenu"));
+    connect(RecentMenu, &QMenu::aboutToShow, this, &RecentFolders::FillMenu);
+    OpenSampleAction = new QAction(QStringLiteral("打开示例"), &window);
+    OpenSampleAction->setVisible(false);
+    connect(OpenSampleAction, &QAction::triggered, this, &RecentFolders::OpenSample);
+    window.groupList->addAction(RecentMenu->menuAction());
+    window.groupList->addAction(OpenSampleAction);
+    FillMenu();
+
+    SampleLink = new QLabel(QStringLiteral("<a href=\"sample\">打开示例</a>"), window.groupList->viewport());
+    SampleLink->setObjectName(QStringLiteral("sampleLink"));
+    SampleLink->setFont(window.groupList->font());
+    SampleLink->setAlignment(Qt::AlignCenter);
+    SampleLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    SampleLink->setAccessibleName(QStringLiteral("打开示例"));
+    connect(SampleLink, &QLabel::linkActivated, this, [this] { OpenSample(); });
+    window.groupList->viewport()->installEventFilter(this);
+    QAbstractItemModel* model = window.groupList->model();
+    const auto changed = [this] {
+        NoteOpenFolder();
+        UpdateLink();
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, SampleLink, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, SampleLink, changed);
+    connect(model, &QAbstractItemModel::modelReset, SampleLink, changed);
+    NoteOpenFolder();
+    UpdateLink();
+}
+
+void RecentFolders::SetFolders(const QStringList& folders)
+{
+    const QString open = m_folders.isEmpty() ? QString() : m_folders.front();
+    m_folders = folders.mid(0, kRecentFolders);
+    // A folder already open in this run stays the most recent.
+    if (!open.isEmpty() && !m_window.DataDir.empty())
+        m_folders = WithRecentFolder(m_folders, open);
+    FillMenu();
+}
+
+void RecentFolders::SetInstalledSample(const std::string& folder)
+{
+    m_installedSample = folder;
+    OpenSampleAction->setVisible(!folder.empty());
+    UpdateLink();
+}
+
+void RecentFolders::OpenSample()
+{
+    if (m_installedSample.empty())
+        return;
+    const std::string user = UserSampleFolder();
+    std::string error;
+    if (!EnsureUserSample(m_installedSample, user, &error)) {
+        m_window.Messages().ShowError(QStringLiteral("无法把示例复制到 %1：%2")
+                                          .arg(QString::fromStdString(user), QString::fromStdString(error)));
+        return;
+    }
+    m_window.OpenDataFolder(user);
+}
+
+void RecentFolders::FillMenu()
+{
+    RecentMenu->clear();
+    for (const QString& folder : m_folders) {
+        QAction* entry = RecentMenu->addAction(folder);
+        // The folder is opened by its name, not by the entry's text, which Qt may mark up.
+        connect(entry, &QAction::triggered, this, [this, folder] { m_window.OpenDataFolder(folder.toStdString()); });
+    }
+    RecentMenu->menuAction()->setEnabled(!m_folders.isEmpty());
+}
+
+// A folder whose groups were read is the most recent one.
+void RecentFolders::NoteOpenFolder()
+{
+    if (m_window.DataDir.empty() || m_window.groupList->count() == 0)
+        return;
+    const QString folder = FolderName(m_window.DataDir);
+    if (!m_folders.isEmpty() && m_folders.front() == folder)
+        return;
+    m_folders = WithRecentFolder(m_folders, folder);
+    FillMenu();
+}
+
+void RecentFolders::UpdateLink()
+{
+    QWidget* viewport = m_window.groupList->viewport();
+    SampleLink->adjustSize();
+    const int height = SampleLink->sizeHint().height();
+    SampleLink->setGeometry(kLinkMargin, viewport->height() - height - kLinkMargin,
+                            std::max(viewport->width() - 2 * kLinkMargin, 0), height);
+    SampleLink->setVisible(!m_installedSample.empty() && m_window.groupList->count() == 0);
+}
+
+bool RecentFolders::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window.groupList->viewport() && event->type() == QEvent::Resize)
+        UpdateLink();
+    return false;
+}
+
+} // namespace wenlocke

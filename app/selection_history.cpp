@@ -1,0 +1,58 @@
+#include "app/selection_history.h"
+
+#include "app/history_search.h"
+#include "app/main_window.h"
+#include "vellum/export/text_writer.h"
+#include "vellum/layout/custom_rv_formatted_data.h"
+
+#include <QMenu>
+#include <QRegularExpression>
+
+namespace wenlocke {
+namespace {
+
+QString SelectedText(SnapshotView& view)
+{
+    vellum::TCustomRVFormattedData* document = view.FindDocument();
+    if (!document || !view.SelectionExists())
+        return {};
+    const vellum::TRVRawByteString bytes = vellum::GetSelectionText(*document, true);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()), qsizetype(bytes.size() / 2));
+}
+
+} // namespace
+
+QString SelectionSearchText(const QString& selection)
+{
+    QString text = selection.trimmed();
+    const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (lineEnd >= 0)
+        text.truncate(lineEnd);
+    // A surrogate pair is not cut in two.
+    int length = std::min<int>(int(text.size()), kSelectionSearchLength);
+    if (length < text.size() && text[length - 1].isHighSurrogate())
+        --length;
+    return text.left(length).trimmed();
+}
+
+QAction* AddSelectionHistoryAction(MainWindow& window)
+{
+    auto* action = new QAction(QStringLiteral("查找这段文字的历史"), &window);
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    action->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(action);
+    // Beside the other entry about the snapshot's history, 与上一个版本比较.
+    const QList<QAction*> entries = window.viewMenu->actions();
+    const qsizetype compare = entries.indexOf(window.compareWithPreviousAction);
+    window.viewMenu->insertAction(compare >= 0 && compare + 1 < entries.size() ? entries[compare + 1] : nullptr, action);
+    QObject::connect(action, &QAction::triggered, &window, [&window] {
+        const QString text = SelectionSearchText(SelectedText(*window.snapshotView));
+        if (!text.isEmpty())
+            window.historySearch->SearchFor(text);
+    });
+    QObject::connect(window.viewMenu, &QMenu::aboutToShow, action,
+                     [&window, action] { action->setEnabled(window.snapshotView->SelectionExists()); });
+    return action;
+}
+
+} // namespace wenlocke

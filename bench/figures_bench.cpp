@@ -1,0 +1,284 @@
+// Change figures on the snapshot list. In one run:
+// - F40: a notebook of 40 snapshots of about 1 MB each (the W-kind text, each save deleting a few
+//   paragraphs somewhere and one save equal to the one before), every row's figures through the
+//   window's SnapshotFigures on its two workers: cold (empty cache) and from the cache, with the
+//   time to the first row and the longest gap of the window's event loop; beside it the peer,
+//   `wenlocke-cli diff --json` run pair by pair (one process per pair, as a script would).
+// - N10000: a data folder whose notebook has 10,000 small snapshots: choosing it in the window
+//   (list filled, figures started: fillMs), the longest event-loop gap while the rows in view
+//   fill in and the list is scrolled to the middle and the end, the rows computed (only those
+//   shown or near them) and the bytes the rows' figures hold per row (counted from the data they
+//   carry, not measured on the heap); beside it the rows added one by one, as the
+//   window added them before.
+#include "app/list_rows.h"
+#include "app/main_window.h"
+#include "app/snapshot_figures.h"
+#include "bench/workloads.h"
+#include "core/catalog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using wenlocke::bench::Workload;
+
+constexpr int kSnapshots = 40;
+constexpr size_t kParagraphs = 7400; // about 1 MB as RVF
+constexpr int kManyRows = 10000;
+
+fs::path BenchFolder()
+{
+    static const fs::path folder = fs::temp_directory_path() / ("figures_bench_" + std::to_string(getpid()));
+    return folder;
+}
+
+std::string Stamp(int i)
+{
+    char stamp[15];
+    std::snprintf(stamp, sizeof stamp, "2024%02d%02d%02d%02d%02d", 1 + i / 28800 % 12, 1 + i / 1440 % 28, i / 60 % 24,
+                  i % 60, 0);
+    return stamp;
+}
+
+// The workload without paragraphs [FIRST, FIRST + COUNT).
+Workload Without(const Workload& w, size_t first, size_t count)
+{
+    Workload edited = w;
+    edited.runs.clear();
+    size_t paragraph = 0;
+    for (const auto& run : w.runs) {
+        paragraph += run.paraStart ? 1 : 0;
+        if (paragraph - 1 < first || paragraph - 1 >= first + count)
+            edited.runs.push_back(run);
+    }
+    return edited;
+}
+
+// data3/F40/ with the 40 snapshots; made once.
+const std::vector<std::string>& FortyFiles()
+{
+    static std::vector<std::string> files = [] {
+        const Workload base = wenlocke::bench::MakeWorkload("F", kParagraphs, 49);
+        fs::create_directories(BenchFolder() / "data3/F40");
+        std::vector<std::string> made;
+        for (int i = 0; i < kSnapshots; ++i) {
+            // Save 20 equals save 19; the others each lose a different block of paragraphs.
+            const int edit = i == 20 ? 19 : i;
+            const Workload w = Without(base, size_t(edit) * 150, size_t(5 + edit));
+            const fs::path path = BenchFolder() / "data3/F40" / (Stamp(i * 7) + ".txt");
+            std::ofstream(path, std::ios::binary) << w.Rvf();
+            made.push_back(path.string());
+        }
+        return made;
+    }();
+    return files;
+}
+
+// The data folder with groups.txt, items.txt and the 10,000-row notebook N10000.
+std::string ManyRowsFolder()
+{
+    static const std::string folder = [] {
+        const fs::path root = BenchFolder();
+        fs::create_directories(root / "data3/N10000");
+        std::ofstream(root / "groups.txt") << "g1,bench,2024-01-01\r\n";
+        std::ofstream(root / "items.txt") << "g1,F40,forty,2024-01-01\r\ng1,N10000,many,2024-01-01\r\n";
+        std::ofstream(root / "lishi.ini") << "";
+        const std::string small = "-8 1 0\n0 1 0 0 0 0\n";
+        for (int i = 0; i < kManyRows; ++i)
+            std::ofstream(root / "data3/N10000" / (Stamp(i) + ".txt"), std::ios::binary)
+                << small << "line " << i % 7 << "\n";
+        FortyFiles();
+        return root.string() + "/";
+    }();
+    return folder;
+}
+
+// Runs the event loop until DONE, recording the longest gap between the ticks of a 2 ms timer.
+struct LoopWatch {
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 gap = 0;
+    QTimer tick;
+
+    LoopWatch()
+    {
+        clock.start();
+        tick.setInterval(2);
+        QObject::connect(&tick, &QTimer::timeout, [this] {
+            gap = std::max(gap, clock.elapsed() - lastTick);
+            lastTick = clock.elapsed();
+        });
+        tick.start();
+    }
+    void RunUntil(const std::function<bool()>& done)
+    {
+        while (!done())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        gap = std::max(gap, clock.elapsed() - lastTick);
+    }
+};
+
+void SetCache(const std::string& name)
+{
+    const fs::path cache = BenchFolder() / name;
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+}
+
+std::vector<std::string> RowsOf(const std::string& dir)
+{
+    return wenlocke::FillSnapshotList(dir);
+}
+
+// Every row of F40 through the window's figures; COLD empties the cache first.
+void FortyRows(benchmark::State& state, bool cold)
+{
+    wenlocke::bench::EnsureQtApplication();
+    ManyRowsFolder();
+    const std::string dir = (BenchFolder() / "data3/F40").string();
+    const std::vector<std::string> rows = RowsOf(dir);
+    QListWidget list;
+    list.resize(300, 700); // every row in view
+    list.show();
+    wenlocke::SnapshotFigures figures(list);
+    SetCache("cache");
+    if (!cold) {
+        wenlocke::AddTextRows(list, rows);
+        figures.Start(dir, rows);
+        LoopWatch warm;
+        warm.RunUntil([&] { return !figures.Busy(); });
+    }
+    for (auto _ : state) {
+        if (cold)
+            fs::remove_all(BenchFolder() / "cache");
+        list.clear();
+        LoopWatch watch;
+        wenlocke::AddTextRows(list, rows);
+        figures.Start(dir, rows);
+        qint64 firstRow = -1;
+        watch.RunUntil([&] {
+            if (firstRow < 0 && figures.DoneCount() > 0)
+                firstRow = watch.clock.elapsed();
+            return figures.DoneCount() == rows.size();
+        });
+        state.SetIterationTime(double(watch.clock.elapsed()) / 1000.0);
+        state.counters["firstRowMs"] = double(firstRow);
+        state.counters["longestGapMs"] = double(watch.gap);
+    }
+}
+
+void BM_FortyRowsCold(benchmark::State& s) { FortyRows(s, true); }
+void BM_FortyRowsFromCache(benchmark::State& s) { FortyRows(s, false); }
+
+// The peer: diff --json on each neighbouring pair, one process each.
+void BM_FortyRowsDiffPeer(benchmark::State& state)
+{
+    const std::vector<std::string>& files = FortyFiles();
+    const std::string cli = fs::read_symlink("/proc/self/exe").parent_path() / "wenlocke-cli";
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        for (size_t i = 1; i < files.size(); ++i) {
+            const std::string command = "'" + cli + "' diff --json '" + files[i - 1] + "' '" + files[i] + "' >/dev/null";
+            benchmark::DoNotOptimize(std::system(command.c_str()));
+        }
+        state.SetIterationTime(double(clock.elapsed()) / 1000.0);
+    }
+}
+
+// Choosing the 10,000-row notebook in the window, then scrolling to the middle and the end while
+// the rows in view fill in.
+void BM_TenThousandRows(benchmark::State& state)
+{
+    wenlocke::bench::EnsureQtApplication();
+    const std::string folder = ManyRowsFolder();
+    SetCache("cache-many");
+    for (auto _ : state) {
+        fs::remove_all(BenchFolder() / "cache-many");
+        wenlocke::MainWindowEnvironment environment;
+        environment.dataArgument = folder;
+        environment.workArea = QRect(0, 0, 1280, 1040);
+        wenlocke::MainWindow window(std::move(environment));
+        window.show();
+        window.groupList->setCurrentRow(0);
+        QApplication::processEvents();
+        LoopWatch watch;
+        window.notebookList->setCurrentRow(1);
+        const qint64 filled = watch.clock.elapsed();
+        // The gap counted from here on is the one while the figures fill in; the click is fillMs.
+        watch.lastTick = filled;
+        watch.gap = 0;
+        QScrollBar& bar = *window.snapshotList->verticalScrollBar();
+        watch.RunUntil([&] { return !window.figures->Busy(); });
+        const qint64 firstScreen = watch.clock.elapsed();
+        bar.setValue(bar.maximum() / 2);
+        watch.RunUntil([&] { return !window.figures->Busy(); });
+        bar.setValue(bar.maximum());
+        watch.RunUntil([&] { return !window.figures->Busy(); });
+        QApplication::processEvents();
+        // What the rows' figures hold, counted from the data they carry: per role an entry (its
+        // number and a QVariant), the figures inside the variant (no heap when they fit), and
+        // the two texts' UTF-16 buffers with their headers.
+        double held = 0;
+        int rows = 0;
+        for (int row = 0; row < window.snapshotList->count(); ++row) {
+            const QListWidgetItem* item = window.snapshotList->item(row);
+            if (!item->data(wenlocke::SnapshotFigures::kFiguresRole).isValid())
+                continue;
+            ++rows;
+            held += 3.0 * (sizeof(int) + sizeof(QVariant)) + (sizeof(wenlocke::ChangeFigures) > 3 * sizeof(void*) ? sizeof(wenlocke::ChangeFigures) : 0);
+            for (int role : {int(Qt::ToolTipRole), int(Qt::AccessibleDescriptionRole)})
+                held += 16.0 + 2.0 * double(item->data(role).toString().capacity());
+        }
+        const double heldPerRow = held / std::max(rows, 1);
+        state.SetIterationTime(double(filled) / 1000.0);
+        state.counters["bytesPerRow"] = heldPerRow;
+        state.counters["fillMs"] = double(filled);
+        state.counters["firstScreenMs"] = double(firstScreen);
+        state.counters["rowsComputed"] = double(window.figures->DoneCount());
+        state.counters["longestGapMs"] = double(watch.gap);
+        QApplication::processEvents();
+    }
+}
+
+// The peer: the same rows added one by one into the window's list, as the window did before.
+void BM_TenThousandRowsOneByOne(benchmark::State& state)
+{
+    wenlocke::bench::EnsureQtApplication();
+    const std::string folder = ManyRowsFolder();
+    const std::vector<std::string> rows = RowsOf(folder + "data3/N10000");
+    wenlocke::MainWindowEnvironment environment;
+    environment.dataArgument = folder;
+    environment.workArea = QRect(0, 0, 1280, 1040);
+    wenlocke::MainWindow window(std::move(environment));
+    window.show();
+    for (auto _ : state) {
+        window.snapshotList->clear();
+        QElapsedTimer clock;
+        clock.start();
+        for (const std::string& row : rows)
+            wenlocke::AddTextRow(*window.snapshotList, row);
+        state.SetIterationTime(double(clock.elapsed()) / 1000.0);
+    }
+}
+
+BENCHMARK(BM_FortyRowsCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FortyRowsFromCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FortyRowsDiffPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TenThousandRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TenThousandRowsOneByOne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,71 @@
+// How much each save changed: the figures the snapshot list shows beside a row and
+// `wenlocke-cli log` prints, counted exactly as `wenlocke-cli diff` counts one pair, so that the
+// two never disagree. Reading and comparing happen here, without a window; the window only asks
+// for rows and draws what comes back.
+#pragma once
+
+#include "core/snapshot_document.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace wenlocke {
+
+// A snapshot file as far as telling it apart from another goes: its size, its modification time
+// and a hash of its bytes. A file that cannot be read has no key.
+struct FileKey {
+    uint64_t size = 0;
+    int64_t mtimeNs = 0;
+    uint64_t hash = 0;
+    bool valid = false;
+    friend bool operator==(const FileKey&, const FileKey&) = default;
+};
+
+// The change from the snapshot saved before a row to the row's own.
+struct ChangeFigures {
+    uint64_t inserted = 0; // characters, as diff's "inserted"; the whole text for the oldest row
+    uint64_t deleted = 0;
+    bool same = false;         // diff lists no change (text and non-text items alike)
+    bool formatOnly = false;   // the same text but other bytes: formatting (or hidden data) changed
+    bool partial = false;      // one side was read only in part; what was read is compared
+    bool unreadable = false;   // this snapshot could not be read at all
+    bool unknownSize = false;  // the one before could not be read: a change of unknown size
+    bool oldest = false;       // nothing before it: INSERTED is its size
+    friend bool operator==(const ChangeFigures&, const ChangeFigures&) = default;
+};
+
+// One snapshot read for comparing: its bytes' key and, parsed only when a comparison needs it,
+// the document. A file that is not RVF at all (nothing could be read from it) counts as
+// unreadable, like one that cannot be opened.
+class FigureSnapshot {
+public:
+    explicit FigureSnapshot(std::string path);
+    ~FigureSnapshot();
+
+    const std::string& Path() const { return m_path; }
+    const FileKey& Key() const { return m_key; }
+    bool Unreadable();
+    bool Partial();
+    // The document, parsed on first use; null when unreadable.
+    const SnapshotDocument* Document();
+
+private:
+    void Parse();
+
+    std::string m_path;
+    std::string m_bytes;
+    FileKey m_key;
+    std::unique_ptr<SnapshotDocument> m_doc;
+    bool m_parsed = false;
+    bool m_partial = false;
+};
+
+// The figures of NEWER against OLDER (null for the oldest snapshot). Neighbours with the same
+// bytes are told apart by key alone, without parsing either.
+ChangeFigures FigurePair(FigureSnapshot* older, FigureSnapshot& newer);
+
+// The key of the file at PATH (reads it whole); invalid when it cannot be read.
+FileKey KeyOfFile(const std::string& path);
+
+} // namespace wenlocke

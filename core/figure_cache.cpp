@@ -1,0 +1,238 @@
+#include "core/figure_cache.h"
+
+#include "platform/files.h"
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace wenlocke {
+namespace {
+
+constexpr std::string_view kHeader = "wenlocke change figures 1\n";
+constexpr std::string_view kEnd = "end ";
+constexpr int kFieldsPerEntry = 11;
+
+constexpr uint64_t kSame = 1;
+constexpr uint64_t kFormatOnly = 2;
+constexpr uint64_t kPartial = 4;
+constexpr uint64_t kUnreadable = 8;
+constexpr uint64_t kUnknownSize = 16;
+constexpr uint64_t kOldest = 32;
+constexpr uint64_t kAllFlags = 63;
+
+uint64_t FlagsOf(const ChangeFigures& f)
+{
+    return (f.same ? kSame : 0) | (f.formatOnly ? kFormatOnly : 0) | (f.partial ? kPartial : 0) |
+           (f.unreadable ? kUnreadable : 0) | (f.unknownSize ? kUnknownSize : 0) | (f.oldest ? kOldest : 0);
+}
+
+ChangeFigures FiguresOf(uint64_t inserted, uint64_t deleted, uint64_t flags)
+{
+    return {inserted,
+            deleted,
+            bool(flags & kSame),
+            bool(flags & kFormatOnly),
+            bool(flags & kPartial),
+            bool(flags & kUnreadable),
+            bool(flags & kUnknownSize),
+            bool(flags & kOldest)};
+}
+
+void AppendKey(std::string& out, const FileKey& key)
+{
+    out += std::to_string(key.valid ? 1 : 0) + ' ' + std::to_string(key.size) + ' ' + std::to_string(key.mtimeNs) +
+           ' ' + std::to_string(key.hash) + ' ';
+}
+
+std::string Checksum(std::string_view text)
+{
+    return std::to_string(XXH3_64bits(text.data(), text.size()));
+}
+
+// Whole decimal numbers separated by single spaces, nothing else; empty on any other byte.
+std::optional<std::vector<int64_t>> Numbers(std::string_view line)
+{
+    std::vector<int64_t> numbers;
+    size_t pos = 0;
+    while (pos <= line.size()) {
+        const size_t end = std::min(line.find(' ', pos), line.size());
+        // Times before 1970 are negative; everything else is unsigned.
+        const bool negative = end > pos && line[pos] == '-';
+        uint64_t value = 0;
+        const auto [ptr, error] = std::from_chars(line.data() + pos + (negative ? 1 : 0), line.data() + end, value);
+        if (error != std::errc() || ptr != line.data() + end || end == pos + (negative ? 1 : 0) ||
+            (negative && value > uint64_t(INT64_MAX)))
+            return std::nullopt;
+        numbers.push_back(negative ? -int64_t(value) : int64_t(value));
+        pos = end + 1;
+    }
+    return numbers;
+}
+
+std::optional<FileKey> KeyFrom(const std::vector<int64_t>& n, size_t at)
+{
+    if (n[at] > 1)
+        return std::nullopt;
+    return FileKey{uint64_t(n[at + 1]), n[at + 2], uint64_t(n[at + 3]), n[at] == 1};
+}
+
+// One entry line into ENTRIES; false when it is not one this program writes.
+bool ParseEntry(std::string_view line, std::map<PairKey, ChangeFigures>& entries)
+{
+    const auto n = Numbers(line);
+    if (!n || n->size() != kFieldsPerEntry || uint64_t((*n)[10]) > kAllFlags)
+        return false;
+    const auto older = KeyFrom(*n, 0);
+    const auto newer = KeyFrom(*n, 4);
+    if (!older || !newer)
+        return false;
+    entries[{*older, *newer}] = FiguresOf(uint64_t((*n)[8]), uint64_t((*n)[9]), uint64_t((*n)[10]));
+    return true;
+}
+
+std::string HomeCache(std::string_view home)
+{
+    return home.empty() ? std::string() : std::string(home) + "/.cache/wenlocke/";
+}
+
+} // namespace
+
+std::string FigureCacheFolder(std::string_view xdgCacheHome, std::string_view home)
+{
+    // A relative XDG_CACHE_HOME is invalid and ignored, as the base directory rules say.
+    if (xdgCacheHome.empty() || xdgCacheHome[0] != '/')
+        return HomeCache(home);
+    std::string folder(xdgCacheHome);
+    if (folder.back() != '/')
+        folder += '/';
+    return folder + "wenlocke/";
+}
+
+std::string FigureCacheFolder()
+{
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    return FigureCacheFolder(xdg ? xdg : "", home ? home : "");
+}
+
+std::string FigureCacheFile(const std::string& folder, const std::string& snapshotDir)
+{
+    const std::string absolute = platform::AbsolutePath(snapshotDir);
+    return folder + "figures-" + std::to_string(XXH3_64bits(absolute.data(), absolute.size())) + ".txt";
+}
+
+std::string FormatFigureCache(const std::map<PairKey, ChangeFigures>& entries)
+{
+    std::string out(kHeader);
+    for (const auto& [key, figures] : entries) {
+        AppendKey(out, key.older);
+        AppendKey(out, key.newer);
+        out += std::to_string(figures.inserted) + ' ' + std::to_string(figures.deleted) + ' ' +
+               std::to_string(FlagsOf(figures)) + '\n';
+    }
+    const std::string sum = Checksum(out);
+    return out + std::string(kEnd) + std::to_string(entries.size()) + ' ' + sum + '\n';
+}
+
+std::optional<std::map<PairKey, ChangeFigures>> ParseFigureCache(std::string_view text, std::string& reason)
+{
+    if (!text.starts_with(kHeader)) {
+        reason = "不是本程序的缓存文件";
+        return std::nullopt;
+    }
+    const size_t endLine = text.size() < 2 ? std::string_view::npos : text.rfind('\n', text.size() - 2);
+    if (!text.ends_with('\n') || endLine == std::string_view::npos || endLine + 1 < kHeader.size() ||
+        !text.substr(endLine + 1).starts_with(kEnd)) {
+        reason = "文件不完整";
+        return std::nullopt;
+    }
+    const std::string_view body = text.substr(0, endLine + 1);
+    const auto trailer = Numbers(text.substr(endLine + 1 + kEnd.size(), text.size() - endLine - 2 - kEnd.size()));
+    if (!trailer || trailer->size() != 2 || std::to_string(uint64_t((*trailer)[1])) != Checksum(body)) {
+        reason = "校验和不符";
+        return std::nullopt;
+    }
+    std::map<PairKey, ChangeFigures> entries;
+    size_t lines = 0;
+    for (size_t pos = kHeader.size(); pos < body.size(); ++lines) {
+        const size_t end = body.find('\n', pos);
+        if (!ParseEntry(body.substr(pos, end - pos), entries)) {
+            reason = "第 " + std::to_string(lines + 2) + " 行无法识别";
+            return std::nullopt;
+        }
+        pos = end + 1;
+    }
+    if (uint64_t((*trailer)[0]) != lines) {
+        reason = "条目数不符";
+        return std::nullopt;
+    }
+    return entries;
+}
+
+FigureCache::FigureCache(std::string file) : m_file(std::move(file)) {}
+
+bool FigureCache::Load(std::string& complaint)
+{
+    std::lock_guard lock(m_mutex);
+    m_entries.clear();
+    m_changed = false;
+    if (m_file.empty() || !platform::FileExists(m_file))
+        return true;
+    std::string text;
+    std::string reason;
+    try {
+        text = platform::ReadWholeFile(m_file);
+    } catch (const std::exception& error) {
+        reason = error.what();
+    }
+    std::optional<std::map<PairKey, ChangeFigures>> entries;
+    if (reason.empty())
+        entries = ParseFigureCache(text, reason);
+    if (!entries) {
+        complaint = "已忽略缓存文件 " + m_file + "：" + reason;
+        m_changed = true; // written anew at the next save
+        return false;
+    }
+    m_entries = std::move(*entries);
+    return true;
+}
+
+std::optional<ChangeFigures> FigureCache::Find(const PairKey& key) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_entries.find(key);
+    if (found == m_entries.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void FigureCache::Put(const PairKey& key, const ChangeFigures& figures)
+{
+    std::lock_guard lock(m_mutex);
+    auto& entry = m_entries[key];
+    m_changed = m_changed || !(entry == figures);
+    entry = figures;
+}
+
+bool FigureCache::Save()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_file.empty() || !m_changed)
+        return true;
+    const std::string text = FormatFigureCache(m_entries);
+    m_changed = false;
+    lock.unlock();
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(m_file).parent_path(), error);
+    if (error)
+        return false;
+    return platform::WriteUserFile(m_file, text, true).Ok();
+}
+
+} // namespace wenlocke

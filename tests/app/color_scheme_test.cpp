@@ -1,0 +1,184 @@
+// Light and dark: the portal's answer and the variable read as the desktop means them, a dark
+// palette recognised, the window's fixed-colour labels readable on either chrome, and 深色页面
+// turning only the page's white and black round while the document's other colours stay.
+#include "app/color_scheme.h"
+#include "app/main_window.h"
+#include "app/vellum_snapshot_view.h"
+#include "recording_view.h"
+#include "tests/platform/temp_folder.h"
+#include "vellum/control/qt/vellum_widget.h"
+#include "window_test_util.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDBusVariant>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace wenlocke {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ColorSchemeTest, PortalValuesAsTheDesktopMeansThem)
+{
+    struct Case {
+        QVariant value;
+        ColorScheme expected;
+    };
+    const Case cases[] = {
+        {QVariant(1u), ColorScheme::Dark},
+        {QVariant(2u), ColorScheme::Light},
+        {QVariant(0u), ColorScheme::NoPreference},
+        {QVariant(7u), ColorScheme::NoPreference},
+        {QVariant::fromValue(QDBusVariant(QVariant(1u))), ColorScheme::Dark},
+        {QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant(2u))))), ColorScheme::Light},
+        {QVariant(QStringLiteral("dark")), ColorScheme::NoPreference},
+        {QVariant(), ColorScheme::NoPreference},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColorSchemeFromPortal(c.value), c.expected) << c.value.typeName();
+}
+
+TEST(ColorSchemeTest, VariableOverridesTheDesktop)
+{
+    struct Case {
+        const char* value;
+        ColorScheme expected;
+    };
+    const Case cases[] = {
+        {"dark", ColorScheme::Dark},  {"Dark ", ColorScheme::Dark},          {"light", ColorScheme::Light},
+        {"", ColorScheme::NoPreference}, {"blue", ColorScheme::NoPreference},
+    };
+    for (const Case& c : cases) {
+        setenv("WENLOCKE_COLOR_SCHEME", c.value, 1);
+        EXPECT_EQ(ColorSchemeFromEnvironment(), c.expected) << c.value;
+        if (c.expected != ColorScheme::NoPreference) {
+            // The variable decides whatever the palette says.
+            EXPECT_EQ(DesktopColorScheme(QPalette(Qt::white)), c.expected) << c.value;
+            EXPECT_EQ(DesktopColorScheme(DarkPalette()), c.expected) << c.value;
+        }
+    }
+    unsetenv("WENLOCKE_COLOR_SCHEME");
+}
+
+TEST(ColorSchemeTest, DarkPalettesAreRecognised)
+{
+    testing::EnsureApplication();
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
+    light.setColor(QPalette::WindowText, Qt::black);
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    EXPECT_FALSE(IsDarkPalette(light));
+    EXPECT_TRUE(IsDarkPalette(dark));
+    EXPECT_TRUE(IsDarkPalette(DarkPalette()));
+    // Every text role of the dark palette stands out from the ground it is drawn on.
+    const QPalette palette = DarkPalette();
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::WindowText, QPalette::Window}, {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button}, {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::ToolTipText, QPalette::ToolTipBase},
+    };
+    for (const auto& [text, ground] : pairs)
+        EXPECT_GT(palette.color(text).lightness() - palette.color(ground).lightness(), 100) << text;
+}
+
+// The two labels with colours of their own follow the chrome: readable on a dark window.
+TEST(ColorSchemeTest, FixedColourLabelsFollowTheChrome)
+{
+    testing::EnsureApplication();
+    for (const bool dark : {false, true}) {
+        testing::RecordingSink sink;
+        MainWindowEnvironment environment;
+        environment.workArea = QRect(0, 0, 1280, 1040);
+        environment.messages = &sink;
+        environment.makeView = testing::RecordingViewFactory();
+        MainWindow window(std::move(environment));
+        if (dark)
+            window.setPalette(DarkPalette());
+        AdaptWindowColours(window);
+        const int ground = window.palette().color(QPalette::Window).lightness();
+        for (const QLabel* label : {window.statusLabel, window.otherSystemsText}) {
+            const int text = label->palette().color(QPalette::WindowText).lightness();
+            EXPECT_GT(std::abs(text - ground), 90) << dark << " " << label->text().left(10).toStdString();
+        }
+        EXPECT_EQ(window.statusLabel->palette().color(QPalette::WindowText) == QColor(Qt::blue), !dark);
+    }
+}
+
+TEST(DarkPageTest, OptionIsInTheViewMenuAndReachesTheView)
+{
+    testing::EnsureApplication();
+    testing::RecordingSink sink;
+    MainWindowEnvironment environment;
+    environment.workArea = QRect(0, 0, 1280, 1040);
+    environment.messages = &sink;
+    environment.makeView = testing::RecordingViewFactory();
+    MainWindow window(std::move(environment));
+    auto& view = dynamic_cast<testing::RecordingView&>(*window.snapshotView);
+    ASSERT_TRUE(window.viewMenu->actions().contains(window.darkPage->Action));
+    EXPECT_EQ(window.darkPage->Action->text(), QStringLiteral("深色页面"));
+    for (const bool on : {true, false, true}) {
+        window.darkPage->Action->trigger();
+        EXPECT_EQ(window.darkPage->Enabled(), on);
+        EXPECT_EQ(view.darkPage, on);
+    }
+    window.darkPage->SetEnabled(false);
+    EXPECT_FALSE(window.darkPage->Action->isChecked());
+    EXPECT_FALSE(view.darkPage);
+}
+
+// The share of pixels of IMAGE that are exactly COLOUR.
+double Share(const QImage& image, QRgb colour)
+{
+    int64_t count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return double(count) / (int64_t(image.width()) * image.height());
+}
+
+TEST(DarkPageTest, RealViewTurnsOnlyWhiteAndBlackRound)
+{
+    testing::EnsureApplication();
+    const fs::path sample = fs::path(WENLOCKE_BIN_DIR) / "sample";
+    ASSERT_TRUE(fs::exists(sample / "groups.txt")) << "build the sample_data target first";
+    platform::testing::TempFolder folder;
+    fs::copy(sample, folder.Path(), fs::copy_options::recursive);
+    testing::RecordingSink sink;
+    MainWindowEnvironment environment;
+    environment.dataArgument = folder.Path();
+    environment.workArea = QRect(0, 0, 1280, 1040);
+    environment.messages = &sink;
+    MainWindow window(std::move(environment));
+    window.show();
+    window.groupList->setCurrentRow(0);
+    window.notebookList->setCurrentRow(0);
+    window.snapshotList->setCurrentRow(0);
+    QWidget* viewport = dynamic_cast<VellumSnapshotView&>(*window.snapshotView).View().Viewport();
+    const QImage light = viewport->grab().toImage();
+    window.darkPage->SetEnabled(true);
+    const QImage dark = viewport->grab().toImage();
+    window.darkPage->SetEnabled(false);
+    const QImage again = viewport->grab().toImage();
+    // Most of the page is its background: white, then the dark page's grey, then white again.
+    EXPECT_GT(Share(light, 0xFFFFFF), 0.5);
+    EXPECT_LT(Share(dark, 0xFFFFFF), 0.01);
+    EXPECT_GT(Share(dark, 0x1E1E1E), 0.5);
+    EXPECT_EQ(light, again);
+    // Colours other than white and black stay where they were: the title's blue, for one.
+    EXPECT_NEAR(Share(light, 0x0000FF), Share(dark, 0x0000FF), 0.002);
+}
+
+} // namespace
+} // namespace wenlocke

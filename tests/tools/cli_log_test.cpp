@@ -1,0 +1,151 @@
+// wenlocke-cli log: goldens on every notebook of the sample, the rule that each row's figures are
+// what diff --json says of the same pair, the cache (a second run reads it, a damaged file is
+// refused with one stderr line and rebuilt) and the exit codes.
+#include "tests/golden_file.h"
+#include "tests/tools/cli_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using wenlocke::testing::RunCli;
+
+const std::string kSample = std::string(WENLOCKE_SOURCE_DIR) + "/sample";
+
+// Each run gets its own cache folder, so that no run reads what another wrote.
+class CliLogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(m_cache);
+        setenv("XDG_CACHE_HOME", m_cache.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("XDG_CACHE_HOME");
+        fs::remove_all(m_cache);
+    }
+    fs::path m_cache = fs::temp_directory_path() / ("wenlocke-log-cache-" + std::to_string(std::random_device()()));
+};
+
+std::vector<std::string> SampleNotebooks()
+{
+    std::vector<std::string> ids;
+    for (const auto& entry : fs::directory_iterator(kSample + "/data3"))
+        ids.push_back(entry.path().filename().string());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+// The number after "KEY": in a JSON line.
+std::string Field(const std::string& json, const std::string& key)
+{
+    std::smatch match;
+    const std::regex pattern("\"" + key + "\": ([a-z0-9]+)");
+    return std::regex_search(json, match, pattern) ? match[1].str() : "?";
+}
+
+TEST_F(CliLogTest, SampleGoldens)
+{
+    std::string text;
+    std::string json;
+    for (const std::string& id : SampleNotebooks()) {
+        const auto run = RunCli("log " + Quoted(kSample) + " --notebook " + id);
+        EXPECT_EQ(run.exitCode, 0) << id << run.err;
+        EXPECT_EQ(run.err, "") << id;
+        text += "== " + id + "\n" + run.out;
+        json += "== " + id + "\n" + RunCli("log " + Quoted(kSample) + " --notebook " + id + " --json").out;
+    }
+    wenlocke::testing::ExpectGoldenFile("log/expected/sample.txt", text);
+    wenlocke::testing::ExpectGoldenFile("log/expected/sample.json", json);
+    // From the cache the same bytes come out.
+    std::string again;
+    for (const std::string& id : SampleNotebooks())
+        again += "== " + id + "\n" + RunCli("log " + Quoted(kSample) + " --notebook " + id).out;
+    EXPECT_EQ(again, text);
+}
+
+// Every row but the oldest says what diff --json says of it and the snapshot before it.
+TEST_F(CliLogTest, MatchesDiffPairByPair)
+{
+    int pairs = 0;
+    for (const std::string& id : SampleNotebooks()) {
+        const std::string dir = kSample + "/data3/" + id + "/";
+        const std::string log = RunCli("log " + Quoted(kSample) + " --notebook " + id + " --json").out;
+        std::vector<std::string> rows; // newest first
+        for (size_t at = log.find("{\"snapshot\""); at != std::string::npos; at = log.find("{\"snapshot\"", at + 1))
+            rows.push_back(log.substr(at, log.find('}', at) - at));
+        for (size_t i = 0; i + 1 < rows.size(); ++i) {
+            const std::string newer = rows[i].substr(14, 14);
+            const std::string older = rows[i + 1].substr(14, 14);
+            const auto diff = RunCli("diff --json " + Quoted(dir + older + ".txt") + " " + Quoted(dir + newer + ".txt"));
+            const std::string head = diff.out.substr(0, diff.out.find("\"changes\""));
+            SCOPED_TRACE(id + " " + older + " " + newer);
+            EXPECT_EQ(Field(rows[i], "inserted"), Field(head, "inserted"));
+            EXPECT_EQ(Field(rows[i], "deleted"), Field(head, "deleted"));
+            EXPECT_EQ(Field(rows[i], "same"), Field(head, "same"));
+            ++pairs;
+        }
+    }
+    EXPECT_GT(pairs, 30);
+}
+
+TEST_F(CliLogTest, DamagedCacheIsRefusedAndRebuilt)
+{
+    const std::string args = "log " + Quoted(kSample) + " --notebook 1001";
+    const auto first = RunCli(args);
+    ASSERT_EQ(first.exitCode, 0);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(m_cache / "wenlocke"))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    // Every entry claims 9 characters inserted: a cache that were trusted in part would show it.
+    std::ifstream in(files[0], std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    bytes = std::regex_replace(bytes, std::regex(" [0-9]+ ([0-9]+ [0-9]+)\n"), " 9 $1\n");
+    std::ofstream(files[0], std::ios::binary) << bytes;
+    const auto damaged = RunCli(args);
+    EXPECT_EQ(damaged.exitCode, 0);
+    EXPECT_EQ(damaged.out, first.out);
+    EXPECT_EQ(damaged.err, "wenlocke-cli log: 已忽略缓存文件 " + files[0].string() + "：校验和不符\n");
+    const auto rebuilt = RunCli(args);
+    EXPECT_EQ(rebuilt.err, "");
+    EXPECT_EQ(rebuilt.out, first.out);
+}
+
+TEST_F(CliLogTest, ExitCodes)
+{
+    const struct {
+        std::string args;
+        const char* err;
+    } cases[] = {
+        {"log", "usage: wenlocke-cli log DATADIR --notebook ID [--json]\n"},
+        {"log " + Quoted(kSample), "usage: wenlocke-cli log DATADIR --notebook ID [--json]\n"},
+        {"log " + Quoted(kSample) + " --notebook 1001 --bogus", "usage: wenlocke-cli log DATADIR --notebook ID [--json]\n"},
+        {"log " + Quoted(kSample) + " --notebook 999", "wenlocke-cli log: no notebook \"999\"\n"},
+        {"log /nonexistent --notebook 1001", "wenlocke-cli log: \"/nonexistent/\" is not a readable data folder\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunCli(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_EQ(run.err, c.err) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+    }
+}
+
+} // namespace

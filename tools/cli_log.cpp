@@ -1,0 +1,117 @@
+// wenlocke-cli log DATADIR --notebook ID [--json]: one line per snapshot of the notebook, newest
+// first, with how much it changed from the one saved before it, counted as `diff` counts the
+// pair: "20240316095844  +120 −3", or 无变化, 仅格式, 共 1,234 字 for the oldest, 无法读取.
+// With --json one object: {"snapshots": [{"snapshot", "inserted", "deleted", "same",
+// "formatOnly", "partial", "unreadable"}]}. The figures go through the per-user cache the window
+// uses. Exit 0, or 2 for bad arguments, a data folder that cannot be read or an unknown notebook.
+#include "core/figure_text.h"
+#include "core/json_string.h"
+#include "core/notebook_figures.h"
+#include "core/snapshot_search.h"
+#include "tools/cli_command.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace wenlocke::cli {
+namespace {
+
+struct LogArgs {
+    std::string dataDir;
+    std::string notebook;
+    bool json = false;
+};
+
+std::optional<LogArgs> ParseArgs(const std::vector<std::string>& args)
+{
+    LogArgs parsed;
+    bool haveNotebook = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--json" && !parsed.json)
+            parsed.json = true;
+        else if (arg == "--notebook" && i + 1 < args.size() && !haveNotebook)
+            parsed.notebook = args[++i], haveNotebook = true;
+        else if (parsed.dataDir.empty() && !arg.empty() && arg[0] != '-')
+            parsed.dataDir = arg;
+        else
+            return std::nullopt;
+    }
+    if (parsed.dataDir.empty() || !haveNotebook)
+        return std::nullopt;
+    if (parsed.dataDir.back() != '/')
+        parsed.dataDir += '/';
+    return parsed;
+}
+
+const char* Bool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+std::string JsonEntry(const std::string& stamp, const ChangeFigures& f)
+{
+    return "{\"snapshot\": " + JsonString(stamp) + ", \"inserted\": " + std::to_string(f.inserted) +
+           ", \"deleted\": " + std::to_string(f.deleted) + ", \"same\": " + Bool(f.same) +
+           ", \"formatOnly\": " + Bool(f.formatOnly) + ", \"partial\": " + Bool(f.partial) +
+           ", \"unreadable\": " + Bool(f.unreadable) + "}";
+}
+
+std::optional<SearchNotebook> FindNotebook(const LogArgs& args)
+{
+    SearchPlan plan;
+    switch (PlanSearch(args.dataDir, args.notebook, plan)) {
+    case PlanStatus::Ok:
+        return plan.notebooks.front();
+    case PlanStatus::DataFolderUnreadable:
+        std::fprintf(stderr, "wenlocke-cli log: \"%s\" is not a readable data folder\n", args.dataDir.c_str());
+        return std::nullopt;
+    case PlanStatus::UnknownNotebook:
+        std::fprintf(stderr, "wenlocke-cli log: no notebook \"%s\"\n", args.notebook.c_str());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<FigureCache> OpenCache(const std::string& snapshotDir)
+{
+    const std::string folder = FigureCacheFolder();
+    auto cache = std::make_unique<FigureCache>(folder.empty() ? std::string() : FigureCacheFile(folder, snapshotDir));
+    std::string complaint;
+    if (!cache->Load(complaint))
+        std::fprintf(stderr, "wenlocke-cli log: %s\n", complaint.c_str());
+    return cache;
+}
+
+int RunLog(const std::vector<std::string>& args)
+{
+    const auto parsed = ParseArgs(args);
+    if (!parsed) {
+        std::fprintf(stderr, "usage: wenlocke-cli log DATADIR --notebook ID [--json]\n");
+        return kExitUsage;
+    }
+    const std::optional<SearchNotebook> notebook = FindNotebook(*parsed);
+    if (!notebook)
+        return kExitUsage;
+    const auto cache = OpenCache(notebook->snapshotDir);
+    FigureWalker walker(notebook->files, cache.get());
+    std::string out = parsed->json ? "{\"snapshots\": [" : "";
+    for (size_t row = notebook->stamps.size(); row-- > 0;) {
+        const ChangeFigures figures = walker.Row(row);
+        if (parsed->json)
+            out += std::string(row + 1 == notebook->stamps.size() ? "\n  " : ",\n  ") + JsonEntry(notebook->stamps[row], figures);
+        else
+            out += notebook->stamps[row] + "  " + FigureText(figures) + "\n";
+    }
+    if (parsed->json)
+        out += notebook->stamps.empty() ? "]}\n" : "\n]}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    cache->Save();
+    return kExitOk;
+}
+
+const bool registered = RegisterCommand({"log", "log DATADIR --notebook ID [--json]", RunLog});
+
+} // namespace
+} // namespace wenlocke::cli
