@@ -152,6 +152,8 @@ public:
     QAction* previousChangeAction = nullptr;
     QAction* swapSidesAction = nullptr;
     QAction* leaveComparisonAction = nullptr;
+    // 显示格式修改 in the view's menu: marks text whose formatting alone changed (on by default).
+    QAction* showFormatChangesAction = nullptr;
     QMenu* snapshotMenu = nullptr;
     // 第 2/7 处修改 beside statusLabel, and the short notices after it.
     QLabel* changeCounter = nullptr;

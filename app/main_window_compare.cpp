@@ -62,8 +62,18 @@ QString Counts(uint64_t inserted, uint64_t deleted)
     return QString("+%1 \u2212%2").arg(inserted).arg(deleted);
 }
 
+// "，格式 N 处" when formatting alone changed somewhere, else nothing.
+QString FormatCount(const ComparisonSummary& summary)
+{
+    if (summary.formatChanges == 0)
+        return {};
+    return Text(window_text::kCompareFormat) + QString::number(summary.formatChanges) +
+           Text(window_text::kCompareFormatEnd);
+}
+
 // The characters as wenlocke-cli diff --json counts them, then the non-text items it lists as
-// changes of their own, when there are any; SHORT leaves the words out but the counts in.
+// changes of their own, when there are any, then formatting changes and moved paragraphs; SHORT
+// leaves the words out but the counts in.
 QString ChangeCounts(const ComparisonSummary& summary, bool brief)
 {
     QString counts = Counts(summary.inserted, summary.deleted);
@@ -73,6 +83,10 @@ QString ChangeCounts(const ComparisonSummary& summary, bool brief)
         counts += (brief ? Text(window_text::kCompareShortItems) : Text(window_text::kCompareItems)) +
                   Counts(summary.insertedItems, summary.deletedItems) +
                   (brief ? QString() : Text(window_text::kCompareItemsEnd));
+    counts += FormatCount(summary);
+    if (summary.movedParagraphs > 0)
+        counts += Text(window_text::kCompareMoved) + QString::number(summary.movedParagraphs) +
+                  Text(window_text::kCompareMovedEnd);
     if (summary.partial)
         counts += brief ? Text(window_text::kCompareShortPartial) : Text(window_text::kComparePartial);
     return counts;
@@ -96,6 +110,17 @@ void MainWindow::CreateCompareActions()
     for (QAction* action : {compareWithPreviousAction, nextChangeAction, previousChangeAction, swapSidesAction,
                             leaveComparisonAction})
         viewMenu->addAction(action);
+    showFormatChangesAction = viewMenu->addAction(Text(window_text::kMenuShowFormatChanges));
+    showFormatChangesAction->setCheckable(true);
+    showFormatChangesAction->setChecked(true);
+    connect(showFormatChangesAction, &QAction::toggled, this, [this](bool on) {
+        snapshotView->SetShowFormatChanges(on);
+        if (m_comparing && !m_olderRow.empty()) {
+            const std::string older = m_olderRow;
+            const std::string newer = m_newerRow;
+            ShowComparison(older, newer);
+        }
+    });
 
     snapshotMenu = new QMenu(this);
     compareWithOpenAction = snapshotMenu->addAction(Text(window_text::kMenuCompareWithOpen));
@@ -263,7 +288,7 @@ void MainWindow::ComparisonShown(const ComparisonSummary& summary)
     if (!summary.shown)
         label.state = Text(window_text::kCompareFailed);
     else if (summary.same)
-        label.state = Text(window_text::kCompareSame);
+        label.state = Text(window_text::kCompareSame) + FormatCount(summary);
     else {
         label.state = ChangeCounts(summary, false);
         label.shortState = ChangeCounts(summary, true);

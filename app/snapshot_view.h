@@ -30,6 +30,8 @@ struct ComparisonSummary {
     uint64_t deleted = 0;
     uint64_t insertedItems = 0; // pictures, tables, list markers and other non-text items
     uint64_t deletedItems = 0;
+    uint64_t movedParagraphs = 0; // paragraphs that left one place for another
+    uint64_t formatChanges = 0;   // runs of equal text whose formatting alone changed
     int changes = 0;
 };
 
@@ -88,6 +90,8 @@ public:
     }
     // Selects change INDEX of the comparison shown and scrolls it to the middle of the view.
     virtual void SelectChange(int index) {}
+    // Whether comparisons started from now on mark text whose formatting alone changed.
+    virtual void SetShowFormatChanges(bool show) {}
     // The change of the comparison shown that holds NEWEROFFSET (UTF-16 units of the newer
     // snapshot's plain text, one line feed per paragraph), or the first one after it; -1 when none.
     virtual int ChangeAtOffset(uint32_t newerOffset) const { return -1; }

@@ -140,6 +140,7 @@ struct VellumSnapshotView::ComparisonJob {
     std::string olderPath;
     std::string newerPath;
     std::function<void(const ComparisonSummary&)> done;
+    bool showFormatChanges = true;
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
     // The comparison document, its style sheet (the window's, with the newer snapshot's styles
@@ -180,11 +181,15 @@ private:
         summary.deleted = comparison->DeletedChars();
         summary.insertedItems = comparison->InsertedItems();
         summary.deletedItems = comparison->DeletedItems();
+        summary.movedParagraphs = comparison->MovedParagraphs();
+        summary.formatChanges = comparison->formatChanges.size();
         shown = std::make_unique<SnapshotDocument>();
         shown->Style.SetTextStyles(newer->Style.TextStyles());
         shown->Style.SetParaStyles(newer->Style.ParaStyles());
         shown->Style.SetListStyles(newer->Style.ListStyles());
-        changes = compare::BuildComparisonDocument(*comparison, shown->Style, shown->Data, &styles);
+        compare::ComparisonOptions options;
+        options.showFormatChanges = showFormatChanges;
+        changes = compare::BuildComparisonDocument(*comparison, shown->Style, shown->Data, &styles, options);
         summary.changes = static_cast<int>(changes.size());
     }
 };
@@ -197,6 +202,7 @@ void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std:
     auto job = std::make_shared<ComparisonJob>();
     job->olderPath = olderPath;
     job->newerPath = newerPath;
+    job->showFormatChanges = m_showFormatChanges;
     job->done = std::move(done);
     m_job = job;
     QPointer<VellumWidget> widget = m_widget;

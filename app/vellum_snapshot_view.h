@@ -39,6 +39,7 @@ public:
     void ShowComparison(const std::string& olderPath, const std::string& newerPath,
                         std::function<void(const ComparisonSummary&)> done) override;
     void SelectChange(int index) override;
+    void SetShowFormatChanges(bool show) override { m_showFormatChanges = show; }
     int ChangeAtOffset(uint32_t newerOffset) const override;
     std::vector<vellum::OverviewTick> ChangeTicks() const override;
     Anchor TopAnchor() const override;
@@ -81,6 +82,7 @@ private:
     // The shown comparison's marks, copy filter and changes on m_edit.
     std::unique_ptr<vellum::ComparisonView> m_comparison;
     QPointer<vellum::VellumWidget> m_widget;
+    bool m_showFormatChanges = true;
 };
 
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent);

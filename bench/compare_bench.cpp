@@ -7,6 +7,7 @@
 // steps) it is not run; ours stops at its bound and reports the run replaced whole.
 #include "core/snapshot_document.h"
 #include "app/vellum_snapshot_view.h"
+#include "bench/table_workload.h"
 #include "bench/workloads.h"
 #include "platform/codepage.h"
 #include "vellum/compare/comparison_document.h"
@@ -178,6 +179,42 @@ void BM_ScatteredDocument_Ours(benchmark::State& state)
     }
 }
 
+// The whole comparison as the window's thread makes it: tokens, diff, tables, moves and the
+// comparison document, from the two read documents.
+void WholeWithDocument(benchmark::State& state, const Pair& pair, CompareLimits::Differ differ)
+{
+    CompareLimits limits;
+    limits.differ = differ;
+    size_t changes = 0;
+    for (auto _ : state) {
+        const auto comparison = CompareDocuments(pair.older->Data, pair.newer->Data, limits);
+        wenlocke::SnapshotDocument shown;
+        shown.Style.SetTextStyles(pair.newer->Style.TextStyles());
+        changes = BuildComparisonDocument(*comparison, shown.Style, shown.Data).size();
+        benchmark::DoNotOptimize(shown.Data.CountItems());
+    }
+    state.counters["changes"] = static_cast<double>(changes);
+}
+
+// The 1000 x 4 table of the table benchmarks, and a copy with 50 cells of its last column
+// changed, one every 20 rows.
+const Pair& ChangedTable()
+{
+    static const Pair pair = [] {
+        Pair made{wenlocke::bench::BuildTable(), wenlocke::bench::BuildTable()};
+        auto& table = dynamic_cast<vellum::TRVTableItemInfo&>(*made.newer->Data.ItemAt(0));
+        for (int32_t k = 0; k < 50; ++k)
+            wenlocke::bench::SetCell(*table.Cells(k * 20, 3), "changed cell " + std::to_string(k), 0);
+        return made;
+    }();
+    return pair;
+}
+
+void BM_ScatteredWithDocument_Ours(benchmark::State& s) { WholeWithDocument(s, Scattered(), DiffIds); }
+void BM_ScatteredWithDocument_Dtl(benchmark::State& s) { WholeWithDocument(s, Scattered(), DtlDiff); }
+void BM_Table50Cells_Ours(benchmark::State& s) { WholeWithDocument(s, ChangedTable(), DiffIds); }
+void BM_Table50Cells_Dtl(benchmark::State& s) { WholeWithDocument(s, ChangedTable(), DtlDiff); }
+
 // Memory a comparison of the unrelated pair holds above the two documents, at its end.
 void BM_UnrelatedMemory_Ours(benchmark::State& state)
 {
@@ -287,6 +324,10 @@ BENCHMARK(BM_ScatteredWhole_Dtl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredDiff_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredDiff_Dtl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredDocument_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScatteredWithDocument_Ours)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
+BENCHMARK(BM_ScatteredWithDocument_Dtl)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
+BENCHMARK(BM_Table50Cells_Ours)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
+BENCHMARK(BM_Table50Cells_Dtl)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
 BENCHMARK(BM_UnrelatedWhole_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UnrelatedDiff_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UnrelatedMemory_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -707,33 +707,48 @@ def table_doc():
 
 # --- Revisions to compare --------------------------------------------------------------------
 
-REVISION_STAMPS = ["20240321090000", "20240321093000", "20240321100000"]
+REVISION_STAMPS = ["20240321090000", "20240321093000", "20240321100000",
+                   "20240321140000", "20240321150000", "20240321160000", "20240321170000"]
 
 
 def revision_doc(step):
-    """Three revisions of one note, each a few edits from the one before: a character changed in
+    """Seven revisions of one note, each a few edits from the one before: a character changed in
     Chinese, a word in English, a paragraph moved, a list item added, a picture swapped and a
     table cell changed; then a paragraph deleted, a sentence rewritten and a word that only
-    changed its style, which a comparison does not report."""
+    changed its style, which a comparison does not report; then a price changed in the table
+    and a row added to it; two paragraphs swapped and the picture swapped back; a paragraph
+    moved to the end with a word changed inside it; and a column added to the table."""
     L = ListPara
     first = ["第一段：先说结论。", "第二段：再讲原因。"]
+    fox = "The quick %s fox jumps over the %s dog." % ("red" if step else "brown", "sleepy" if step >= 5 else "lazy")
+    taiwan = Para([(NORMAL, "臺灣好，"), (KEYWORDS, "風景"), (NORMAL, "也很好。")])
     paras = [title("修订样例"),
              P("臺灣好，風景也好。" if step else "台灣好，風景也好。"),
-             P("The quick %s fox jumps over the lazy dog." % ("red" if step else "brown")),
+             P(fox),
              *[P(t) for t in (first[::-1] if step else first)],
              L(0, 0, [(NORMAL, "买菜")]), L(0, 0, [(NORMAL, "做饭")])]
     if step:
         paras.append(L(0, 0, [(NORMAL, "洗碗")]))
-    if step == 2:
+    if step >= 2:
         del paras[3]
-        paras[1] = Para([(NORMAL, "臺灣好，"), (KEYWORDS, "風景"), (NORMAL, "也很好。")])
+        paras[1] = taiwan
+    if step >= 4:
+        paras[1], paras[2] = paras[2], paras[1]
+    if step >= 5:
+        paras.append(paras.pop(1))
     heart = bmp(16, 16, sticker_pixel)
     photo = bmp(24, 16, photo_pixel)
     cell = lambda *ps: rvf(list(ps))
     price = "6 元" if step else "5 元"
-    table = table_record(1, 2, [table_cell((1, 1), cell(P("苹果"))), table_cell((1, 1), cell(P(price)))],
+    rows = [["苹果", price]]
+    if step >= 3:
+        rows = [["苹果", "7 元"], ["橙子", "4 元"]]
+    if step >= 6:
+        rows = [row + [origin] for row, origin in zip(rows, ["山东", "江西"])]
+    table = table_record(len(rows), len(rows[0]),
+                         [table_cell((1, 1), cell(P(text))) for row in rows for text in row],
                          prop_int("T.BorderWidth", 1) + prop_int("T.CellBorderWidth", 1))
-    tail = [text_record("图片："), picture_record(b"TBitmap", photo if step else heart, []), table]
+    tail = [text_record("图片："), picture_record(b"TBitmap", photo if step in (1, 2, 3) else heart, []), table]
     if step:
         tail.append(text_record("新加的一段：[方括号] {花括号} \\ 反斜杠。"))
     return rvf(paras, list_styles=MEETING_LISTS) + b"".join(tail)

@@ -1,11 +1,14 @@
-// wenlocke-cli diff OLD NEW [--json]: reads two snapshots as the view does and prints what
-// changed from the older to the newer: the newer text with deleted runs as [-…-] and inserted
-// runs as {+…+} (the text's own \ [ ] { } escaped), or with --json one object listing the
-// changes. Exit 0 when the list of changes is empty (formatting is not compared), 1 when it is
-// not, 2 for bad arguments or a file that cannot be opened. Pictures and other non-text items
+// wenlocke-cli diff OLD NEW [--json | --context N] [--formatting]: reads two snapshots as the
+// view does and prints what changed from the older to the newer: the newer text with deleted runs as [-…-]
+// and inserted runs as {+…+} (the text's own \ [ ] { } escaped), with --context only the
+// changed paragraphs and N around each under "@@ paragraph P @@" lines, or with --json one
+// object listing the changes (and, when there are any, the runs whose formatting alone changed).
+// Exit 0 when the list of changes is empty (formatting alone counts only with --formatting), 1
+// when it is not, 2 for bad arguments or a file that cannot be opened. Pictures and other non-text items
 // show no text, so the text report names their changes in one line on stderr, e.g.
 // "wenlocke-cli diff: non-text items: picture -1, line +1".
 #include "core/snapshot_document.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
 #include "core/json_string.h"
@@ -28,21 +31,38 @@ struct DiffArgs {
     std::string older;
     std::string newer;
     bool json = false;
+    bool formatting = false; // formatting changes alone make the exit status 1
+    std::optional<uint32_t> context; // paragraphs around each change; the whole text without
 };
+
+// A paragraph count: decimal digits only, at most a million.
+std::optional<uint32_t> ParseCount(const std::string& text)
+{
+    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const auto value = static_cast<uint32_t>(std::stoul(text));
+    return value <= 1'000'000 ? std::optional<uint32_t>(value) : std::nullopt;
+}
 
 std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args)
 {
     DiffArgs parsed;
     std::vector<std::string> files;
-    for (const std::string& arg : args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--json" && !parsed.json)
             parsed.json = true;
+        else if (arg == "--formatting" && !parsed.formatting)
+            parsed.formatting = true;
+        else if (arg == "--context" && !parsed.context && i + 1 < args.size() && ParseCount(args[i + 1]))
+            parsed.context = ParseCount(args[++i]);
         else if (!arg.empty() && arg[0] != '-')
             files.push_back(arg);
         else
             return std::nullopt;
     }
-    if (files.size() != 2)
+    // The context cuts the marked text; the JSON list has no text to cut.
+    if (files.size() != 2 || (parsed.json && parsed.context))
         return std::nullopt;
     parsed.older = files[0];
     parsed.newer = files[1];
@@ -88,9 +108,27 @@ std::string ChangesJson(const vellum::compare::Comparison& comparison, const std
                ItemKindName(change.styleNo) + "\", \"text\": " +
                JsonString(VisibleText(side, change.begin, change.end, false)) +
                ", \"old\": " + (change.inserted ? "null" : place) + ", \"new\": " + (change.inserted ? place : "null") +
-               "}";
+               (change.moveId ? ", \"moveId\": " + std::to_string(change.moveId) : std::string()) + "}";
     }
-    out += first ? "]}\n" : "\n]}\n";
+    out += first ? "]" : "\n]";
+    // Only when there are any, so that a comparison without them prints what it always did.
+    if (!comparison.formatChanges.empty()) {
+        out += ", \"formatChanges\": [";
+        first = true;
+        for (const FormatChange& change : comparison.formatChanges) {
+            out += first ? "\n  " : ",\n  ";
+            first = false;
+            std::string what;
+            for (const char* key : change.what)
+                what += (what.empty() ? "\"" : ", \"") + std::string(key) + "\"";
+            out += "{\"text\": " + JsonString(VisibleText(comparison.newer, change.newBegin, change.newEnd, false)) +
+                   ", \"old\": " + PlaceJson(comparison.older.PlaceOf(change.oldBegin)) +
+                   ", \"new\": " + PlaceJson(comparison.newer.PlaceOf(change.newBegin)) + ", \"what\": [" + what +
+                   "], \"words\": " + JsonString(platform::ToUtf8(change.words)) + "}";
+        }
+        out += "\n]";
+    }
+    out += "}\n";
     return out;
 }
 
@@ -126,7 +164,7 @@ int RunDiff(const std::vector<std::string>& args)
 {
     const auto parsed = ParseArgs(args);
     if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli diff OLD NEW [--json]\n");
+        std::fprintf(stderr, "usage: wenlocke-cli diff OLD NEW [--json | --context N] [--formatting]\n");
         return kExitUsage;
     }
     const auto older = ReadSnapshot(parsed->older);
@@ -139,15 +177,20 @@ int RunDiff(const std::vector<std::string>& args)
     // An empty paragraph against an empty document differs in lines but in no character or
     // item: the list of changes, not the comparison's hunks, decides "same".
     const std::vector<vellum::compare::Change> changes = vellum::compare::ListChanges(*comparison);
-    const std::string out = parsed->json ? ChangesJson(*comparison, changes) : vellum::compare::MarkedText(*comparison);
+    std::string out = parsed->json ? ChangesJson(*comparison, changes) : vellum::compare::MarkedText(*comparison);
+    if (parsed->context)
+        out = vellum::compare::MarkedTextInContext(out, *parsed->context);
     std::fwrite(out.data(), 1, out.size(), stdout);
     const std::string nonText = parsed->json ? std::string() : NonTextSummary(changes);
     if (!nonText.empty())
         std::fprintf(stderr, "wenlocke-cli diff: non-text items: %s\n", nonText.c_str());
-    return changes.empty() ? kExitOk : kExitFailure;
+    if (parsed->formatting && !parsed->json)
+        std::fprintf(stderr, "wenlocke-cli diff: formatting changes: %zu\n", comparison->formatChanges.size());
+    const bool formattingCounts = parsed->formatting && !comparison->formatChanges.empty();
+    return changes.empty() && !formattingCounts ? kExitOk : kExitFailure;
 }
 
-const bool registered = RegisterCommand({"diff", "diff OLD NEW [--json]", RunDiff});
+const bool registered = RegisterCommand({"diff", "diff OLD NEW [--json | --context N] [--formatting]", RunDiff});
 
 } // namespace
 } // namespace wenlocke::cli

@@ -125,7 +125,8 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
 {
     MainWindow& window = *m_window;
     ASSERT_EQ(window.notebookList->currentItem()->text(), U("修订对比"));
-    ASSERT_EQ(window.snapshotList->count(), 4);
+    // The sample's seven revisions and the copy of the third.
+    ASSERT_EQ(window.snapshotList->count(), 8);
     window.snapshotList->setCurrentRow(1);
     const int plainItems = Data().CountItems();
     // The entry sits in the view's menu with its shortcut.
@@ -136,12 +137,15 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     WaitForComparison();
     ASSERT_TRUE(window.Comparing());
     const QString label = U("旧：") + Row(0) + U("  新：") + Row(1) +
-                          U("（+49 \u221223 个字符，图片、表格等 +3 \u22122 项）");
+                          U("（+43 \u221217 个字符，图片、表格等 +2 \u22121 项，移动 1 段）");
     EXPECT_EQ(window.StatusText(), label);
     EXPECT_EQ(window.statusLabel->toolTip(), label);
-    EXPECT_EQ(StruckText(), "台|brown|第一段：先说结论。|〔图片〕|〔表格〕");
-    // The third list item, the new picture and the changed table came in whole.
-    EXPECT_EQ(AddedMarks(), "marker marker marker+ picture+ table+");
+    // The moved paragraph's old place is struck too; the old picture is shown as itself, and the
+    // table's changed cell is marked inside it.
+    EXPECT_EQ(StruckText(), "台|brown|第一段：先说结论。");
+    // The third list item and the new picture came in whole beside the old one; the table is the
+    // one kept.
+    EXPECT_EQ(AddedMarks(), "marker marker marker+ picture picture+ table");
     EXPECT_GT(Data().CountItems(), plainItems);
     EXPECT_GT(Data().DrawItems().Count(), 0);
 
@@ -161,8 +165,9 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     QTest::keyClick(view, Qt::Key_F7, Qt::ShiftModifier);
     EXPECT_EQ(SelectedPlainText(), "臺");
     QTest::keyClick(view, Qt::Key_F7, Qt::ShiftModifier); // comes round to the last
-    EXPECT_TRUE(SelectedPlainText().ends_with("6 元\r\n\r\n新加的一段：[方括号] {花括号} \\ 反斜杠。"))
-        << SelectedPlainText();
+    // The last change is the new paragraph; the table's changed cell is a change of its own.
+    EXPECT_TRUE(SelectedPlainText().ends_with("新加的一段：[方括号] {花括号} \\ 反斜杠。")) << SelectedPlainText();
+    EXPECT_EQ(SelectedPlainText().find("6 元"), std::string::npos) << SelectedPlainText();
     EXPECT_EQ(window.changeCounter->text(), counter(count, "  已回到最后一处"));
     QTest::keyClick(view, Qt::Key_F7); // and round to the first
     EXPECT_EQ(SelectedPlainText(), "臺");
@@ -191,7 +196,7 @@ TEST_F(CompareWindowTest, RowEntryOrdersOlderBeforeNewerAndSameSaysSo)
     // The row chosen in the list is newer than the open one: the open one is the older side.
     window.CompareWithRow(2);
     WaitForComparison();
-    EXPECT_EQ(window.StatusText(), U("旧：") + Row(1) + U("  新：") + Row(2) + U("（+1 \u221210 个字符）"));
+    EXPECT_EQ(window.StatusText(), U("旧：") + Row(1) + U("  新：") + Row(2) + U("（+1 \u221210 个字符，格式 1 处）"));
     EXPECT_EQ(StruckText(), "第二段：再讲原因。");
     // The open row itself is no comparison.
     window.snapshotList->setCurrentRow(3);
@@ -327,8 +332,8 @@ TEST_F(CompareWindowTest, LabelKeepsItsCountsAtEveryWidth)
         EXPECT_LE(QFontMetrics(window.statusLabel->font()).horizontalAdvance(window.statusLabel->text()),
                   label.width());
         // The counts are there, in full or short form.
-        EXPECT_TRUE(window.statusLabel->text().contains(U("+49 \u221223"))) << window.statusLabel->text().toStdString();
-        EXPECT_TRUE(window.statusLabel->text().contains(U("+3 \u22122"))) << window.statusLabel->text().toStdString();
+        EXPECT_TRUE(window.statusLabel->text().contains(U("+43 \u221217"))) << window.statusLabel->text().toStdString();
+        EXPECT_TRUE(window.statusLabel->text().contains(U("+2 \u22121"))) << window.statusLabel->text().toStdString();
     }
 }
 

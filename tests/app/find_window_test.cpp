@@ -197,8 +197,8 @@ TEST_F(FindWindowTest, HistorySearchOverEveryNotebook)
     EXPECT_EQ(copies->text(0), U("复制样例 (3001)：最早出现于 3月20日 10:00，最后出现于 3月20日 10:00"));
     ASSERT_EQ(copies->childCount(), 1);
     EXPECT_EQ(copies->child(0)->text(2), "2");
-    EXPECT_EQ(search.Status()->text(), U("已搜索 46/46 个快照，3 个与前一个相同，搜索完成"));
-    EXPECT_EQ(search.Progress()->value(), 46);
+    EXPECT_EQ(search.Status()->text(), U("已搜索 50/50 个快照，3 个与前一个相同，搜索完成"));
+    EXPECT_EQ(search.Progress()->value(), 50);
     Shoot("history_search.png", search);
     // Choosing a result opens its snapshot with the find bar on the same text.
     search.OpenResult(shopping->child(0));

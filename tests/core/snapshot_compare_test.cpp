@@ -154,7 +154,7 @@ TEST(SnapshotCompare, ListItemAdded)
     EXPECT_EQ(h.newEnd - h.newBegin, 5u);
 }
 
-TEST(SnapshotCompare, TableCellChangedReplacesTheTable)
+TEST(SnapshotCompare, TableCellChangedIsMarkedInsideTheCell)
 {
     table_test::TableDoc a;
     a.AddText("before");
@@ -164,10 +164,15 @@ TEST(SnapshotCompare, TableCellChangedReplacesTheTable)
     b.AddTable(1, 2, {"x", "z"});
     const auto result = CompareDocuments(a.data, b.data);
     ASSERT_EQ(result->hunks.size(), 1u);
+    ASSERT_EQ(result->tables.size(), 1u);
     const Hunk& h = result->hunks[0];
+    // The change is the cell's one letter, inside the table's text.
     EXPECT_EQ(result->older.ItemAtPos(h.oldBegin), 1);
     EXPECT_EQ(result->newer.ItemAtPos(h.newBegin), 1);
     EXPECT_EQ(result->older.Items()[1].styleNo, rvsTable);
+    EXPECT_EQ(result->DeletedChars(), 1u);
+    EXPECT_EQ(result->InsertedChars(), 1u);
+    EXPECT_EQ(result->DeletedItems() + result->InsertedItems(), 0u);
 
     table_test::TableDoc c;
     c.AddText("before");

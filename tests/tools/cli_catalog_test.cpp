@@ -42,7 +42,7 @@ TEST(CliCatalog, ListsTheSample)
     };
     for (const char* line : lines)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin:\n" << run.out;
-    EXPECT_EQ(Count(run.out, "保存的\n"), 46u);
+    EXPECT_EQ(Count(run.out, "保存的\n"), 50u);
     // Oldest first within a notebook.
     EXPECT_LT(run.out.find("2024年03月08日 09点00分11秒"), run.out.find("2024年03月16日 11点00分03秒"));
 }

@@ -52,8 +52,16 @@ TEST(CliDiffGolden, RevisionPairs)
     };
     const Pair pairs[] = {
         {"20240321090000", "20240321093000",
-         "wenlocke-cli diff: non-text items: marker +1, picture -1 +1, table -1 +1\n"},
+         "wenlocke-cli diff: non-text items: marker +1, picture -1 +1\n"},
         {"20240321093000", "20240321100000", ""},
+        // A price changed in the table and a row added to it.
+        {"20240321100000", "20240321140000", ""},
+        // Two paragraphs swapped, the picture swapped back.
+        {"20240321140000", "20240321150000", "wenlocke-cli diff: non-text items: picture -1 +1\n"},
+        // A paragraph moved to the end with a word changed inside it.
+        {"20240321150000", "20240321160000", ""},
+        // A column added: the table is replaced whole.
+        {"20240321160000", "20240321170000", "wenlocke-cli diff: non-text items: table -1 +1\n"},
     };
     for (const auto& [older, newer, nonText] : pairs) {
         const std::string args = Quoted(dir + older + ".txt") + " " + Quoted(dir + newer + ".txt");
@@ -66,6 +74,9 @@ TEST(CliDiffGolden, RevisionPairs)
         EXPECT_EQ(json.exitCode, 1) << json.err;
         EXPECT_EQ(json.err, "");
         wenlocke::testing::ExpectGoldenFile(name + ".json", json.out);
+        const auto context = RunCli("diff --context 1 " + args);
+        EXPECT_EQ(context.exitCode, 1) << context.err;
+        wenlocke::testing::ExpectGoldenFile(name + "_context1.txt", context.out);
     }
 }
 
@@ -93,13 +104,18 @@ TEST(CliDiff, SameSnapshotAndFailures)
     const std::string file = Quoted(kSampleDir + "/3002/20240321090000.txt");
     const auto same = RunCli("diff --json " + file + " " + file);
     EXPECT_EQ(same.exitCode, 0);
+    const auto sameInContext = RunCli("diff --context 3 " + file + " " + file);
+    EXPECT_EQ(sameInContext.exitCode, 0);
+    EXPECT_EQ(sameInContext.out, "");
     EXPECT_EQ(same.out, "{\"same\": true, \"inserted\": 0, \"deleted\": 0, \"changes\": []}\n");
 
     const auto missing = RunCli("diff /nonexistent/a.rvf " + file);
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("Cannot open file"), std::string::npos) << missing.err;
     EXPECT_TRUE(missing.out.empty());
-    for (const char* args : {"diff", "diff A", "diff A B C", "diff A B --json --json", "diff A B --bogus"}) {
+    for (const char* args : {"diff", "diff A", "diff A B C", "diff A B --json --json", "diff A B --bogus",
+                             "diff A B --context", "diff A B --context -1", "diff A B --context x",
+                             "diff A B --context 1 --context 2", "diff A B --json --context 1"}) {
         const auto run = RunCli(args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_NE(run.err.find("usage: wenlocke-cli diff OLD NEW"), std::string::npos) << args;

@@ -7,6 +7,7 @@
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "platform/canvas.h"
 #include "vellum/style/rv_style.h"
+#include "vellum/table/table_item_info.h"
 
 #include <algorithm>
 #include <memory>
@@ -20,6 +21,17 @@ constexpr platform::Color kDeletedColor = kPalette.deletedText;
 constexpr platform::Color kInsertedBack = kPalette.insertedBack;
 constexpr platform::Color kAddedFrame = kPalette.addedFrame;
 constexpr int kAddedFrameWidth = 2;
+// Violet for moves: the struck text of the old place, the background of the new one, and the
+// margin badge.
+constexpr platform::Color kMovedAwayColor = 0x00A03C78;
+constexpr platform::Color kMovedBack = 0x00F8E2EC;
+constexpr platform::Color kMoveBadge = 0x00A04080;
+constexpr int kMoveBadgeSize = 14;
+
+// How a run of the comparison is marked.
+enum class Mark { Deleted, Inserted, MovedAway, Moved, Format };
+// A dotted underline in amber marks text whose formatting alone changed.
+constexpr platform::Color kFormatUnderline = 0x000090E0;
 
 // A deleted non-text item comes back as a word in brackets, since it cannot be struck out.
 struct DeletedItemWord {
@@ -42,14 +54,26 @@ const char16_t* DeletedWordOf(int32_t styleNo)
 
 class ComparisonBuilder {
 public:
-    ComparisonBuilder(const Comparison& c, TRVStyle& style, TCustomRVData& target, ComparisonStyles& styles)
-        : m_c(c), m_style(style), m_target(target), m_styles(styles)
+    // A NESTED builder fills a table cell of the comparison: it shares the marked styles made
+    // so far and records no added items, whose numbers would be the cell's.
+    ComparisonBuilder(const Comparison& c, TRVStyle& style, TCustomRVData& target, ComparisonStyles& styles,
+                      bool nested = false)
+        : m_c(c), m_style(style), m_target(target), m_styles(styles), m_nested(nested)
     {
+        if (nested)
+            return;
         const int32_t count = style.TextStyles().Count();
         m_styles.deleted.assign(static_cast<size_t>(count), -1);
         m_styles.inserted.assign(static_cast<size_t>(count), -1);
+        m_styles.moved.assign(static_cast<size_t>(count), -1);
+        m_styles.formatChanged.assign(static_cast<size_t>(count), -1);
+        m_styles.movedAway.assign(static_cast<size_t>(count), -1);
         m_styles.addedItems.clear();
+        m_styles.deletedPictures.clear();
+        m_styles.moveStarts.clear();
     }
+
+    void ShowFormatChanges(bool show) { m_showFormat = show; }
 
     std::vector<MarkedChange> Run()
     {
@@ -68,10 +92,13 @@ public:
                 m_pendingLine = true;
             if (item.IsText())
                 CopyTextItem(static_cast<int32_t>(itemNo), item, source);
+            else if (m_nextTable < m_c.tables.size() && m_c.tables[m_nextTable].newItem == static_cast<int32_t>(itemNo))
+                CopyMatchedTable(item, source, m_c.tables[m_nextTable++]);
             else
                 CopyOther(item, source);
         }
         DeletionsAt(static_cast<uint32_t>(m_c.newer.Text().size()));
+        LinkMoves();
         return std::move(m_changes);
     }
 
@@ -115,30 +142,81 @@ private:
 
     int32_t MarkedStyle(int32_t styleNo, bool deleted)
     {
+        return MarkedStyle(styleNo, deleted ? Mark::Deleted : Mark::Inserted);
+    }
+
+    std::vector<int32_t>& SlotsOf(Mark mark)
+    {
+        switch (mark) {
+        case Mark::Deleted: return m_styles.deleted;
+        case Mark::Inserted: return m_styles.inserted;
+        case Mark::MovedAway: return m_styles.movedAway;
+        case Mark::Format: return m_styles.formatChanged;
+        case Mark::Moved: break;
+        }
+        return m_styles.moved;
+    }
+
+    int32_t MarkedStyle(int32_t styleNo, Mark mark)
+    {
         const int32_t count = static_cast<int32_t>(m_styles.deleted.size());
         if (styleNo < 0 || styleNo >= count)
             styleNo = 0;
         if (count == 0)
             return 0;
-        int32_t& slot = (deleted ? m_styles.deleted : m_styles.inserted)[static_cast<size_t>(styleNo)];
+        int32_t& slot = SlotsOf(mark)[static_cast<size_t>(styleNo)];
         if (slot >= 0)
             return slot;
         TFontInfo& copy = m_style.TextStyles().Add();
         copy.Assign(m_style.TextStyles()[styleNo]);
-        if (deleted) {
+        if (mark == Mark::Format) {
+            copy.Style.Include(fsUnderline);
+            copy.UnderlineType = rvutDotted;
+            copy.UnderlineColor = kFormatUnderline;
+        } else if (mark == Mark::Deleted || mark == Mark::MovedAway) {
             copy.Style.Include(fsStrikeOut);
-            copy.Color = kDeletedColor;
+            copy.Color = mark == Mark::Deleted ? kDeletedColor : kMovedAwayColor;
         } else {
             // The line under inserted text carries the mark where the background's tint is lost
-            // (greyscale, colour-blind readers, a selection over it).
-            copy.BackColor = kInsertedBack;
-            copy.Style.Include(fsUnderline);
-            copy.UnderlineType = rvutThick;
-            copy.UnderlineColor = kPalette.insertedLine;
+            // (greyscale, colour-blind readers, a selection over it); moved text has its own tint.
+            copy.BackColor = mark == Mark::Inserted ? kInsertedBack : kMovedBack;
+            if (mark == Mark::Inserted) {
+                copy.Style.Include(fsUnderline);
+                copy.UnderlineType = rvutThick;
+                copy.UnderlineColor = kPalette.insertedLine;
+            }
         }
         copy.NextStyleNo = -1;
         slot = m_style.TextStyles().Count() - 1;
         return slot;
+    }
+
+    bool IsMove(const Hunk* hunk) const
+    {
+        return hunk && m_c.MoveIdOf(static_cast<size_t>(hunk - m_c.hunks.data())) != 0;
+    }
+
+    // Gives each end of a move the index of the other, and notes where the ends start.
+    void LinkMoves()
+    {
+        if (m_nested)
+            return;
+        std::vector<int32_t> firstEnd(m_c.moveCount + 1, -1);
+        for (size_t i = 0; i < m_changes.size() && i < m_c.hunks.size(); ++i) {
+            const uint32_t id = m_c.MoveIdOf(i);
+            if (id == 0 || id > m_c.moveCount)
+                continue;
+            MarkedChange& change = m_changes[i];
+            change.kind = ChangeKind::Moved;
+            m_styles.moveStarts.push_back(change.start.itemNo);
+            int32_t& first = firstEnd[id];
+            if (first < 0) {
+                first = static_cast<int32_t>(i);
+            } else {
+                change.otherEnd = first;
+                m_changes[static_cast<size_t>(first)].otherEnd = static_cast<int32_t>(i);
+            }
+        }
     }
 
     // Puts back what the hunks starting at POS of the newer text deleted, and opens the record
@@ -149,6 +227,7 @@ private:
             const Hunk& hunk = m_c.hunks[m_nextHunk++];
             m_changes.push_back({NextStart(), {}, hunk.oldEnd - hunk.oldBegin, hunk.newEnd - hunk.newBegin, hunk.newBegin});
             m_openHunks.push_back(&hunk);
+            m_putBackMark = IsMove(&hunk) ? Mark::MovedAway : Mark::Deleted;
             PutBack(hunk.oldBegin, hunk.oldEnd);
             CloseHunksAt(pos);
         }
@@ -178,7 +257,9 @@ private:
             }
             const int32_t itemNo = older.ItemAtPos(pos);
             const SourceItem& item = older.Items()[static_cast<size_t>(itemNo)];
-            const uint32_t pieceEnd = std::min(item.end, end);
+            uint32_t pieceEnd = std::min(item.end, end);
+            if (item.IsText() && m_putBackMark == Mark::MovedAway)
+                pieceEnd = MoveEditCut(pos, pieceEnd, false);
             if (item.IsText())
                 PutBackText(itemNo, item, pos, pieceEnd);
             else
@@ -199,7 +280,8 @@ private:
         const TCustomRVItemInfo& source = *m_c.older.Data().ItemAt(itemNo);
         auto copy = CreateItemByStyleNo(&m_target, 0);
         copy->AssignFrom(source);
-        copy->StyleNo = MarkedStyle(source.StyleNo, true);
+        const bool edited = m_putBackMark == Mark::MovedAway && InMoveEdit(from, false);
+        copy->StyleNo = MarkedStyle(source.StyleNo, edited ? Mark::Deleted : m_putBackMark);
         const int32_t first = m_c.older.TextOffset(itemNo, from - item.start) - 1;
         const int32_t last = m_c.older.TextOffset(itemNo, to - item.start) - 1;
         const std::string_view bytes = source.Text;
@@ -214,6 +296,10 @@ private:
     // it gives (a tab, a label); one that gives none (a list marker) is left out.
     void PutBackOther(const SourceItem& item)
     {
+        if (!m_nested && (item.styleNo == rvsPicture || item.styleNo == rvsHotPicture)) {
+            PutBackPicture(item);
+            return;
+        }
         const char16_t* word = DeletedWordOf(item.styleNo);
         const std::u16string_view text =
             word ? std::u16string_view(word)
@@ -221,9 +307,19 @@ private:
         if (text.empty())
             return;
         auto copy = CreateItemByStyleNo(&m_target, 0);
-        copy->StyleNo = MarkedStyle(0, true);
+        copy->StyleNo = MarkedStyle(0, m_putBackMark);
         copy->SetUnicodeText(true);
         Emit(std::move(copy), Utf16ToBytes(text));
+    }
+
+    // A lost picture is shown as it was, so that the reader sees what it showed.
+    void PutBackPicture(const SourceItem& item)
+    {
+        const TCustomRVData& older = m_c.older.Data();
+        const auto itemNo = static_cast<int32_t>(&item - m_c.older.Items().data());
+        const TCustomRVItemInfo& source = *older.ItemAt(itemNo);
+        m_styles.deletedPictures.push_back(m_target.CountItems());
+        Emit(source.MakeCopy(&m_target), std::string_view(source.Text));
     }
 
     // The newer item's text cut where hunks begin and end, inserted parts in the marked style.
@@ -233,11 +329,15 @@ private:
         do {
             DeletionsAt(pos);
             const uint32_t cut = NextCut(pos, item.end);
-            const bool inserted = InsertedAt(pos);
+            const Hunk* inserted = InsertedHunkAt(pos);
             if (cut > pos || item.start == item.end) {
                 auto copy = source.MakeCopy(&m_target);
                 if (inserted)
-                    copy->StyleNo = MarkedStyle(source.StyleNo, false);
+                    copy->StyleNo = MarkedStyle(source.StyleNo, IsMove(inserted) && !InMoveEdit(pos, true)
+                                                                    ? Mark::Moved
+                                                                    : Mark::Inserted);
+                else if (FormatChangedAt(pos))
+                    copy->StyleNo = MarkedStyle(source.StyleNo, Mark::Format);
                 const int32_t first = m_c.newer.TextOffset(itemNo, pos - item.start) - 1;
                 const int32_t last = m_c.newer.TextOffset(itemNo, cut - item.start) - 1;
                 const size_t unit = source.UnicodeText() ? 2 : 1;
@@ -254,17 +354,141 @@ private:
     void CopyOther(const SourceItem& item, const TCustomRVItemInfo& source)
     {
         DeletionsAt(item.start);
-        if (InsertedAt(item.start))
+        if (InsertedAt(item.start) && !m_nested)
             m_styles.addedItems.push_back(m_target.CountItems());
         auto copy = source.MakeCopy(&m_target);
         Emit(std::move(copy), source.Text);
         CloseHunksAt(item.end);
     }
 
-    // The next place after POS (and at most END) where an inserted run begins or ends.
+    // A table compared cell by cell: one table in the newer table's properties, its rows in the
+    // order shown (removed rows of the older table at their places), each cell marked as text
+    // is. Its changes, all inside it, are found at the table.
+    void CopyMatchedTable(const SourceItem& item, const TCustomRVItemInfo& source, const TableMatch& match)
+    {
+        DeletionsAt(item.start);
+        const auto& newer = dynamic_cast<const TRVTableItemInfo&>(source);
+        const auto& older = dynamic_cast<const TRVTableItemInfo&>(*m_c.older.Data().ItemAt(match.oldItem));
+        auto copy = newer.NewSameClass(&m_target);
+        copy->AssignFrom(newer);
+        auto& table = static_cast<TRVTableItemInfo&>(*copy);
+        table.Rows.Clear();
+        for (const RowPair& pair : match.rows) {
+            const TRVTableItemInfo& from = pair.newRow >= 0 ? newer : older;
+            const int32_t r = pair.newRow >= 0 ? pair.newRow : pair.oldRow;
+            TRVTableRow& row = table.Rows.Add();
+            row.VAlign = from.Rows[r].VAlign;
+            row.PageBreakBefore = from.Rows[r].PageBreakBefore;
+            row.Resize(newer.ColCount());
+            for (int32_t c = 0; c < newer.ColCount(); ++c) {
+                auto cell = std::make_unique<TRVTableCellData>(&row);
+                cell->AssignProperties(*from.Cells(r, c));
+                row.SetCell(c, std::move(cell));
+            }
+        }
+        const int32_t index = m_target.CountItems();
+        Emit(std::move(copy), source.Text);
+        const size_t end = match.firstHunk + match.hunks.size();
+        while (m_nextHunk < end && m_nextHunk < m_c.hunks.size()) {
+            const Hunk& hunk = m_c.hunks[m_nextHunk++];
+            m_changes.push_back({{index, 0}, {index, 1}, hunk.oldEnd - hunk.oldBegin, hunk.newEnd - hunk.newBegin, hunk.newBegin});
+        }
+        auto& placed = static_cast<TRVTableItemInfo&>(*m_target.ItemAt(index));
+        for (int32_t r = 0; r < placed.RowCount(); ++r)
+            FillRow(placed, r, match.rows[static_cast<size_t>(r)], older, newer);
+    }
+
+    void FillRow(TRVTableItemInfo& table, int32_t r, const RowPair& pair, const TRVTableItemInfo& older,
+                 const TRVTableItemInfo& newer)
+    {
+        for (int32_t c = 0; c < table.ColCount(); ++c) {
+            TRVTableCellData& cell = *table.Cells(r, c);
+            if (pair.oldRow >= 0 && pair.newRow >= 0) {
+                const auto nested = CompareDocuments(*older.Cells(pair.oldRow, c), *newer.Cells(pair.newRow, c));
+                ComparisonBuilder(*nested, m_style, cell, m_styles, true).Run();
+            } else if (pair.newRow >= 0) {
+                CopyMarked(*newer.Cells(pair.newRow, c), cell, false);
+            } else {
+                CopyMarked(*older.Cells(pair.oldRow, c), cell, true);
+            }
+            cell.AddEmptyItemIfNone();
+        }
+    }
+
+    // The items of a cell added or removed with its row, text in the marked copies of its style;
+    // a removed item that cannot be struck out comes back as its word.
+    void CopyMarked(const TCustomRVData& from, TCustomRVData& to, bool deleted)
+    {
+        to.Clear(); // a new cell holds its one empty item
+        for (int32_t i = 0; i < from.CountItems(); ++i) {
+            const TCustomRVItemInfo& source = *from.ItemAt(i);
+            const char16_t* word = deleted ? DeletedWordOf(source.StyleNo) : nullptr;
+            std::unique_ptr<TCustomRVItemInfo> copy;
+            std::string text(std::string_view(source.Text));
+            if (word) {
+                copy = CreateItemByStyleNo(&to, 0);
+                copy->Options = source.Options;
+                copy->ParaNo = source.ParaNo;
+                copy->SetUnicodeText(true);
+                text = Utf16ToBytes(word);
+            } else {
+                copy = source.MakeCopy(&to);
+            }
+            if (copy->StyleNo >= 0)
+                copy->StyleNo = MarkedStyle(word ? 0 : source.StyleNo, deleted);
+            to.InsertItemAt(to.CountItems(), text, std::move(copy));
+        }
+    }
+
+    // True when the text at POS of the newer side only changed its formatting (and such changes
+    // are shown). Asked in text order, so the search goes on from the last answer.
+    bool FormatChangedAt(uint32_t pos)
+    {
+        if (!m_showFormat || m_nested)
+            return false;
+        const auto& changes = m_c.formatChanges;
+        while (m_nextFormat < changes.size() && changes[m_nextFormat].newEnd <= pos)
+            ++m_nextFormat;
+        return m_nextFormat < changes.size() && changes[m_nextFormat].newBegin <= pos;
+    }
+
+    // True when POS (of the newer text, or the older one) lies in an edit inside a move.
+    bool InMoveEdit(uint32_t pos, bool newer) const
+    {
+        for (const Hunk& edit : m_c.moveEdits)
+            if ((newer ? edit.newBegin : edit.oldBegin) <= pos && pos < (newer ? edit.newEnd : edit.oldEnd))
+                return true;
+        return false;
+    }
+
+    // END, or the first edge of an edit inside a move after POS and before END.
+    uint32_t MoveEditCut(uint32_t pos, uint32_t end, bool newer) const
+    {
+        for (const Hunk& edit : m_c.moveEdits) {
+            const uint32_t begin = newer ? edit.newBegin : edit.oldBegin;
+            const uint32_t stop = newer ? edit.newEnd : edit.oldEnd;
+            if (begin > pos)
+                end = std::min(end, begin);
+            if (stop > pos)
+                end = std::min(end, stop);
+        }
+        return end;
+    }
+
+    // The next place after POS (and at most END) where an inserted run, an edit inside a move or
+    // a formatting change begins or ends.
     uint32_t NextCut(uint32_t pos, uint32_t end) const
     {
-        uint32_t cut = end;
+        uint32_t cut = MoveEditCut(pos, end, true);
+        if (m_showFormat && !m_nested) {
+            const auto& changes = m_c.formatChanges;
+            for (size_t f = m_nextFormat; f < changes.size() && changes[f].newBegin < cut; ++f) {
+                if (changes[f].newBegin > pos)
+                    cut = std::min(cut, changes[f].newBegin);
+                if (changes[f].newEnd > pos)
+                    cut = std::min(cut, changes[f].newEnd);
+            }
+        }
         for (size_t h = m_nextHunk > 0 ? m_nextHunk - 1 : 0; h < m_c.hunks.size(); ++h) {
             const Hunk& hunk = m_c.hunks[h];
             if (hunk.newBegin >= cut)
@@ -277,12 +501,14 @@ private:
         return cut;
     }
 
-    bool InsertedAt(uint32_t pos) const
+    bool InsertedAt(uint32_t pos) const { return InsertedHunkAt(pos) != nullptr; }
+
+    const Hunk* InsertedHunkAt(uint32_t pos) const
     {
         for (const Hunk* hunk : m_openHunks)
             if (hunk->newBegin <= pos && pos < hunk->newEnd)
-                return true;
-        return false;
+                return hunk;
+        return nullptr;
     }
 
     const Comparison& m_c;
@@ -292,6 +518,11 @@ private:
     std::vector<MarkedChange> m_changes;
     std::vector<const Hunk*> m_openHunks;
     size_t m_nextHunk = 0;
+    size_t m_nextTable = 0;
+    size_t m_nextFormat = 0;
+    bool m_showFormat = true;
+    Mark m_putBackMark = Mark::Deleted;
+    bool m_nested = false;
     bool m_pendingLine = true;
     uint8_t m_lineOptions = 0;
     int32_t m_lineParaNo = 0;
@@ -300,10 +531,13 @@ private:
 } // namespace
 
 std::vector<MarkedChange> BuildComparisonDocument(const Comparison& comparison, TRVStyle& style,
-                                                  TCustomRVData& target, ComparisonStyles* styles)
+                                                  TCustomRVData& target, ComparisonStyles* styles,
+                                                  const ComparisonOptions& options)
 {
     ComparisonStyles own;
-    return ComparisonBuilder(comparison, style, target, styles ? *styles : own).Run();
+    ComparisonBuilder builder(comparison, style, target, styles ? *styles : own);
+    builder.ShowFormatChanges(options.showFormatChanges);
+    return builder.Run();
 }
 
 namespace {
@@ -335,10 +569,83 @@ void MarkAdded(const TRVDrawLineInfo& item, bool marker, int32_t dx, int32_t dy,
         canvas.FrameRect({rect.left - i, rect.top - i, rect.right + i, rect.bottom + i}, kAddedFrame);
 }
 
+// Two opposite arrows, white on a violet square, at X, TOP.
+void PaintMoveBadge(int32_t x, int32_t top, platform::Canvas& canvas)
+{
+    const int32_t s = kMoveBadgeSize;
+    canvas.FillRect({x, top, x + s, top + s}, kMoveBadge);
+    constexpr platform::Color white = 0x00FFFFFF;
+    // The upper arrow points right, the lower one left.
+    canvas.FillRect({x + 3, top + 4, x + s - 3, top + 5}, white);
+    canvas.FillRect({x + s - 5, top + 2, x + s - 4, top + 7}, white);
+    canvas.FillRect({x + s - 6, top + 3, x + s - 5, top + 6}, white);
+    canvas.FillRect({x + 3, top + 9, x + s - 3, top + 10}, white);
+    canvas.FillRect({x + 4, top + 7, x + 5, top + 12}, white);
+    canvas.FillRect({x + 5, top + 8, x + 6, top + 11}, white);
+}
+
+// A lost picture: faded by white lines over every other row, framed in red outside and struck
+// through from corner to corner.
+void MarkDeletedPicture(const TRVDrawLineInfo& item, int32_t dx, int32_t dy, platform::Canvas& canvas)
+{
+    const platform::Rect rect{item.Left - dx, item.Top - dy, item.Right() - dx, item.Bottom() - dy};
+    for (int32_t y = rect.top; y < rect.bottom; y += 2)
+        canvas.FillRect({rect.left, y, rect.right, y + 1}, 0x00FFFFFF);
+    for (int i = 1; i <= kAddedFrameWidth; ++i)
+        canvas.FrameRect({rect.left - i, rect.top - i, rect.right + i, rect.bottom + i}, kDeletedColor);
+    platform::Pen pen;
+    pen.color = kDeletedColor;
+    pen.width = 2;
+    canvas.SetPen(pen);
+    canvas.Line({rect.left, rect.bottom - 1}, {rect.right - 1, rect.top});
+}
+
+void PaintDeletedPictures(const TCustomRVFormattedData& data, const ComparisonStyles& styles,
+                          platform::Canvas& canvas)
+{
+    const int32_t dx = data.GetHScrollPos();
+    const int32_t dy = data.GetVScrollPos();
+    const int64_t bottom = int64_t(dy) + data.GetClientHeight();
+    const TRVDrawLines& draw = data.DrawItems();
+    for (const int32_t itemNo : styles.deletedPictures) {
+        const auto [first, end] = DrawRange(data, itemNo);
+        if (first >= end || draw[end - 1].Bottom() + kAddedFrameWidth < dy)
+            continue;
+        if (draw[first].Top - kAddedFrameWidth > bottom)
+            break;
+        for (int32_t d = first; d < end; ++d)
+            MarkDeletedPicture(draw[d], dx, dy, canvas);
+    }
+}
+
+void PaintMoveStarts(const TCustomRVFormattedData& data, const ComparisonStyles& styles, platform::Canvas& canvas)
+{
+    const int32_t dx = data.GetHScrollPos();
+    const int32_t dy = data.GetVScrollPos();
+    const int64_t bottom = int64_t(dy) + data.GetClientHeight();
+    const TRVDrawLines& draw = data.DrawItems();
+    for (const int32_t itemNo : styles.moveStarts) {
+        const auto [first, end] = DrawRange(data, itemNo);
+        if (first >= end || draw[first].Bottom() < dy)
+            continue;
+        if (draw[first].Top > bottom)
+            break;
+        // After the end of the line the move starts on, where it hides no text; at the right
+        // edge when the line is full.
+        int32_t last = first;
+        while (last + 1 < draw.Count() && draw[last + 1].Top == draw[first].Top)
+            ++last;
+        const int32_t x = std::min(draw[last].Right() + 6, data.GetClientWidth() - kMoveBadgeSize - 2);
+        PaintMoveBadge(x - dx, draw[first].Top - dy, canvas);
+    }
+}
+
 } // namespace
 
 void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles& styles, platform::Canvas& canvas)
 {
+    PaintMoveStarts(data, styles, canvas);
+    PaintDeletedPictures(data, styles, canvas);
     const int32_t dx = data.GetHScrollPos();
     const int32_t dy = data.GetVScrollPos();
     const int64_t bottom = int64_t(dy) + data.GetClientHeight();
@@ -361,7 +668,8 @@ void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles&
 
 bool IsDeletedStyle(const ComparisonStyles& styles, int32_t styleNo)
 {
-    return styleNo >= 0 && std::find(styles.deleted.begin(), styles.deleted.end(), styleNo) != styles.deleted.end();
+    return styleNo >= 0 && (std::find(styles.deleted.begin(), styles.deleted.end(), styleNo) != styles.deleted.end() ||
+                            std::find(styles.movedAway.begin(), styles.movedAway.end(), styleNo) != styles.movedAway.end());
 }
 
 } // namespace vellum::compare

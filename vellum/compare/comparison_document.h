@@ -23,6 +23,8 @@ class TCustomRVFormattedData;
 
 namespace vellum::compare {
 
+// What a change is: text deleted or inserted, or one end of a moved run of paragraphs.
+enum class ChangeKind : uint8_t { Text, Moved, Format };
 // The colours a comparison is marked with (0x00BBGGRR). Deleted runs are struck out in
 // deletedText; inserted ones lie on insertedBack with a thick insertedLine under them; added
 // pictures, tables and other items are framed in addedFrame. Each ink keeps a luminance contrast
@@ -44,6 +46,8 @@ struct MarkedChange {
     uint32_t deletedChars = 0;
     uint32_t insertedChars = 0;
     uint32_t newerOffset = 0;
+    int32_t otherEnd = -1; // a move's other end: its index among the changes
+    ChangeKind kind = ChangeKind::Text;
 };
 
 // How the comparison document is marked: which style numbers of the sheet are the marked
@@ -54,23 +58,43 @@ struct ComparisonStyles {
     // The pictures, tables, list markers and other non-text items the newer document added, in
     // item order: they have no text to put on green, so PaintAddedItems marks them.
     std::vector<int32_t> addedItems;
+    // The pictures the newer document lost or replaced, put back at their old places: PaintAddedItems
+    // fades them, frames them in red and strikes them through. In item order.
+    std::vector<int32_t> deletedPictures;
+    // The copies for moved paragraphs: where they arrived (a pale violet background) and where
+    // they left (struck out in violet); by original text style.
+    std::vector<int32_t> moved;
+    std::vector<int32_t> movedAway;
+    // The first item of each end of a move, in item order: PaintAddedItems puts a badge after the
+    // line it starts.
+    std::vector<int32_t> moveStarts;
+    // The copies for text whose formatting alone changed (a dotted underline), by original text
+    // style; none are made when the builder is told not to show such changes.
+    std::vector<int32_t> formatChanged;
+};
+
+struct ComparisonOptions {
+    bool showFormatChanges = true;
 };
 
 // Fills TARGET (emptied first) from COMPARISON, whose sources must still be alive. STYLE is the
 // sheet TARGET is shown with, holding the newer document's text styles; the marked copies are
-// appended to it. Deleted pictures, tables and lines come back as a bracketed word
-// (〔图片〕, 〔表格〕) in the deleted style; added ones are shown as themselves.
+// appended to it. Deleted pictures come back as themselves (marked by PaintAddedItems), deleted
+// tables and lines as a bracketed word (〔表格〕) in the deleted style; added ones are shown as
+// themselves.
 std::vector<MarkedChange> BuildComparisonDocument(const Comparison& comparison, TRVStyle& style,
-                                                  TCustomRVData& target, ComparisonStyles* styles = nullptr);
+                                                  TCustomRVData& target, ComparisonStyles* styles = nullptr,
+                                                  const ComparisonOptions& options = {});
 
 // Marks the added items of DATA, a laid-out comparison document, on CANVAS, which shows DATA
 // at its scroll position (the control's client area, after the document was painted): a green
-// frame around a picture, a table or another item, a green line under a list marker.
+// frame around a picture, a table or another item, a green line under a list marker; and a
+// violet badge with two opposite arrows after the line each end of a move starts on.
 void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles& styles,
                      platform::Canvas& canvas);
 
-// True when text style STYLENO of a comparison's sheet marks deleted text; copying plain text
-// leaves such runs out.
+// True when text style STYLENO of a comparison's sheet marks deleted text (a moved run's old
+// place too); copying plain text leaves such runs out.
 bool IsDeletedStyle(const ComparisonStyles& styles, int32_t styleNo);
 
 } // namespace vellum::compare

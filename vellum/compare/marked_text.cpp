@@ -33,12 +33,13 @@ std::string VisibleText(const CompareSource& source, uint32_t begin, uint32_t en
 
 namespace {
 
-void AddChanges(const CompareSource& source, uint32_t begin, uint32_t end, bool inserted, std::vector<Change>& out)
+void AddChanges(const CompareSource& source, uint32_t begin, uint32_t end, bool inserted, uint32_t moveId,
+                std::vector<Change>& out)
 {
     uint32_t runStart = begin;
     auto flushText = [&](uint32_t runEnd) {
         if (runEnd > runStart)
-            out.push_back({inserted, 0, runStart, runEnd, source.PlaceOf(runStart)});
+            out.push_back({inserted, 0, runStart, runEnd, source.PlaceOf(runStart), moveId});
     };
     for (uint32_t pos = begin; pos < end; ++pos) {
         if (!source.IsItemMark(pos))
@@ -47,7 +48,7 @@ void AddChanges(const CompareSource& source, uint32_t begin, uint32_t end, bool 
         const int32_t itemNo = source.ItemAtPos(pos);
         const SourceItem& item = source.Items()[static_cast<size_t>(itemNo)];
         const uint32_t itemEnd = std::min(item.end, end);
-        out.push_back({inserted, item.styleNo, pos, itemEnd, {itemNo, 0}});
+        out.push_back({inserted, item.styleNo, pos, itemEnd, {itemNo, 0}, moveId});
         pos = itemEnd - 1;
         runStart = itemEnd;
     }
@@ -59,9 +60,10 @@ void AddChanges(const CompareSource& source, uint32_t begin, uint32_t end, bool 
 std::vector<Change> ListChanges(const Comparison& comparison)
 {
     std::vector<Change> changes;
-    for (const Hunk& hunk : comparison.hunks) {
-        AddChanges(comparison.older, hunk.oldBegin, hunk.oldEnd, false, changes);
-        AddChanges(comparison.newer, hunk.newBegin, hunk.newEnd, true, changes);
+    for (size_t h = 0; h < comparison.hunks.size(); ++h) {
+        const Hunk& hunk = comparison.hunks[h];
+        AddChanges(comparison.older, hunk.oldBegin, hunk.oldEnd, false, comparison.MoveIdOf(h), changes);
+        AddChanges(comparison.newer, hunk.newBegin, hunk.newEnd, true, comparison.MoveIdOf(h), changes);
     }
     return changes;
 }
@@ -81,6 +83,75 @@ std::string MarkedText(const Comparison& comparison)
         newPos = hunk.newEnd;
     }
     out += VisibleText(comparison.newer, newPos, static_cast<uint32_t>(comparison.newer.Text().size()), true);
+    return out;
+}
+
+namespace {
+
+// A paragraph of a marked text: where it starts and ends (after its line feed), whether a mark
+// stands in it, and the newer text's line feeds before it.
+struct MarkedParagraph {
+    size_t begin = 0;
+    size_t end = 0;
+    bool changed = false;
+    uint64_t newerLinesBefore = 0;
+};
+
+std::vector<MarkedParagraph> SplitMarked(const std::string& marked)
+{
+    std::vector<MarkedParagraph> out;
+    MarkedParagraph current;
+    uint64_t newerLines = 0;
+    int inside = 0; // 1 in [-…-], 2 in {+…+}
+    for (size_t i = 0; i < marked.size(); ++i) {
+        const char c = marked[i];
+        const char next = i + 1 < marked.size() ? marked[i + 1] : '\0';
+        if (c == '\\') {
+            ++i;
+        } else if (inside == 0 && ((c == '[' && next == '-') || (c == '{' && next == '+'))) {
+            inside = c == '[' ? 1 : 2;
+            current.changed = true;
+            ++i;
+        } else if (inside != 0 && (c == '-' || c == '+') && next == (inside == 1 ? ']' : '}')) {
+            inside = 0;
+            ++i;
+        } else if (c == '\n') {
+            newerLines += inside != 1;
+            if (inside == 0) {
+                current.end = i + 1;
+                out.push_back(current);
+                current = {i + 1, i + 1, false, newerLines};
+            }
+        }
+    }
+    current.end = marked.size();
+    if (current.end > current.begin || out.empty())
+        out.push_back(current);
+    return out;
+}
+
+} // namespace
+
+std::string MarkedTextInContext(const std::string& marked, uint32_t context)
+{
+    const std::vector<MarkedParagraph> paragraphs = SplitMarked(marked);
+    std::string out;
+    size_t shownEnd = 0; // paragraphs before it are already out
+    for (size_t p = 0; p < paragraphs.size(); ++p) {
+        if (!paragraphs[p].changed)
+            continue;
+        const size_t first = std::max(shownEnd, p >= context ? p - context : 0);
+        // Extend while changed paragraphs follow within reach of the context.
+        size_t last = p;
+        for (size_t q = p + 1; q < paragraphs.size() && q <= last + 2 * size_t(context) + 1; ++q)
+            if (paragraphs[q].changed)
+                last = q;
+        const size_t end = std::min(paragraphs.size(), last + context + 1);
+        out += "@@ paragraph " + std::to_string(paragraphs[first].newerLinesBefore + 1) + " @@\n";
+        out.append(marked, paragraphs[first].begin, paragraphs[end - 1].end - paragraphs[first].begin);
+        shownEnd = end;
+        p = end - 1;
+    }
     return out;
 }
 

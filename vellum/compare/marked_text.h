@@ -19,6 +19,7 @@ struct Change {
     uint32_t begin = 0;  // in the older text for a deletion, the newer for an insertion
     uint32_t end = 0;
     ItemPlace place;
+    uint32_t moveId = 0; // the move the change is one end of, or 0
 };
 
 // The hunks cut into changes: each hunk's deleted part, then its inserted part, each split at
@@ -28,6 +29,12 @@ std::vector<Change> ListChanges(const Comparison& comparison);
 
 // UTF-8, line feeds between lines.
 std::string MarkedText(const Comparison& comparison);
+
+// Only the changed paragraphs of MARKED (a marked text as above) with CONTEXT paragraphs on
+// either side, each stretch after a line "@@ paragraph P @@\n", P the number of its first
+// paragraph in the newer text (from 1). A paragraph ends at a line feed outside the marks, so
+// each stretch still gives back a whole part of both texts. Empty when nothing changed.
+std::string MarkedTextInContext(const std::string& marked, uint32_t context);
 
 // The text a reader sees of [BEGIN, END) of SOURCE, UTF-8, escaped as above when ESCAPE is set.
 std::string VisibleText(const CompareSource& source, uint32_t begin, uint32_t end, bool escape);

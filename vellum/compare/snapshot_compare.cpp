@@ -1,6 +1,7 @@
 #include "vellum/compare/snapshot_compare.h"
 
 #include "vellum/compare/compare_tokens.h"
+#include "vellum/compare/moves.h"
 #include "vellum/compare/myers_diff.h"
 
 #include <algorithm>
@@ -101,6 +102,8 @@ private:
     std::vector<uint32_t> m_nextSameHash; // the next number whose lines hash alike
 };
 
+constexpr uint32_t kTableIds = 0xC0000000u;
+
 // A token of a changed run: its place in its side's text.
 struct RunToken {
     uint32_t start;
@@ -126,7 +129,11 @@ public:
                 AddText(text, runStart, item.start, ids);
                 m_tokens.push_back({item.start, item.end});
                 // Non-text items are numbered apart from text tokens: the high bit, then the key.
-                m_ids.push_back(0x80000000u | item.keyId);
+                // Tables of one column count share a number, so that they pair and are then
+                // compared cell by cell.
+                const int32_t cols = TableColumns(source, static_cast<int32_t>(itemNo));
+                m_ids.push_back(cols >= 0 ? kTableIds | std::min<uint32_t>(static_cast<uint32_t>(cols), ~kTableIds)
+                                          : 0x80000000u | item.keyId);
                 runStart = item.end;
             }
             AddText(text, runStart, l.end, ids);
@@ -285,6 +292,8 @@ private:
         for (size_t r = 0; r < runs.size(); ++r) {
             const EditRun& run = runs[r];
             if (run.kind == EditKind::Equal) {
+                for (uint32_t k = 0; k < run.count; ++k)
+                    PairedTokens(a[i + k], b[j + k]);
                 i += run.count;
                 j += run.count;
                 continue;
@@ -303,6 +312,26 @@ private:
         }
     }
 
+    // Two tokens the diff kept: two tables of one column count with different cells are
+    // compared cell by cell, or replaced whole when their rows do not pair.
+    void PairedTokens(const RunToken& a, const RunToken& b)
+    {
+        if (!m_c.older.IsItemMark(a.start))
+            return;
+        const int32_t oldItem = m_c.older.ItemAtPos(a.start);
+        const int32_t newItem = m_c.newer.ItemAtPos(b.start);
+        if (m_c.older.Items()[static_cast<size_t>(oldItem)].keyId == m_c.newer.Items()[static_cast<size_t>(newItem)].keyId)
+            return;
+        DiffLimits limits;
+        limits.maxCost = m_limits.maxCost;
+        limits.cancel = m_limits.cancel;
+        TableMatch match;
+        if (CompareTables(m_c.older, m_c.newer, oldItem, newItem, limits, match, m_limits.differ))
+            m_c.tables.push_back(std::move(match));
+        else
+            Add({a.start, a.end, b.start, b.end});
+    }
+
     void Add(const Hunk& hunk) { m_c.hunks.push_back(hunk); }
 
     Comparison& m_c;
@@ -315,13 +344,58 @@ bool GapHasLineFeed(const std::u16string& text, uint32_t begin, uint32_t end)
     return std::find(text.begin() + begin, text.begin() + end, u'\n') != text.begin() + end;
 }
 
+// Puts each table's hunks among the others, in order: a hunk of the text around a table stands
+// before its mark or after its end, never inside it. The tables' hunks were kept apart so that
+// the clean-up never joined a cell's change with one outside the table.
+void MergeTableHunks(Comparison& comparison)
+{
+    if (comparison.tables.empty())
+        return;
+    std::vector<Hunk> merged;
+    std::vector<uint32_t> ids;
+    merged.reserve(comparison.hunks.size());
+    size_t next = 0;
+    const auto takeUpTo = [&](size_t end) {
+        for (; next < end; ++next) {
+            merged.push_back(comparison.hunks[next]);
+            ids.push_back(comparison.moveIds[next]);
+        }
+    };
+    for (TableMatch& table : comparison.tables) {
+        const uint32_t start = comparison.newer.Items()[static_cast<size_t>(table.newItem)].start;
+        size_t end = next;
+        while (end < comparison.hunks.size() && comparison.hunks[end].newBegin <= start)
+            ++end;
+        takeUpTo(end);
+        table.firstHunk = static_cast<uint32_t>(merged.size());
+        merged.insert(merged.end(), table.hunks.begin(), table.hunks.end());
+        ids.resize(merged.size(), 0);
+    }
+    takeUpTo(comparison.hunks.size());
+    comparison.hunks = std::move(merged);
+    comparison.moveIds = std::move(ids);
+}
+
+// Numbers the moves in the order their first ends stand, and counts them.
+void NumberMoves(Comparison& comparison)
+{
+    std::unordered_map<uint32_t, uint32_t> renumbered;
+    for (uint32_t& id : comparison.moveIds)
+        if (id != 0)
+            id = renumbered.emplace(id, static_cast<uint32_t>(renumbered.size() + 1)).first->second;
+    comparison.moveCount = static_cast<uint32_t>(renumbered.size());
+}
+
 } // namespace
 
-void CleanUpSemantic(const std::u16string& newText, std::vector<Hunk>& hunks)
+void CleanUpSemantic(const std::u16string& newText, std::vector<Hunk>& hunks, std::vector<uint32_t>* moveIds)
 {
     std::vector<Hunk> out;
-    for (Hunk hunk : hunks) {
-        while (!out.empty()) {
+    std::vector<uint32_t> outIds;
+    for (size_t h = 0; h < hunks.size(); ++h) {
+        Hunk hunk = hunks[h];
+        const uint32_t id = moveIds ? (*moveIds)[h] : 0;
+        while (!out.empty() && id == 0 && (!moveIds || outIds.back() == 0)) {
             const Hunk& top = out.back();
             const uint32_t gap = hunk.newBegin - top.newEnd;
             const uint32_t left = std::max(top.oldEnd - top.oldBegin, top.newEnd - top.newBegin);
@@ -331,10 +405,16 @@ void CleanUpSemantic(const std::u16string& newText, std::vector<Hunk>& hunks)
             hunk.oldBegin = top.oldBegin;
             hunk.newBegin = top.newBegin;
             out.pop_back();
+            if (moveIds)
+                outIds.pop_back();
         }
         out.push_back(hunk);
+        if (moveIds)
+            outIds.push_back(id);
     }
     hunks = std::move(out);
+    if (moveIds)
+        *moveIds = std::move(outIds);
 }
 
 uint64_t Comparison::DeletedChars() const
@@ -361,6 +441,20 @@ uint64_t Comparison::DeletedItems() const
     return count;
 }
 
+uint64_t Comparison::MovedParagraphs() const
+{
+    uint64_t count = 0;
+    for (size_t h = 0; h < hunks.size(); ++h) {
+        const Hunk& hunk = hunks[h];
+        if (MoveIdOf(h) == 0 || hunk.oldBegin == hunk.oldEnd)
+            continue;
+        // The lines of the deleted end: its line feeds, less the one that joined it to a neighbour.
+        const auto begin = older.Text().begin() + hunk.oldBegin;
+        count += std::max<uint64_t>(1, static_cast<uint64_t>(std::count(begin, older.Text().begin() + hunk.oldEnd, u'\n')));
+    }
+    return count;
+}
+
 uint64_t Comparison::InsertedItems() const
 {
     uint64_t count = 0;
@@ -372,12 +466,24 @@ uint64_t Comparison::InsertedItems() const
 void CompareSources(Comparison& comparison, const CompareLimits& limits)
 {
     comparison.hunks.clear();
+    comparison.tables.clear();
+    comparison.moveIds.clear();
+    comparison.moveEdits.clear();
+    comparison.moveCount = 0;
+    comparison.formatChanges.clear();
     Comparer(comparison, limits).Run();
     if (comparison.cancelled) {
         comparison.hunks.clear();
+        comparison.tables.clear();
         return;
     }
-    CleanUpSemantic(comparison.newer.Text(), comparison.hunks);
+    comparison.moveIds = FindMoves(comparison.older, comparison.newer, comparison.hunks);
+    CleanUpSemantic(comparison.newer.Text(), comparison.hunks, &comparison.moveIds);
+    MergeTableHunks(comparison);
+    NumberMoves(comparison);
+    if (comparison.moveCount > 0)
+        comparison.moveEdits = MoveEdits(comparison.older, comparison.newer, comparison.hunks, comparison.moveIds);
+    comparison.formatChanges = FindFormatChanges(comparison);
 }
 
 std::unique_ptr<Comparison> CompareDocuments(const TCustomRVData& older, const TCustomRVData& newer,

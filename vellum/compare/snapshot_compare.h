@@ -6,7 +6,10 @@
 #pragma once
 
 #include "vellum/compare/compare_source.h"
+#include "vellum/compare/format_changes.h"
+#include "vellum/compare/hunk.h"
 #include "vellum/compare/myers_diff.h"
+#include "vellum/compare/table_compare.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,14 +18,6 @@
 
 namespace vellum::compare {
 
-// A change: [oldBegin, oldEnd) of the older text replaced by [newBegin, newEnd) of the newer
-// one; either may be empty. Between two changes both texts are equal.
-struct Hunk {
-    uint32_t oldBegin = 0;
-    uint32_t oldEnd = 0;
-    uint32_t newBegin = 0;
-    uint32_t newEnd = 0;
-};
 
 struct CompareLimits {
     // The most differences one diff searches (lines, or tokens of one changed run); past it
@@ -46,6 +41,16 @@ struct Comparison {
     bool newerComplete = true;
     bool cancelled = false;
     uint32_t replacedRuns = 0; // runs too different to diff, reported as replaced whole
+    // Tables compared cell by cell, in document order; their hunks are among HUNKS.
+    std::vector<TableMatch> tables;
+    // For each hunk, the move it is one end of (from 1, numbered in order of the first end met),
+    // or 0; a move's ends are a deletion and an insertion of whole paragraphs (moves.h).
+    std::vector<uint32_t> moveIds;
+    uint32_t moveCount = 0;
+    // What differs inside moves whose ends are nearly equal (moves.h MoveEdits).
+    std::vector<Hunk> moveEdits;
+    // Runs of equal text whose formatting changed, in text order.
+    std::vector<FormatChange> formatChanges;
 
     bool Same() const { return hunks.empty(); }
     // Characters deleted and inserted, as the reader sees them (marks of non-text items left out;
@@ -56,6 +61,9 @@ struct Comparison {
     // in ListChanges.
     uint64_t DeletedItems() const;
     uint64_t InsertedItems() const;
+    // Paragraphs moved: the lines of each move's older end.
+    uint64_t MovedParagraphs() const;
+    uint32_t MoveIdOf(size_t hunk) const { return hunk < moveIds.size() ? moveIds[hunk] : 0; }
 };
 
 std::unique_ptr<Comparison> CompareDocuments(const TCustomRVData& older, const TCustomRVData& newer,
@@ -65,7 +73,8 @@ std::unique_ptr<Comparison> CompareDocuments(const TCustomRVData& older, const T
 void CompareSources(Comparison& comparison, const CompareLimits& limits);
 
 // Joins neighbouring hunks whose equality in between is no longer than the changes on either
-// side of it and holds no line feed.
-void CleanUpSemantic(const std::u16string& newText, std::vector<Hunk>& hunks);
+// side of it and holds no line feed. MOVEIDS, when given, runs beside HUNKS: an end of a move is
+// never joined.
+void CleanUpSemantic(const std::u16string& newText, std::vector<Hunk>& hunks, std::vector<uint32_t>* moveIds = nullptr);
 
 } // namespace vellum::compare

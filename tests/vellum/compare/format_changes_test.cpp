@@ -1,0 +1,123 @@
+// Formatting changes: equal text whose character style or paragraph alignment changed, named
+// as keys and in words, neighbouring runs of one change joined, and marked in the comparison
+// document with a dotted underline unless the options leave them out.
+#include "tests/vellum/compare/compare_test_util.h"
+
+#include "vellum/compare/comparison_document.h"
+#include "vellum/compare/format_changes.h"
+
+#include <gtest/gtest.h>
+
+namespace vellum::compare::testing {
+namespace {
+
+// Styles added after the sheet's own: bold, red, 12 point, a second face.
+enum AddedStyle : int32_t { kBold = 11, kRed, kLarge, kOtherFace };
+
+void AddStyles(ExportDoc& doc)
+{
+    TFontInfos& styles = doc.Style().TextStyles();
+    ASSERT_EQ(styles.Count(), kBold);
+    for (int i = 0; i < 4; ++i)
+        styles.Add().Assign(styles[0]);
+    const TFontInfo& plain = styles[0];
+    styles[kBold].Style.Include(fsBold);
+    styles[kRed].Color = 0x000000FF;
+    styles[kLarge].Size = plain.Size + 2;
+    styles[kOtherFace].FontName = u"宋体";
+}
+
+struct Run {
+    std::u16string text;
+    int32_t styleNo;
+    bool newPara;
+};
+
+struct FormatCase {
+    const char* name;
+    std::vector<Run> older;
+    std::vector<Run> newer;
+    const char* found; // each change as its newer text, keys and words
+};
+
+const FormatCase kCases[] = {
+    {"bold removed", {{u"标题", kBold, true}, {u"正文", 0, true}}, {{u"标题", 0, true}, {u"正文", 0, true}},
+     "标题 bold 加粗 → 常规"},
+    {"colour changed", {{u"价格", 0, true}}, {{u"价格", kRed, true}}, "价格 color 颜色 默认 → 红"},
+    {"size and face", {{u"ab", 0, true}, {u"cd", 0, false}}, {{u"ab", kLarge, true}, {u"cd", kOtherFace, false}},
+     "ab size 字号 10 → 12 | cd font 字体 Arial → 宋体"},
+    {"one change over two runs is one", {{u"ab", 0, true}, {u"cd", 0, false}}, {{u"abcd", kRed, true}},
+     "abcd color 颜色 默认 → 红"},
+    {"changed text is no formatting change", {{u"旧", 0, true}}, {{u"新", kBold, true}}, ""},
+    {"nothing changed", {{u"同", kBold, true}}, {{u"同", kBold, true}}, ""},
+};
+
+void AddRuns(ExportDoc& doc, const std::vector<Run>& runs)
+{
+    for (const Run& run : runs)
+        doc.d.Text(run.text, run.styleNo, run.newPara);
+}
+
+std::string Found(const Comparison& comparison)
+{
+    std::string out;
+    for (const FormatChange& change : comparison.formatChanges) {
+        out += out.empty() ? "" : " | ";
+        out += VisibleText(comparison.newer, change.newBegin, change.newEnd, false);
+        for (const char* key : change.what)
+            out += std::string(" ") + key;
+        out += " " + platform::ToUtf8(change.words);
+    }
+    return out;
+}
+
+TEST(FormatChanges, Table)
+{
+    for (const FormatCase& c : kCases) {
+        ExportDoc older;
+        ExportDoc newer;
+        AddStyles(older);
+        AddStyles(newer);
+        AddRuns(older, c.older);
+        AddRuns(newer, c.newer);
+        const auto comparison = CompareDocuments(older.data(), newer.data());
+        EXPECT_EQ(Found(*comparison), c.found) << c.name;
+    }
+}
+
+TEST(FormatChanges, DottedUnderlineInTheComparisonDocumentUnlessLeftOut)
+{
+    ExportDoc older;
+    ExportDoc newer;
+    AddStyles(older);
+    AddStyles(newer);
+    AddRuns(older, {{u"前后", 0, true}});
+    AddRuns(newer, {{u"前", 0, true}, {u"后", kRed, false}});
+    const auto comparison = CompareDocuments(older.data(), newer.data());
+    for (const bool show : {true, false}) {
+        ExportDoc target;
+        ComparisonStyles styles;
+        const int32_t before = newer.Style().TextStyles().Count();
+        ComparisonOptions options;
+        options.showFormatChanges = show;
+        const auto changes = BuildComparisonDocument(*comparison, newer.Style(), target.data(), &styles, options);
+        EXPECT_TRUE(changes.empty());
+        ASSERT_EQ(target.data().CountItems(), 2);
+        const int32_t marked = target.data().ItemAt(1)->StyleNo;
+        EXPECT_EQ(target.data().ItemAt(0)->StyleNo, 0);
+        if (!show) {
+            EXPECT_EQ(marked, kRed);
+            continue;
+        }
+        EXPECT_EQ(marked, before);
+        EXPECT_EQ(styles.formatChanged[kRed], marked);
+        const TFontInfo& copy = newer.Style().TextStyles()[marked];
+        EXPECT_TRUE(copy.Style.Contains(fsUnderline));
+        EXPECT_EQ(copy.UnderlineType, rvutDotted);
+        EXPECT_EQ(copy.Color, 0x000000FFu); // the red stays
+        EXPECT_FALSE(IsDeletedStyle(styles, marked));
+    }
+}
+
+} // namespace
+} // namespace vellum::compare::testing
