@@ -139,6 +139,7 @@ MainWindow::~MainWindow()
 {
     folderOpener->StopWatching();
     spanLabel->StopWatching();
+    recentFolders->StopWatching();
 }
 
 void MainWindow::CreateControls()

@@ -198,6 +198,11 @@ void RecentFolders::UpdateLink()
     SampleLink->setVisible(!m_installedSample.empty() && m_window.groupList->count() == 0);
 }
 
+void RecentFolders::StopWatching()
+{
+    m_window.groupList->viewport()->removeEventFilter(this);
+}
+
 bool RecentFolders::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window.groupList->viewport() && event->type() == QEvent::Resize)

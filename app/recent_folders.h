@@ -48,6 +48,9 @@ public:
     QAction* OpenSampleAction = nullptr;
     QLabel* SampleLink = nullptr;
 
+    // Stops following the group list's size; the window calls it before it starts to close.
+    void StopWatching();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -54,9 +57,36 @@ std::string Quoted(const std::string& text)
 // The number after "KEY": in a JSON line.
 std::string Field(const std::string& json, const std::string& key)
 {
-    std::smatch match;
-    const std::regex pattern("\"" + key + "\": ([a-z0-9]+)");
-    return std::regex_search(json, match, pattern) ? match[1].str() : "?";
+    const std::string label = "\"" + key + "\": ";
+    const size_t at = json.find(label);
+    if (at == std::string::npos)
+        return "?";
+    const size_t begin = at + label.size();
+    size_t end = begin;
+    while (end < json.size() && (std::islower(static_cast<unsigned char>(json[end])) || std::isdigit(static_cast<unsigned char>(json[end]))))
+        ++end;
+    return end > begin ? json.substr(begin, end - begin) : "?";
+}
+
+// Every cache line ending in three numbers gets 9 as the first of them (the inserted count).
+std::string WithInsertedCountsOf9(const std::string& bytes)
+{
+    const auto digits = [](const std::string& line, size_t begin, size_t end) {
+        return end > begin && std::all_of(line.begin() + long(begin), line.begin() + long(end),
+                                          [](unsigned char c) { return std::isdigit(c); });
+    };
+    std::string out;
+    std::istringstream lines(bytes);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t third = line.rfind(' ');
+        const size_t second = third == std::string::npos || third == 0 ? std::string::npos : line.rfind(' ', third - 1);
+        const size_t first = second == std::string::npos || second == 0 ? std::string::npos : line.rfind(' ', second - 1);
+        if (first != std::string::npos && digits(line, first + 1, second) && digits(line, second + 1, third) &&
+            digits(line, third + 1, line.size()))
+            line = line.substr(0, first) + " 9" + line.substr(second);
+        out += line + '\n';
+    }
+    return out;
 }
 
 TEST_F(CliLogTest, SampleGoldens)
@@ -117,7 +147,7 @@ TEST_F(CliLogTest, DamagedCacheIsRefusedAndRebuilt)
     std::ifstream in(files[0], std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
-    bytes = std::regex_replace(bytes, std::regex(" [0-9]+ ([0-9]+ [0-9]+)\n"), " 9 $1\n");
+    bytes = WithInsertedCountsOf9(bytes);
     std::ofstream(files[0], std::ios::binary) << bytes;
     const auto damaged = RunCli(args);
     EXPECT_EQ(damaged.exitCode, 0);
