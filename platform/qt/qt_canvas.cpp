@@ -561,11 +561,33 @@ QPen OutlinePen(const Pen& pen)
 
 } // namespace
 
+// The stamp of a one-colour shape with a cosmetic or no outline, when the painter draws plainly
+// (no transform, plain source-over) and the shape has been drawn before.
+const QImage* QtCanvas::StampFor(ShapeStamps::Shape& shape)
+{
+    if (m_pen.width > 1 || m_painter->worldTransform().type() != QTransform::TxNone ||
+        m_painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    shape.hasPen = m_pen.style != PenStyle::Null && !IsNoneColor(m_pen.color);
+    shape.pen = shape.hasPen ? ColorToArgb(m_pen.color) : 0;
+    shape.hasBrush = !IsNoneColor(m_brush);
+    shape.brush = shape.hasBrush ? ColorToArgb(m_brush) : 0;
+    return m_stamps.Find(shape);
+}
+
 void QtCanvas::Ellipse(const Rect& r)
 {
     if (r.IsEmpty())
         return;
     Flush();
+    ShapeStamps::Shape shape;
+    shape.ellipse = true;
+    shape.width = r.Width() + 2;
+    shape.height = r.Height() + 2;
+    if (const QImage* stamp = StampFor(shape)) {
+        m_painter->drawImage(QPoint(r.left - 1, r.top - 1), *stamp);
+        return;
+    }
     m_painter->save();
     m_painter->setPen(OutlinePen(m_pen));
     m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush)));
@@ -605,6 +627,30 @@ Qt::BrushStyle HatchPattern(int hatch)
 
 } // namespace
 
+const QImage* QtCanvas::PolygonStamp(std::span<const Point> points, bool winding)
+{
+    if (points.size() > ShapeStamps::kMaxPoints)
+        return nullptr;
+    int left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (const Point& p : points) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    ShapeStamps::Shape shape;
+    shape.width = right - left + 3;
+    shape.height = bottom - top + 3;
+    if (shape.width > ShapeStamps::kMaxSide || shape.height > ShapeStamps::kMaxSide)
+        return nullptr;
+    shape.winding = winding;
+    shape.points.reserve(points.size());
+    for (const Point& p : points)
+        shape.points.emplace_back(p.x - left + 1, p.y - top + 1);
+    m_stampAt = QPoint(left - 1, top - 1);
+    return StampFor(shape);
+}
+
 void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> counts, const PolyFill& fill)
 {
     // One plain figure is a polygon, which the painter fills without building a path.
@@ -613,6 +659,10 @@ void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> c
         if (counts[0] < 2)
             return;
         Flush();
+        if (const QImage* stamp = PolygonStamp(points.first(size_t(counts[0])), fill.winding)) {
+            m_painter->drawImage(m_stampAt, *stamp);
+            return;
+        }
         QPolygon polygon;
         polygon.reserve(counts[0]);
         for (const Point& p : points.first(size_t(counts[0])))

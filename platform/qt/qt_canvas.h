@@ -5,6 +5,7 @@
 
 #include "platform/canvas_state.h"
 #include "platform/qt/qt_font.h"
+#include "platform/qt/shape_stamps.h"
 
 #include <QImage>
 #include <QPainter>
@@ -111,6 +112,10 @@ private:
     void PenLine(Point from, Point to, const Pen& pen);
     void XorPixels(const std::vector<QRect>& rects);
 
+    const QImage* StampFor(ShapeStamps::Shape& shape);
+    // The stamp of a polygon, to be drawn at m_stampAt.
+    const QImage* PolygonStamp(std::span<const Point> points, bool winding);
+
     void SetPainterClip();
     bool BeginTurn(int& x, int& y);
     void EndTurn(bool turned);
@@ -125,6 +130,8 @@ private:
     mutable std::vector<PendingGlyphs> m_pending;
     mutable size_t m_pendingCount = 0; // batches of m_pending waiting to be drawn
     mutable int64_t m_glyphRunCalls = 0;
+    ShapeStamps m_stamps;
+    QPoint m_stampAt;
 };
 
 // Owns its image (32-bit RGB, white when made unless another fill is given) and the painter on
