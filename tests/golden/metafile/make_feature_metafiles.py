@@ -211,6 +211,33 @@ def clip_region_wmf():
     return w.bytes((0, 0, 120, 90), 96)
 
 
+def map_moved_emf():
+    """MM_ANISOTROPIC, two logical units a pixel, the window's origin moved up and left: the
+    rectangle from the window's origin lands in the top-left corner, (0, 0)-(60, 50), and the
+    ellipse after it at (60, 50)-(110, 80)."""
+    e = emf_base()
+    e.ints(17, 8)                                   # SetMapMode anisotropic
+    e.ints(9, 240, 180)                             # SetWindowExtEx
+    e.ints(11, 120, 90)                             # SetViewportExtEx
+    e.ints(10, -20, -40)                            # SetWindowOrgEx
+    e.ints(43, -20, -40, 100, 60)
+    e.ints(42, 100, 60, 200, 120)
+    return e.bytes()
+
+
+def map_moved_wmf():
+    """A window of 180 x 240 units from (50, 100) on the 120 x 90 picture: the rectangle from
+    the window's origin to (160, 340) covers (0, 0)-(73, 90) (73.3 rounded)."""
+    w = Wmf()
+    brush = w.brush(0, BLUE)
+    w.words(0x012D, brush)
+    w.words(0x0103, 8)                              # SetMapMode anisotropic
+    w.words(0x020B, 50, 100)                        # SetWindowOrg
+    w.words(0x020C, 180, 240)                       # SetWindowExt
+    w.words(0x041B, 50, 100, 160, 340)
+    return w.bytes((0, 0, 120, 90), 96)
+
+
 FEATURES = [
     ("clip_exclude.wmf", clip_exclude_wmf),
     ("clip_saved.emf", clip_saved_emf),
@@ -235,6 +262,8 @@ FEATURES = [
     ("brush_pattern.emf", pattern_emf),
     ("poly_draw.emf", poly_draw_emf),
     ("blit_mirrored.emf", blit_mirrored_emf),
+    ("map_moved.emf", map_moved_emf),
+    ("map_moved.wmf", map_moved_wmf),
 ]
 
 
