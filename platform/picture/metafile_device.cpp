@@ -131,6 +131,7 @@ MetafileDevice::MetafileDevice(Canvas& canvas, const Rect& target, const Metafil
 
 MetafileDevice::~MetafileDevice()
 {
+    UseMix(Canvas::kMixCopy);
     m_canvas.PopClip();
     m_canvas.PopClip();
     m_canvas.SetPen(m_oldPen);
@@ -488,15 +489,26 @@ bool MetafileDevice::WidePen()
     return m_state.pen.style != PenStyle::Null && PenPixels() > 1;
 }
 
+void MetafileDevice::UseMix(int mix)
+{
+    if (mix != m_mix)
+        m_canvas.SetMix(mix);
+    m_mix = mix;
+}
+
+// Black and white lines are drawn in that colour; the mixes that read the pixels below (all
+// but those two, copy and no-op) go to the canvas.
 void MetafileDevice::ApplyPen()
 {
     const GdiPen& pen = m_state.pen;
     const int width = PenPixels();
     Color color = pen.color;
-    if (m_state.rop2 == 1)
+    const int rop2 = m_state.rop2;
+    if (rop2 == 1)
         color = Rgb(0, 0, 0);
-    else if (m_state.rop2 == 16)
+    else if (rop2 == 16)
         color = Rgb(255, 255, 255);
+    UseMix(rop2 >= 2 && rop2 <= 15 && rop2 != 11 ? rop2 : Canvas::kMixCopy);
     Pen canvasPen{color, width, Draws() ? pen.style : PenStyle::Null};
     if (width > 1) {
         canvasPen.cap = pen.cap;
@@ -888,14 +900,17 @@ void MetafileDevice::Arc(ArcKind kind, double left, double top, double right, do
 
 void MetafileDevice::FillDeviceRect(const Rect& rect, Color color)
 {
-    if (Draws())
-        m_canvas.FillRect(rect, color);
+    if (!Draws())
+        return;
+    UseMix(Canvas::kMixCopy);
+    m_canvas.FillRect(rect, color);
 }
 
 // Raster operations that need no source: the brush, black, white, or the inverted destination.
 void MetafileDevice::PatBlt(double left, double top, double width, double height, uint32_t rop)
 {
     const Rect rect = ToDeviceRect(left, top, left + width, top + height);
+    UseMix(Canvas::kMixCopy);
     switch (rop) {
     case 0x00000042: FillDeviceRect(rect, Rgb(0, 0, 0)); break;
     case 0x00FF0062: FillDeviceRect(rect, Rgb(255, 255, 255)); break;
@@ -999,6 +1014,7 @@ void MetafileDevice::DrawText(const TextRun& run)
     std::optional<Rect> box;
     if (run.rect)
         box = ToDeviceRect(run.rect->left, run.rect->top, run.rect->right, run.rect->bottom);
+    UseMix(Canvas::kMixCopy);
     if (box && (run.options & 2))
         m_canvas.FillRect(*box, m_state.backColor);
     if (units == 0)
@@ -1112,6 +1128,7 @@ void MetafileDevice::DrawDib(std::string_view dib, double left, double top, doub
     const Point from = ToDevice(left, top), to = ToDevice(left + width, top + height);
     if (Transform().IsAxisAligned() && (to.x < from.x || to.y < from.y))
         part = Mirrored(part ? *part : *picture, to.x < from.x, to.y < from.y);
+    UseMix(Canvas::kMixCopy);
     m_canvas.StretchPicture(part ? *part : *picture, rect);
     OutOfTime();
 }

@@ -261,6 +261,9 @@ public:
 
 private:
     void ApplyPen();
+    // Makes MIX the canvas's mix when it is not already: the selected one for pen and brush
+    // drawing, copy for text, bitmaps and pixel fills, which it leaves alone.
+    void UseMix(int mix);
     int PenPixels(); // the selected pen's width on the device
     // Whether shapes outline with a pen wider than a pixel, drawn as figures the canvas strokes
     // centred (moved in first for an inside-frame pen) rather than as its plain shapes.
@@ -302,6 +305,7 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
     bool m_timeSpent = false;
     uint64_t m_pixelsLeft = 0; // of the play's bitmap budget
+    int m_mix = Canvas::kMixCopy; // the canvas's mix
     // What the canvas held before playback, restored afterwards.
     Pen m_oldPen;
     Color m_oldBrush;

@@ -737,6 +737,39 @@ void QtCanvas::XorPixels(const std::vector<QRect>& rects)
     m_painter->restore();
 }
 
+namespace {
+
+// The painter's raster operation for a mix; source-over (copy) for copy and unknown mixes.
+// The two constant mixes keep the painter's own operations for black and white.
+QPainter::CompositionMode MixMode(int mix)
+{
+    switch (mix) {
+    case 1: return QPainter::RasterOp_ClearDestination;
+    case 2: return QPainter::RasterOp_NotSourceAndNotDestination; // not (pen or dest)
+    case 3: return QPainter::RasterOp_NotSourceAndDestination;    // dest and not pen
+    case 4: return QPainter::RasterOp_NotSource;
+    case 5: return QPainter::RasterOp_SourceAndNotDestination;    // pen and not dest
+    case 6: return QPainter::RasterOp_NotDestination;
+    case 7: return QPainter::RasterOp_SourceXorDestination;
+    case 8: return QPainter::RasterOp_NotSourceOrNotDestination;  // not (pen and dest)
+    case 9: return QPainter::RasterOp_SourceAndDestination;
+    case 10: return QPainter::RasterOp_NotSourceXorDestination;
+    case 12: return QPainter::RasterOp_NotSourceOrDestination;    // dest or not pen
+    case 14: return QPainter::RasterOp_SourceOrNotDestination;    // pen or not dest
+    case 15: return QPainter::RasterOp_SourceOrDestination;
+    case 16: return QPainter::RasterOp_SetDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+} // namespace
+
+void QtCanvas::SetMix(int mix)
+{
+    Flush();
+    m_painter->setCompositionMode(MixMode(mix));
+}
+
 void QtCanvas::InvertRect(const Rect& rect)
 {
     if (!rect.IsEmpty())

@@ -238,6 +238,26 @@ def map_moved_wmf():
     return w.bytes((0, 0, 120, 90), 96)
 
 
+def rop2_emf():
+    """Red rectangles across a blue band in the mixes that read the pixels below: exclusive-or,
+    not, and, or, not-copy and not-exclusive-or; the band shows through each as that mix of
+    red and blue, white as that mix of red and white."""
+    e = emf_base()
+    e.ints(43, 0, 30, 120, 60)                      # the blue band, copied
+    pen = e.handle()
+    e.record(38, struct.pack("<5I", pen, 0, 1, 0, RED))
+    e.ints(37, pen)
+    brush = e.handle()
+    e.record(39, struct.pack("<4I", brush, 0, RED, 0))
+    e.ints(37, brush)
+    for k, mix in enumerate((7, 6, 9, 15, 4, 10)):
+        e.ints(20, mix)                             # SetROP2
+        e.ints(43, 5 + 19 * k, 10, 20 + 19 * k, 80)
+    e.ints(20, 13)
+    e.ints(43, 5, 82, 115, 88)                      # copied again
+    return e.bytes()
+
+
 FEATURES = [
     ("clip_exclude.wmf", clip_exclude_wmf),
     ("clip_saved.emf", clip_saved_emf),
@@ -264,6 +284,7 @@ FEATURES = [
     ("blit_mirrored.emf", blit_mirrored_emf),
     ("map_moved.emf", map_moved_emf),
     ("map_moved.wmf", map_moved_wmf),
+    ("rop2_mixes.emf", rop2_emf),
 ]
 
 
