@@ -3,6 +3,7 @@
 #include "platform/byte_cursor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -310,6 +311,50 @@ void MetafileDevice::DeleteObject(uint32_t index)
     m_objects[index].reset();
     m_firstFree = std::min<size_t>(m_firstFree, index);
     ResetObjectSelection(int(index));
+}
+
+// The twenty colours of the default palette, in its order: the dark ones, the four the
+// system reserves, the light ones.
+constexpr std::array<Color, 20> kDefaultPalette{
+    Rgb(0, 0, 0),       Rgb(128, 0, 0),     Rgb(0, 128, 0),     Rgb(128, 128, 0),   Rgb(0, 0, 128),
+    Rgb(128, 0, 128),   Rgb(0, 128, 128),   Rgb(192, 192, 192), Rgb(192, 220, 192), Rgb(166, 202, 240),
+    Rgb(255, 251, 240), Rgb(160, 160, 164), Rgb(128, 128, 128), Rgb(255, 0, 0),     Rgb(0, 255, 0),
+    Rgb(255, 255, 0),   Rgb(0, 0, 255),     Rgb(255, 0, 255),   Rgb(0, 255, 255),   Rgb(255, 255, 255)};
+
+std::vector<Color> ReadPaletteEntries(std::string_view bytes, size_t count)
+{
+    std::vector<Color> entries;
+    ByteCursor c(bytes);
+    for (size_t i = 0; i < count && c.Has(4); ++i) {
+        const uint8_t red = c.ReadByte(), green = c.ReadByte(), blue = c.ReadByte();
+        c.Skip(1); // flags: how the entry is realized, not its colour
+        entries.push_back(Rgb(red, green, blue));
+    }
+    return entries;
+}
+
+void MetafileDevice::SelectPalette(uint32_t index, bool stock)
+{
+    if (stock) {
+        m_state.palette.reset();
+        return;
+    }
+    const GdiObject* object = ObjectAt(index);
+    if (object && object->kind == ObjectKind::Palette)
+        m_state.palette = std::make_shared<const std::vector<Color>>(object->palette);
+}
+
+// An index reference (high byte 1) takes the entry from the selected palette, black past its
+// end; a palette-relative colour (high byte 2) is drawn as the colour it names, which is what
+// matching it on a device of full colour gives.
+Color MetafileDevice::ColorOf(uint32_t colorRef) const
+{
+    if ((colorRef >> 24) != 1)
+        return Color(colorRef & 0xFFFFFFu);
+    const size_t index = colorRef & 0xFFFFu;
+    if (m_state.palette)
+        return index < m_state.palette->size() ? (*m_state.palette)[index] : Rgb(0, 0, 0);
+    return index < kDefaultPalette.size() ? kDefaultPalette[index] : Rgb(0, 0, 0);
 }
 
 // ---- Device context stack and clip

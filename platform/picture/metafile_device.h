@@ -81,6 +81,7 @@ struct GdiObject {
     GdiPen pen;
     GdiBrush brush;
     GdiFont font;
+    std::vector<Color> palette; // a palette's entries
     std::optional<Rect> region; // a region's bounds in logical units
     std::vector<Rect> regionRects; // and its rectangles, when it has more than its bounds
 };
@@ -143,6 +144,8 @@ struct DcState {
     DPoint viewportOrg;
     DPoint viewportExt{1, 1};
     XForm world;
+    // The selected palette's entries; null for the default palette.
+    std::shared_ptr<const std::vector<Color>> palette;
     std::vector<ClipStep> clip; // applied in order; none: the whole target
     DPoint position;          // current position, logical
 };
@@ -187,6 +190,10 @@ public:
     bool PutObject(uint32_t index, GdiObject object);
     void SelectObject(uint32_t index);
     void SelectStockObject(uint32_t stock);
+    // Makes the palette at INDEX (or the default one, for a stock index) the selected one.
+    void SelectPalette(uint32_t index, bool stock);
+    // A stored colour reference: an explicit colour, or an entry of the selected palette.
+    Color ColorOf(uint32_t colorRef) const;
     void DeleteObject(uint32_t index);
     const GdiObject* ObjectAt(uint32_t index) const;
 
@@ -325,11 +332,9 @@ MetafilePlayResult PlayWmf(std::string_view bytes, Canvas& canvas, const Rect& t
 MetafilePlayResult PlayEmf(std::string_view bytes, Canvas& canvas, const Rect& target,
                            const MetafilePlayOptions& options);
 
-// A colour reference as stored (0x00BBGGRR); palette-relative references show their low bytes.
-inline Color ColorRef(uint32_t value)
-{
-    return Color(value & 0xFFFFFFu);
-}
+// Palette entries stored as red, green, blue and flags bytes, COUNT of them; fewer when the
+// bytes end first.
+std::vector<Color> ReadPaletteEntries(std::string_view bytes, size_t count);
 
 } // namespace platform::metafile
 

@@ -87,9 +87,9 @@ void AddObject(Record& r, GdiObject object)
 
 // ---- State records
 
-void SetBkColor(Record& r) { r.device.State().backColor = ColorRef(r.cursor.ReadU32LE()); }
+void SetBkColor(Record& r) { r.device.State().backColor = r.device.ColorOf(r.cursor.ReadU32LE()); }
 void SetBkMode(Record& r) { r.device.State().opaqueBackground = r.cursor.ReadU16LE() == 2; }
-void SetTextColor(Record& r) { r.device.State().textColor = ColorRef(r.cursor.ReadU32LE()); }
+void SetTextColor(Record& r) { r.device.State().textColor = r.device.ColorOf(r.cursor.ReadU32LE()); }
 void SetTextAlign(Record& r) { r.device.State().textAlign = r.cursor.ReadU16LE(); }
 void SetTextCharExtra(Record& r) { r.device.State().charExtra = r.cursor.ReadI16LE(); }
 void SetPolyFillMode(Record& r) { r.device.State().winding = r.cursor.ReadU16LE() == 2; }
@@ -159,7 +159,18 @@ void ExcludeClipRect(Record& r)
 void SelectObject(Record& r) { r.device.SelectObject(r.cursor.ReadU16LE()); }
 void DeleteObject(Record& r) { r.device.DeleteObject(r.cursor.ReadU16LE()); }
 void CreateOther(Record& r) { AddObject(r, GdiObject{}); }
-void CreatePalette(Record& r) { AddObject(r, GdiObject{ObjectKind::Palette}); }
+// A logical palette: its start word, entry count and entries.
+void CreatePalette(Record& r)
+{
+    r.cursor.Skip(2);
+    const uint16_t count = r.cursor.ReadU16LE();
+    GdiObject object{ObjectKind::Palette};
+    if (r.cursor.Ok())
+        object.palette = ReadPaletteEntries(r.cursor.TakeRest(), count);
+    AddObject(r, std::move(object));
+}
+
+void SelectPalette(Record& r) { r.device.SelectPalette(r.cursor.ReadU16LE(), false); }
 
 void CreatePen(Record& r)
 {
@@ -168,7 +179,7 @@ void CreatePen(Record& r)
     SetPenStyle(object.pen, style);
     object.pen.width = r.cursor.ReadI16LE();
     r.cursor.Skip(2);
-    object.pen.color = ColorRef(r.cursor.ReadU32LE());
+    object.pen.color = r.device.ColorOf(r.cursor.ReadU32LE());
     AddObject(r, object); // a short record still takes its slot, as the writer counted on it
 }
 
@@ -176,7 +187,7 @@ void CreateBrush(Record& r)
 {
     GdiObject object{ObjectKind::Brush};
     const uint16_t style = r.cursor.ReadU16LE();
-    object.brush.color = ColorRef(r.cursor.ReadU32LE());
+    object.brush.color = r.device.ColorOf(r.cursor.ReadU32LE());
     const uint16_t hatch = r.cursor.ReadU16LE();
     object.brush.hollow = style == 1;
     if (style == 2 && hatch <= 5)
@@ -314,7 +325,7 @@ void ArcShape(Record& r)
 
 void SetPixel(Record& r)
 {
-    const Color color = ColorRef(r.cursor.ReadU32LE());
+    const Color color = r.device.ColorOf(r.cursor.ReadU32LE());
     const DPoint p = ReadPoint(r.cursor);
     if (!r.cursor.Ok())
         return;
@@ -487,6 +498,7 @@ constexpr auto kHandlers = std::to_array<Entry>({
     {0x0213, LineTo},
     {0x0214, MoveTo},
     {0x0220, OffsetClipRgn},
+    {0x0234, SelectPalette},
     {0x02FA, CreatePen},
     {0x02FB, CreateFont},
     {0x02FC, CreateBrush},

@@ -258,6 +258,44 @@ def rop2_emf():
     return e.bytes()
 
 
+def palette_emf():
+    """Colours by palette index: from a palette of three made and selected (a green brush, an
+    orange pen, index 7 past its end black), then from the default palette after selecting the
+    stock one (index 13 red, 16 blue); a palette-relative colour is the colour it names."""
+    e = emf_base()
+    pal = e.handle()
+    entries = [(250, 240, 200), (40, 150, 60), (240, 140, 20)]
+    e.record(49, struct.pack("<IHH", pal, 0x300, len(entries)) + b"".join(struct.pack("<4B", *c, 0) for c in entries))
+    e.ints(48, pal)                                 # SelectPalette
+    pen = e.handle()
+    e.record(38, struct.pack("<5I", pen, 0, 1, 0, 0x01000002))
+    e.ints(37, pen)
+    for k, index in enumerate((1, 7)):
+        brush = e.handle()
+        e.record(39, struct.pack("<4I", brush, 0, 0x01000000 | index, 0))
+        e.ints(37, brush)
+        e.ints(43, 5 + 28 * k, 5, 30 + 28 * k, 40)
+    e.record(48, struct.pack("<I", 0x8000000F))      # the default palette
+    for k, colour in enumerate((0x0100000D, 0x01000010, 0x02C81E1E)):
+        brush = e.handle()
+        e.record(39, struct.pack("<4I", brush, 0, colour, 0))
+        e.ints(37, brush)
+        e.ints(43, 5 + 28 * k, 50, 30 + 28 * k, 85)
+    return e.bytes()
+
+
+def palette_wmf():
+    """A palette of two made and selected; a brush of index 1 fills the rectangle light blue."""
+    w = Wmf()
+    w.create(0x00F7, struct.pack("<HH", 0x300, 2) + struct.pack("<4B", 250, 240, 200, 0) +
+             struct.pack("<4B", 150, 200, 250, 0))
+    w.words(0x0234, 0)                              # SelectPalette
+    brush = w.brush(0, 0x01000001)
+    w.words(0x012D, brush)
+    w.words(0x041B, 10, 10, 110, 80)
+    return w.bytes((0, 0, 120, 90), 96)
+
+
 FEATURES = [
     ("clip_exclude.wmf", clip_exclude_wmf),
     ("clip_saved.emf", clip_saved_emf),
@@ -285,6 +323,8 @@ FEATURES = [
     ("map_moved.emf", map_moved_emf),
     ("map_moved.wmf", map_moved_wmf),
     ("rop2_mixes.emf", rop2_emf),
+    ("palette.emf", palette_emf),
+    ("palette.wmf", palette_wmf),
 ]
 
 
