@@ -321,10 +321,10 @@ FEATURES = [
     ("poly_draw.emf", poly_draw_emf),
     ("blit_mirrored.emf", blit_mirrored_emf),
     ("map_moved.emf", map_moved_emf),
-    ("map_moved.wmf", map_moved_wmf),
+    ("map_window_moved.wmf", map_moved_wmf),
     ("rop2_mixes.emf", rop2_emf),
     ("palette.emf", palette_emf),
-    ("palette.wmf", palette_wmf),
+    ("palette_two.wmf", palette_wmf),
 ]
 
 
