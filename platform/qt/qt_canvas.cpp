@@ -169,6 +169,8 @@ QtCanvas::QtCanvas(QPainter& painter, Size surface, int ppiX, int ppiY)
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::TextAntialiasing, true);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_outerPen = m_painter->pen();
+    m_outerBrush = m_painter->brush();
     if (m_painter->hasClipping()) {
         const QRect bounds = m_painter->clipBoundingRect().toAlignedRect();
         m_clip = IntersectRects(m_clip, {bounds.left(), bounds.top(), bounds.right() + 1,
@@ -176,9 +178,13 @@ QtCanvas::QtCanvas(QPainter& painter, Size surface, int ppiX, int ppiY)
     }
 }
 
+// Shapes set the painter's pen and brush as they draw, without saving and restoring the whole
+// painter each time; whoever painted before gets them back here.
 QtCanvas::~QtCanvas()
 {
     Flush();
+    m_painter->setPen(m_outerPen);
+    m_painter->setBrush(m_outerBrush);
 }
 
 QtFont& QtCanvas::CurrentFont()
@@ -588,11 +594,9 @@ void QtCanvas::Ellipse(const Rect& r)
         m_painter->drawImage(QPoint(r.left - 1, r.top - 1), *stamp);
         return;
     }
-    m_painter->save();
     m_painter->setPen(OutlinePen(m_pen));
     m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush)));
     m_painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
-    m_painter->restore();
 }
 
 void QtCanvas::Polygon(std::span<const Point> points)
@@ -667,11 +671,9 @@ void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> c
         polygon.reserve(counts[0]);
         for (const Point& p : points.first(size_t(counts[0])))
             polygon << QPoint(p.x, p.y);
-        m_painter->save();
         m_painter->setPen(OutlinePen(m_pen));
         m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush)));
         m_painter->drawPolygon(polygon, fill.winding ? Qt::WindingFill : Qt::OddEvenFill);
-        m_painter->restore();
         return;
     }
     QPainterPath path;
@@ -717,14 +719,13 @@ void QtCanvas::Polyline(std::span<const Point> points)
     }
     Flush();
     QPolygon polygon;
+    polygon.reserve(qsizetype(points.size()));
     for (const Point& p : points)
         polygon << QPoint(p.x, p.y);
-    m_painter->save();
     // A solid one-pixel pen is the painter's cosmetic pen: one call for the whole run instead of a
     // rectangle per pixel step, which is what long diagonal runs cost.
     m_painter->setPen(m_pen.width <= 1 ? QPen(ToQColor(m_pen.color), 0) : WidePen(m_pen));
     m_painter->drawPolyline(polygon);
-    m_painter->restore();
 }
 
 void QtCanvas::XorPixels(const std::vector<QRect>& rects)

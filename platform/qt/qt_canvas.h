@@ -131,6 +131,8 @@ private:
     mutable std::vector<PendingGlyphs> m_pending;
     mutable size_t m_pendingCount = 0; // batches of m_pending waiting to be drawn
     mutable int64_t m_glyphRunCalls = 0;
+    QPen m_outerPen; // the painter's pen and brush before the canvas, given back at its end
+    QBrush m_outerBrush;
     ShapeStamps m_stamps;
     QPoint m_stampAt;
 };
