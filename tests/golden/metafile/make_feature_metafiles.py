@@ -296,6 +296,23 @@ def palette_wmf():
     return w.bytes((0, 0, 120, 90), 96)
 
 
+def ddb_blit_wmf():
+    """Blits of device-dependent bitmaps: a one-bit 16 x 8 checker drawn in the text colour
+    (0 bits, red) and the background colour (1 bits, yellow), then a 24-bit 2 x 2 bitmap
+    stretched four times over."""
+    w = Wmf()
+    w.record(0x0209, struct.pack("<I", RED))        # SetTextColor
+    w.record(0x0201, struct.pack("<I", colorref(250, 220, 60)))   # SetBkColor
+    rows = b"".join(bytes([0xF0 if (y // 4) % 2 == 0 else 0x0F, 0xF0 if (y // 4) % 2 == 0 else 0x0F]) for y in range(8))
+    mono = struct.pack("<hhhhBB", 0, 16, 8, 2, 1, 1) + rows
+    w.record(0x0922, struct.pack("<I6h", 0x00CC0020, 0, 0, 8, 16, 10, 10)[::1] + mono)
+    colour = struct.pack("<hhhhBB", 0, 2, 2, 8, 1, 24)
+    colour += bytes([200, 70, 40, 60, 150, 40]) + b"\0\0"   # blue, green (blue, green, red bytes)
+    colour += bytes([30, 30, 200, 240, 240, 240]) + b"\0\0" # red, white
+    w.record(0x0B23, struct.pack("<I8h", 0x00CC0020, 2, 2, 0, 0, 40, 40, 30, 60) + colour)
+    return w.bytes((0, 0, 120, 90), 96)
+
+
 FEATURES = [
     ("clip_exclude.wmf", clip_exclude_wmf),
     ("clip_saved.emf", clip_saved_emf),
@@ -325,6 +342,7 @@ FEATURES = [
     ("rop2_mixes.emf", rop2_emf),
     ("palette.emf", palette_emf),
     ("palette_two.wmf", palette_wmf),
+    ("blit_device_bitmap.wmf", ddb_blit_wmf),
 ]
 
 
