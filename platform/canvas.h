@@ -242,6 +242,13 @@ public:
     }
     Point PenPosition() const { return m_penPosition; }
 
+    // How everything drawn next combines with the pixels under it, until the next SetMix: a
+    // binary raster operation numbered as the platform the documents come from numbers them
+    // (1 black, 6 inverted, 7 exclusive-or, 9 and, 15 or, 16 white ...; kMixCopy is the normal
+    // drawing). A canvas that cannot mix draws as with kMixCopy.
+    static constexpr int kMixCopy = 13;
+    virtual void SetMix(int mix) { (void)mix; }
+
     // --- Exclusive-or overlays: drawing the same overlay twice restores the pixels.
     virtual void InvertRect(const Rect& rect) = 0;
     // A dotted frame (every other pixel) inverted along the rect's inner edge.

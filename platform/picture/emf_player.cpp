@@ -145,8 +145,8 @@ void SetValue(Record& r)
     case 19: s.winding = value == 2; break;
     case 20: s.rop2 = int(value); break;
     case 22: s.textAlign = int(value); break;
-    case 24: s.textColor = ColorRef(value); break;
-    case 25: s.backColor = ColorRef(value); break;
+    case 24: s.textColor = r.device.ColorOf(value); break;
+    case 25: s.backColor = r.device.ColorOf(value); break;
     case 57: s.clockwiseArcs = value == 2; break;
     default: break;
     }
@@ -267,7 +267,7 @@ void CreatePen(Record& r)
     SetPenStyle(object.pen, r.cursor.ReadU32LE());
     object.pen.width = r.cursor.ReadI32LE();
     r.cursor.Skip(4);
-    object.pen.color = ColorRef(r.cursor.ReadU32LE());
+    object.pen.color = r.device.ColorOf(r.cursor.ReadU32LE());
     if (r.cursor.Ok())
         r.device.PutObject(index, object);
 }
@@ -285,7 +285,7 @@ void ExtCreatePen(Record& r)
         object.pen.style = PenStyle::Null;
     object.pen.cosmetic = (style & 0x00010000u) == 0;
     object.pen.width = std::min<uint32_t>(width, 1u << 24);
-    object.pen.color = ColorRef(r.cursor.ReadU32LE());
+    object.pen.color = r.device.ColorOf(r.cursor.ReadU32LE());
     if (r.cursor.Ok())
         r.device.PutObject(index, object);
 }
@@ -294,7 +294,7 @@ void CreateBrush(Record& r)
 {
     const uint32_t index = r.cursor.ReadU32LE(), style = r.cursor.ReadU32LE();
     GdiObject object{ObjectKind::Brush};
-    object.brush.color = ColorRef(r.cursor.ReadU32LE());
+    object.brush.color = r.device.ColorOf(r.cursor.ReadU32LE());
     const uint32_t hatch = r.cursor.ReadU32LE();
     object.brush.hollow = style == 1;
     if (style == 2 && hatch <= 5)
@@ -342,11 +342,24 @@ void CreateFont(Record& r)
         r.device.PutObject(index, object);
 }
 
-void CreateOther(Record& r)
+// A logical palette: its version, entry count and entries.
+void CreatePalette(Record& r)
+{
+    const uint32_t index = r.cursor.ReadU32LE();
+    r.cursor.Skip(2);
+    const uint16_t count = r.cursor.ReadU16LE();
+    if (!r.cursor.Ok())
+        return;
+    GdiObject object{ObjectKind::Palette};
+    object.palette = ReadPaletteEntries(r.cursor.TakeRest(), count);
+    r.device.PutObject(index, object);
+}
+
+void SelectPalette(Record& r)
 {
     const uint32_t index = r.cursor.ReadU32LE();
     if (r.cursor.Ok())
-        r.device.PutObject(index, GdiObject{r.type == 49 ? ObjectKind::Palette : ObjectKind::Other});
+        r.device.SelectPalette(index & 0x7FFFFFFFu, (index & 0x80000000u) != 0);
 }
 
 // ---- Drawing
@@ -474,7 +487,7 @@ void ArcShape(Record& r)
 void SetPixel(Record& r)
 {
     const DPoint p = ReadPoint(r.cursor);
-    const Color color = ColorRef(r.cursor.ReadU32LE());
+    const Color color = r.device.ColorOf(r.cursor.ReadU32LE());
     if (!r.cursor.Ok())
         return;
     const Point d = r.device.ToDevice(p);
@@ -599,7 +612,7 @@ constexpr auto kHandlers = std::to_array<Entry>({
     {26, OffsetClipRgn}, {27, MoveTo}, {29, ExcludeClipRect}, {30, IntersectClipRect}, {31, ScaleExt}, {32, ScaleExt}, {33, SaveDc},
     {34, RestoreDc}, {35, SetWorldTransform}, {36, ModifyWorldTransform}, {37, SelectObject},
     {38, CreatePen}, {39, CreateBrush}, {40, DeleteObject}, {42, BoxShape}, {43, BoxShape},
-    {41, AngleArc}, {44, RoundRect}, {45, ArcShape}, {46, ArcShape}, {47, ArcShape}, {49, CreateOther},
+    {41, AngleArc}, {44, RoundRect}, {45, ArcShape}, {46, ArcShape}, {47, ArcShape}, {48, SelectPalette}, {49, CreatePalette},
     {54, LineTo}, {55, ArcShape}, {56, PolyDraw}, {57, SetValue}, {59, PathRecord}, {60, PathRecord},
     {61, PathRecord}, {62, PathRecord}, {63, PathRecord}, {64, PathRecord}, {65, PathRecord},
     {66, PathRecord}, {67, SelectClipPath}, {68, PathRecord}, {75, ExtSelectClipRgn}, {76, Blt},

@@ -3,6 +3,7 @@
 #include "platform/byte_cursor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -131,6 +132,7 @@ MetafileDevice::MetafileDevice(Canvas& canvas, const Rect& target, const Metafil
 
 MetafileDevice::~MetafileDevice()
 {
+    UseMix(Canvas::kMixCopy);
     m_canvas.PopClip();
     m_canvas.PopClip();
     m_canvas.SetPen(m_oldPen);
@@ -311,6 +313,50 @@ void MetafileDevice::DeleteObject(uint32_t index)
     ResetObjectSelection(int(index));
 }
 
+// The twenty colours of the default palette, in its order: the dark ones, the four the
+// system reserves, the light ones.
+constexpr std::array<Color, 20> kDefaultPalette{
+    Rgb(0, 0, 0),       Rgb(128, 0, 0),     Rgb(0, 128, 0),     Rgb(128, 128, 0),   Rgb(0, 0, 128),
+    Rgb(128, 0, 128),   Rgb(0, 128, 128),   Rgb(192, 192, 192), Rgb(192, 220, 192), Rgb(166, 202, 240),
+    Rgb(255, 251, 240), Rgb(160, 160, 164), Rgb(128, 128, 128), Rgb(255, 0, 0),     Rgb(0, 255, 0),
+    Rgb(255, 255, 0),   Rgb(0, 0, 255),     Rgb(255, 0, 255),   Rgb(0, 255, 255),   Rgb(255, 255, 255)};
+
+std::vector<Color> ReadPaletteEntries(std::string_view bytes, size_t count)
+{
+    std::vector<Color> entries;
+    ByteCursor c(bytes);
+    for (size_t i = 0; i < count && c.Has(4); ++i) {
+        const uint8_t red = c.ReadByte(), green = c.ReadByte(), blue = c.ReadByte();
+        c.Skip(1); // flags: how the entry is realized, not its colour
+        entries.push_back(Rgb(red, green, blue));
+    }
+    return entries;
+}
+
+void MetafileDevice::SelectPalette(uint32_t index, bool stock)
+{
+    if (stock) {
+        m_state.palette.reset();
+        return;
+    }
+    const GdiObject* object = ObjectAt(index);
+    if (object && object->kind == ObjectKind::Palette)
+        m_state.palette = std::make_shared<const std::vector<Color>>(object->palette);
+}
+
+// An index reference (high byte 1) takes the entry from the selected palette, black past its
+// end; a palette-relative colour (high byte 2) is drawn as the colour it names, which is what
+// matching it on a device of full colour gives.
+Color MetafileDevice::ColorOf(uint32_t colorRef) const
+{
+    if ((colorRef >> 24) != 1)
+        return Color(colorRef & 0xFFFFFFu);
+    const size_t index = colorRef & 0xFFFFu;
+    if (m_state.palette)
+        return index < m_state.palette->size() ? (*m_state.palette)[index] : Rgb(0, 0, 0);
+    return index < kDefaultPalette.size() ? kDefaultPalette[index] : Rgb(0, 0, 0);
+}
+
 // ---- Device context stack and clip
 
 void MetafileDevice::SaveDc()
@@ -488,15 +534,26 @@ bool MetafileDevice::WidePen()
     return m_state.pen.style != PenStyle::Null && PenPixels() > 1;
 }
 
+void MetafileDevice::UseMix(int mix)
+{
+    if (mix != m_mix)
+        m_canvas.SetMix(mix);
+    m_mix = mix;
+}
+
+// Black and white lines are drawn in that colour; the mixes that read the pixels below (all
+// but those two, copy and no-op) go to the canvas.
 void MetafileDevice::ApplyPen()
 {
     const GdiPen& pen = m_state.pen;
     const int width = PenPixels();
     Color color = pen.color;
-    if (m_state.rop2 == 1)
+    const int rop2 = m_state.rop2;
+    if (rop2 == 1)
         color = Rgb(0, 0, 0);
-    else if (m_state.rop2 == 16)
+    else if (rop2 == 16)
         color = Rgb(255, 255, 255);
+    UseMix(rop2 >= 2 && rop2 <= 15 && rop2 != 11 ? rop2 : Canvas::kMixCopy);
     Pen canvasPen{color, width, Draws() ? pen.style : PenStyle::Null};
     if (width > 1) {
         canvasPen.cap = pen.cap;
@@ -888,14 +945,17 @@ void MetafileDevice::Arc(ArcKind kind, double left, double top, double right, do
 
 void MetafileDevice::FillDeviceRect(const Rect& rect, Color color)
 {
-    if (Draws())
-        m_canvas.FillRect(rect, color);
+    if (!Draws())
+        return;
+    UseMix(Canvas::kMixCopy);
+    m_canvas.FillRect(rect, color);
 }
 
 // Raster operations that need no source: the brush, black, white, or the inverted destination.
 void MetafileDevice::PatBlt(double left, double top, double width, double height, uint32_t rop)
 {
     const Rect rect = ToDeviceRect(left, top, left + width, top + height);
+    UseMix(Canvas::kMixCopy);
     switch (rop) {
     case 0x00000042: FillDeviceRect(rect, Rgb(0, 0, 0)); break;
     case 0x00FF0062: FillDeviceRect(rect, Rgb(255, 255, 255)); break;
@@ -999,6 +1059,7 @@ void MetafileDevice::DrawText(const TextRun& run)
     std::optional<Rect> box;
     if (run.rect)
         box = ToDeviceRect(run.rect->left, run.rect->top, run.rect->right, run.rect->bottom);
+    UseMix(Canvas::kMixCopy);
     if (box && (run.options & 2))
         m_canvas.FillRect(*box, m_state.backColor);
     if (units == 0)
@@ -1112,6 +1173,7 @@ void MetafileDevice::DrawDib(std::string_view dib, double left, double top, doub
     const Point from = ToDevice(left, top), to = ToDevice(left + width, top + height);
     if (Transform().IsAxisAligned() && (to.x < from.x || to.y < from.y))
         part = Mirrored(part ? *part : *picture, to.x < from.x, to.y < from.y);
+    UseMix(Canvas::kMixCopy);
     m_canvas.StretchPicture(part ? *part : *picture, rect);
     OutOfTime();
 }

@@ -81,6 +81,7 @@ struct GdiObject {
     GdiPen pen;
     GdiBrush brush;
     GdiFont font;
+    std::vector<Color> palette; // a palette's entries
     std::optional<Rect> region; // a region's bounds in logical units
     std::vector<Rect> regionRects; // and its rectangles, when it has more than its bounds
 };
@@ -143,6 +144,8 @@ struct DcState {
     DPoint viewportOrg;
     DPoint viewportExt{1, 1};
     XForm world;
+    // The selected palette's entries; null for the default palette.
+    std::shared_ptr<const std::vector<Color>> palette;
     std::vector<ClipStep> clip; // applied in order; none: the whole target
     DPoint position;          // current position, logical
 };
@@ -187,6 +190,10 @@ public:
     bool PutObject(uint32_t index, GdiObject object);
     void SelectObject(uint32_t index);
     void SelectStockObject(uint32_t stock);
+    // Makes the palette at INDEX (or the default one, for a stock index) the selected one.
+    void SelectPalette(uint32_t index, bool stock);
+    // A stored colour reference: an explicit colour, or an entry of the selected palette.
+    Color ColorOf(uint32_t colorRef) const;
     void DeleteObject(uint32_t index);
     const GdiObject* ObjectAt(uint32_t index) const;
 
@@ -261,6 +268,9 @@ public:
 
 private:
     void ApplyPen();
+    // Makes MIX the canvas's mix when it is not already: the selected one for pen and brush
+    // drawing, copy for text, bitmaps and pixel fills, which it leaves alone.
+    void UseMix(int mix);
     int PenPixels(); // the selected pen's width on the device
     // Whether shapes outline with a pen wider than a pixel, drawn as figures the canvas strokes
     // centred (moved in first for an inside-frame pen) rather than as its plain shapes.
@@ -302,6 +312,7 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
     bool m_timeSpent = false;
     uint64_t m_pixelsLeft = 0; // of the play's bitmap budget
+    int m_mix = Canvas::kMixCopy; // the canvas's mix
     // What the canvas held before playback, restored afterwards.
     Pen m_oldPen;
     Color m_oldBrush;
@@ -321,11 +332,9 @@ MetafilePlayResult PlayWmf(std::string_view bytes, Canvas& canvas, const Rect& t
 MetafilePlayResult PlayEmf(std::string_view bytes, Canvas& canvas, const Rect& target,
                            const MetafilePlayOptions& options);
 
-// A colour reference as stored (0x00BBGGRR); palette-relative references show their low bytes.
-inline Color ColorRef(uint32_t value)
-{
-    return Color(value & 0xFFFFFFu);
-}
+// Palette entries stored as red, green, blue and flags bytes, COUNT of them; fewer when the
+// bytes end first.
+std::vector<Color> ReadPaletteEntries(std::string_view bytes, size_t count);
 
 } // namespace platform::metafile
 

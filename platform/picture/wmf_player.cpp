@@ -87,9 +87,9 @@ void AddObject(Record& r, GdiObject object)
 
 // ---- State records
 
-void SetBkColor(Record& r) { r.device.State().backColor = ColorRef(r.cursor.ReadU32LE()); }
+void SetBkColor(Record& r) { r.device.State().backColor = r.device.ColorOf(r.cursor.ReadU32LE()); }
 void SetBkMode(Record& r) { r.device.State().opaqueBackground = r.cursor.ReadU16LE() == 2; }
-void SetTextColor(Record& r) { r.device.State().textColor = ColorRef(r.cursor.ReadU32LE()); }
+void SetTextColor(Record& r) { r.device.State().textColor = r.device.ColorOf(r.cursor.ReadU32LE()); }
 void SetTextAlign(Record& r) { r.device.State().textAlign = r.cursor.ReadU16LE(); }
 void SetTextCharExtra(Record& r) { r.device.State().charExtra = r.cursor.ReadI16LE(); }
 void SetPolyFillMode(Record& r) { r.device.State().winding = r.cursor.ReadU16LE() == 2; }
@@ -159,7 +159,18 @@ void ExcludeClipRect(Record& r)
 void SelectObject(Record& r) { r.device.SelectObject(r.cursor.ReadU16LE()); }
 void DeleteObject(Record& r) { r.device.DeleteObject(r.cursor.ReadU16LE()); }
 void CreateOther(Record& r) { AddObject(r, GdiObject{}); }
-void CreatePalette(Record& r) { AddObject(r, GdiObject{ObjectKind::Palette}); }
+// A logical palette: its start word, entry count and entries.
+void CreatePalette(Record& r)
+{
+    r.cursor.Skip(2);
+    const uint16_t count = r.cursor.ReadU16LE();
+    GdiObject object{ObjectKind::Palette};
+    if (r.cursor.Ok())
+        object.palette = ReadPaletteEntries(r.cursor.TakeRest(), count);
+    AddObject(r, std::move(object));
+}
+
+void SelectPalette(Record& r) { r.device.SelectPalette(r.cursor.ReadU16LE(), false); }
 
 void CreatePen(Record& r)
 {
@@ -168,7 +179,7 @@ void CreatePen(Record& r)
     SetPenStyle(object.pen, style);
     object.pen.width = r.cursor.ReadI16LE();
     r.cursor.Skip(2);
-    object.pen.color = ColorRef(r.cursor.ReadU32LE());
+    object.pen.color = r.device.ColorOf(r.cursor.ReadU32LE());
     AddObject(r, object); // a short record still takes its slot, as the writer counted on it
 }
 
@@ -176,7 +187,7 @@ void CreateBrush(Record& r)
 {
     GdiObject object{ObjectKind::Brush};
     const uint16_t style = r.cursor.ReadU16LE();
-    object.brush.color = ColorRef(r.cursor.ReadU32LE());
+    object.brush.color = r.device.ColorOf(r.cursor.ReadU32LE());
     const uint16_t hatch = r.cursor.ReadU16LE();
     object.brush.hollow = style == 1;
     if (style == 2 && hatch <= 5)
@@ -314,7 +325,7 @@ void ArcShape(Record& r)
 
 void SetPixel(Record& r)
 {
-    const Color color = ColorRef(r.cursor.ReadU32LE());
+    const Color color = r.device.ColorOf(r.cursor.ReadU32LE());
     const DPoint p = ReadPoint(r.cursor);
     if (!r.cursor.Ok())
         return;
@@ -443,12 +454,74 @@ void SetDibitsToDevice(Record& r)
     r.device.DrawDib(dib, p.x, p.y, width, height, part, 0x00CC0020);
 }
 
+// A device-dependent bitmap (type, width, height, bytes a row, planes, bits a pixel, then its
+// rows from the top, each padded to a word) as a DIB the decoder reads: a one-bit bitmap takes
+// the text colour for its 0 bits and the background colour for its 1 bits, as a blit onto a
+// colour device gives them; 24 and 32 bits a pixel are stored as they are. Other depths
+// depend on the device's palette and give an empty string.
+std::string DeviceBitmapAsDib(ByteCursor& c, const DcState& state)
+{
+    c.Skip(2); // type
+    const int16_t width = c.ReadI16LE(), height = c.ReadI16LE();
+    const uint16_t rowBytes = c.ReadU16LE();
+    const uint8_t planes = c.ReadByte(), bits = c.ReadByte();
+    if (!c.Ok() || width <= 0 || height <= 0 || planes != 1 || (bits != 1 && bits != 24 && bits != 32))
+        return {};
+    const size_t used = (size_t(width) * bits + 7) / 8;
+    if (rowBytes < used || !c.Has(size_t(rowBytes) * size_t(height)))
+        return {};
+    const size_t stride = (used + 3) / 4 * 4;
+    std::string dib;
+    const auto u32 = [&dib](uint32_t v) { for (int i = 0; i < 4; ++i) dib.push_back(char((v >> (8 * i)) & 0xFF)); };
+    const auto u16 = [&dib](uint16_t v) { dib.push_back(char(v & 0xFF)); dib.push_back(char(v >> 8)); };
+    u32(40);
+    u32(uint32_t(width));
+    u32(uint32_t(-int32_t(height))); // rows from the top, as the device bitmap has them
+    u16(1);
+    u16(bits);
+    u32(0);
+    u32(uint32_t(stride * size_t(height)));
+    u32(0);
+    u32(0);
+    u32(bits == 1 ? 2 : 0);
+    u32(0);
+    if (bits == 1) {
+        for (const Color colour : {state.textColor, state.backColor})
+            u32(uint32_t(ColorToArgb(colour) & 0xFFFFFFu));
+    }
+    for (int16_t y = 0; y < height; ++y) {
+        const std::string_view row = c.Take(rowBytes);
+        dib.append(row.substr(0, used));
+        dib.append(stride - used, '\0');
+    }
+    return dib;
+}
+
 // Old-style blits carry a device-dependent bitmap; without one they fill with the brush.
 void OldBlt(Record& r)
 {
     const uint32_t rop = r.cursor.ReadU32LE();
-    if (HasBitmap(r))
-        return; // FIXME: device-dependent bitmaps are not drawn; writers since long use DIBs.
+    if (HasBitmap(r)) {
+        const bool stretch = r.function == 0x0B23;
+        int16_t sourceHeight = 0, sourceWidth = 0;
+        if (stretch) {
+            sourceHeight = r.cursor.ReadI16LE();
+            sourceWidth = r.cursor.ReadI16LE();
+        }
+        const DPoint source = ReadPoint(r.cursor);
+        const int16_t height = r.cursor.ReadI16LE(), width = r.cursor.ReadI16LE();
+        const DPoint p = ReadPoint(r.cursor);
+        if (!stretch) {
+            sourceHeight = height;
+            sourceWidth = width;
+        }
+        const std::string dib = DeviceBitmapAsDib(r.cursor, r.device.State());
+        if (!r.cursor.Ok() || dib.empty())
+            return;
+        const Rect part{int(source.x), int(source.y), int(source.x) + sourceWidth, int(source.y) + sourceHeight};
+        r.device.DrawDib(dib, p.x, p.y, width, height, part, rop);
+        return;
+    }
     r.cursor.Skip(r.function == 0x0B23 ? 10 : 6);
     const int16_t height = r.cursor.ReadI16LE(), width = r.cursor.ReadI16LE();
     const DPoint p = ReadPoint(r.cursor);
@@ -487,6 +560,7 @@ constexpr auto kHandlers = std::to_array<Entry>({
     {0x0213, LineTo},
     {0x0214, MoveTo},
     {0x0220, OffsetClipRgn},
+    {0x0234, SelectPalette},
     {0x02FA, CreatePen},
     {0x02FB, CreateFont},
     {0x02FC, CreateBrush},

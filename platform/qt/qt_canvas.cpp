@@ -183,6 +183,8 @@ QtCanvas::QtCanvas(QPainter& painter, Size surface, int ppiX, int ppiY)
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::TextAntialiasing, true);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_outerPen = m_painter->pen();
+    m_outerBrush = m_painter->brush();
     if (m_painter->hasClipping()) {
         const QRect bounds = m_painter->clipBoundingRect().toAlignedRect();
         m_clip = IntersectRects(m_clip, {bounds.left(), bounds.top(), bounds.right() + 1,
@@ -190,9 +192,13 @@ QtCanvas::QtCanvas(QPainter& painter, Size surface, int ppiX, int ppiY)
     }
 }
 
+// Shapes set the painter's pen and brush as they draw, without saving and restoring the whole
+// painter each time; whoever painted before gets them back here.
 QtCanvas::~QtCanvas()
 {
     Flush();
+    m_painter->setPen(m_outerPen);
+    m_painter->setBrush(m_outerBrush);
 }
 
 QtFont& QtCanvas::CurrentFont()
@@ -575,16 +581,37 @@ QPen OutlinePen(const Pen& pen, const QColor& color)
 
 } // namespace
 
+// The stamp of a one-colour shape with a cosmetic or no outline, when the painter draws plainly
+// (no transform, plain source-over) and the shape has been drawn before.
+const QImage* QtCanvas::StampFor(ShapeStamps::Shape& shape)
+{
+    // A stamp is copied pixel for pixel, so only where one page pixel is one device pixel.
+    if (m_pen.width > 1 || m_bufferScale != 1.0 || m_painter->worldTransform().type() != QTransform::TxNone ||
+        m_painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    shape.hasPen = m_pen.style != PenStyle::Null && !IsNoneColor(m_pen.color);
+    shape.pen = shape.hasPen ? PageColor(m_pen.color).rgba() : 0;
+    shape.hasBrush = !IsNoneColor(m_brush);
+    shape.brush = shape.hasBrush ? PageColor(m_brush).rgba() : 0;
+    return m_stamps.Find(shape);
+}
+
 void QtCanvas::Ellipse(const Rect& r)
 {
     if (r.IsEmpty())
         return;
     Flush();
-    m_painter->save();
+    ShapeStamps::Shape shape;
+    shape.ellipse = true;
+    shape.width = r.Width() + 2;
+    shape.height = r.Height() + 2;
+    if (const QImage* stamp = StampFor(shape)) {
+        m_painter->drawImage(QPoint(r.left - 1, r.top - 1), *stamp);
+        return;
+    }
     m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color)));
     m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush)));
     m_painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
-    m_painter->restore();
 }
 
 void QtCanvas::Polygon(std::span<const Point> points)
@@ -619,6 +646,30 @@ Qt::BrushStyle HatchPattern(int hatch)
 
 } // namespace
 
+const QImage* QtCanvas::PolygonStamp(std::span<const Point> points, bool winding)
+{
+    if (points.size() > ShapeStamps::kMaxPoints)
+        return nullptr;
+    int left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (const Point& p : points) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    ShapeStamps::Shape shape;
+    shape.width = right - left + 3;
+    shape.height = bottom - top + 3;
+    if (shape.width > ShapeStamps::kMaxSide || shape.height > ShapeStamps::kMaxSide)
+        return nullptr;
+    shape.winding = winding;
+    shape.points.reserve(points.size());
+    for (const Point& p : points)
+        shape.points.emplace_back(p.x - left + 1, p.y - top + 1);
+    m_stampAt = QPoint(left - 1, top - 1);
+    return StampFor(shape);
+}
+
 void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> counts, const PolyFill& fill)
 {
     // One plain figure is a polygon, which the painter fills without building a path.
@@ -627,15 +678,17 @@ void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> c
         if (counts[0] < 2)
             return;
         Flush();
+        if (const QImage* stamp = PolygonStamp(points.first(size_t(counts[0])), fill.winding)) {
+            m_painter->drawImage(m_stampAt, *stamp);
+            return;
+        }
         QPolygon polygon;
         polygon.reserve(counts[0]);
         for (const Point& p : points.first(size_t(counts[0])))
             polygon << QPoint(p.x, p.y);
-        m_painter->save();
         m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color)));
         m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush)));
         m_painter->drawPolygon(polygon, fill.winding ? Qt::WindingFill : Qt::OddEvenFill);
-        m_painter->restore();
         return;
     }
     QPainterPath path;
@@ -681,14 +734,13 @@ void QtCanvas::Polyline(std::span<const Point> points)
     }
     Flush();
     QPolygon polygon;
+    polygon.reserve(qsizetype(points.size()));
     for (const Point& p : points)
         polygon << QPoint(p.x, p.y);
-    m_painter->save();
     // A solid one-pixel pen is the painter's cosmetic pen: one call for the whole run instead of a
     // rectangle per pixel step, which is what long diagonal runs cost.
     m_painter->setPen(m_pen.width <= 1 ? QPen(PageColor(m_pen.color), 0) : WidePen(m_pen, PageColor(m_pen.color)));
     m_painter->drawPolyline(polygon);
-    m_painter->restore();
 }
 
 void QtCanvas::XorPixels(const std::vector<QRect>& rects)
@@ -699,6 +751,39 @@ void QtCanvas::XorPixels(const std::vector<QRect>& rects)
     for (const QRect& rect : rects)
         m_painter->fillRect(rect, Qt::white);
     m_painter->restore();
+}
+
+namespace {
+
+// The painter's raster operation for a mix; source-over (copy) for copy and unknown mixes.
+// The two constant mixes keep the painter's own operations for black and white.
+QPainter::CompositionMode MixMode(int mix)
+{
+    switch (mix) {
+    case 1: return QPainter::RasterOp_ClearDestination;
+    case 2: return QPainter::RasterOp_NotSourceAndNotDestination; // not (pen or dest)
+    case 3: return QPainter::RasterOp_NotSourceAndDestination;    // dest and not pen
+    case 4: return QPainter::RasterOp_NotSource;
+    case 5: return QPainter::RasterOp_SourceAndNotDestination;    // pen and not dest
+    case 6: return QPainter::RasterOp_NotDestination;
+    case 7: return QPainter::RasterOp_SourceXorDestination;
+    case 8: return QPainter::RasterOp_NotSourceOrNotDestination;  // not (pen and dest)
+    case 9: return QPainter::RasterOp_SourceAndDestination;
+    case 10: return QPainter::RasterOp_NotSourceXorDestination;
+    case 12: return QPainter::RasterOp_NotSourceOrDestination;    // dest or not pen
+    case 14: return QPainter::RasterOp_SourceOrNotDestination;    // pen or not dest
+    case 15: return QPainter::RasterOp_SourceOrDestination;
+    case 16: return QPainter::RasterOp_SetDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+} // namespace
+
+void QtCanvas::SetMix(int mix)
+{
+    Flush();
+    m_painter->setCompositionMode(MixMode(mix));
 }
 
 void QtCanvas::InvertRect(const Rect& rect)

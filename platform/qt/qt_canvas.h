@@ -5,6 +5,7 @@
 
 #include "platform/canvas_state.h"
 #include "platform/qt/qt_font.h"
+#include "platform/qt/shape_stamps.h"
 
 #include <QImage>
 #include <QPainter>
@@ -50,6 +51,7 @@ public:
                      const PolyFill& fill = {}) override;
     void Polyline(std::span<const Point> points) override;
 
+    void SetMix(int mix) override;
     void InvertRect(const Rect& rect) override;
     void DrawFocusRect(const Rect& rect) override;
 
@@ -118,6 +120,10 @@ private:
     void PenLine(Point from, Point to, const Pen& pen);
     void XorPixels(const std::vector<QRect>& rects);
 
+    const QImage* StampFor(ShapeStamps::Shape& shape);
+    // The stamp of a polygon, to be drawn at m_stampAt.
+    const QImage* PolygonStamp(std::span<const Point> points, bool winding);
+
     void SetPainterClip();
     bool BeginTurn(int& x, int& y);
     void EndTurn(bool turned);
@@ -134,6 +140,10 @@ private:
     mutable int64_t m_glyphRunCalls = 0;
     double m_bufferScale = 1.0;
     bool m_darkPage = false;
+    QPen m_outerPen; // the painter's pen and brush before the canvas, given back at its end
+    QBrush m_outerBrush;
+    ShapeStamps m_stamps;
+    QPoint m_stampAt;
 
 protected:
     // COLOR as drawn on this canvas.

@@ -309,6 +309,11 @@ void RecordingCanvas::Polyline(std::span<const Point> points)
     m_log.push_back(line + " " + PenText());
 }
 
+void RecordingCanvas::SetMix(int mix)
+{
+    m_log.push_back("mix " + std::to_string(mix));
+}
+
 void RecordingCanvas::InvertRect(const Rect& rect)
 {
     m_log.push_back("invert " + RectText(rect));

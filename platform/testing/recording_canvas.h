@@ -95,6 +95,7 @@ public:
                      const PolyFill& fill = {}) override;
     void Polyline(std::span<const Point> points) override;
 
+    void SetMix(int mix) override;
     void InvertRect(const Rect& rect) override;
     void DrawFocusRect(const Rect& rect) override;
 

@@ -211,6 +211,108 @@ def clip_region_wmf():
     return w.bytes((0, 0, 120, 90), 96)
 
 
+def map_moved_emf():
+    """MM_ANISOTROPIC, two logical units a pixel, the window's origin moved up and left: the
+    rectangle from the window's origin lands in the top-left corner, (0, 0)-(60, 50), and the
+    ellipse after it at (60, 50)-(110, 80)."""
+    e = emf_base()
+    e.ints(17, 8)                                   # SetMapMode anisotropic
+    e.ints(9, 240, 180)                             # SetWindowExtEx
+    e.ints(11, 120, 90)                             # SetViewportExtEx
+    e.ints(10, -20, -40)                            # SetWindowOrgEx
+    e.ints(43, -20, -40, 100, 60)
+    e.ints(42, 100, 60, 200, 120)
+    return e.bytes()
+
+
+def map_moved_wmf():
+    """A window of 180 x 240 units from (50, 100) on the 120 x 90 picture: the rectangle from
+    the window's origin to (160, 340) covers (0, 0)-(73, 90) (73.3 rounded)."""
+    w = Wmf()
+    brush = w.brush(0, BLUE)
+    w.words(0x012D, brush)
+    w.words(0x0103, 8)                              # SetMapMode anisotropic
+    w.words(0x020B, 50, 100)                        # SetWindowOrg
+    w.words(0x020C, 180, 240)                       # SetWindowExt
+    w.words(0x041B, 50, 100, 160, 340)
+    return w.bytes((0, 0, 120, 90), 96)
+
+
+def rop2_emf():
+    """Red rectangles across a blue band in the mixes that read the pixels below: exclusive-or,
+    not, and, or, not-copy and not-exclusive-or; the band shows through each as that mix of
+    red and blue, white as that mix of red and white."""
+    e = emf_base()
+    e.ints(43, 0, 30, 120, 60)                      # the blue band, copied
+    pen = e.handle()
+    e.record(38, struct.pack("<5I", pen, 0, 1, 0, RED))
+    e.ints(37, pen)
+    brush = e.handle()
+    e.record(39, struct.pack("<4I", brush, 0, RED, 0))
+    e.ints(37, brush)
+    for k, mix in enumerate((7, 6, 9, 15, 4, 10)):
+        e.ints(20, mix)                             # SetROP2
+        e.ints(43, 5 + 19 * k, 10, 20 + 19 * k, 80)
+    e.ints(20, 13)
+    e.ints(43, 5, 82, 115, 88)                      # copied again
+    return e.bytes()
+
+
+def palette_emf():
+    """Colours by palette index: from a palette of three made and selected (a green brush, an
+    orange pen, index 7 past its end black), then from the default palette after selecting the
+    stock one (index 13 red, 16 blue); a palette-relative colour is the colour it names."""
+    e = emf_base()
+    pal = e.handle()
+    entries = [(250, 240, 200), (40, 150, 60), (240, 140, 20)]
+    e.record(49, struct.pack("<IHH", pal, 0x300, len(entries)) + b"".join(struct.pack("<4B", *c, 0) for c in entries))
+    e.ints(48, pal)                                 # SelectPalette
+    pen = e.handle()
+    e.record(38, struct.pack("<5I", pen, 0, 1, 0, 0x01000002))
+    e.ints(37, pen)
+    for k, index in enumerate((1, 7)):
+        brush = e.handle()
+        e.record(39, struct.pack("<4I", brush, 0, 0x01000000 | index, 0))
+        e.ints(37, brush)
+        e.ints(43, 5 + 28 * k, 5, 30 + 28 * k, 40)
+    e.record(48, struct.pack("<I", 0x8000000F))      # the default palette
+    for k, colour in enumerate((0x0100000D, 0x01000010, 0x02C81E1E)):
+        brush = e.handle()
+        e.record(39, struct.pack("<4I", brush, 0, colour, 0))
+        e.ints(37, brush)
+        e.ints(43, 5 + 28 * k, 50, 30 + 28 * k, 85)
+    return e.bytes()
+
+
+def palette_wmf():
+    """A palette of two made and selected; a brush of index 1 fills the rectangle light blue."""
+    w = Wmf()
+    w.create(0x00F7, struct.pack("<HH", 0x300, 2) + struct.pack("<4B", 250, 240, 200, 0) +
+             struct.pack("<4B", 150, 200, 250, 0))
+    w.words(0x0234, 0)                              # SelectPalette
+    brush = w.brush(0, 0x01000001)
+    w.words(0x012D, brush)
+    w.words(0x041B, 10, 10, 110, 80)
+    return w.bytes((0, 0, 120, 90), 96)
+
+
+def ddb_blit_wmf():
+    """Blits of device-dependent bitmaps: a one-bit 16 x 8 checker drawn in the text colour
+    (0 bits, red) and the background colour (1 bits, yellow), then a 24-bit 2 x 2 bitmap
+    stretched four times over."""
+    w = Wmf()
+    w.record(0x0209, struct.pack("<I", RED))        # SetTextColor
+    w.record(0x0201, struct.pack("<I", colorref(250, 220, 60)))   # SetBkColor
+    rows = b"".join(bytes([0xF0 if (y // 4) % 2 == 0 else 0x0F, 0xF0 if (y // 4) % 2 == 0 else 0x0F]) for y in range(8))
+    mono = struct.pack("<hhhhBB", 0, 16, 8, 2, 1, 1) + rows
+    w.record(0x0922, struct.pack("<I6h", 0x00CC0020, 0, 0, 8, 16, 10, 10)[::1] + mono)
+    colour = struct.pack("<hhhhBB", 0, 2, 2, 8, 1, 24)
+    colour += bytes([200, 70, 40, 60, 150, 40]) + b"\0\0"   # blue, green (blue, green, red bytes)
+    colour += bytes([30, 30, 200, 240, 240, 240]) + b"\0\0" # red, white
+    w.record(0x0B23, struct.pack("<I8h", 0x00CC0020, 2, 2, 0, 0, 40, 40, 30, 60) + colour)
+    return w.bytes((0, 0, 120, 90), 96)
+
+
 FEATURES = [
     ("clip_exclude.wmf", clip_exclude_wmf),
     ("clip_saved.emf", clip_saved_emf),
@@ -235,6 +337,12 @@ FEATURES = [
     ("brush_pattern.emf", pattern_emf),
     ("poly_draw.emf", poly_draw_emf),
     ("blit_mirrored.emf", blit_mirrored_emf),
+    ("map_moved.emf", map_moved_emf),
+    ("map_window_moved.wmf", map_moved_wmf),
+    ("rop2_mixes.emf", rop2_emf),
+    ("palette.emf", palette_emf),
+    ("palette_two.wmf", palette_wmf),
+    ("blit_device_bitmap.wmf", ddb_blit_wmf),
 ]
 
 
