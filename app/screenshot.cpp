@@ -47,7 +47,7 @@ int SaveScreenshot(MainWindow& window, const std::vector<int>& rows, const std::
         window.CompareWithPrevious();
         while (window.ComparisonRunning())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        window.GoToChange(1);
+        // The comparison selects its first change when shown, as it does for a user.
     }
     // The rows in view show their change figures in the picture.
     while (window.figures->Busy())
