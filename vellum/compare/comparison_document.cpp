@@ -124,9 +124,26 @@ private:
             it->start.offset = isText ? 1 : 0;
     }
 
-    ItemPosition EndPosition() const
+    ItemPosition EndPosition() const { return EndOf(m_target.CountItems() - 1); }
+
+    // The end of a change that started at START: after the last item, but before list markers
+    // that start the lines after its text. Such a marker stands where the diff aligned the next
+    // paragraph's marker with the inserted one's; it belongs to the unchanged item below, and
+    // selecting the change must not reach into that item.
+    ItemPosition ChangeEnd(ItemPosition start) const
     {
-        const int32_t last = m_target.CountItems() - 1;
+        int32_t last = m_target.CountItems() - 1;
+        while (last > start.itemNo && last > 0) {
+            const TCustomRVItemInfo& item = *m_target.ItemAt(last);
+            if (item.StyleNo != rvsListMarker || item.ContinuesParagraph())
+                break;
+            --last;
+        }
+        return EndOf(last);
+    }
+
+    ItemPosition EndOf(int32_t last) const
+    {
         if (last < 0)
             return {0, 0};
         const TCustomRVItemInfo& item = *m_target.ItemAt(last);
@@ -283,7 +300,7 @@ private:
         while (!m_openHunks.empty() && m_openHunks.front()->newEnd <= pos) {
             // Hunks close in the order they open.
             const size_t index = m_changes.size() - m_openHunks.size();
-            m_changes[index].end = EndPosition();
+            m_changes[index].end = ChangeEnd(m_changes[index].start);
             m_openHunks.erase(m_openHunks.begin());
         }
     }

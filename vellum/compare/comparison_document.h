@@ -50,7 +50,7 @@ struct MarkedChange {
     uint32_t newerOffset = 0;
     int32_t otherEnd = -1; // a move's other end: its index among the changes
     ChangeKind kind = ChangeKind::Text;
-    std::u16string words; // a formatting change named, for a tooltip ("加粗 → 常规")
+    std::u16string words{}; // a formatting change named, for a tooltip ("加粗 → 常规")
 };
 
 // How the comparison document is marked: which style numbers of the sheet are the marked

@@ -155,15 +155,15 @@ const StopCase kStopCases[] = {
      {{u"标题", 0, true}, {u"正文", 0, true}, {u"新段", 0, true}}, "F0.1-0.3 加粗 → 常规 | T2.1-2.3"},
     {"a word replaced, then a colour changed",
      {{u"旧的 ", 0, true}, {u"价格", 0, true}}, {{u"新的 ", 0, true}, {u"价格", kRed, true}},
-     "T0.1-1.2 | F2.1-2.3 颜色 默认 → 红"},
-    {"one change over two paragraphs is one stop", {{u"ab", 0, true}, {u"cd", 0, true}},
-     {{u"ab", kRed, true}, {u"cd", kRed, true}}, "F0.1-1.3 颜色 默认 → 红"},
+     "T0.1-1.2 | F3.1-3.3 颜色 默认 → 红"},
+    {"one change in two paragraphs is a stop in each", {{u"ab", 0, true}, {u"cd", 0, true}},
+     {{u"ab", kRed, true}, {u"cd", kRed, true}}, "F0.1-0.3 颜色 默认 → 红 | F1.1-1.3 颜色 默认 → 红"},
     {"two changes in one line are two stops", {{u"ab cd", 0, true}},
      {{u"ab ", kBold, true}, {u"cd", kLarge, false}}, "F0.1-0.4 常规 → 加粗 | F1.1-1.3 字号 10 → 12"},
     {"a move keeps its other end past a formatting change",
      {{u"甲段落的内容", 0, true}, {u"乙段落的内容", 0, true}, {u"标题", 0, true}},
      {{u"乙段落的内容", 0, true}, {u"标题", kBold, true}, {u"甲段落的内容", 0, true}},
-     "M0.1-1.1>3 | T0.1-1.1 | F1.1-1.3 常规 → 加粗 | M2.1-3.7>0"},
+     "M0.1-0.7>2 | F2.1-2.3 常规 → 加粗 | M3.1-3.7>0"},
 };
 
 // Formatting changes are stops of next and previous, in document order among the text changes,
@@ -182,12 +182,11 @@ TEST(FormatChanges, StopsInDocumentOrder)
         const auto changes = BuildComparisonDocument(*comparison, newer.Style(), target.data());
         EXPECT_EQ(Changes(changes), c.changes) << c.name;
         for (size_t i = 0; i < changes.size(); ++i) {
-            if (changes[i].kind != ChangeKind::Format)
-                EXPECT_TRUE(FormatChangeWordsAt(changes, changes[i].start.itemNo).empty()) << c.name;
-            else
-                EXPECT_EQ(FormatChangeWordsAt(changes, changes[i].end.itemNo), changes[i].words) << c.name;
-            if (changes[i].otherEnd >= 0)
+            const std::u16string words = FormatChangeWordsAt(changes, changes[i].end.itemNo);
+            EXPECT_EQ(words, changes[i].kind == ChangeKind::Format ? changes[i].words : u"") << c.name;
+            if (changes[i].otherEnd >= 0) {
                 EXPECT_EQ(changes[static_cast<size_t>(changes[i].otherEnd)].otherEnd, static_cast<int32_t>(i)) << c.name;
+            }
         }
     }
 }
