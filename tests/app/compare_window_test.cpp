@@ -572,7 +572,9 @@ TEST_F(CompareWindowTest, FormatChangesAreStopsAndNameThemselves)
             EXPECT_EQ(shownView.Edit().HintAt({rest.at.x(), rest.at.y()}), rest.tip);
             QHelpEvent help(QEvent::ToolTip, rest.at, viewport->mapToGlobal(rest.at));
             QApplication::sendEvent(viewport, &help);
-            EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(), rest.tip);
+            // A tip going away fades out first.
+            const auto shown = [] { return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(); };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == rest.tip; }, 2000)) << shown();
         }
         // On a real X server the whole screen, tooltip included, to look at by eye.
         if (const char* file = std::getenv("WENLOCKE_TOOLTIP_SHOT")) {
