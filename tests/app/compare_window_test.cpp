@@ -586,5 +586,29 @@ TEST_F(CompareWindowTest, FormatChangesAreStopsAndNameThemselves)
     EXPECT_TRUE(m_sink.errors.empty());
 }
 
+// A change named by its hunk (as the history search names the one holding its text) is found
+// past the formatting changes that stand before it.
+TEST_F(CompareWindowTest, HunkNumbersSkipFormattingChanges)
+{
+    MainWindow& window = *m_window;
+    const auto& comparison = dynamic_cast<VellumSnapshotView&>(*window.snapshotView).Comparison();
+    for (const int hunk : {0, 1}) {
+        SCOPED_TRACE(hunk);
+        window.snapshotList->setCurrentRow(2);
+        window.CompareWithPreviousShowing(hunk);
+        WaitForComparison();
+        ASSERT_TRUE(window.Comparing());
+        ASSERT_EQ(comparison.Change(0).kind, vellum::compare::ChangeKind::Format); // rows 1 and 2 start so
+        const int current = window.CurrentChange();
+        ASSERT_GE(current, 0);
+        int hunksBefore = 0;
+        for (int i = 0; i < current; ++i)
+            hunksBefore += comparison.Change(i).kind != vellum::compare::ChangeKind::Format;
+        EXPECT_NE(comparison.Change(current).kind, vellum::compare::ChangeKind::Format);
+        EXPECT_EQ(hunksBefore, hunk);
+        window.LeaveComparison();
+    }
+}
+
 } // namespace
 } // namespace wenlocke
