@@ -121,6 +121,13 @@ void FindBar::Open(const QString& text)
     m_field->selectAll();
 }
 
+void FindBar::OpenCentred(const QString& text)
+{
+    m_finder.SetCentreNext(true);
+    Open(text);
+    m_finder.SetCentreNext(false); // nothing was found: the next step only keeps its match in view
+}
+
 void FindBar::Close()
 {
     m_finder.Clear();

@@ -28,6 +28,8 @@ public:
     // Shows the bar with the focus in its field, TEXT in it when given (else what it held,
     // selected), and finds at once.
     void Open(const QString& text = QString());
+    // Opens as Open does, with the match found centred in the view.
+    void OpenCentred(const QString& text);
     void Close();
     void FindNext();
     void FindPrevious();

@@ -376,7 +376,7 @@ void HistorySearch::OpenResult(QTreeWidgetItem* item)
     m_window.snapshotList->setCurrentRow(int(snapshot));
     m_window.activateWindow();
     m_window.findBar->MatchCase()->setChecked(m_matchCase->isChecked());
-    m_window.findBar->Open(m_field->text());
+    m_window.findBar->OpenCentred(m_field->text());
 }
 
 } // namespace wenlocke

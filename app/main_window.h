@@ -166,8 +166,8 @@ public:
     // per paragraph), or the first change after it, or the first change.
     void CompareRowWithPrevious(int row, uint32_t newerTextOffset = 0);
     void GoToChange(int step);
-    // Compares the open snapshot with the one before it, then selects change CHANGE (counted
-    // from 0; the last when there are fewer).
+    // Compares the open snapshot with the one before it, then selects the change of its hunk
+    // CHANGE (counted from 0 as the comparison lists them; the last when there are fewer).
     void CompareWithPreviousShowing(int change);
     // Selects change INDEX (from 0) of the comparison shown; false when there is none such.
     bool SelectChange(int index);

@@ -300,7 +300,7 @@ void MainWindow::ComparisonShown(const ComparisonSummary& summary)
     if (m_selectOffset)
         first = std::max(0, snapshotView->ChangeAtOffset(*m_selectOffset));
     else if (m_selectIndex)
-        first = std::clamp(*m_selectIndex, 0, std::max(0, m_changeCount - 1));
+        first = std::clamp(snapshotView->ChangeOfHunk(*m_selectIndex), 0, std::max(0, m_changeCount - 1));
     m_selectOffset.reset();
     m_selectIndex.reset();
     // Review keeps the paragraph that was at the top in place; F7 then starts at the first change.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace wenlocke {
 namespace {
@@ -160,6 +161,8 @@ void SnapshotFinder::ShowCurrent()
     const auto& d = root->DrawItems()[at.drawItemNo];
     const int32_t x = match.path.empty() ? root->OffsetToX(at.drawItemNo, at.offset) : d.Left;
     root->ScrollIntoView(x, d.Top, match.path.empty() ? 1 : d.Width, d.Height);
+    if (std::exchange(m_centreNext, false))
+        root->ScrollToY(std::max(0, d.Top + d.Height / 2 - root->GetClientHeight() / 2));
 }
 
 } // namespace wenlocke

@@ -33,6 +33,9 @@ public:
     FindState Previous();
     // Removes the highlights; the selection stays.
     void Clear();
+    // The next match shown is scrolled to the middle of the view, not only into it: a match
+    // arrived at from elsewhere needs the lines around it to be read in context.
+    void SetCentreNext(bool centre) { m_centreNext = centre; }
 
     const std::vector<vellum::TextMatch>& Matches() const { return m_matches; }
 
@@ -49,6 +52,7 @@ private:
     std::u16string m_query;
     std::vector<vellum::TextMatch> m_matches;
     size_t m_current = 0; // index into m_matches
+    bool m_centreNext = false;
     // The documents holding highlights, while the generation they were set in lasts.
     std::vector<vellum::TCustomRVFormattedData*> m_highlighted;
 };

@@ -95,6 +95,9 @@ public:
     // The change of the comparison shown that holds NEWEROFFSET (UTF-16 units of the newer
     // snapshot's plain text, one line feed per paragraph), or the first one after it; -1 when none.
     virtual int ChangeAtOffset(uint32_t newerOffset) const { return -1; }
+    // The change of the comparison shown that is its hunk HUNK (counted from 0 as the comparison
+    // lists them): formatting changes stand among the hunks' changes.
+    virtual int ChangeOfHunk(int hunk) const { return hunk; }
     // The paragraph at the top of the view, to find again in another document (review keeps it
     // in place from one comparison to the next): its text and item number. ShowAnchor scrolls
     // the item with that text nearest to that number to the top; false when there is none.

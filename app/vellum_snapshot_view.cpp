@@ -252,6 +252,18 @@ int VellumSnapshotView::ChangeAtOffset(uint32_t newerOffset) const
     return -1;
 }
 
+int VellumSnapshotView::ChangeOfHunk(int hunk) const
+{
+    int index = 0;
+    for (; index < m_comparison->ChangeCount(); ++index) {
+        if (m_comparison->Change(index).kind == compare::ChangeKind::Format)
+            continue;
+        if (hunk-- == 0)
+            break;
+    }
+    return index;
+}
+
 std::vector<OverviewTick> VellumSnapshotView::ChangeTicks() const
 {
     return m_comparison->ChangeTicks();

@@ -41,6 +41,7 @@ public:
     void SelectChange(int index) override;
     void SetShowFormatChanges(bool show) override { m_showFormatChanges = show; }
     int ChangeAtOffset(uint32_t newerOffset) const override;
+    int ChangeOfHunk(int hunk) const override;
     std::vector<vellum::OverviewTick> ChangeTicks() const override;
     Anchor TopAnchor() const override;
     bool ShowAnchor(const Anchor& anchor) override;

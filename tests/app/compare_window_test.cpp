@@ -19,11 +19,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace wenlocke {
@@ -460,7 +463,8 @@ TEST_F(CompareWindowTest, OverviewTicksFollowTheChangesAndChooseThem)
         kinds += ticks[i].kind == Kind::Inserted ? "+" : ticks[i].kind == Kind::Deleted ? "-"
                                                      : ticks[i].kind == Kind::Replaced  ? "~" : "?";
     }
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), '?'), 0) << kinds;
+    // The one formatting change of rows 1 and 2 takes the neutral tick.
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), '?'), 1) << kinds;
     EXPECT_NE(kinds.find('-'), std::string::npos) << kinds;
     // The tick of change I sits where its line stands in the document.
     const ChangeOverview& overview = *window.changeOverview;
@@ -512,6 +516,98 @@ TEST_F(CompareWindowTest, ReviewKeepsTheTopParagraph)
     EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(1) + U("  新：") + Row(2)));
     EXPECT_EQ(view.TopAnchor().text, before.text);
     EXPECT_GT(Data().GetVScrollPos(), 0);
+}
+
+// A formatting change is a stop of F7 and Shift+F7 while 显示格式修改 is on, with the overview's
+// neutral tick, and the mouse resting on its dotted run shows a tooltip naming the change.
+TEST_F(CompareWindowTest, FormatChangesAreStopsAndNameThemselves)
+{
+    MainWindow& window = *m_window;
+    auto& shownView = dynamic_cast<VellumSnapshotView&>(*window.snapshotView);
+    QWidget* viewport = shownView.View().Viewport();
+    const auto formatIndex = [&] {
+        const vellum::ComparisonView& comparison = shownView.Comparison();
+        for (int i = 0; i < comparison.ChangeCount(); ++i)
+            if (comparison.Change(i).kind == vellum::compare::ChangeKind::Format)
+                return i;
+        return -1;
+    };
+    for (const bool show : {true, false}) {
+        SCOPED_TRACE(show);
+        window.showFormatChangesAction->setChecked(show);
+        window.snapshotList->setCurrentRow(2);
+        window.CompareWithRow(1);
+        WaitForComparison();
+        ASSERT_TRUE(window.Comparing());
+        const int format = formatIndex();
+        const auto& ticks = window.changeOverview->Ticks();
+        const auto neutral = std::count_if(ticks.begin(), ticks.end(), [](const vellum::OverviewTick& tick) {
+            return tick.kind == vellum::OverviewTick::Kind::Other;
+        });
+        EXPECT_EQ(neutral, show ? 1 : 0);
+        if (!show) {
+            EXPECT_EQ(format, -1);
+            continue;
+        }
+        ASSERT_GE(format, 0);
+        const vellum::compare::MarkedChange& change = shownView.Comparison().Change(format);
+        // F7 from the first change reaches it, selecting its run and counting it.
+        for (int step = 0; step < format; ++step)
+            QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7);
+        EXPECT_EQ(window.CurrentChange(), format);
+        EXPECT_EQ(window.changeCounter->text(), U("第 ") + QString::number(format + 1) + "/" +
+                                                    QString::number(window.ChangeCount()) + U(" 处修改"));
+        EXPECT_EQ(SelectedPlainText(), ItemUtf8(change.start.itemNo));
+        // The mouse resting in the middle of the dotted run names the change; off it, no tip.
+        const auto& draw = Data().DrawItems()[Data().ItemToDrawPosition(change.start).drawItemNo];
+        const QPoint over(draw.Left + draw.Width / 2 - Data().GetHScrollPos(),
+                          draw.Top + draw.Height / 2 - Data().GetVScrollPos());
+        const std::string words = platform::ToUtf8(change.words);
+        ASSERT_FALSE(words.empty());
+        const struct {
+            QPoint at;
+            std::string tip;
+        } rests[] = {{over, words}, {QPoint(over.x(), over.y() + 200), ""}, {over, words}};
+        for (const auto& rest : rests) {
+            EXPECT_EQ(shownView.Edit().HintAt({rest.at.x(), rest.at.y()}), rest.tip);
+            QHelpEvent help(QEvent::ToolTip, rest.at, viewport->mapToGlobal(rest.at));
+            QApplication::sendEvent(viewport, &help);
+            // A tip going away fades out first.
+            const auto shown = [] { return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(); };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == rest.tip; }, 2000)) << shown();
+        }
+        // On a real X server the whole screen, tooltip included, to look at by eye.
+        if (const char* file = std::getenv("WENLOCKE_TOOLTIP_SHOT")) {
+            QTest::qWait(300);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(file), "PNG");
+        }
+        window.LeaveComparison();
+    }
+    EXPECT_TRUE(m_sink.errors.empty());
+}
+
+// A change named by its hunk (as the history search names the one holding its text) is found
+// past the formatting changes that stand before it.
+TEST_F(CompareWindowTest, HunkNumbersSkipFormattingChanges)
+{
+    MainWindow& window = *m_window;
+    const auto& comparison = dynamic_cast<VellumSnapshotView&>(*window.snapshotView).Comparison();
+    for (const int hunk : {0, 1}) {
+        SCOPED_TRACE(hunk);
+        window.snapshotList->setCurrentRow(2);
+        window.CompareWithPreviousShowing(hunk);
+        WaitForComparison();
+        ASSERT_TRUE(window.Comparing());
+        ASSERT_EQ(comparison.Change(0).kind, vellum::compare::ChangeKind::Format); // rows 1 and 2 start so
+        const int current = window.CurrentChange();
+        ASSERT_GE(current, 0);
+        int hunksBefore = 0;
+        for (int i = 0; i < current; ++i)
+            hunksBefore += comparison.Change(i).kind != vellum::compare::ChangeKind::Format;
+        EXPECT_NE(comparison.Change(current).kind, vellum::compare::ChangeKind::Format);
+        EXPECT_EQ(hunksBefore, hunk);
+        window.LeaveComparison();
+    }
 }
 
 } // namespace

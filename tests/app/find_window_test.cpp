@@ -261,3 +261,39 @@ TEST_F(FindWindowTest, MatchesNeverLieUnderTheBar)
 
 } // namespace
 } // namespace wenlocke
+
+namespace wenlocke {
+namespace {
+
+// A history-search hit deep in a long note opens with its match in the middle of the view, in
+// a tall window and a short one, not only somewhere inside it.
+TEST_F(FindWindowTest, HistorySearchHitOpensCentred)
+{
+    const struct {
+        int width;
+        int height;
+        const char* text;
+    } cases[] = {{1280, 1040, "用例 4001："}, {800, 560, "用例 4001："}, {800, 560, "用例 7777："}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_window->resize(c.width, c.height);
+        QApplication::processEvents();
+        SearchAndWait(c.text, 1);
+        QTreeWidget& results = *m_window->historySearch->Results();
+        ASSERT_EQ(results.topLevelItemCount(), 1);
+        ASSERT_GE(results.topLevelItem(0)->childCount(), 1);
+        m_window->snapshotList->setCurrentRow(0); // away from the hit, so opening it scrolls anew
+        m_window->historySearch->OpenResult(results.topLevelItem(0)->child(0));
+        QApplication::processEvents();
+        ASSERT_EQ(m_window->findBar->CountLabel()->text(), "1/1");
+        ASSERT_TRUE(SelectionShows()) << Selection();
+        const vellum::DrawPosition at = Data().ItemToDrawPosition(Data().GetSelectionInItems(true).start);
+        const auto& line = Data().DrawItems()[at.drawItemNo];
+        const int middle = Data().GetVScrollPos() + Data().GetClientHeight() / 2;
+        EXPECT_LE(std::abs(line.Top + line.Height / 2 - middle), line.Height) << Data().GetVScrollPos();
+        m_window->findBar->Close();
+    }
+}
+
+} // namespace
+} // namespace wenlocke

@@ -99,6 +99,7 @@ public:
         }
         DeletionsAt(static_cast<uint32_t>(m_c.newer.Text().size()));
         LinkMoves();
+        MergeFormatChanges();
         return std::move(m_changes);
     }
 
@@ -123,9 +124,26 @@ private:
             it->start.offset = isText ? 1 : 0;
     }
 
-    ItemPosition EndPosition() const
+    ItemPosition EndPosition() const { return EndOf(m_target.CountItems() - 1); }
+
+    // The end of a change that started at START: after the last item, but before list markers
+    // that start the lines after its text. Such a marker stands where the diff aligned the next
+    // paragraph's marker with the inserted one's; it belongs to the unchanged item below, and
+    // selecting the change must not reach into that item.
+    ItemPosition ChangeEnd(ItemPosition start) const
     {
-        const int32_t last = m_target.CountItems() - 1;
+        int32_t last = m_target.CountItems() - 1;
+        while (last > start.itemNo && last > 0) {
+            const TCustomRVItemInfo& item = *m_target.ItemAt(last);
+            if (item.StyleNo != rvsListMarker || item.ContinuesParagraph())
+                break;
+            --last;
+        }
+        return EndOf(last);
+    }
+
+    ItemPosition EndOf(int32_t last) const
+    {
         if (last < 0)
             return {0, 0};
         const TCustomRVItemInfo& item = *m_target.ItemAt(last);
@@ -219,6 +237,50 @@ private:
         }
     }
 
+    // Notes that the run just emitted (the last item) shows formatting change F: the first run of
+    // a change opens its record, the others widen it.
+    void NoteFormatRun(size_t f)
+    {
+        const int32_t itemNo = m_target.CountItems() - 1;
+        if (f != m_lastFormat || m_formatMarks.empty()) {
+            const FormatChange& change = m_c.formatChanges[f];
+            MarkedChange mark{{itemNo, 1}, {}, 0, 0, change.newBegin};
+            mark.kind = ChangeKind::Format;
+            mark.words = change.words;
+            m_formatMarks.push_back(std::move(mark));
+            m_lastFormat = f;
+        }
+        m_formatMarks.back().end = EndPosition();
+    }
+
+    // Puts the formatting changes among the hunks' changes in document order (a hunk first
+    // where both start at one place), keeping each move's link to its other end.
+    void MergeFormatChanges()
+    {
+        if (m_formatMarks.empty())
+            return;
+        const auto before = [](const MarkedChange& a, const MarkedChange& b) {
+            return a.start.itemNo != b.start.itemNo ? a.start.itemNo < b.start.itemNo : a.start.offset < b.start.offset;
+        };
+        std::vector<MarkedChange> merged;
+        merged.reserve(m_changes.size() + m_formatMarks.size());
+        std::vector<int32_t> newIndex(m_changes.size());
+        size_t f = 0;
+        for (size_t h = 0; h < m_changes.size(); ++h) {
+            while (f < m_formatMarks.size() && before(m_formatMarks[f], m_changes[h]))
+                merged.push_back(std::move(m_formatMarks[f++]));
+            newIndex[h] = static_cast<int32_t>(merged.size());
+            merged.push_back(std::move(m_changes[h]));
+        }
+        while (f < m_formatMarks.size())
+            merged.push_back(std::move(m_formatMarks[f++]));
+        for (MarkedChange& change : merged)
+            if (change.kind == ChangeKind::Moved && change.otherEnd >= 0)
+                change.otherEnd = newIndex[static_cast<size_t>(change.otherEnd)];
+        m_changes = std::move(merged);
+        m_formatMarks.clear();
+    }
+
     // Puts back what the hunks starting at POS of the newer text deleted, and opens the record
     // of each such hunk.
     void DeletionsAt(uint32_t pos)
@@ -238,7 +300,7 @@ private:
         while (!m_openHunks.empty() && m_openHunks.front()->newEnd <= pos) {
             // Hunks close in the order they open.
             const size_t index = m_changes.size() - m_openHunks.size();
-            m_changes[index].end = EndPosition();
+            m_changes[index].end = ChangeEnd(m_changes[index].start);
             m_openHunks.erase(m_openHunks.begin());
         }
     }
@@ -332,11 +394,12 @@ private:
             const Hunk* inserted = InsertedHunkAt(pos);
             if (cut > pos || item.start == item.end) {
                 auto copy = source.MakeCopy(&m_target);
+                const bool format = !inserted && FormatChangedAt(pos);
                 if (inserted)
                     copy->StyleNo = MarkedStyle(source.StyleNo, IsMove(inserted) && !InMoveEdit(pos, true)
                                                                     ? Mark::Moved
                                                                     : Mark::Inserted);
-                else if (FormatChangedAt(pos))
+                else if (format)
                     copy->StyleNo = MarkedStyle(source.StyleNo, Mark::Format);
                 const int32_t first = m_c.newer.TextOffset(itemNo, pos - item.start) - 1;
                 const int32_t last = m_c.newer.TextOffset(itemNo, cut - item.start) - 1;
@@ -345,6 +408,8 @@ private:
                 const size_t begin = std::min(bytes.size(), static_cast<size_t>(first) * unit);
                 const size_t end = std::min(bytes.size(), static_cast<size_t>(last) * unit);
                 Emit(std::move(copy), bytes.substr(begin, end - begin));
+                if (format)
+                    NoteFormatRun(m_nextFormat);
             }
             CloseHunksAt(cut);
             pos = cut;
@@ -516,6 +581,8 @@ private:
     TCustomRVData& m_target;
     ComparisonStyles& m_styles;
     std::vector<MarkedChange> m_changes;
+    std::vector<MarkedChange> m_formatMarks; // the formatting changes shown, in document order
+    size_t m_lastFormat = 0;
     std::vector<const Hunk*> m_openHunks;
     size_t m_nextHunk = 0;
     size_t m_nextTable = 0;
@@ -670,6 +737,17 @@ bool IsDeletedStyle(const ComparisonStyles& styles, int32_t styleNo)
 {
     return styleNo >= 0 && (std::find(styles.deleted.begin(), styles.deleted.end(), styleNo) != styles.deleted.end() ||
                             std::find(styles.movedAway.begin(), styles.movedAway.end(), styleNo) != styles.movedAway.end());
+}
+
+std::u16string FormatChangeWordsAt(const std::vector<MarkedChange>& changes, int32_t itemNo)
+{
+    for (const MarkedChange& change : changes) {
+        if (change.kind != ChangeKind::Format || change.start.itemNo > itemNo)
+            continue;
+        if (itemNo <= change.end.itemNo)
+            return change.words;
+    }
+    return {};
 }
 
 } // namespace vellum::compare

@@ -10,6 +10,7 @@
 #include "vellum/layout/selection.h"
 #include "platform/color.h"
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -37,7 +38,8 @@ struct MarkPalette {
 };
 
 // Where one hunk stands in the comparison document, from its first character to after its
-// last (deleted runs first, then the inserted ones).
+// last (deleted runs first, then the inserted ones); or, of kind Format, where a run whose
+// formatting alone changed stands. Changes are in document order.
 struct MarkedChange {
     ItemPosition start;
     ItemPosition end;
@@ -48,6 +50,7 @@ struct MarkedChange {
     uint32_t newerOffset = 0;
     int32_t otherEnd = -1; // a move's other end: its index among the changes
     ChangeKind kind = ChangeKind::Text;
+    std::u16string words{}; // a formatting change named, for a tooltip ("加粗 → 常规")
 };
 
 // How the comparison document is marked: which style numbers of the sheet are the marked
@@ -96,5 +99,9 @@ void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles&
 // True when text style STYLENO of a comparison's sheet marks deleted text (a moved run's old
 // place too); copying plain text leaves such runs out.
 bool IsDeletedStyle(const ComparisonStyles& styles, int32_t styleNo);
+
+// The words naming the formatting change that item ITEMNO of a comparison document shows, or
+// empty when the item is not marked as one.
+std::u16string FormatChangeWordsAt(const std::vector<MarkedChange>& changes, int32_t itemNo);
 
 } // namespace vellum::compare

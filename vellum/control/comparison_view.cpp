@@ -1,6 +1,7 @@
 #include "vellum/control/comparison_view.h"
 
 #include "vellum/control/custom_vellum.h"
+#include "platform/codepage.h"
 
 #include <algorithm>
 
@@ -34,6 +35,11 @@ void ComparisonView::Attach(TCustomRVData& document, TRVStyle& style, compare::C
                 doDefault = false;
             }
         };
+    // A run whose formatting alone changed names the change when the mouse rests on it.
+    m_view.OnItemHint = [this](TCustomVellum&, TCustomRVData* document, int32_t itemNo, std::string& hint) {
+        if (document == &m_view.RVData())
+            hint = platform::ToUtf8(compare::FormatChangeWordsAt(m_changes, itemNo));
+    };
     m_view.OnPaint = [this](TCustomVellum&, platform::Canvas& canvas, bool prepaint) {
         if (!prepaint)
             compare::PaintAddedItems(m_view.RVData(), m_marks, canvas);
@@ -57,6 +63,7 @@ void ComparisonView::RemoveHooks()
 {
     m_view.RVData().Settings().OnSaveItemToFile = nullptr;
     m_view.OnPaint = nullptr;
+    m_view.OnItemHint = nullptr;
 }
 
 bool ComparisonView::SelectChange(int index)
@@ -99,7 +106,9 @@ std::vector<OverviewTick> ComparisonView::ChangeTicks() const
         if (at < 0)
             continue;
         using Kind = OverviewTick::Kind;
-        const Kind kind = change.insertedChars > 0 ? (change.deletedChars > 0 ? Kind::Replaced : Kind::Inserted)
+        // A formatting change takes the neutral tick: nothing was inserted or deleted.
+        const Kind kind = change.kind == compare::ChangeKind::Format ? Kind::Other
+                          : change.insertedChars > 0 ? (change.deletedChars > 0 ? Kind::Replaced : Kind::Inserted)
                                                    : (change.deletedChars > 0 ? Kind::Deleted : Kind::Other);
         ticks.push_back({at, kind, index});
     }

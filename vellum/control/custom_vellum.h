@@ -179,6 +179,9 @@ public:
     virtual void MouseLeave();
     // The context menu asked for from the keyboard, at AT (client coordinates).
     virtual void ContextMenu(platform::Point at);
+    // The hint for the item under AT (client coordinates): what OnItemHint makes of it, empty
+    // over no item or without a handler.
+    std::string HintAt(platform::Point at);
     // A key with its modifiers; true when the control used it. Ctrl+C and Ctrl+Insert send the
     // copy message: the selection is copied.
     virtual bool KeyPressed(const KeyInput& input);

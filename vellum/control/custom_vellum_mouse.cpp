@@ -62,6 +62,19 @@ void TCustomVellum::ContextMenu(platform::Point at)
         Window()->ShowPopupMenu(at);
 }
 
+std::string TCustomVellum::HintAt(platform::Point at)
+{
+    std::string hint;
+    if (!OnItemHint)
+        return hint;
+    const platform::Point doc = FRVData->ToDocument(at, false);
+    const DrawPosition hit = FRVData->HitTest(doc.x, doc.y, true);
+    if (!hit.Valid())
+        return hint;
+    OnItemHint(*this, FRVData.get(), FRVData->DrawItems()[hit.drawItemNo].ItemNo, hint);
+    return hint;
+}
+
 // ---- Auto-scroll ------------------------------------------------------------------------------
 
 void TCustomVellum::StartScrollTimer()

@@ -91,6 +91,69 @@ TEST(ComparisonDocument, Table)
     }
 }
 
+// A list item inserted between two others: its change runs from its marker to the end of its
+// text, so selecting it (F7) takes none of the unchanged item after it. Every line is a list item.
+struct ListCase {
+    const char* name;
+    std::vector<std::u16string> older;
+    std::vector<std::u16string> newer;
+    const char* text; // what the change selects, as plain text
+};
+
+const ListCase kListCases[] = {
+    {"item inserted in the middle", {u"甲", u"丙"}, {u"甲", u"乙", u"丙"}, "乙"},
+    {"item inserted first", {u"甲", u"丙"}, {u"新", u"甲", u"丙"}, "新"},
+    {"item inserted last", {u"甲", u"丙"}, {u"甲", u"丙", u"末"}, "末"},
+    {"two items inserted", {u"甲", u"丙"}, {u"甲", u"一", u"二", u"丙"}, "一/二"},
+    {"item sharing its start with the next", {u"甲", u"abc"}, {u"甲", u"ab", u"abc"}, "ab"},
+};
+
+void AddListItems(ExportDoc& doc, int32_t listNo, const std::vector<std::u16string>& lines)
+{
+    for (const std::u16string& line : lines) {
+        doc.Marker(listNo);
+        doc.Text(line, false);
+    }
+}
+
+// The text of the items from START to END, line breaks as "/"; non-text items give nothing.
+std::string TextBetween(const TCustomRVData& data, ItemPosition start, ItemPosition end)
+{
+    std::string out;
+    for (int32_t i = start.itemNo; i <= end.itemNo && i < data.CountItems(); ++i) {
+        const TCustomRVItemInfo& item = *data.ItemAt(i);
+        if (i > start.itemNo && !item.ContinuesParagraph())
+            out += "/";
+        if (item.StyleNo < 0)
+            continue;
+        const std::u16string text = BytesToUtf16(std::string_view(item.Text)); // the test's text is UTF-16
+        const int32_t to = i == end.itemNo ? end.offset - 1 : static_cast<int32_t>(text.size());
+        const int32_t from = i == start.itemNo ? std::max(start.offset - 1, 0) : 0;
+        out += platform::ToUtf8(text.substr(static_cast<size_t>(from), static_cast<size_t>(std::max(to - from, 0))));
+    }
+    return out;
+}
+
+TEST(ComparisonDocument, InsertedListItemIsItsOwnChange)
+{
+    for (const ListCase& c : kListCases) {
+        ExportDoc older;
+        ExportDoc newer;
+        int32_t olderList = 0;
+        int32_t newerList = 0;
+        older.AddList(rvlstBullet, &olderList);
+        newer.AddList(rvlstBullet, &newerList);
+        AddListItems(older, olderList, c.older);
+        AddListItems(newer, newerList, c.newer);
+        const auto comparison = CompareDocuments(older.data(), newer.data());
+        ExportDoc target;
+        const auto changes = BuildComparisonDocument(*comparison, newer.Style(), target.data());
+        ASSERT_EQ(changes.size(), 1u) << c.name << ": " << Places(changes) << " in " << Describe(target.data());
+        EXPECT_EQ(TextBetween(target.data(), changes[0].start, changes[0].end), c.text)
+            << c.name << ": " << Places(changes) << " in " << Describe(target.data());
+    }
+}
+
 // Relative luminance of a 0x00BBGGRR colour (sRGB), what a greyscale rendering keeps of it.
 double Luminance(platform::Color color)
 {

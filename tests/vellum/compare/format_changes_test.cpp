@@ -101,7 +101,13 @@ TEST(FormatChanges, DottedUnderlineInTheComparisonDocumentUnlessLeftOut)
         ComparisonOptions options;
         options.showFormatChanges = show;
         const auto changes = BuildComparisonDocument(*comparison, newer.Style(), target.data(), &styles, options);
-        EXPECT_TRUE(changes.empty());
+        // Shown, the change is one that next and previous stop at, over the marked run only.
+        ASSERT_EQ(changes.size(), show ? 1u : 0u);
+        if (show) {
+            EXPECT_EQ(changes[0].kind, ChangeKind::Format);
+            EXPECT_EQ(changes[0].start, (ItemPosition{1, 1}));
+            EXPECT_EQ(changes[0].end, (ItemPosition{1, 2}));
+        }
         ASSERT_EQ(target.data().CountItems(), 2);
         const int32_t marked = target.data().ItemAt(1)->StyleNo;
         EXPECT_EQ(target.data().ItemAt(0)->StyleNo, 0);
@@ -116,6 +122,72 @@ TEST(FormatChanges, DottedUnderlineInTheComparisonDocumentUnlessLeftOut)
         EXPECT_EQ(copy.UnderlineType, rvutDotted);
         EXPECT_EQ(copy.Color, 0x000000FFu); // the red stays
         EXPECT_FALSE(IsDeletedStyle(styles, marked));
+    }
+}
+
+// The changes of a comparison document as kind (T text, M moved, F format), place and, for a
+// formatting change, its words; a move's other end as ">N".
+std::string Changes(const std::vector<MarkedChange>& changes)
+{
+    std::string out;
+    for (const MarkedChange& c : changes) {
+        out += out.empty() ? "" : " | ";
+        out += c.kind == ChangeKind::Format ? "F" : c.kind == ChangeKind::Moved ? "M" : "T";
+        out += std::to_string(c.start.itemNo) + "." + std::to_string(c.start.offset) + "-" +
+               std::to_string(c.end.itemNo) + "." + std::to_string(c.end.offset);
+        if (c.otherEnd >= 0)
+            out += ">" + std::to_string(c.otherEnd);
+        if (!c.words.empty())
+            out += " " + platform::ToUtf8(c.words);
+    }
+    return out;
+}
+
+struct StopCase {
+    const char* name;
+    std::vector<Run> older;
+    std::vector<Run> newer;
+    const char* changes;
+};
+
+const StopCase kStopCases[] = {
+    {"bold removed, then a paragraph added", {{u"标题", kBold, true}, {u"正文", 0, true}},
+     {{u"标题", 0, true}, {u"正文", 0, true}, {u"新段", 0, true}}, "F0.1-0.3 加粗 → 常规 | T2.1-2.3"},
+    {"a word replaced, then a colour changed",
+     {{u"旧的 ", 0, true}, {u"价格", 0, true}}, {{u"新的 ", 0, true}, {u"价格", kRed, true}},
+     "T0.1-1.2 | F3.1-3.3 颜色 默认 → 红"},
+    {"one change in two paragraphs is a stop in each", {{u"ab", 0, true}, {u"cd", 0, true}},
+     {{u"ab", kRed, true}, {u"cd", kRed, true}}, "F0.1-0.3 颜色 默认 → 红 | F1.1-1.3 颜色 默认 → 红"},
+    {"two changes in one line are two stops", {{u"ab cd", 0, true}},
+     {{u"ab ", kBold, true}, {u"cd", kLarge, false}}, "F0.1-0.4 常规 → 加粗 | F1.1-1.3 字号 10 → 12"},
+    {"a move keeps its other end past a formatting change",
+     {{u"甲段落的内容", 0, true}, {u"乙段落的内容", 0, true}, {u"标题", 0, true}},
+     {{u"乙段落的内容", 0, true}, {u"标题", kBold, true}, {u"甲段落的内容", 0, true}},
+     "M0.1-0.7>2 | F2.1-2.3 常规 → 加粗 | M3.1-3.7>0"},
+};
+
+// Formatting changes are stops of next and previous, in document order among the text changes,
+// each with its words; a move's ends still point at each other.
+TEST(FormatChanges, StopsInDocumentOrder)
+{
+    for (const StopCase& c : kStopCases) {
+        ExportDoc older;
+        ExportDoc newer;
+        AddStyles(older);
+        AddStyles(newer);
+        AddRuns(older, c.older);
+        AddRuns(newer, c.newer);
+        const auto comparison = CompareDocuments(older.data(), newer.data());
+        ExportDoc target;
+        const auto changes = BuildComparisonDocument(*comparison, newer.Style(), target.data());
+        EXPECT_EQ(Changes(changes), c.changes) << c.name;
+        for (size_t i = 0; i < changes.size(); ++i) {
+            const std::u16string words = FormatChangeWordsAt(changes, changes[i].end.itemNo);
+            EXPECT_EQ(words, changes[i].kind == ChangeKind::Format ? changes[i].words : u"") << c.name;
+            if (changes[i].otherEnd >= 0) {
+                EXPECT_EQ(changes[static_cast<size_t>(changes[i].otherEnd)].otherEnd, static_cast<int32_t>(i)) << c.name;
+            }
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -260,6 +261,20 @@ bool VellumWidget::ForwardClientEvent(QEvent* event)
     case QEvent::Leave:
         Guarded([this] { m_control.MouseLeave(); });
         return false;
+    case QEvent::ToolTip: {
+        // The item's hint when the mouse rests on one that has one; no tip elsewhere.
+        auto& help = *static_cast<QHelpEvent*>(event);
+        std::string hint;
+        Guarded([&] {
+            const QPoint at = ToLogical(QPointF(help.pos()));
+            hint = m_control.HintAt({at.x(), at.y()});
+        });
+        if (hint.empty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help.globalPos(), QString::fromStdString(hint), Viewport());
+        return true;
+    }
     case QEvent::ContextMenu:
         // Handled by the widget itself (contextMenuEvent), where the keyboard's arrives too.
         return false;
