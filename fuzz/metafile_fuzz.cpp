@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto result = platform::PlayMetafile(bytes, canvas, target, options);
     Check(result.records <= platform::kMaxMetafileRecords);
     Check(canvas.ClipBox() == target);
+    // The walk that picks the page below a picture reads the same records without playing them.
+    (void)platform::MetafileReadsPage(bytes);
     // The picture decoder and the player agree on what they read at all.
     if (const auto picture = platform::DecodePictureGuessingFormat(bytes); picture && picture->IsMetafile())
         Check(result.status != platform::MetafilePlayStatus::Refused || bytes.size() > platform::kMaxMetafileBytes);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr uint32_t kEmrHeader = 1;
 constexpr uint32_t kEmrEof = 14;
+constexpr uint32_t kEmrSetRop2 = 20;
 constexpr uint32_t kSignature = 0x464D4520;
 
 struct Record {
@@ -727,6 +728,24 @@ MetafilePlayResult PlayEmf(std::string_view bytes, Canvas& canvas, const Rect& t
         cursor.Seek(start + size);
     }
     return result;
+}
+
+bool EmfReadsPage(std::string_view bytes)
+{
+    Header header;
+    if (!ReadHeader(bytes, header))
+        return false;
+    ByteCursor cursor(bytes, header.size);
+    for (uint32_t count = 0; count < kMaxMetafileRecords; ++count) {
+        const size_t start = cursor.Position();
+        const uint32_t type = cursor.ReadU32LE(), size = cursor.ReadU32LE();
+        if (!cursor.Ok() || size < 8 || size % 4 != 0 || size > cursor.Size() - start || type == kEmrEof)
+            return false;
+        if (type == kEmrSetRop2 && size >= 12 && MixReadsPage(int(cursor.ReadU32LE())))
+            return true;
+        cursor.Seek(start + size);
+    }
+    return false;
 }
 
 } // namespace platform::metafile

@@ -541,8 +541,13 @@ void MetafileDevice::UseMix(int mix)
     m_mix = mix;
 }
 
-// Black and white lines are drawn in that colour; the mixes that read the pixels below (all
-// but those two, copy and no-op) go to the canvas.
+bool MixReadsPage(int rop2)
+{
+    return rop2 >= 2 && rop2 <= 15 && rop2 != 4 && rop2 != 11 && rop2 != 13;
+}
+
+// Black and white lines are drawn in that colour; not-copy and the mixes that read the pixels
+// below go to the canvas.
 void MetafileDevice::ApplyPen()
 {
     const GdiPen& pen = m_state.pen;
@@ -553,7 +558,7 @@ void MetafileDevice::ApplyPen()
         color = Rgb(0, 0, 0);
     else if (rop2 == 16)
         color = Rgb(255, 255, 255);
-    UseMix(rop2 >= 2 && rop2 <= 15 && rop2 != 11 ? rop2 : Canvas::kMixCopy);
+    UseMix(MixReadsPage(rop2) || rop2 == 4 ? rop2 : Canvas::kMixCopy);
     Pen canvasPen{color, width, Draws() ? pen.style : PenStyle::Null};
     if (width > 1) {
         canvasPen.cap = pen.cap;

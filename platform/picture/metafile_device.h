@@ -332,6 +332,14 @@ MetafilePlayResult PlayWmf(std::string_view bytes, Canvas& canvas, const Rect& t
 MetafilePlayResult PlayEmf(std::string_view bytes, Canvas& canvas, const Rect& target,
                            const MetafilePlayOptions& options);
 
+// Whether BYTES, already known to be of their kind, select a mix that reads the pixels below.
+bool WmfReadsPage(std::string_view bytes);
+bool EmfReadsPage(std::string_view bytes);
+
+// Whether drawing with ROP2 depends on the pixels below: every mix but black, not-copy, no-op,
+// copy and white. The canvas is handed exactly these; the rest draw as copy in some colour.
+bool MixReadsPage(int rop2);
+
 // Palette entries stored as red, green, blue and flags bytes, COUNT of them; fewer when the
 // bytes end first.
 std::vector<Color> ReadPaletteEntries(std::string_view bytes, size_t count);

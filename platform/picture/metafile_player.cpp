@@ -4,6 +4,18 @@
 #include "platform/picture/metafile_device.h"
 
 namespace platform {
+namespace {
+
+bool IsEnhanced(std::string_view bytes)
+{
+    ByteCursor cursor(bytes);
+    const uint32_t first = cursor.ReadU32LE();
+    cursor.Seek(40);
+    const uint32_t signature = cursor.ReadU32LE();
+    return first == 1 && signature == 0x464D4520 && cursor.Ok();
+}
+
+} // namespace
 
 MetafilePlayResult PlayMetafile(std::string_view bytes, Canvas& canvas, const Rect& target,
                                 const MetafilePlayOptions& options)
@@ -17,13 +29,16 @@ MetafilePlayResult PlayMetafile(std::string_view bytes, Canvas& canvas, const Re
         refused.reason = "nothing to draw into";
         return refused;
     }
-    ByteCursor cursor(bytes);
-    const uint32_t first = cursor.ReadU32LE();
-    cursor.Seek(40);
-    const uint32_t signature = cursor.ReadU32LE();
-    if (first == 1 && signature == 0x464D4520 && cursor.Ok())
+    if (IsEnhanced(bytes))
         return metafile::PlayEmf(bytes, canvas, target, options);
     return metafile::PlayWmf(bytes, canvas, target, options);
+}
+
+bool MetafileReadsPage(std::string_view bytes)
+{
+    if (bytes.size() > kMaxMetafileBytes)
+        return false;
+    return IsEnhanced(bytes) ? metafile::EmfReadsPage(bytes) : metafile::WmfReadsPage(bytes);
 }
 
 const char* MetafilePlayStatusName(MetafilePlayStatus status)

@@ -68,6 +68,11 @@ struct MetafilePlayResult {
 MetafilePlayResult PlayMetafile(std::string_view bytes, Canvas& canvas, const Rect& target,
                                 const MetafilePlayOptions& options = {});
 
+// Whether BYTES select a mix that reads the pixels below (exclusive-or, not, and, or ...). Such
+// a picture depends on what it is played onto: played onto a transparent image, its mixes find
+// nothing to invert, so it is played onto the page instead. Only the records' headers are read.
+bool MetafileReadsPage(std::string_view bytes);
+
 const char* MetafilePlayStatusName(MetafilePlayStatus status);
 
 } // namespace platform

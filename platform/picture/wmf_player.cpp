@@ -17,6 +17,7 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableSize = 22;
 constexpr size_t kHeaderSize = 18;
 constexpr uint16_t kEof = 0x0000;
+constexpr uint16_t kSetRop2 = 0x0104;
 // A plain metafile that sets no window shows 96 logical units across.
 constexpr int kDefaultWindow = 96;
 
@@ -542,7 +543,7 @@ constexpr auto kHandlers = std::to_array<Entry>({
     {0x00F8, CreateOther},
     {0x0102, SetBkMode},
     {0x0103, SetMapMode},
-    {0x0104, SetRop2},
+    {kSetRop2, SetRop2},
     {0x0106, SetPolyFillMode},
     {0x0108, SetTextCharExtra},
     {0x0127, RestoreDc},
@@ -671,6 +672,28 @@ MetafilePlayResult PlayWmf(std::string_view bytes, Canvas& canvas, const Rect& t
         cursor.Seek(start + size_t(words) * 2);
     }
     return result;
+}
+
+// The records are only walked, not played: a picture's first paint pays one pass over its
+// headers.
+bool WmfReadsPage(std::string_view bytes)
+{
+    Frame frame;
+    size_t headerAt = 0;
+    if (!ReadFrame(bytes, frame, headerAt))
+        return false;
+    ByteCursor cursor(bytes, headerAt + kHeaderSize);
+    for (uint32_t count = 0; count < kMaxMetafileRecords; ++count) {
+        const size_t start = cursor.Position();
+        const uint32_t words = cursor.ReadU32LE();
+        const uint16_t function = cursor.ReadU16LE();
+        if (!cursor.Ok() || words < 3 || uint64_t(words) * 2 > cursor.Size() - start || function == kEof)
+            return false;
+        if (function == kSetRop2 && words >= 4 && MixReadsPage(cursor.ReadU16LE()))
+            return true;
+        cursor.Seek(start + size_t(words) * 2);
+    }
+    return false;
 }
 
 } // namespace platform::metafile

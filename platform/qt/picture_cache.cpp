@@ -129,16 +129,21 @@ QImage PictureCache::Scaled(const Picture& picture, int width, int height, Color
     return Keep(key, ready.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-QImage PictureCache::Played(const Picture& picture, int width, int height)
+QImage PictureCache::Played(const Picture& picture, int width, int height, Color page)
 {
     if (!picture.IsMetafile() || width <= 0 || height <= 0 || int64_t(width) * height > kMaxScaledPixels)
         return {};
-    const Key key{picture.Serial(), width, height, kColorNone};
+    const Key key{picture.Serial(), width, height, page};
     if (const QImage* kept = Find(key))
         return *kept;
     ++m_counters.plays;
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    if (MetafileReadsPage(picture.Bytes())) {
+        ++m_counters.onPage;
+        image.fill(QColor::fromRgb(ColorToArgb(page)));
+    } else {
+        image.fill(Qt::transparent);
+    }
     MetafilePlayResult result;
     {
         QPainter painter(&image);

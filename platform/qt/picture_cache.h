@@ -38,14 +38,17 @@ public:
     QImage Ready(const Picture& picture, Color blend);
     // The same scaled to WIDTH x HEIGHT; a null image when that size is above kMaxScaledPixels.
     QImage Scaled(const Picture& picture, int width, int height, Color blend);
-    // A metafile played at WIDTH x HEIGHT onto a transparent image, played once per size; a null
-    // image when the player refuses the file or the size is above kMaxScaledPixels.
-    QImage Played(const Picture& picture, int width, int height);
+    // A metafile played at WIDTH x HEIGHT, once per size and page colour: onto a transparent
+    // image, or onto PAGE when its mixes read the pixels below (an exclusive-or over blank paper
+    // inverts the paper). A null image when the player refuses the file or the size is above
+    // kMaxScaledPixels.
+    QImage Played(const Picture& picture, int width, int height, Color page = Rgb(255, 255, 255));
 
     struct Counters {
         int64_t conversions = 0; // pictures converted (and blended) for the device
         int64_t scalings = 0;    // scaled copies made
         int64_t plays = 0;       // metafiles played into an image
+        int64_t onPage = 0;      // of those, played onto the page colour
         int64_t evictions = 0;
     };
     const Counters& Stats() const { return m_counters; }
@@ -61,7 +64,7 @@ private:
         uint64_t serial = 0;
         int width = 0; // 0: the picture's own size
         int height = 0;
-        Color blend = kColorNone;
+        Color blend = kColorNone; // for a played metafile: the page colour
         friend bool operator==(const Key&, const Key&) = default;
     };
     struct KeyHash {

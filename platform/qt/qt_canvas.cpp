@@ -937,7 +937,8 @@ void QtCanvas::DrawMetafile(const Picture& picture, const Rect& rect)
             FrameRect(rect, kColorBtnShadow);
         return;
     }
-    const QImage image = PictureCache::Shared().Played(picture, int(width), int(height));
+    const Color page = m_darkPage ? OnDarkPage(kWhite) : kWhite;
+    const QImage image = PictureCache::Shared().Played(picture, int(width), int(height), page);
     if (image.isNull()) {
         FrameRect(rect, kColorBtnShadow);
         return;
@@ -952,7 +953,8 @@ void QtCanvas::TilePicture(const Picture& picture, const Rect& area, Point origi
     if (area.IsEmpty() || picture.Width() <= 0 || picture.Height() <= 0)
         return;
     const QImage image = picture.IsMetafile()
-                             ? PictureCache::Shared().Played(picture, picture.Width(), picture.Height())
+                             ? PictureCache::Shared().Played(picture, picture.Width(), picture.Height(),
+                                                            m_darkPage ? OnDarkPage(kWhite) : kWhite)
                              : PictureCache::Shared().Ready(picture, kColorNone);
     if (image.isNull()) {
         // A picture that cannot be drawn: the whole area is framed once, as one placeholder.

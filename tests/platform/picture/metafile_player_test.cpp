@@ -561,4 +561,56 @@ TEST(MetafilePlayerTest, TimeIsCheckedAfterEveryBitmap)
     EXPECT_EQ(result.records, 1u);
 }
 
+// ---- Which pictures read the pixels below them: those are played onto the page, not onto a
+// transparent image.
+
+TEST(MetafileReadsPageTest, OnlyMixesThatReadThePixelsBelowCount)
+{
+    // Black, not-copy, no-op, copy and white draw the same on any page; out-of-range modes draw
+    // as copy.
+    const std::vector<int> reading = {2, 3, 5, 6, 7, 8, 9, 10, 12, 14, 15};
+    for (int mix = 0; mix <= 17; ++mix) {
+        SCOPED_TRACE(mix);
+        const bool expected = std::find(reading.begin(), reading.end(), mix) != reading.end();
+        EXPECT_EQ(platform::MetafileReadsPage(Wmf().Call(0x0104, {mix}).Call(0x041B, {1, 1, 9, 9}).Bytes()), expected);
+        EXPECT_EQ(platform::MetafileReadsPage(Emf().Ints(20, {mix}).Ints(43, {1, 1, 9, 9}).Bytes()), expected);
+    }
+}
+
+struct ReadsPageCase {
+    const char* name;
+    std::string bytes;
+    bool expected;
+};
+
+TEST(MetafileReadsPageTest, RecordsAreWalkedToTheirEnd)
+{
+    const std::string afterEnd = Emf().Ints(43, {1, 1, 9, 9}).Bytes() + ByteWriter().U32(20).U32(12).U32(7).Bytes();
+    Wmf cutShort;
+    cutShort.records = ByteWriter().U32(2).U16(0x041B).Bytes(); // smaller than a record's header
+    cutShort.Call(0x0104, {7});
+    const ReadsPageCase cases[] = {
+        {"no mix at all", Wmf().Call(0x041B, {1, 1, 9, 9}).Bytes(), false},
+        {"a mix set back to copy still read the page",
+         Wmf().Call(0x0104, {7}).Call(0x041B, {1, 1, 9, 9}).Call(0x0104, {13}).Bytes(), true},
+        {"a mix late in the file", Emf().Ints(43, {1, 1, 9, 9}).Ints(27, {0, 0}).Ints(20, {6}).Bytes(), true},
+        {"a mix record without its mode", Wmf().Call(0x0104, {}).Bytes(), false},
+        {"a mix after the end record", afterEnd, false},
+        {"a mix after a record too small to be one", cutShort.Bytes(), false},
+        {"not a metafile", "not a metafile", false},
+    };
+    for (const ReadsPageCase& c : cases)
+        EXPECT_EQ(platform::MetafileReadsPage(c.bytes), c.expected) << c.name;
+}
+
+TEST(MetafileReadsPageTest, AmongTheGoldensOnlyTheMixesRead)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(wenlocke::testing::GoldenPath("metafile/inputs"))) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(platform::MetafileReadsPage(bytes), name == "rop2_mixes.emf") << name;
+    }
+}
+
 } // namespace

@@ -4,10 +4,13 @@
 #include "platform/qt/picture_cache.h"
 #include "platform/qt/qt_canvas.h"
 
+#include "tests/golden_file.h"
 #include "tests/platform/qt_test_app.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace platform {
@@ -175,6 +178,62 @@ TEST_F(PictureCacheTest, AMetafileThePlayerRefusesShowsItsFrame)
     canvas.Flush();
     EXPECT_EQ(canvas.Image().pixel(0, 0), ColorToArgb(kColorBtnShadow));
     EXPECT_EQ(canvas.Image().pixel(5, 5), 0xFFFFFFFFu);
+}
+
+struct PageMixCase {
+    int mix;
+    QRgb onWhite; // red mixed with the white page
+    QRgb onDark;  // red mixed with the dark page's grey (1E 1E 1E)
+};
+
+// Red rectangles in the mixes that read the pixels below, reaching above a band onto blank
+// paper: there they mix with the page, as on paper, instead of with nothing.
+TEST_F(PictureCacheTest, MixesOverBlankPaperMixWithThePage)
+{
+    std::ifstream in(wenlocke::testing::GoldenPath("metafile/inputs/rop2_mixes.emf"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto metafile = DecodePicture(PictureFormat::Metafile, bytes);
+    ASSERT_TRUE(metafile);
+    // Red is C8 1E 1E.
+    const PageMixCase cases[] = {
+        {7, qRgb(0x37, 0xE1, 0xE1), qRgb(0xD6, 0x00, 0x00)},  // exclusive-or
+        {6, qRgb(0x00, 0x00, 0x00), qRgb(0xE1, 0xE1, 0xE1)},  // not the page
+        {9, qRgb(0xC8, 0x1E, 0x1E), qRgb(0x08, 0x1E, 0x1E)},  // and
+        {15, qRgb(0xFF, 0xFF, 0xFF), qRgb(0xDE, 0x1E, 0x1E)}, // or
+        {4, qRgb(0x37, 0xE1, 0xE1), qRgb(0x37, 0xE1, 0xE1)},  // not-copy ignores the page
+        {10, qRgb(0xC8, 0x1E, 0x1E), qRgb(0x29, 0xFF, 0xFF)}, // not exclusive-or
+    };
+    const Color dark = Rgb(0x1E, 0x1E, 0x1E);
+    QtImageCanvas white(120, 90);
+    QtImageCanvas darkPage(120, 90, 96, 96, dark);
+    darkPage.SetDarkPage(true);
+    for (QtImageCanvas* canvas : {&white, &darkPage}) {
+        canvas->StretchPicture(*metafile, {0, 0, 120, 90});
+        canvas->Flush();
+    }
+    EXPECT_EQ(cache.Stats().plays, 2); // one image per page colour
+    EXPECT_EQ(cache.Stats().onPage, 2);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].mix);
+        const int x = 12 + 19 * int(k), y = 20; // inside rectangle K, above the band
+        EXPECT_EQ(white.Image().pixel(x, y), cases[k].onWhite);
+        EXPECT_EQ(darkPage.Image().pixel(x, y), cases[k].onDark);
+    }
+    // The played image itself is opaque page where the picture draws nothing.
+    EXPECT_EQ(cache.Played(*metafile, 120, 90).pixel(2, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(cache.Played(*metafile, 120, 90, dark).pixel(2, 5), 0xFF1E1E1Eu);
+}
+
+TEST_F(PictureCacheTest, PicturesWithoutMixesStayTransparent)
+{
+    const auto metafile = DecodePicture(PictureFormat::Metafile, RedHalfMetafile());
+    ASSERT_TRUE(metafile);
+    for (const Color page : {Rgb(255, 255, 255), Rgb(0x1E, 0x1E, 0x1E)}) {
+        const QImage played = cache.Played(*metafile, 20, 10, page);
+        EXPECT_EQ(played.pixel(5, 5), 0xFFFF0000u);
+        EXPECT_EQ(played.pixel(15, 5), 0u); // the page below shows through
+    }
+    EXPECT_EQ(cache.Stats().onPage, 0);
 }
 
 } // namespace
