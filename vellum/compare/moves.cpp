@@ -2,6 +2,7 @@
 
 #include "vellum/compare/compare_tokens.h"
 #include "vellum/compare/myers_diff.h"
+#include "vellum/compare/token_diff.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -86,42 +87,10 @@ std::vector<Hunk> MoveEdits(const CompareSource& older, const CompareSource& new
             continue;
         const auto aBase = static_cast<uint32_t>(a.data() - older.Text().data());
         const auto bBase = static_cast<uint32_t>(b.data() - newer.Text().data());
-        std::vector<TextToken> ta;
-        std::vector<TextToken> tb;
-        Tokenize(a, aBase, ta);
-        Tokenize(b, bBase, tb);
-        std::unordered_map<std::u16string_view, uint32_t> ids;
-        const auto idsOf = [&ids](const CompareSource& source, const std::vector<TextToken>& tokens) {
-            std::vector<uint32_t> out;
-            for (const TextToken& t : tokens)
-                out.push_back(ids.emplace(std::u16string_view(source.Text()).substr(t.start, t.length),
-                                          static_cast<uint32_t>(ids.size())).first->second);
-            return out;
-        };
-        const auto runs = DiffIds(idsOf(older, ta), idsOf(newer, tb), {});
-        if (!runs)
-            continue;
-        size_t i = 0;
-        size_t j = 0;
-        for (size_t r = 0; r < runs->size(); ++r) {
-            const EditRun& run = (*runs)[r];
-            if (run.kind == EditKind::Equal) {
-                i += run.count;
-                j += run.count;
-                continue;
-            }
-            const uint32_t deleted = run.kind == EditKind::Delete ? run.count : 0;
-            uint32_t inserted = run.kind == EditKind::Insert ? run.count : 0;
-            if (deleted && r + 1 < runs->size() && (*runs)[r + 1].kind == EditKind::Insert)
-                inserted = (*runs)[++r].count;
-            const uint32_t ob = i < ta.size() ? ta[i].start : aBase + static_cast<uint32_t>(a.size());
-            const uint32_t nb = j < tb.size() ? tb[j].start : bBase + static_cast<uint32_t>(b.size());
-            const uint32_t oe = deleted ? ta[i + deleted - 1].start + ta[i + deleted - 1].length : ob;
-            const uint32_t ne = inserted ? tb[j + inserted - 1].start + tb[j + inserted - 1].length : nb;
-            edits.push_back({ob, oe, nb, ne});
-            i += deleted;
-            j += inserted;
-        }
+        const auto inside = DiffTokens(older, aBase, aBase + static_cast<uint32_t>(a.size()), newer, bBase,
+                                       bBase + static_cast<uint32_t>(b.size()), DiffIds, {});
+        if (inside)
+            edits.insert(edits.end(), inside->begin(), inside->end());
     }
     return edits;
 }

@@ -241,44 +241,12 @@ private:
         const std::u16string_view newText = Span(m_newer, newBegin, newEnd);
         if (oldText == newText)
             return;
-        std::vector<TextToken> a;
-        std::vector<TextToken> b;
-        Tokenize(oldText, oldBegin, a);
-        Tokenize(newText, newBegin, b);
-        std::unordered_map<std::u16string_view, uint32_t> ids;
-        const auto idsOf = [&ids](const CompareSource& source, const std::vector<TextToken>& tokens) {
-            std::vector<uint32_t> out;
-            out.reserve(tokens.size());
-            for (const TextToken& t : tokens)
-                out.push_back(ids.emplace(Span(source, t.start, t.start + t.length), static_cast<uint32_t>(ids.size())).first->second);
-            return out;
-        };
-        const auto runs = m_differ(idsOf(m_older, a), idsOf(m_newer, b), m_limits, nullptr);
+        auto inside = DiffTokens(m_older, oldBegin, oldEnd, m_newer, newBegin, newEnd, m_differ, m_limits);
         std::vector<Hunk> hunks;
-        if (!runs) {
+        if (!inside) {
             hunks.push_back({oldBegin, oldEnd, newBegin, newEnd});
         } else {
-            size_t i = 0;
-            size_t j = 0;
-            for (size_t r = 0; r < runs->size(); ++r) {
-                const EditRun& run = (*runs)[r];
-                if (run.kind == EditKind::Equal) {
-                    i += run.count;
-                    j += run.count;
-                    continue;
-                }
-                const uint32_t deleted = run.kind == EditKind::Delete ? run.count : 0;
-                uint32_t inserted = run.kind == EditKind::Insert ? run.count : 0;
-                if (deleted && r + 1 < runs->size() && (*runs)[r + 1].kind == EditKind::Insert)
-                    inserted = (*runs)[++r].count;
-                const uint32_t ob = i < a.size() ? a[i].start : oldEnd;
-                const uint32_t nb = j < b.size() ? b[j].start : newEnd;
-                const uint32_t oe = deleted ? a[i + deleted - 1].start + a[i + deleted - 1].length : ob;
-                const uint32_t ne = inserted ? b[j + inserted - 1].start + b[j + inserted - 1].length : nb;
-                hunks.push_back({ob, oe, nb, ne});
-                i += deleted;
-                j += inserted;
-            }
+            hunks = std::move(*inside);
             CleanUpSemantic(m_newer.Text(), hunks);
         }
         m_out.hunks.insert(m_out.hunks.end(), hunks.begin(), hunks.end());

@@ -7,6 +7,7 @@
 #include "vellum/compare/compare_source.h"
 #include "vellum/compare/hunk.h"
 #include "vellum/compare/myers_diff.h"
+#include "vellum/compare/token_diff.h"
 
 #include <cstdint>
 #include <optional>
@@ -51,8 +52,6 @@ struct TableMatch {
 // Compares the tables; false when they cannot be paired (a span, a different shape, or no row
 // in common), and then the caller replaces the table whole.
 // DIFFER diffs the rows and the cells' tokens (benchmarks put another algorithm in its place).
-using IdDiffer = std::optional<std::vector<EditRun>> (*)(std::span<const uint32_t>, std::span<const uint32_t>,
-                                                         const DiffLimits&, DiffStop*);
 bool CompareTables(const CompareSource& older, const CompareSource& newer, int32_t oldItem, int32_t newItem,
                    const DiffLimits& limits, TableMatch& out, IdDiffer differ = DiffIds);
 
