@@ -84,6 +84,9 @@ std::string Build(const wenlocke::SnapshotDocument& older, const wenlocke::Snaps
     ComparisonOptions options;
     options.showFormatChanges = showFormat;
     const auto changes = BuildComparisonDocument(*comparison, shown.Style, shown.Data, &styles, options);
+    // A list style without an id draws a random one when written; a fixed one keeps runs alike.
+    for (int32_t i = 0; i < shown.Style.ListStyles().Count(); ++i)
+        shown.Style.ListStyles()[i].SetListID(i + 1);
     vellum::TRVMemoryStream stream;
     if (!vellum::WriteRvf(shown.Data, stream))
         return "write failed\n";

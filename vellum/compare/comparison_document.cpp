@@ -344,14 +344,38 @@ private:
         copy->AssignFrom(source);
         const bool edited = m_putBackMark == Mark::MovedAway && InMoveEdit(from, false);
         copy->StyleNo = MarkedStyle(source.StyleNo, edited ? Mark::Deleted : m_putBackMark);
-        const int32_t first = m_c.older.TextOffset(itemNo, from - item.start) - 1;
-        const int32_t last = m_c.older.TextOffset(itemNo, to - item.start) - 1;
+        const std::string_view bytes = TextBytes(m_c.older, itemNo, item, from, to);
+        if (!bytes.empty())
+            Emit(std::move(copy), bytes);
+    }
+
+    // The bytes of text item ITEMNO of SIDE that hold [FROM, TO) of the side's text. The ends of
+    // the item need no walk through its characters, which for 8-bit text costs a conversion each.
+    static std::string_view TextBytes(const CompareSource& side, int32_t itemNo, const SourceItem& item,
+                                      uint32_t from, uint32_t to)
+    {
+        const TCustomRVItemInfo& source = *side.Data().ItemAt(itemNo);
         const std::string_view bytes = source.Text;
         const size_t unit = source.UnicodeText() ? 2 : 1;
-        const size_t begin = static_cast<size_t>(first) * unit;
-        const size_t end = std::min(bytes.size(), static_cast<size_t>(last) * unit);
-        if (end > begin)
-            Emit(std::move(copy), bytes.substr(begin, end - begin));
+        const auto byteAt = [&](uint32_t pos) -> size_t {
+            if (pos <= item.start)
+                return 0;
+            if (pos >= item.end)
+                return bytes.size();
+            return std::min(bytes.size(), static_cast<size_t>(side.TextOffset(itemNo, pos - item.start) - 1) * unit);
+        };
+        const size_t begin = byteAt(from);
+        const size_t end = byteAt(to);
+        return end > begin ? bytes.substr(begin, end - begin) : std::string_view();
+    }
+
+    // A copy of text item SOURCE without its text, which Emit stores once in the target's arena.
+    std::unique_ptr<TCustomRVItemInfo> TextCopy(const TCustomRVItemInfo& source)
+    {
+        auto copy = source.NewSameClass(&m_target);
+        copy->AssignFrom(source);
+        copy->Tag = source.Tag;
+        return copy;
     }
 
     // A deleted item that cannot be drawn struck out comes back as its word, or as the text
@@ -393,7 +417,7 @@ private:
             const uint32_t cut = NextCut(pos, item.end);
             const Hunk* inserted = InsertedHunkAt(pos);
             if (cut > pos || item.start == item.end) {
-                auto copy = source.MakeCopy(&m_target);
+                auto copy = TextCopy(source);
                 const bool format = !inserted && FormatChangedAt(pos);
                 if (inserted)
                     copy->StyleNo = MarkedStyle(source.StyleNo, IsMove(inserted) && !InMoveEdit(pos, true)
@@ -401,13 +425,7 @@ private:
                                                                     : Mark::Inserted);
                 else if (format)
                     copy->StyleNo = MarkedStyle(source.StyleNo, Mark::Format);
-                const int32_t first = m_c.newer.TextOffset(itemNo, pos - item.start) - 1;
-                const int32_t last = m_c.newer.TextOffset(itemNo, cut - item.start) - 1;
-                const size_t unit = source.UnicodeText() ? 2 : 1;
-                const std::string_view bytes = source.Text;
-                const size_t begin = std::min(bytes.size(), static_cast<size_t>(first) * unit);
-                const size_t end = std::min(bytes.size(), static_cast<size_t>(last) * unit);
-                Emit(std::move(copy), bytes.substr(begin, end - begin));
+                Emit(std::move(copy), TextBytes(m_c.newer, itemNo, item, pos, cut));
                 if (format)
                     NoteFormatRun(m_nextFormat);
             }
