@@ -5,6 +5,7 @@
 #include "vellum/compare/myers_diff.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -18,7 +19,13 @@ public:
     LineIds(const CompareSource& older, const CompareSource& newer) : m_sides{&older, &newer}
     {
         const size_t lines = older.Lines().size() + newer.Lines().size();
-        m_firstByHash.reserve(lines);
+        // At most half full when every line differs (most lines repeat on the other side), so
+        // that probes stay short.
+        size_t slots = 16;
+        while (slots < lines)
+            slots *= 2;
+        m_slots.assign(slots, Slot{});
+        m_shift = 64 - static_cast<int>(std::countr_zero(slots));
         m_first.reserve(lines);
         m_nextSameHash.reserve(lines);
     }
@@ -26,10 +33,21 @@ public:
     std::vector<uint32_t> Number(int side)
     {
         const CompareSource& source = *m_sides[side];
+        const auto lines = static_cast<uint32_t>(source.Lines().size());
+        std::vector<uint64_t> hashes(lines);
+        for (uint32_t line = 0; line < lines; ++line)
+            hashes[line] = Hash(side, line);
+        // The table is larger than the caches: each line's slot is fetched a few lines ahead.
+        constexpr uint32_t kAhead = 16;
+        for (uint32_t line = 0; line < std::min(lines, kAhead); ++line)
+            __builtin_prefetch(&m_slots[SlotOf(hashes[line])]);
         std::vector<uint32_t> ids;
-        ids.reserve(source.Lines().size());
-        for (uint32_t line = 0; line < source.Lines().size(); ++line)
-            ids.push_back(IdOf(side, line));
+        ids.reserve(lines);
+        for (uint32_t line = 0; line < lines; ++line) {
+            if (line + kAhead < lines)
+                __builtin_prefetch(&m_slots[SlotOf(hashes[line + kAhead])]);
+            ids.push_back(IdOf(side, line, hashes[line]));
+        }
         return ids;
     }
 
@@ -75,12 +93,25 @@ private:
     }
 
     // Numbers with the same hash form a chain, so that a line costs no allocation of its own.
-    uint32_t IdOf(int side, uint32_t line)
+    // The first number of each hash sits in an open-addressed table beside its hash, so that a
+    // line whose hash is new costs one look at memory.
+    size_t SlotOf(uint64_t hash) const { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> m_shift); }
+
+    // Lines whose hashes share their upper half share a chain, which stays correct (each
+    // number in it is compared) and keeps a slot to 8 bytes.
+    uint32_t IdOf(int side, uint32_t line, uint64_t hash)
     {
         const auto id = static_cast<uint32_t>(m_first.size());
-        const auto [found, added] = m_firstByHash.try_emplace(Hash(side, line), id);
-        if (!added) {
-            uint32_t candidate = found->second;
+        const auto key = static_cast<uint32_t>(hash >> 32);
+        const size_t mask = m_slots.size() - 1;
+        size_t at = SlotOf(hash);
+        while (m_slots[at].id != kNoId && m_slots[at].key != key)
+            at = (at + 1) & mask;
+        Slot& slot = m_slots[at];
+        if (slot.id == kNoId) {
+            slot = {key, id};
+        } else {
+            uint32_t candidate = slot.id;
             while (true) {
                 if (Equal(m_first[candidate], {side, line}))
                     return candidate;
@@ -96,8 +127,13 @@ private:
     }
 
     static constexpr uint32_t kNoId = 0xFFFFFFFFu;
+    struct Slot {
+        uint32_t key = 0; // the upper half of the hash
+        uint32_t id = kNoId;
+    };
     const CompareSource* m_sides[2];
-    std::unordered_map<uint64_t, uint32_t> m_firstByHash;
+    std::vector<Slot> m_slots;            // by hash: the first number with that hash
+    int m_shift = 60;                     // 64 less the bits of a slot's index
     std::vector<LineRef> m_first;         // the first line seen with each number
     std::vector<uint32_t> m_nextSameHash; // the next number whose lines hash alike
 };
