@@ -324,6 +324,10 @@ private:
 TextProjection::TextProjection(const TCustomRVData& data, const ProjectionOptions& options, RunSink* sink)
 {
     m_paths.emplace_back();
+    // Room for the whole text at once, so that a large document's text is not copied each time
+    // it outgrows its buffer: 8-bit text gives at most a unit per byte, and each item at most a
+    // mark and a line feed more. Room never touched costs no memory.
+    m_text.reserve(data.Items.TextBytes() + 2 * static_cast<size_t>(data.CountItems()));
     Builder builder(*this, options, sink);
     if (!options.stopOnError) {
         builder.Walk(data, 0);
