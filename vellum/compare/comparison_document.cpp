@@ -79,6 +79,8 @@ public:
     {
         m_target.Clear();
         const auto& items = m_c.newer.Items();
+        // Most of the document is the newer one's items, one copy each.
+        m_target.Items.ReserveMore(static_cast<int32_t>(items.size()));
         for (size_t itemNo = 0; itemNo < items.size(); ++itemNo) {
             const SourceItem& item = items[itemNo];
             const TCustomRVItemInfo& source = *m_c.newer.Data().ItemAt(static_cast<int32_t>(itemNo));
