@@ -246,7 +246,8 @@ private:
         const int32_t itemNo = m_target.CountItems() - 1;
         if (f != m_lastFormat || m_formatMarks.empty()) {
             const FormatChange& change = m_c.formatChanges[f];
-            MarkedChange mark{{itemNo, 1}, {}, 0, 0, change.newBegin};
+            const int32_t first = m_target.ItemAt(itemNo)->StyleNo >= 0 ? 1 : 0; // before a marker
+            MarkedChange mark{{itemNo, first}, {}, 0, 0, change.newBegin};
             mark.kind = ChangeKind::Format;
             mark.words = change.words;
             m_formatMarks.push_back(std::move(mark));
@@ -441,8 +442,11 @@ private:
         DeletionsAt(item.start);
         if (InsertedAt(item.start) && !m_nested)
             m_styles.addedItems.push_back(m_target.CountItems());
+        const bool format = !InsertedAt(item.start) && source.StyleNo == rvsListMarker && FormatChangedAt(item.start);
         auto copy = source.MakeCopy(&m_target);
         Emit(std::move(copy), source.Text);
+        if (format)
+            NoteFormatRun(m_nextFormat);
         CloseHunksAt(item.end);
     }
 

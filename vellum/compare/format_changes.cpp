@@ -2,6 +2,7 @@
 
 #include "vellum/compare/snapshot_compare.h"
 #include "vellum/document/custom_rv_data.h"
+#include "vellum/document/marker_item_info.h"
 #include "vellum/style/rv_style.h"
 
 #include <algorithm>
@@ -125,6 +126,8 @@ private:
             step = std::min(step, newEnd - newPos);
             if (a.IsText() && b.IsText() && a.end > oldPos && b.end > newPos)
                 Compare(oldItem, newItem, oldPos, newPos, step);
+            else if (a.styleNo == rvsListMarker && b.styleNo == rvsListMarker && a.start == oldPos && b.start == newPos)
+                CompareMarkers(oldItem, newItem, oldPos, newPos, step);
             oldPos += step;
             newPos += step;
         }
@@ -176,6 +179,18 @@ private:
                 return;
             }
         }
+        m_out.push_back({oldPos, oldPos + length, newPos, newPos + length, std::move(d.what), std::move(d.text)});
+    }
+
+    // A list paragraph moved to another level of its list keeps its text: the marker says so.
+    void CompareMarkers(int32_t oldItem, int32_t newItem, uint32_t oldPos, uint32_t newPos, uint32_t length)
+    {
+        const auto* a = dynamic_cast<const TRVMarkerItemInfo*>(m_c.older.Data().ItemAt(oldItem));
+        const auto* b = dynamic_cast<const TRVMarkerItemInfo*>(m_c.newer.Data().ItemAt(newItem));
+        if (!a || !b || a->Level == b->Level)
+            return;
+        Describer d;
+        d.Add("listLevel", u"列表级别 " + Ascii(std::to_string(a->Level + 1)) + u" → " + Ascii(std::to_string(b->Level + 1)));
         m_out.push_back({oldPos, oldPos + length, newPos, newPos + length, std::move(d.what), std::move(d.text)});
     }
 

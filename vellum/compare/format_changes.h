@@ -1,6 +1,6 @@
 // Formatting changes: runs whose text a comparison found equal but whose character style (font,
 // size, bold, italic, underline, strike-out, colour, background) or paragraph alignment
-// differs. Each names what changed, as keys for the JSON list and in words for the window.
+// differs, and list markers that stand for another level of their list. Each names what changed, as keys for the JSON list and in words for the window.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ struct FormatChange {
     uint32_t oldEnd = 0;
     uint32_t newBegin = 0;
     uint32_t newEnd = 0;
-    std::vector<const char*> what; // "bold", "italic", "underline", "strike", "font", "size", "color", "background", "alignment"
+    std::vector<const char*> what; // "bold", "italic", "underline", "strike", "font", "size", "color", "background", "alignment", "listLevel"
     std::u16string words;          // "加粗 → 常规，字号 10 → 12"
 };
 

@@ -3,6 +3,8 @@
 #include "vellum/compare/compare_tokens.h"
 #include "vellum/compare/moves.h"
 #include "vellum/compare/myers_diff.h"
+#include "vellum/document/custom_rv_data.h"
+#include "vellum/document/marker_item_info.h"
 
 #include <algorithm>
 #include <bit>
@@ -412,6 +414,30 @@ void MergeTableHunks(Comparison& comparison)
     comparison.moveIds = std::move(ids);
 }
 
+// The list marker whose item spans exactly [BEGIN, END) of SIDE's text, or null.
+const TRVMarkerItemInfo* MarkerSpanning(const CompareSource& side, uint32_t begin, uint32_t end)
+{
+    if (begin >= end || !side.IsItemMark(begin))
+        return nullptr;
+    const int32_t itemNo = side.ItemAtPos(begin);
+    const SourceItem& item = side.Items()[static_cast<size_t>(itemNo)];
+    if (item.styleNo != rvsListMarker || item.end != end)
+        return nullptr;
+    return dynamic_cast<const TRVMarkerItemInfo*>(side.Data().ItemAt(itemNo));
+}
+
+// A marker replaced by one of another level of the same list, as wide in the text, only moved
+// its paragraph in the list: it is a formatting change, not a deletion and an insertion.
+void DropLevelChanges(Comparison& comparison)
+{
+    std::erase_if(comparison.hunks, [&](const Hunk& hunk) {
+        const TRVMarkerItemInfo* before = MarkerSpanning(comparison.older, hunk.oldBegin, hunk.oldEnd);
+        const TRVMarkerItemInfo* after = MarkerSpanning(comparison.newer, hunk.newBegin, hunk.newEnd);
+        return before && after && hunk.oldEnd - hunk.oldBegin == hunk.newEnd - hunk.newBegin &&
+               before->ListNo == after->ListNo && before->Level != after->Level;
+    });
+}
+
 // Numbers the moves in the order their first ends stand, and counts them.
 void NumberMoves(Comparison& comparison)
 {
@@ -513,6 +539,7 @@ void CompareSources(Comparison& comparison, const CompareLimits& limits)
         comparison.tables.clear();
         return;
     }
+    DropLevelChanges(comparison);
     comparison.moveIds = FindMoves(comparison.older, comparison.newer, comparison.hunks);
     CleanUpSemantic(comparison.newer.Text(), comparison.hunks, &comparison.moveIds);
     MergeTableHunks(comparison);

@@ -193,3 +193,65 @@ TEST(FormatChanges, StopsInDocumentOrder)
 
 } // namespace
 } // namespace vellum::compare::testing
+
+namespace vellum::compare::testing {
+namespace {
+
+// A list of two levels: bullets of one character each, the same or different per level.
+int32_t AddTwoLevelList(ExportDoc& doc, const char16_t* first, const char16_t* second)
+{
+    int32_t listNo = -1;
+    doc.AddList(rvlstUnicodeBullet, &listNo).FormatStringW = first;
+    TRVListLevel& level = doc.Style().ListStyles()[listNo].Levels.Add();
+    level.ListType = rvlstUnicodeBullet;
+    level.FormatStringW = second;
+    return listNo;
+}
+
+void AddListParagraph(ExportDoc& doc, int32_t listNo, int32_t level, const std::u16string& text)
+{
+    doc.data().InsertItemAt(doc.data().CountItems(), std::make_unique<TRVMarkerItemInfo>(&doc.data(), listNo, level, 1, false));
+    doc.Text(text, false);
+}
+
+struct LevelCase {
+    const char* name;
+    const char16_t* bullets[2]; // of levels 1 and 2
+    int32_t olderLevel;
+    int32_t newerLevel;
+    const char* found;
+};
+
+const LevelCase kLevelCases[] = {
+    {"same bullet on both levels", {u"•", u"•"}, 0, 1, " listLevel 列表级别 1 → 2"},
+    {"another bullet on the new level", {u"•", u"◦"}, 1, 0, " listLevel 列表级别 2 → 1"},
+    {"level kept", {u"•", u"◦"}, 1, 1, ""},
+};
+
+// A list paragraph moved to another level with its text kept is a formatting change of its
+// marker, named in words and stopped at by next and previous, and no deletion or insertion.
+TEST(FormatChanges, ListLevel)
+{
+    for (const LevelCase& c : kLevelCases) {
+        ExportDoc older;
+        ExportDoc newer;
+        AddListParagraph(older, AddTwoLevelList(older, c.bullets[0], c.bullets[1]), c.olderLevel, u"条目");
+        AddListParagraph(newer, AddTwoLevelList(newer, c.bullets[0], c.bullets[1]), c.newerLevel, u"条目");
+        older.Format();
+        newer.Format();
+        const auto comparison = CompareDocuments(older.data(), newer.data());
+        EXPECT_EQ(Found(*comparison), c.found) << c.name;
+        EXPECT_TRUE(comparison->Same()) << c.name;
+        EXPECT_TRUE(ListChanges(*comparison).empty()) << c.name;
+        ExportDoc target;
+        const auto changes = BuildComparisonDocument(*comparison, newer.Style(), target.data());
+        const bool changed = c.olderLevel != c.newerLevel;
+        EXPECT_EQ(Changes(changes), changed ? "F0.0-0.1 " + std::string(c.found).substr(11) : "") << c.name;
+        if (changed) {
+            EXPECT_EQ(FormatChangeWordsAt(changes, 0), changes[0].words) << c.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace vellum::compare::testing
