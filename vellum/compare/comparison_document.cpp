@@ -479,8 +479,15 @@ private:
         Emit(std::move(copy), source.Text);
         const size_t end = match.firstHunk + match.hunks.size();
         while (m_nextHunk < end && m_nextHunk < m_c.hunks.size()) {
+            const size_t k = m_nextHunk - match.firstHunk;
             const Hunk& hunk = m_c.hunks[m_nextHunk++];
-            m_changes.push_back({{index, 0}, {index, 1}, hunk.oldEnd - hunk.oldBegin, hunk.newEnd - hunk.newBegin, hunk.newBegin});
+            MarkedChange& change = m_changes.emplace_back(MarkedChange{
+                {index, 0}, {index, 1}, hunk.oldEnd - hunk.oldBegin, hunk.newEnd - hunk.newBegin, hunk.newBegin});
+            if (k < match.cells.size()) {
+                change.cellRow = match.cells[k].shownRow;
+                change.cellLastRow = match.cells[k].lastShownRow;
+                change.cellCol = match.cells[k].col;
+            }
         }
         auto& placed = static_cast<TRVTableItemInfo&>(*m_target.ItemAt(index));
         for (int32_t r = 0; r < placed.RowCount(); ++r)

@@ -51,6 +51,11 @@ struct MarkedChange {
     int32_t otherEnd = -1; // a move's other end: its index among the changes
     ChangeKind kind = ChangeKind::Text;
     std::u16string words{}; // a formatting change named, for a tooltip ("加粗 → 常规")
+    // Inside a table compared cell by cell (START is then the table): the rows of the table as
+    // shown that the change touches, and its column, -1 for rows added or removed whole.
+    int32_t cellRow = -1;
+    int32_t cellLastRow = -1;
+    int32_t cellCol = -1;
 };
 
 // How the comparison document is marked: which style numbers of the sheet are the marked

@@ -62,8 +62,19 @@ std::vector<Change> ListChanges(const Comparison& comparison)
     std::vector<Change> changes;
     for (size_t h = 0; h < comparison.hunks.size(); ++h) {
         const Hunk& hunk = comparison.hunks[h];
+        const size_t first = changes.size();
         AddChanges(comparison.older, hunk.oldBegin, hunk.oldEnd, false, comparison.MoveIdOf(h), changes);
         AddChanges(comparison.newer, hunk.newBegin, hunk.newEnd, true, comparison.MoveIdOf(h), changes);
+        const HunkCell* cell = comparison.CellOf(h);
+        if (!cell)
+            continue;
+        const TableMatch& table = *comparison.TableOf(h);
+        for (size_t c = first; c < changes.size(); ++c) {
+            Change& change = changes[c];
+            change.table = change.inserted ? table.newItem : table.oldItem;
+            change.row = change.inserted ? cell->newRow : cell->oldRow;
+            change.col = cell->col;
+        }
     }
     return changes;
 }

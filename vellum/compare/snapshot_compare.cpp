@@ -517,6 +517,21 @@ uint64_t Comparison::MovedParagraphs() const
     return count;
 }
 
+const TableMatch* Comparison::TableOf(size_t hunk) const
+{
+    for (const TableMatch& table : tables)
+        if (hunk >= table.firstHunk && hunk < table.firstHunk + table.hunks.size())
+            return &table;
+    return nullptr;
+}
+
+const HunkCell* Comparison::CellOf(size_t hunk) const
+{
+    const TableMatch* table = TableOf(hunk);
+    const size_t index = table ? hunk - table->firstHunk : 0;
+    return table && index < table->cells.size() ? &table->cells[index] : nullptr;
+}
+
 uint64_t Comparison::InsertedItems() const
 {
     uint64_t count = 0;

@@ -39,12 +39,24 @@ struct RowPair {
     int32_t newRow = -1;
 };
 
+// Where a hunk of a table stands: the row of the shown table (an index into TableMatch::rows)
+// it starts in, the last such row, each side's first row it touches (-1 where the side has none)
+// and its column; COL is -1 for rows added or removed whole.
+struct HunkCell {
+    int32_t shownRow = 0;
+    int32_t lastShownRow = 0;
+    int32_t oldRow = -1;
+    int32_t newRow = -1;
+    int32_t col = -1;
+};
+
 // Two tables compared cell by cell.
 struct TableMatch {
     int32_t oldItem = 0;
     int32_t newItem = 0;
     std::vector<RowPair> rows;
     std::vector<Hunk> hunks;
+    std::vector<HunkCell> cells; // beside HUNKS
     // Where the hunks stand in the comparison's list of hunks once it is whole.
     uint32_t firstHunk = 0;
 };

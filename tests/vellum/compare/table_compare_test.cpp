@@ -122,11 +122,13 @@ TEST(TableCompare, ComparisonDocumentKeepsOneTable)
     struct DocCase {
         size_t tableCase;
         const char* cells;
+        const char* changed; // each change's cell as shown: row.column, rows a-b added or removed whole
+        const char* listed;  // each listed change's side, then its row and column on that side
     };
     const DocCase cases[] = {
-        {0, "苹果|[-5-]{+6+} 元 / 梨|3 元"},
-        {1, "苹果|5 元 / {+橙+}|{+4 元+} / 梨|3 元"},
-        {2, "苹果|5 元 / [-橙-]|[-4 元-] / 梨|[-3-]{+2+} 元"},
+        {0, "苹果|[-5-]{+6+} 元 / 梨|3 元", "0.1", "-0.1 +0.1"},
+        {1, "苹果|5 元 / {+橙+}|{+4 元+} / 梨|3 元", "1-1", "+1.*"},
+        {2, "苹果|5 元 / [-橙-]|[-4 元-] / 梨|[-3-]{+2+} 元", "1-1 2.1", "-1.* -2.1 +1.1"},
     };
     for (const DocCase& d : cases) {
         const TableCase& c = kCases[d.tableCase];
@@ -140,11 +142,24 @@ TEST(TableCompare, ComparisonDocumentKeepsOneTable)
         const auto changes = BuildComparisonDocument(*comparison, newer.Style(), target.data, &styles);
         EXPECT_EQ(CellsShown(target.data, styles), d.cells) << c.name;
         ASSERT_EQ(changes.size(), comparison->hunks.size()) << c.name;
-        // Every change stands at the table, the document's second item.
+        // Every change stands at the table, the document's second item, in a cell or rows of it.
+        std::string changed;
         for (const MarkedChange& change : changes) {
             EXPECT_EQ(change.start.itemNo, 1) << c.name;
             EXPECT_EQ(change.end.itemNo, 1) << c.name;
+            changed += changed.empty() ? "" : " ";
+            changed += change.cellCol >= 0 ? std::to_string(change.cellRow) + "." + std::to_string(change.cellCol)
+                                           : std::to_string(change.cellRow) + "-" + std::to_string(change.cellLastRow);
         }
+        EXPECT_EQ(changed, d.changed) << c.name;
+        std::string listed;
+        for (const Change& change : ListChanges(*comparison)) {
+            EXPECT_EQ(change.table, 1) << c.name;
+            listed += listed.empty() ? "" : " ";
+            listed += (change.inserted ? "+" : "-") + std::to_string(change.row) + "." +
+                      (change.col >= 0 ? std::to_string(change.col) : "*");
+        }
+        EXPECT_EQ(listed, d.listed) << c.name;
         EXPECT_FALSE(target.Format(600).empty()) << c.name;
     }
 }
