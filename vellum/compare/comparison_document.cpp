@@ -62,6 +62,7 @@ public:
     {
         if (nested)
             return;
+        m_styles.deletedCellPictures.clear();
         const int32_t count = style.TextStyles().Count();
         m_styles.deleted.assign(static_cast<size_t>(count), -1);
         m_styles.inserted.assign(static_cast<size_t>(count), -1);
@@ -74,6 +75,9 @@ public:
     }
 
     void ShowFormatChanges(bool show) { m_showFormat = show; }
+    // A nested builder fills cell ROW, COL of the table at item TABLE of the comparison.
+    void InCell(int32_t table, int32_t row, int32_t col) { m_cell = {table, row, col, 0}; }
+
 
     std::vector<MarkedChange> Run()
     {
@@ -385,7 +389,7 @@ private:
     // it gives (a tab, a label); one that gives none (a list marker) is left out.
     void PutBackOther(const SourceItem& item)
     {
-        if (!m_nested && (item.styleNo == rvsPicture || item.styleNo == rvsHotPicture)) {
+        if ((!m_nested || m_cell.table >= 0) && (item.styleNo == rvsPicture || item.styleNo == rvsHotPicture)) {
             PutBackPicture(item);
             return;
         }
@@ -407,7 +411,10 @@ private:
         const TCustomRVData& older = m_c.older.Data();
         const auto itemNo = static_cast<int32_t>(&item - m_c.older.Items().data());
         const TCustomRVItemInfo& source = *older.ItemAt(itemNo);
-        m_styles.deletedPictures.push_back(m_target.CountItems());
+        if (m_nested)
+            m_styles.deletedCellPictures.push_back({m_cell.table, m_cell.row, m_cell.col, m_target.CountItems()});
+        else
+            m_styles.deletedPictures.push_back(m_target.CountItems());
         Emit(source.MakeCopy(&m_target), std::string_view(source.Text));
     }
 
@@ -491,17 +498,22 @@ private:
         }
         auto& placed = static_cast<TRVTableItemInfo&>(*m_target.ItemAt(index));
         for (int32_t r = 0; r < placed.RowCount(); ++r)
-            FillRow(placed, r, match.rows[static_cast<size_t>(r)], older, newer);
+            FillRow(placed, index, r, match.rows[static_cast<size_t>(r)], older, newer);
     }
 
-    void FillRow(TRVTableItemInfo& table, int32_t r, const RowPair& pair, const TRVTableItemInfo& older,
-                 const TRVTableItemInfo& newer)
+    void FillRow(TRVTableItemInfo& table, int32_t tableNo, int32_t r, const RowPair& pair,
+                 const TRVTableItemInfo& older, const TRVTableItemInfo& newer)
     {
         for (int32_t c = 0; c < table.ColCount(); ++c) {
             TRVTableCellData& cell = *table.Cells(r, c);
+            // Lost pictures are marked in the cells of the document's own tables; deeper ones come
+            // back as their word.
+            m_cell = {m_nested ? -1 : tableNo, r, c, 0};
             if (pair.oldRow >= 0 && pair.newRow >= 0) {
                 const auto nested = CompareDocuments(*older.Cells(pair.oldRow, c), *newer.Cells(pair.newRow, c));
-                ComparisonBuilder(*nested, m_style, cell, m_styles, true).Run();
+                ComparisonBuilder builder(*nested, m_style, cell, m_styles, true);
+                builder.InCell(m_cell.table, r, c);
+                builder.Run();
             } else if (pair.newRow >= 0) {
                 CopyMarked(*newer.Cells(pair.newRow, c), cell, false);
             } else {
@@ -512,13 +524,17 @@ private:
     }
 
     // The items of a cell added or removed with its row, text in the marked copies of its style;
-    // a removed item that cannot be struck out comes back as its word.
+    // a removed picture comes back as itself, to be marked as lost, and another removed item that
+    // cannot be struck out as its word.
     void CopyMarked(const TCustomRVData& from, TCustomRVData& to, bool deleted)
     {
         to.Clear(); // a new cell holds its one empty item
         for (int32_t i = 0; i < from.CountItems(); ++i) {
             const TCustomRVItemInfo& source = *from.ItemAt(i);
-            const char16_t* word = deleted ? DeletedWordOf(source.StyleNo) : nullptr;
+            const bool picture = m_cell.table >= 0 && (source.StyleNo == rvsPicture || source.StyleNo == rvsHotPicture);
+            if (deleted && picture)
+                m_styles.deletedCellPictures.push_back({m_cell.table, m_cell.row, m_cell.col, to.CountItems()});
+            const char16_t* word = deleted && !picture ? DeletedWordOf(source.StyleNo) : nullptr;
             std::unique_ptr<TCustomRVItemInfo> copy;
             std::string text(std::string_view(source.Text));
             if (word) {
@@ -621,6 +637,7 @@ private:
     bool m_showFormat = true;
     Mark m_putBackMark = Mark::Deleted;
     bool m_nested = false;
+    ComparisonStyles::CellItem m_cell{-1, -1, -1, 0}; // the cell being filled, table -1 outside tables
     bool m_pendingLine = true;
     uint8_t m_lineOptions = 0;
     int32_t m_lineParaNo = 0;
@@ -716,6 +733,32 @@ void PaintDeletedPictures(const TCustomRVFormattedData& data, const ComparisonSt
     }
 }
 
+// Lost pictures inside cells: each at its cell's content origin within its table.
+void PaintDeletedCellPictures(const TCustomRVFormattedData& data, const ComparisonStyles& styles,
+                              platform::Canvas& canvas)
+{
+    const int32_t dx = data.GetHScrollPos();
+    const int32_t dy = data.GetVScrollPos();
+    const int64_t bottom = int64_t(dy) + data.GetClientHeight();
+    const TRVDrawLines& draw = data.DrawItems();
+    for (const ComparisonStyles::CellItem& picture : styles.deletedCellPictures) {
+        const auto [first, end] = DrawRange(data, picture.table);
+        if (first >= end || draw[first].Bottom() < dy || draw[first].Top > bottom)
+            continue;
+        const auto* table = dynamic_cast<const TRVTableItemInfo*>(data.ItemAt(picture.table));
+        if (!table || picture.row >= table->RowCount() || picture.col >= table->ColCount())
+            continue;
+        const TRVTableCellData* cell = table->Cells(picture.row, picture.col);
+        if (!cell)
+            continue;
+        const auto [cellFirst, cellEnd] = DrawRange(*cell, picture.itemNo);
+        const int32_t cellDx = dx - draw[first].Left - cell->ContentLeft;
+        const int32_t cellDy = dy - draw[first].Top - cell->ContentTop;
+        for (int32_t d = cellFirst; d < cellEnd; ++d)
+            MarkDeletedPicture(cell->DrawItems()[d], cellDx, cellDy, canvas);
+    }
+}
+
 void PaintMoveStarts(const TCustomRVFormattedData& data, const ComparisonStyles& styles, platform::Canvas& canvas)
 {
     const int32_t dx = data.GetHScrollPos();
@@ -744,6 +787,7 @@ void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles&
 {
     PaintMoveStarts(data, styles, canvas);
     PaintDeletedPictures(data, styles, canvas);
+    PaintDeletedCellPictures(data, styles, canvas);
     const int32_t dx = data.GetHScrollPos();
     const int32_t dy = data.GetVScrollPos();
     const int64_t bottom = int64_t(dy) + data.GetClientHeight();

@@ -164,5 +164,66 @@ TEST(TableCompare, ComparisonDocumentKeepsOneTable)
     }
 }
 
+// A cell holding a picture whose stored bytes are BYTES, then CAPTION.
+void SetCellPictureBytes(TRVTableCellData& cell, const std::string& bytes, std::u16string_view caption)
+{
+    vellum::testing::SetCellLines(cell, {caption});
+    auto picture = std::make_shared<platform::Picture>(platform::PictureFormat::Bitmap, 2, 2,
+                                                       std::vector<uint32_t>(4, 0xFF0000FFu), bytes);
+    cell.InsertItemAt(0, std::make_unique<TRVGraphicItemInfo>(&cell, std::move(picture), 0));
+    cell.ItemAt(1)->Options |= rvioContinuesParagraph;
+}
+
+struct PictureCase {
+    const char* name;
+    const char* newerPicture; // the newer table's first row's picture, or null for no such row
+    const char16_t* caption;  // the text beside it
+    const char* lost;         // each lost picture marked: row.column.item of the shown table
+};
+
+// The older table: "甲" | picture "old" with "图一", then "乙" | "元".
+const PictureCase kPictureCases[] = {
+    {"a picture replaced in a cell with its caption", "new", u"图二", "0.1.0"},
+    {"a row with a picture removed", nullptr, u"", "0.1.0"},
+    {"the same picture, its caption changed", "old", u"图二", ""},
+};
+
+// A picture lost inside a table compared cell by cell comes back as itself at its old place, to
+// be drawn faded, framed and struck, as it is outside tables.
+TEST(TableCompare, LostPicturesInCellsComeBackAsThemselves)
+{
+    for (const PictureCase& c : kPictureCases) {
+        TableLayoutDoc older;
+        TableLayoutDoc newer;
+        older.Text(u"价目");
+        newer.Text(u"价目");
+        TRVTableItemInfo& a = older.AddTable(2, 2, {u"甲", u"", u"乙", u"元"});
+        SetCellPictureBytes(*a.Cells(0, 1), "old", u"图一");
+        TRVTableItemInfo& b = newer.AddTable(c.newerPicture ? 2 : 1, 2,
+                                              c.newerPicture ? std::initializer_list<std::u16string_view>{u"甲", u"", u"乙", u"元"}
+                                                             : std::initializer_list<std::u16string_view>{u"乙", u"元"});
+        if (c.newerPicture)
+            SetCellPictureBytes(*b.Cells(0, 1), c.newerPicture, c.caption);
+        const auto comparison = CompareDocuments(older.data, newer.data);
+        ASSERT_EQ(comparison->tables.size(), 1u) << c.name;
+        TableLayoutDoc target;
+        ComparisonStyles styles;
+        BuildComparisonDocument(*comparison, newer.Style(), target.data, &styles);
+        std::string lost;
+        for (const ComparisonStyles::CellItem& item : styles.deletedCellPictures) {
+            EXPECT_EQ(item.table, 1) << c.name;
+            lost += (lost.empty() ? "" : " ") + std::to_string(item.row) + "." + std::to_string(item.col) + "." +
+                    std::to_string(item.itemNo);
+            const auto& table = dynamic_cast<const TRVTableItemInfo&>(*target.data.ItemAt(item.table));
+            const auto* picture = dynamic_cast<const TRVGraphicItemInfo*>(table.Cells(item.row, item.col)->ItemAt(item.itemNo));
+            ASSERT_NE(picture, nullptr) << c.name;
+            EXPECT_EQ(picture->Picture->Bytes(), "old") << c.name;
+        }
+        EXPECT_EQ(lost, c.lost) << c.name;
+        EXPECT_TRUE(styles.deletedPictures.empty()) << c.name;
+        EXPECT_FALSE(target.Format(600).empty()) << c.name;
+    }
+}
+
 } // namespace
 } // namespace vellum::compare::testing
