@@ -6,7 +6,7 @@
 // written out for a byte comparison.
 //
 // usage: compare_document_digest [--write DIR]
-#include "bench/edited_workload.h"
+#include "bench/workloads.h"
 #include "core/snapshot_document.h"
 #include "platform/qt/picture_ico.h"
 #include "vellum/compare/comparison_document.h"
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
         std::string older;
         std::string newer;
     };
-    std::vector<Case> cases{{"w1_scattered", wenlocke::bench::W1().Rvf(), wenlocke::bench::EditedW1().Rvf()}};
+    std::vector<Case> cases{{"w1_scattered", wenlocke::bench::W1().Rvf(), wenlocke::bench::EditedWorkload(wenlocke::bench::W1(), 200, 200).Rvf()}};
     std::map<std::string, std::vector<fs::path>> notebooks;
     for (const auto& entry : fs::recursive_directory_iterator(std::string(WENLOCKE_SOURCE_DIR) + "/sample/data3"))
         if (entry.is_regular_file())
