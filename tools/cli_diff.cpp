@@ -136,7 +136,8 @@ std::string ChangesJson(const vellum::compare::Comparison& comparison, const std
             out += "{\"text\": " + JsonString(VisibleText(comparison.newer, change.newBegin, change.newEnd, false)) +
                    ", \"old\": " + PlaceJson(comparison.older.PlaceOf(change.oldBegin)) +
                    ", \"new\": " + PlaceJson(comparison.newer.PlaceOf(change.newBegin)) + ", \"what\": [" + what +
-                   "], \"words\": " + JsonString(platform::ToUtf8(change.words)) + "}";
+                   "], \"words\": " + JsonString(platform::ToUtf8(change.words)) +
+                   CellJson({true, 0, 0, 0, {}, 0, change.table, change.row, change.col}) + "}";
         }
         out += "\n]";
     }

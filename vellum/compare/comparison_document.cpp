@@ -498,11 +498,26 @@ private:
         }
         auto& placed = static_cast<TRVTableItemInfo&>(*m_target.ItemAt(index));
         for (int32_t r = 0; r < placed.RowCount(); ++r)
-            FillRow(placed, index, r, match.rows[static_cast<size_t>(r)], older, newer);
+            FillRow(placed, index, r, match.rows[static_cast<size_t>(r)], older, newer, match);
+    }
+
+    // A formatting change inside a cell stands at the table, as the cells' text changes do, and
+    // names its cell.
+    void AddCellFormatChange(MarkedChange change, int32_t tableNo, int32_t r, int32_t c, const TableMatch& match)
+    {
+        if (m_nested)
+            return;
+        change.start = {tableNo, 0};
+        change.end = {tableNo, 1};
+        change.newerOffset = m_c.newer.Items()[static_cast<size_t>(match.newItem)].start;
+        change.cellRow = change.cellLastRow = r;
+        change.cellCol = c;
+        m_formatMarks.push_back(std::move(change));
+        m_lastFormat = SIZE_MAX; // the next run of text opens a change of its own
     }
 
     void FillRow(TRVTableItemInfo& table, int32_t tableNo, int32_t r, const RowPair& pair,
-                 const TRVTableItemInfo& older, const TRVTableItemInfo& newer)
+                 const TRVTableItemInfo& older, const TRVTableItemInfo& newer, const TableMatch& match)
     {
         for (int32_t c = 0; c < table.ColCount(); ++c) {
             TRVTableCellData& cell = *table.Cells(r, c);
@@ -510,10 +525,17 @@ private:
             // back as their word.
             m_cell = {m_nested ? -1 : tableNo, r, c, 0};
             if (pair.oldRow >= 0 && pair.newRow >= 0) {
-                const auto nested = CompareDocuments(*older.Cells(pair.oldRow, c), *newer.Cells(pair.newRow, c));
+                const size_t k = static_cast<size_t>(r) * static_cast<size_t>(table.ColCount()) + static_cast<size_t>(c);
+                std::shared_ptr<const Comparison> nested =
+                    k < match.cellComparisons.size() ? match.cellComparisons[k] : nullptr;
+                if (!nested)
+                    nested = CompareDocuments(*older.Cells(pair.oldRow, c), *newer.Cells(pair.newRow, c));
                 ComparisonBuilder builder(*nested, m_style, cell, m_styles, true);
                 builder.InCell(m_cell.table, r, c);
-                builder.Run();
+                builder.ShowFormatChanges(m_showFormat);
+                for (MarkedChange& change : builder.Run())
+                    if (change.kind == ChangeKind::Format)
+                        AddCellFormatChange(std::move(change), tableNo, r, c, match);
             } else if (pair.newRow >= 0) {
                 CopyMarked(*newer.Cells(pair.newRow, c), cell, false);
             } else {
@@ -554,9 +576,12 @@ private:
 
     // True when the text at POS of the newer side only changed its formatting (and such changes
     // are shown). Asked in text order, so the search goes on from the last answer.
+    // Formatting changes are shown in the document and in the cells of its own tables.
+    bool FormatShown() const { return m_showFormat && (!m_nested || m_cell.table >= 0); }
+
     bool FormatChangedAt(uint32_t pos)
     {
-        if (!m_showFormat || m_nested)
+        if (!FormatShown())
             return false;
         const auto& changes = m_c.formatChanges;
         while (m_nextFormat < changes.size() && changes[m_nextFormat].newEnd <= pos)
@@ -592,7 +617,7 @@ private:
     uint32_t NextCut(uint32_t pos, uint32_t end) const
     {
         uint32_t cut = MoveEditCut(pos, end, true);
-        if (m_showFormat && !m_nested) {
+        if (FormatShown()) {
             const auto& changes = m_c.formatChanges;
             for (size_t f = m_nextFormat; f < changes.size() && changes[f].newBegin < cut; ++f) {
                 if (changes[f].newBegin > pos)

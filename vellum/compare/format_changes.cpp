@@ -88,8 +88,8 @@ void CompareFonts(const TFontInfo& a, const TFontInfo& b, Describer& d)
 
 class FormatFinder {
 public:
-    explicit FormatFinder(const Comparison& c)
-        : m_c(c), m_oldStyle(c.older.Data().GetRVStyle()), m_newStyle(c.newer.Data().GetRVStyle())
+    FormatFinder(const Comparison& c, std::vector<std::pair<int32_t, int32_t>>* tables)
+        : m_c(c), m_oldStyle(c.older.Data().GetRVStyle()), m_newStyle(c.newer.Data().GetRVStyle()), m_tables(tables)
     {
     }
 
@@ -128,6 +128,8 @@ private:
                 Compare(oldItem, newItem, oldPos, newPos, step);
             else if (a.styleNo == rvsListMarker && b.styleNo == rvsListMarker && a.start == oldPos && b.start == newPos)
                 CompareMarkers(oldItem, newItem, oldPos, newPos, step);
+            else if (a.styleNo == rvsTable && b.styleNo == rvsTable && a.start == oldPos && b.start == newPos && m_tables)
+                m_tables->push_back({oldItem, newItem});
             oldPos += step;
             newPos += step;
         }
@@ -208,15 +210,17 @@ private:
     const TRVStyle* m_newStyle;
     std::vector<FormatChange> m_out;
     std::unordered_set<uint64_t> m_alike; // style and paragraph pairs without a difference
+    std::vector<std::pair<int32_t, int32_t>>* m_tables;
     int32_t m_oldItem = -1;
     int32_t m_newItem = -1;
 };
 
 } // namespace
 
-std::vector<FormatChange> FindFormatChanges(const Comparison& comparison)
+std::vector<FormatChange> FindFormatChanges(const Comparison& comparison,
+                                            std::vector<std::pair<int32_t, int32_t>>* equalTables)
 {
-    return FormatFinder(comparison).Run();
+    return FormatFinder(comparison, equalTables).Run();
 }
 
 } // namespace vellum::compare

@@ -5,6 +5,7 @@
 #include "vellum/compare/myers_diff.h"
 #include "vellum/document/custom_rv_data.h"
 #include "vellum/document/marker_item_info.h"
+#include "vellum/table/table_item_info.h"
 
 #include <algorithm>
 #include <bit>
@@ -448,6 +449,88 @@ void NumberMoves(Comparison& comparison)
     comparison.moveCount = static_cast<uint32_t>(renumbered.size());
 }
 
+// The formatting changes inside the paired cells of TABLE, each cell compared as a document of
+// its own (kept for the comparison document), placed in the newer text where the cell's text
+// stands as it does alone.
+void CompareCells(const Comparison& comparison, TableMatch& table, std::vector<FormatChange>& out)
+{
+    const auto* older = dynamic_cast<const TRVTableItemInfo*>(comparison.older.Data().ItemAt(table.oldItem));
+    const auto* newer = dynamic_cast<const TRVTableItemInfo*>(comparison.newer.Data().ItemAt(table.newItem));
+    const auto grid = GridOf(comparison.newer, table.newItem);
+    const auto oldGrid = GridOf(comparison.older, table.oldItem);
+    if (!older || !newer || !grid || !oldGrid)
+        return;
+    // Where a cell's own text stands in its side's text, or nothing when it stands otherwise.
+    const auto placed = [](const CompareSource& side, const TableGrid& g, size_t k, const CompareSource& alone) {
+        const uint32_t start = g.cellStart[k];
+        const bool same = std::u16string_view(side.Text()).substr(start, g.cellEnd[k] - start) == alone.Text();
+        return same ? std::optional<uint32_t>(start) : std::nullopt;
+    };
+    const auto cols = static_cast<size_t>(newer->ColCount());
+    table.cellComparisons.assign(table.rows.size() * cols, nullptr);
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        const RowPair& pair = table.rows[r];
+        if (pair.oldRow < 0 || pair.newRow < 0)
+            continue;
+        for (size_t c = 0; c < cols; ++c) {
+            const auto col = static_cast<int32_t>(c);
+            std::shared_ptr<const Comparison> cell =
+                CompareDocuments(*older->Cells(pair.oldRow, col), *newer->Cells(pair.newRow, col));
+            const auto start = placed(comparison.newer, *grid, static_cast<size_t>(pair.newRow) * cols + c, cell->newer);
+            const auto oldStart = placed(comparison.older, *oldGrid, static_cast<size_t>(pair.oldRow) * cols + c, cell->older);
+            if (start && oldStart) {
+                for (FormatChange change : cell->formatChanges) {
+                    change.newBegin += *start;
+                    change.newEnd += *start;
+                    change.oldBegin += *oldStart;
+                    change.oldEnd += *oldStart;
+                    change.table = table.newItem;
+                    change.row = pair.newRow;
+                    change.col = col;
+                    out.push_back(std::move(change));
+                }
+            }
+            table.cellComparisons[r * cols + c] = std::move(cell);
+        }
+    }
+}
+
+// Tables whose text is equal are still compared cell by cell for formatting; one with such a
+// change is kept among the tables compared cell by cell (with no hunk), so that the comparison
+// document marks it in its cells.
+void AddFormattedTables(Comparison& comparison, const std::vector<std::pair<int32_t, int32_t>>& equalTables,
+                        std::vector<FormatChange>& out)
+{
+    bool added = false;
+    for (const auto& [oldItem, newItem] : equalTables) {
+        const auto compared = [newItem = newItem](const TableMatch& t) { return t.newItem == newItem; };
+        if (std::any_of(comparison.tables.begin(), comparison.tables.end(), compared))
+            continue; // its text changed: compared cell by cell already
+        const auto* older = dynamic_cast<const TRVTableItemInfo*>(comparison.older.Data().ItemAt(oldItem));
+        const auto* newer = dynamic_cast<const TRVTableItemInfo*>(comparison.newer.Data().ItemAt(newItem));
+        if (!older || !newer || older->RowCount() != newer->RowCount() || older->ColCount() != newer->ColCount())
+            continue;
+        TableMatch table;
+        table.oldItem = oldItem;
+        table.newItem = newItem;
+        for (int32_t r = 0; r < newer->RowCount(); ++r)
+            table.rows.push_back({r, r});
+        const size_t before = out.size();
+        CompareCells(comparison, table, out);
+        if (out.size() == before)
+            continue;
+        const uint32_t start = comparison.newer.Items()[static_cast<size_t>(newItem)].start;
+        const auto after = std::find_if(comparison.hunks.begin(), comparison.hunks.end(),
+                                        [&](const Hunk& hunk) { return hunk.newBegin > start; });
+        table.firstHunk = static_cast<uint32_t>(after - comparison.hunks.begin());
+        comparison.tables.push_back(std::move(table));
+        added = true;
+    }
+    if (added)
+        std::stable_sort(comparison.tables.begin(), comparison.tables.end(),
+                         [](const TableMatch& a, const TableMatch& b) { return a.newItem < b.newItem; });
+}
+
 } // namespace
 
 void CleanUpSemantic(const std::u16string& newText, std::vector<Hunk>& hunks, std::vector<uint32_t>* moveIds)
@@ -561,7 +644,17 @@ void CompareSources(Comparison& comparison, const CompareLimits& limits)
     NumberMoves(comparison);
     if (comparison.moveCount > 0)
         comparison.moveEdits = MoveEdits(comparison.older, comparison.newer, comparison.hunks, comparison.moveIds);
-    comparison.formatChanges = FindFormatChanges(comparison);
+    std::vector<std::pair<int32_t, int32_t>> equalTables;
+    comparison.formatChanges = FindFormatChanges(comparison, &equalTables);
+    std::vector<FormatChange> inCells;
+    for (TableMatch& table : comparison.tables)
+        CompareCells(comparison, table, inCells);
+    AddFormattedTables(comparison, equalTables, inCells);
+    if (!inCells.empty()) {
+        comparison.formatChanges.insert(comparison.formatChanges.end(), inCells.begin(), inCells.end());
+        std::stable_sort(comparison.formatChanges.begin(), comparison.formatChanges.end(),
+                         [](const FormatChange& a, const FormatChange& b) { return a.newBegin < b.newBegin; });
+    }
 }
 
 std::unique_ptr<Comparison> CompareDocuments(const TCustomRVData& older, const TCustomRVData& newer,

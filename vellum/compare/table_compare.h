@@ -10,10 +10,13 @@
 #include "vellum/compare/token_diff.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace vellum::compare {
+
+struct Comparison;
 
 // Where a table's cells stand in its side's text: cell R,C from CELLSTART[R*COLS+C] to
 // CELLEND[...], a row from ROWSTART[R] to ROWEND[R] (its row separator included).
@@ -57,6 +60,9 @@ struct TableMatch {
     std::vector<RowPair> rows;
     std::vector<Hunk> hunks;
     std::vector<HunkCell> cells; // beside HUNKS
+    // Each paired cell compared as a document of its own, by row of the shown table and column
+    // (null where the row is not paired), for the formatting changes inside it.
+    std::vector<std::shared_ptr<const Comparison>> cellComparisons;
     // Where the hunks stand in the comparison's list of hunks once it is whole.
     uint32_t firstHunk = 0;
 };
