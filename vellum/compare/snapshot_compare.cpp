@@ -22,8 +22,8 @@ public:
     LineIds(const CompareSource& older, const CompareSource& newer) : m_sides{&older, &newer}
     {
         const size_t lines = older.Lines().size() + newer.Lines().size();
-        // At most half full when every line differs (most lines repeat on the other side), so
-        // that probes stay short.
+        // Room for every line, most of which repeat on the other side; the table grows before
+        // it is half full, so that probes stay short.
         size_t slots = 16;
         while (slots < lines)
             slots *= 2;
@@ -43,12 +43,12 @@ public:
         // The table is larger than the caches: each line's slot is fetched a few lines ahead.
         constexpr uint32_t kAhead = 16;
         for (uint32_t line = 0; line < std::min(lines, kAhead); ++line)
-            __builtin_prefetch(&m_slots[SlotOf(hashes[line])]);
+            __builtin_prefetch(&m_slots[SlotOf(Key(hashes[line]))]);
         std::vector<uint32_t> ids;
         ids.reserve(lines);
         for (uint32_t line = 0; line < lines; ++line) {
             if (line + kAhead < lines)
-                __builtin_prefetch(&m_slots[SlotOf(hashes[line + kAhead])]);
+                __builtin_prefetch(&m_slots[SlotOf(Key(hashes[line + kAhead]))]);
             ids.push_back(IdOf(side, line, hashes[line]));
         }
         return ids;
@@ -96,25 +96,45 @@ private:
     }
 
     // Numbers with the same hash form a chain, so that a line costs no allocation of its own.
-    // The first number of each hash sits in an open-addressed table beside its hash, so that a
-    // line whose hash is new costs one look at memory.
-    size_t SlotOf(uint64_t hash) const { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    // The first number of each chain sits in an open-addressed table beside the upper half of
+    // its hash, so that a line whose hash is new costs one look at memory. Lines whose hashes
+    // share that half share a chain, which stays correct (each number in it is compared).
+    static uint32_t Key(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+    size_t SlotOf(uint32_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
 
-    // Lines whose hashes share their upper half share a chain, which stays correct (each
-    // number in it is compared) and keeps a slot to 8 bytes.
+    size_t FindSlot(uint32_t key) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t at = SlotOf(key);
+        while (m_slots[at].id != kNoId && m_slots[at].key != key)
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.size() * 2, Slot{});
+        --m_shift;
+        for (const Slot& slot : old)
+            if (slot.id != kNoId)
+                m_slots[FindSlot(slot.key)] = slot;
+    }
+
     uint32_t IdOf(int side, uint32_t line, uint64_t hash)
     {
         const auto id = static_cast<uint32_t>(m_first.size());
-        const auto key = static_cast<uint32_t>(hash >> 32);
-        const size_t mask = m_slots.size() - 1;
-        size_t at = SlotOf(hash);
-        while (m_slots[at].id != kNoId && m_slots[at].key != key)
-            at = (at + 1) & mask;
-        Slot& slot = m_slots[at];
-        if (slot.id == kNoId) {
-            slot = {key, id};
+        const uint32_t key = Key(hash);
+        size_t at = FindSlot(key);
+        if (m_slots[at].id == kNoId) {
+            if (2 * (m_used + 1) > m_slots.size()) {
+                Grow();
+                at = FindSlot(key);
+            }
+            m_slots[at] = {key, id};
+            ++m_used;
         } else {
-            uint32_t candidate = slot.id;
+            uint32_t candidate = m_slots[at].id;
             while (true) {
                 if (Equal(m_first[candidate], {side, line}))
                     return candidate;
@@ -137,6 +157,7 @@ private:
     const CompareSource* m_sides[2];
     std::vector<Slot> m_slots;            // by hash: the first number with that hash
     int m_shift = 60;                     // 64 less the bits of a slot's index
+    size_t m_used = 0;                    // slots holding a number
     std::vector<LineRef> m_first;         // the first line seen with each number
     std::vector<uint32_t> m_nextSameHash; // the next number whose lines hash alike
 };
