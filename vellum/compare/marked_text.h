@@ -32,7 +32,8 @@ struct Change {
 // (only a line feed's absence) are still listed when they hold characters.
 std::vector<Change> ListChanges(const Comparison& comparison);
 
-// UTF-8, line feeds between lines.
+// UTF-8, line feeds between lines. Each end of a move whose ends are not equal is cut into runs
+// at the edges of the edits inside it, the edits in runs of their own.
 std::string MarkedText(const Comparison& comparison);
 
 // Only the changed paragraphs of MARKED (a marked text as above) with CONTEXT paragraphs on
