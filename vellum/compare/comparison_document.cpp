@@ -78,7 +78,6 @@ public:
     // A nested builder fills cell ROW, COL of the table at item TABLE of the comparison.
     void InCell(int32_t table, int32_t row, int32_t col) { m_cell = {table, row, col, 0}; }
 
-
     std::vector<MarkedChange> Run()
     {
         m_target.Clear();
@@ -519,6 +518,7 @@ private:
     void FillRow(TRVTableItemInfo& table, int32_t tableNo, int32_t r, const RowPair& pair,
                  const TRVTableItemInfo& older, const TRVTableItemInfo& newer, const TableMatch& match)
     {
+        const ComparisonStyles::CellItem outer = m_cell; // a nested builder's own cell
         for (int32_t c = 0; c < table.ColCount(); ++c) {
             TRVTableCellData& cell = *table.Cells(r, c);
             // Lost pictures are marked in the cells of the document's own tables; deeper ones come
@@ -543,6 +543,7 @@ private:
             }
             cell.AddEmptyItemIfNone();
         }
+        m_cell = outer;
     }
 
     // The items of a cell added or removed with its row, text in the marked copies of its style;
@@ -574,11 +575,11 @@ private:
         }
     }
 
-    // True when the text at POS of the newer side only changed its formatting (and such changes
-    // are shown). Asked in text order, so the search goes on from the last answer.
     // Formatting changes are shown in the document and in the cells of its own tables.
     bool FormatShown() const { return m_showFormat && (!m_nested || m_cell.table >= 0); }
 
+    // True when the text at POS of the newer side only changed its formatting (and such changes
+    // are shown). Asked in text order, so the search goes on from the last answer.
     bool FormatChangedAt(uint32_t pos)
     {
         if (!FormatShown())
