@@ -7,6 +7,9 @@
 #include "vellum/document/marker_item_info.h"
 #include "vellum/table/table_item_info.h"
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -64,7 +67,8 @@ private:
     {
         const CompareSource& source = *m_sides[side];
         const SourceLine& l = source.Lines()[line];
-        uint64_t hash = std::hash<std::u16string_view>{}(std::u16string_view(source.Text()).substr(l.start, l.end - l.start));
+        // XXH3 hashes a document's text several times faster than the standard library's hash.
+        uint64_t hash = XXH3_64bits(source.Text().data() + l.start, (l.end - l.start) * sizeof(char16_t));
         for (uint32_t item = l.firstItem; item < l.endItem; ++item)
             if (!source.Items()[item].IsText())
                 hash = hash * 1000003u + source.Items()[item].keyId + 1;
