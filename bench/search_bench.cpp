@@ -40,9 +40,20 @@ struct BenchFolder {
     uint64_t sameBytes = 0;
     uint64_t distinctBytes = 0;
 
+    bool kept = false;
+
+    // WENLOCKE_SEARCH_BENCH_DIR names a folder that is kept, and used again when it is complete,
+    // so that the command line and ripgrep can search the same snapshots outside the benchmark.
     BenchFolder()
     {
-        path = fs::temp_directory_path() / ("wenlocke-search-bench-" + std::to_string(::getpid()));
+        if (const char* dir = std::getenv("WENLOCKE_SEARCH_BENCH_DIR"); dir && *dir) {
+            path = dir;
+            kept = true;
+            if (Reuse())
+                return;
+        } else {
+            path = fs::temp_directory_path() / ("wenlocke-search-bench-" + std::to_string(::getpid()));
+        }
         fs::create_directories(path / "data3" / "same");
         fs::create_directories(path / "data3" / "distinct");
         std::ofstream(path / "groups.txt") << "g,Bench,2024-01-01\r\n";
@@ -58,13 +69,35 @@ struct BenchFolder {
             distinctBytes += distinct.size();
         }
     }
-    ~BenchFolder() { fs::remove_all(path); }
+    ~BenchFolder()
+    {
+        if (!kept)
+            fs::remove_all(path);
+    }
 
-    void Write(const char* notebook, int index, const std::string& bytes) const
+    // A kept folder that holds every snapshot (the last one written last).
+    bool Reuse()
+    {
+        const fs::path last = path / "data3" / "distinct" / Name(kSnapshots - 1);
+        if (!fs::exists(path / "items.txt") || !fs::exists(last))
+            return false;
+        for (int i = 0; i < kSnapshots; ++i) {
+            sameBytes += fs::file_size(path / "data3" / "same" / Name(i));
+            distinctBytes += fs::file_size(path / "data3" / "distinct" / Name(i));
+        }
+        return true;
+    }
+
+    static std::string Name(int index)
     {
         char name[32];
         std::snprintf(name, sizeof name, "2024%010d.txt", index);
-        std::ofstream(path / "data3" / notebook / name, std::ios::binary) << bytes;
+        return name;
+    }
+
+    void Write(const char* notebook, int index, const std::string& bytes) const
+    {
+        std::ofstream(path / "data3" / notebook / Name(index), std::ios::binary) << bytes;
     }
     std::string DataDir() const { return path.string() + "/"; }
 };
@@ -219,6 +252,7 @@ void BM_RipgrepPeer(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations() * Bytes(1)));
     state.counters["matched"] = double(files);
+    state.SetLabel(platform::Utf16ToUtf8(Query()));
 }
 BENCHMARK(BM_RipgrepPeer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -23,9 +23,23 @@ struct SearchLines {
     std::vector<uint32_t> ends;
 };
 
-// The lines of the document RVF holds, or none when it needs the whole read. DATA is an empty
-// document configured as the whole read's would be; the file's style tables replace its style
-// sheet as they would there, so that a whole read after a "none" needs a fresh document.
+// Takes the lines as they are read, some at a time, so that a search walks text that is still
+// in the cache and a document's text is never held whole.
+class SearchLinesSink {
+public:
+    virtual ~SearchLinesSink() = default;
+    // LINES holds whole lines only, the next ones after those of the call before; its offsets
+    // count from its own start. It is emptied and filled again after the call.
+    virtual void TakeLines(const SearchLines& lines) = 0;
+};
+
+// Hands the lines of the document RVF holds to SINK; false when the document needs the whole
+// read, and whatever SINK took is then to be dropped. DATA is an empty document configured as
+// the whole read's would be; the file's style tables replace its style sheet as they would
+// there, so that a whole read after a false needs a fresh document.
+bool ReadSearchText(TCustomRVData& data, std::string_view rvf, SearchLinesSink& sink);
+
+// The same lines all at once, or none when the document needs the whole read.
 std::optional<SearchLines> ReadSearchText(TCustomRVData& data, std::string_view rvf);
 
 } // namespace vellum
