@@ -93,7 +93,7 @@ TEST(SearchTextReader, SampleSnapshotsAndKeptInputs)
 // Text only, in the window's styles and in a UTF-16 and a GBK style, each item's text in the
 // form of its style or the other one (converted on reading), paragraphs continued or not, with
 // checkpoints, tags and hints, written as RVF.
-std::string TextOnlySnapshot(uint64_t seed)
+std::string TextOnlySnapshot(uint64_t seed, int mostItems = 40)
 {
     wenlocke::SnapshotDocument doc;
     testing::RandomDocumentBuilder random(doc, seed);
@@ -104,7 +104,7 @@ std::string TextOnlySnapshot(uint64_t seed)
     TFontInfo& gbk = doc.Style.TextStyles().Add();
     gbk.StyleName = u"GBK text";
     gbk.Charset = GB2312_CHARSET;
-    const int items = choose.Between(0, 40);
+    const int items = choose.Between(0, mostItems);
     for (int i = 0; i < items; ++i) {
         const int32_t styleNo = choose.Between(0, 7);
         const bool unicodeText = choose.OneIn(2) ? styleNo == testing::kUnicodeStyle : choose.OneIn(4);
@@ -144,6 +144,105 @@ TEST(SearchTextReader, SeededTextOnlyAndMixedDocuments)
     }
     EXPECT_GT(tally.fast, 150);
     EXPECT_GT(tally.whole, 0);
+}
+
+// Lines read in pieces and counted as they come give what the whole read's text gives: the
+// count and the first match with its context, in documents of many pieces.
+TEST(SearchTextReader, CountedPieceByPieceAsWhole)
+{
+    int pieces = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string bytes = TextOnlySnapshot(seed, 3000);
+        wenlocke::SnapshotDocument doc;
+        TRVMemoryStream stream(bytes);
+        ASSERT_TRUE(wenlocke::OpenSnapshot(doc, stream));
+        ProjectionOptions projectionOptions;
+        projectionOptions.byteMaps = false;
+        const std::u16string text = TextProjection(doc.Data, projectionOptions).Text();
+        std::vector<std::u16string> queries = QueriesFor(text);
+        // One from the last part, so that the first match may lie in a later piece.
+        if (text.size() > 20)
+            queries.push_back(text.substr(text.size() - 12, 2));
+        for (bool matchCase : {false, true}) {
+            MatchOptions options{matchCase};
+            options.itemPositions = false;
+            const SearchableText whole(doc.Data, options);
+            for (const std::u16string& query : queries) {
+                struct Counting final : SearchLinesSink {
+                    explicit Counting(LineCounter& counter) : counter(counter) {}
+                    void TakeLines(const SearchLines& lines) override
+                    {
+                        ++calls;
+                        counter.TakeLines(lines);
+                    }
+                    LineCounter& counter;
+                    int calls = 0;
+                };
+                LineCounter counter(query, options);
+                counter.Start();
+                Counting counting(counter);
+                wenlocke::SnapshotDocument styles;
+                ASSERT_TRUE(ReadSearchText(styles.Data, bytes, counting));
+                pieces = std::max(pieces, counting.calls);
+                TextMatch wholeFirst;
+                EXPECT_EQ(counter.Count(), whole.CountWithFirst(query, wholeFirst));
+                EXPECT_EQ(counter.First().before, wholeFirst.before);
+                EXPECT_EQ(counter.First().text, wholeFirst.text);
+                EXPECT_EQ(counter.First().after, wholeFirst.after);
+            }
+        }
+    }
+    // The documents are long enough to come in several pieces.
+    EXPECT_GT(pieces, 2);
+}
+
+// Framing that the scanner of text records must read as the state machine does: line ends of
+// every kind, empty and odd fields, UTF-16 lines, and the records it leaves to the whole read.
+// Wherever lines come, they are the whole read's.
+TEST(SearchTextReader, FramingAsTheWholeRead)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string body; // after the version record
+        bool lines;
+    } cases[] = {
+        {"CR LF", "0 1 0 0 0 0\r\nabc\r\n0 1 -1 1 0 0\r\ndef\r\n", true},
+        {"lone LF", "0 1 0 0 0 0\nabc\n0 1 -1 1 0 0\ndef\n", true},
+        {"lone CR", "0 1 0 0 0 0\rabc\r0 1 0 0 0 0\rxyz", true},
+        {"no end after the last line", "0 2 0 0 0 0\r\nabc\r\nxyz", true},
+        {"LF CR leaves an empty header", "0 1 0 0 0 0\r\nabc\n\r0 1 0 0 0 0\r\nx\r\n", false},
+        {"NUL in a line", "0 1 0 0 0 0\r\nab\0cd\r\n"s, false},
+        {"header cut off", "0 1 0 0 0 0\r\nabc\r\n0 1 0 0 0 0\r\n", false},
+        {"empty field reads 0", "0 1 0 0 0 0\r\nabc\r\n0  0 0 0 0\r\n0 1 0 0 0 0\r\nx\r\n", true},
+        {"minus alone reads 0", "0 1 - 0 0 0\r\nabc\r\n", true},
+        {"fields after the tag", "0 1 0 0 0 0 7 junk\r\nabc\r\n", true},
+        {"overflow", "0 1 0 0 0 0\r\nabc\r\n0 99999999999 0 0 0 0\r\nabc\r\n", false},
+        {"negative line count", "0 1 0 0 0 0\r\nabc\r\n0 -1 0 0 0 0\r\nabc\r\n", false},
+        {"no lines", "0 1 0 0 0 0\r\nabc\r\n0 0 -1 1 0 0\r\n0 0 0 0 0 0\r\n0 1 0 0 0 0\r\nx\r\n", true},
+        {"letter in a number", "0 1 0 0 0 0\r\nabc\r\n0 1x 0 0 0 0\r\nabc\r\n", false},
+        {"style by name", "0 1 0 0 0 0\r\nabc\r\n\"Normal\" 1 0 0 0 0\r\nabc\r\n", false},
+        {"UTF-16 lines", "0 1 0 0 0 0\r\nabc\r\n0 2 0 8 0 0\r\nx\0y\0\x29\x20z\0\x29\x20"s, true},
+        {"a header right after UTF-16 lines", "0 1 0 8 0 0\r\nx\0\x29\x20" "0 1 0 0 0 0\r\nabc"s, true},
+        {"CR LF after UTF-16 lines", "0 1 0 0 0 0\r\nabc\r\n0 1 0 8 0 0\r\nx\0\x29\x20\r\n"s, false},
+        {"UTF-16 line ended by U+0000", "0 1 0 0 0 0\r\nabc\r\n0 1 0 8 0 0\r\nx\0\0\0"s, false},
+        {"UTF-16 half a unit", "0 1 0 0 0 0\r\nabc\r\n0 1 0 8 0 0\r\nx\0y"s, false},
+        {"UTF-16 without CR LF", "0 1 0 0 0 0\r\nabc\r\n0 1 0 8 0 0\nx\0\x29\x20"s, false},
+        {"UTF-16 empty lines", "0 1 0 0 0 0\r\nabc\r\n0 2 -1 8 0 0\r\n\x29\x20\x29\x20"s, true},
+        {"checkpoint after text", "0 1 0 0 0 0\r\nabc\r\n-2 0 0 0 0 0\r\n0 1 0 0 0 0\r\nx\r\n", true},
+        {"version record after text", "0 1 0 0 0 0\r\nabc\r\n-8 1 3\r\n0 1 0 0 0 0\r\nx\r\n", false},
+        {"break after text", "0 1 0 0 0 0\r\nabc\r\n-1 1 0 0 0 0\r\n0 0 0\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = "-8 1 3\r\n" + c.body;
+        wenlocke::SnapshotDocument styles;
+        const bool lines = ReadSearchText(styles.Data, bytes).has_value();
+        EXPECT_EQ(lines, c.lines);
+        Tally tally;
+        ExpectSameAsWholeRead(bytes, tally);
+    }
 }
 
 } // namespace
