@@ -71,9 +71,18 @@ bool ReadBytes(const std::string& path, std::string& bytes)
 // What a worker keeps from one snapshot to the next: the bytes it read last, so that the next
 // one of the same notebook can be compared with them, and the query's counter.
 struct Worker {
-    Worker(const std::u16string& query, const vellum::MatchOptions& options) : counter(query, options) {}
+    Worker(const std::u16string& query, const vellum::MatchOptions& options) : counter(query, options)
+    {
+        SnapshotDocument styles;
+        for (int32_t styleNo = 0; styleNo < styles.Style.TextStyles().Count(); ++styleNo) {
+            const platform::CodePage codePage = styles.Data.CodePageOfStyle(styleNo);
+            if (std::find(codePages.begin(), codePages.end(), codePage) == codePages.end())
+                codePages.push_back(codePage);
+        }
+    }
 
     vellum::LineCounter counter;
+    std::vector<platform::CodePage> codePages; // of the text styles a snapshot starts with
     std::string bytes;    // the snapshot being read
     std::string previous; // the one read before it, when previousRead
     bool previousRead = false;
@@ -164,16 +173,37 @@ private:
             TakePrevious(index);
             return;
         }
-        SearchBytes(worker.previous, result, worker.counter);
+        SearchBytes(worker.previous, result, worker);
         Finish(index, std::move(result));
     }
 
-    void SearchBytes(const std::string& bytes, SnapshotResult& result, vellum::LineCounter& counter) const
+    // Whether BYTES tell alone that the snapshot does not hold the query: none of the bytes that
+    // would decode to one of its characters are there, and its records read as lines from 8-bit
+    // text only. Most snapshots of a search are passed this way, without decoding their text.
+    static bool RuledOut(const std::string& bytes, Worker& worker)
     {
+        vellum::LineCounter& counter = worker.counter;
+        if (!counter.CanRuleOut() || counter.MayHold(bytes, worker.codePages))
+            return false;
+        SnapshotDocument styles;
+        vellum::SearchTextSources sources;
+        if (!vellum::ScanSearchTextSources(styles.Data, bytes, sources) || !sources.decodedOnly)
+            return false;
+        std::erase_if(sources.codePages, [&](platform::CodePage codePage) {
+            return std::find(worker.codePages.begin(), worker.codePages.end(), codePage) != worker.codePages.end();
+        });
+        return !counter.MayHold(bytes, sources.codePages);
+    }
+
+    void SearchBytes(const std::string& bytes, SnapshotResult& result, Worker& worker) const
+    {
+        vellum::LineCounter& counter = worker.counter;
+        counter.Start();
+        if (RuledOut(bytes, worker))
+            return;
         // Text records under style tables, the bulk of any history, are read as lines without
         // building the document; anything else is read whole.
         bool read = false;
-        counter.Start();
         {
             SnapshotDocument styles;
             read = vellum::ReadSearchText(styles.Data, bytes, counter);

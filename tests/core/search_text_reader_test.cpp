@@ -92,8 +92,8 @@ TEST(SearchTextReader, SampleSnapshotsAndKeptInputs)
 
 // Text only, in the window's styles and in a UTF-16 and a GBK style, each item's text in the
 // form of its style or the other one (converted on reading), paragraphs continued or not, with
-// checkpoints, tags and hints, written as RVF.
-std::string TextOnlySnapshot(uint64_t seed, int mostItems = 40)
+// checkpoints, tags and hints, written as RVF. EIGHTBITONLY keeps to 8-bit text in 8-bit styles.
+std::string TextOnlySnapshot(uint64_t seed, int mostItems = 40, bool eightBitOnly = false)
 {
     wenlocke::SnapshotDocument doc;
     testing::RandomDocumentBuilder random(doc, seed);
@@ -106,8 +106,12 @@ std::string TextOnlySnapshot(uint64_t seed, int mostItems = 40)
     gbk.Charset = GB2312_CHARSET;
     const int items = choose.Between(0, mostItems);
     for (int i = 0; i < items; ++i) {
-        const int32_t styleNo = choose.Between(0, 7);
-        const bool unicodeText = choose.OneIn(2) ? styleNo == testing::kUnicodeStyle : choose.OneIn(4);
+        int32_t styleNo = choose.Between(0, 7);
+        bool unicodeText = choose.OneIn(2) ? styleNo == testing::kUnicodeStyle : choose.OneIn(4);
+        if (eightBitOnly) {
+            styleNo = styleNo == testing::kUnicodeStyle ? testing::kUnicodeStyle + 1 : styleNo;
+            unicodeText = false;
+        }
         auto item = CreateItemByStyleNo(&doc.Data, styleNo);
         item->ParaNo = choose.OneIn(3) ? -1 : choose.Between(0, 1);
         item->SetUnicodeText(unicodeText);
@@ -243,6 +247,62 @@ TEST(SearchTextReader, FramingAsTheWholeRead)
         Tally tally;
         ExpectSameAsWholeRead(bytes, tally);
     }
+}
+
+// Whether the bytes alone rule a query out, against counting it in the lines: a snapshot is
+// passed unread only where the lines hold none, and passing happens, also past bytes that hold
+// the query's encoding astride two characters.
+struct RuleOutTally {
+    int passed = 0;
+    int read = 0;
+};
+
+void ExpectRuledOutOnlyWhenAbsent(const std::string& bytes, const std::u16string& query, RuleOutTally& tally)
+{
+    MatchOptions options;
+    options.itemPositions = false;
+    LineCounter counter(query, options);
+    wenlocke::SnapshotDocument styles;
+    SearchTextSources sources;
+    if (!counter.CanRuleOut() || !ScanSearchTextSources(styles.Data, bytes, sources) || !sources.decodedOnly ||
+        counter.MayHold(bytes, sources.codePages)) {
+        ++tally.read;
+        return;
+    }
+    ++tally.passed;
+    wenlocke::SnapshotDocument fresh;
+    const std::optional<SearchLines> lines = ReadSearchText(fresh.Data, bytes);
+    ASSERT_TRUE(lines) << "sources scanned where the lines are not read";
+    EXPECT_EQ(SearchableLines(*lines, options).CountWithFirst(query, counter.First()), 0u);
+}
+
+TEST(SearchTextReader, BytesRuleOutOnlyWhatTheLinesLack)
+{
+    RuleOutTally tally;
+    const std::vector<std::u16string> queries{u"\u504F", u"il \u504F", u"\u4E2D", u"\u3002", u"\uFF0C", u"a\u9F98"};
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string bytes = TextOnlySnapshot(seed, 200, seed % 4 != 0);
+        std::vector<std::u16string> all = queries;
+        wenlocke::SnapshotDocument styles;
+        if (const std::optional<SearchLines> lines = ReadSearchText(styles.Data, bytes)) {
+            for (size_t i = 0; i + 1 < lines->text.size() && all.size() < queries.size() + 6; i += 37)
+                all.push_back(lines->text.substr(i, 2));
+        }
+        for (const std::u16string& query : all)
+            ExpectRuledOutOnlyWhenAbsent(bytes, query, tally);
+    }
+    // GBK C6 AB is U+504F; in the first line it stands astride B0 C6 and AB A1 and must not
+    // count, in the second it is the character.
+    const std::string astride = "-8 1 3\r\n0 1 0 0 0 0\r\n\xB0\xC6\xAB\xA1\r\n";
+    const std::string aligned = astride + "0 1 0 0 0 0\r\nx\xC6\xAB\r\n";
+    const int passedBefore = tally.passed;
+    ExpectRuledOutOnlyWhenAbsent(astride, u"\u504F", tally);
+    EXPECT_EQ(tally.passed, passedBefore + 1);
+    ExpectRuledOutOnlyWhenAbsent(aligned, u"\u504F", tally);
+    EXPECT_EQ(tally.passed, passedBefore + 1);
+    EXPECT_GT(tally.passed, 20);
+    EXPECT_GT(tally.read, 20);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "vellum/rvf/rvf_record_machine.h"
 #include "vellum/style/rv_style.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -28,7 +29,9 @@ constexpr size_t kPieceUnits = 8192;
 // as the whole read converts it.
 class LineBuilder {
 public:
-    LineBuilder(TCustomRVData& data, RvfReadPass& pass, SearchLinesSink& sink) : FData(data), FPass(pass), FSink(sink)
+    // Lines go to SINK; without one, no text is made and SOURCES learns where it would come from.
+    LineBuilder(TCustomRVData& data, RvfReadPass& pass, SearchLinesSink* sink, SearchTextSources* sources)
+        : FData(data), FPass(pass), FSink(sink), FSources(sources)
     {
     }
 
@@ -41,19 +44,30 @@ public:
     // then converted for that style.
     bool CheckStyles(int32_t styleNo, int32_t& paraNo)
     {
-        if (!Style() || styleNo == rvsDefStyle || !Mapped(FPass.TextStyleMap.get(), styleNo) ||
-            styleNo == rvsDefStyle || !Style()->TextStyles().IsValidIndex(styleNo))
+        const int32_t text = Remembered(FTextChecked, styleNo, [this](int32_t& number) {
+            return Style() && number != rvsDefStyle && Mapped(FPass.TextStyleMap.get(), number) &&
+                   number != rvsDefStyle && Style()->TextStyles().IsValidIndex(number);
+        });
+        if (text == kRefused)
             return false;
-        if (paraNo >= 0 &&
-            (!Mapped(FPass.ParaStyleMap.get(), paraNo) || !Style()->ParaStyles().IsValidIndex(paraNo)))
-            return false;
-        FStyle = &FactsOf(styleNo);
+        if (paraNo >= 0) {
+            paraNo = Remembered(FParaChecked, paraNo, [this](int32_t& number) {
+                return Mapped(FPass.ParaStyleMap.get(), number) && Style()->ParaStyles().IsValidIndex(number);
+            });
+            if (paraNo == kRefused)
+                return false;
+        }
+        FStyle = &FactsOf(text);
         return true;
     }
 
     // One line of a text record whose lines are UTF-16 (UNICODE) or 8-bit.
     void AddItem(std::string_view bytes, bool unicode, int32_t headerParaNo)
     {
+        if (!FSink) {
+            NoteSource(unicode);
+            return;
+        }
         if (unicode && bytes.size() % 2 != 0)
             bytes.remove_suffix(1);
         if (unicode && !FStyle->unicode) {
@@ -79,6 +93,8 @@ public:
     // The last line ends too; the lines not yet handed on go.
     void Finish()
     {
+        if (!FSink)
+            return;
         if (FItems > 0)
             EndLine();
         if (!FLines.text.empty())
@@ -87,6 +103,31 @@ public:
 
 private:
     TRVStyle* Style() const { return FData.GetRVStyle(); }
+
+    // Style tables come before any text, so a style number checked once stays as it was found:
+    // the number it maps to, or refused. Numbers a history uses are few and small.
+    static constexpr int32_t kRefused = std::numeric_limits<int32_t>::min();
+    static constexpr int32_t kUnchecked = kRefused + 1;
+    static constexpr size_t kRememberedNumbers = 256;
+
+    // NUMBER mapped when CHECK (which maps it in place) accepts it, else kRefused.
+    template <typename Check>
+    static int32_t Remembered(std::vector<int32_t>& checked, int32_t number, Check&& check)
+    {
+        const auto index = static_cast<size_t>(number);
+        const bool remembered = number >= 0 && index < kRememberedNumbers;
+        if (remembered && index < checked.size() && checked[index] != kUnchecked)
+            return checked[index];
+        int32_t mapped = number;
+        if (!check(mapped))
+            mapped = kRefused;
+        if (remembered) {
+            if (checked.size() <= index)
+                checked.resize(index + 1, kUnchecked);
+            checked[index] = mapped;
+        }
+        return mapped;
+    }
 
     static bool Mapped(const TRVIntegerList* map, int32_t& styleNo)
     {
@@ -114,6 +155,18 @@ private:
         return facts;
     }
 
+    void NoteSource(bool unicode)
+    {
+        ++FItems;
+        if (unicode || FStyle->unicode) {
+            FSources->decodedOnly = false;
+            return;
+        }
+        std::vector<platform::CodePage>& pages = FSources->codePages;
+        if (std::find(pages.begin(), pages.end(), FStyle->codePage) == pages.end())
+            pages.push_back(FStyle->codePage);
+    }
+
     void EndLine()
     {
         FLines.ends.push_back(static_cast<uint32_t>(FLines.text.size()));
@@ -124,7 +177,7 @@ private:
 
     void Hand()
     {
-        FSink.TakeLines(FLines);
+        FSink->TakeLines(FLines);
         FHanded += FLines.text.size();
         FLines.text.clear();
         FLines.ends.clear();
@@ -149,10 +202,13 @@ private:
 
     TCustomRVData& FData;
     RvfReadPass& FPass;
-    SearchLinesSink& FSink;
+    SearchLinesSink* FSink;
+    SearchTextSources* FSources;
     bool FGaveUp = false;
     const StyleFacts* FStyle = nullptr;  // the current text record's style
     std::vector<StyleFacts> FStyleFacts; // by text style number
+    std::vector<int32_t> FTextChecked;   // by the number a record names
+    std::vector<int32_t> FParaChecked;
     size_t FItems = 0;
     size_t FHanded = 0; // units handed on
     SearchLines FLines;
@@ -518,9 +574,8 @@ private:
     SearchLines FAll;
 };
 
-} // namespace
-
-bool ReadSearchText(TCustomRVData& data, std::string_view rvf, SearchLinesSink& sink)
+// The records read for SINK, or without one for SOURCES.
+bool ReadRecords(TCustomRVData& data, std::string_view rvf, SearchLinesSink* sink, SearchTextSources* sources)
 {
     DocumentSettings& settings = data.Settings();
     // Only an empty top-level document read alone, with nobody told of each item.
@@ -531,7 +586,7 @@ bool ReadSearchText(TCustomRVData& data, std::string_view rvf, SearchLinesSink& 
         PassInstalled installed(settings, pass);
         if (settings.DocProperties)
             settings.DocProperties->clear();
-        LineBuilder lines(data, pass, sink);
+        LineBuilder lines(data, pass, sink, sources);
         if (!ReadLines(data, rvf, lines, pass))
             return false;
         lines.Finish();
@@ -539,6 +594,22 @@ bool ReadSearchText(TCustomRVData& data, std::string_view rvf, SearchLinesSink& 
     } catch (...) {
         return false;
     }
+}
+
+} // namespace
+
+bool ReadSearchText(TCustomRVData& data, std::string_view rvf, SearchLinesSink& sink)
+{
+    return ReadRecords(data, rvf, &sink, nullptr);
+}
+
+bool ScanSearchTextSources(TCustomRVData& data, std::string_view rvf, SearchTextSources& sources)
+{
+    // Text made of 8-bit lines has at most a unit per byte and a line end per item, so below a
+    // gigabyte it never reaches the count at which the lines give up.
+    constexpr size_t kMostScanned = size_t(1) << 30;
+    sources = {};
+    return rvf.size() < kMostScanned && ReadRecords(data, rvf, nullptr, &sources);
 }
 
 std::optional<SearchLines> ReadSearchText(TCustomRVData& data, std::string_view rvf)

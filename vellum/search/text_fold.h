@@ -16,4 +16,11 @@ void FoldUnits(const char16_t* in, size_t count, char16_t* out);
 // TEXT folded in place.
 void FoldUnits(std::u16string& text);
 
+// Units with no case of their own: CJK punctuation, kana, ideographs, Yi, and Hangul. Most of
+// what these notebooks hold lies here; such a unit folds to itself, and nothing else folds to it.
+constexpr bool Caseless(char16_t c)
+{
+    return (c >= 0x2E80 && c < 0xA640) || (c >= 0xAC00 && c < 0xD800);
+}
+
 } // namespace vellum

@@ -1,9 +1,11 @@
 #include "vellum/search/text_matcher.h"
 
+#include "platform/codepage_table.h"
 #include "vellum/search/text_fold.h"
 #include "vellum/search/unit_finder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vellum {
 namespace {
@@ -135,6 +137,96 @@ LineCounter::LineCounter(std::u16string_view query, const MatchOptions& options)
     : m_options(options), m_finder(FoldForMatch(query, options))
 {
     m_matchesNothing = m_finder.Query().empty() || m_finder.Query().find(kLineSeparator) != std::u16string::npos;
+    // The last such unit: of a phrase, the later characters tend to be the rarer.
+    for (char16_t unit : m_finder.Query())
+        if (Caseless(unit))
+            m_sought = unit;
+    if (m_matchesNothing)
+        m_sought = 0;
+}
+
+const LineCounter::Encodings& LineCounter::EncodingsIn(platform::CodePage codePage)
+{
+    for (const Encodings& known : m_encodings)
+        if (known.codePage == codePage)
+            return known;
+    Encodings& encodings = m_encodings.emplace_back();
+    encodings.codePage = codePage;
+    if (platform::ResolveCodePage(codePage) == platform::kCodePageUtf8)
+        return encodings;
+    // As the table decoder reads: bytes below the ASCII end stand for themselves; any other byte
+    // is a pair's first with the byte after it, or else a character of its own.
+    const platform::CodePageTable& table = platform::CodePageTableOf(codePage);
+    const unsigned asciiEnd = table.asciiIdentity ? 0x80 : 0;
+    for (unsigned b = 0; b < 256; ++b)
+        if ((b < asciiEnd ? b : table.single[b]) == m_sought)
+            encodings.bytes.push_back(std::string(1, char(b)));
+    if (table.doubleByte) {
+        for (unsigned pair = asciiEnd << 8; pair < table.pairs.size(); ++pair)
+            if (table.pairs[pair] == m_sought)
+                encodings.bytes.push_back({char(pair >> 8), char(pair & 0xFF)});
+    }
+    encodings.table = &table;
+    encodings.known = true;
+    return encodings;
+}
+
+namespace {
+
+// Whether the pair BYTES (two bytes that a double-byte TABLE decodes to one character) stands in
+// RVF where a line decoded from its start would take it as one character. Lines end at CR and LF
+// and hold neither, so each line is decoded from just after one; the walk goes on from hit to
+// hit within a line, so that every byte is walked once. A pair with no line end before it
+// counts as there.
+bool HoldsPair(std::string_view rvf, std::string_view bytes, const platform::CodePageTable& table)
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(rvf.data());
+    const unsigned asciiEnd = table.asciiIdentity ? 0x80 : 0;
+    size_t walked = 0;      // where the walk of the current line stands
+    size_t lookedBack = 0;  // bytes before this were looked at for line ends
+    bool inLine = false;
+    for (size_t from = 0;;) {
+        const void* found = ::memmem(rvf.data() + from, rvf.size() - from, bytes.data(), bytes.size());
+        if (!found)
+            return false;
+        const size_t hit = size_t(static_cast<const char*>(found) - rvf.data());
+        for (size_t back = hit; back > lookedBack; --back) {
+            if (data[back - 1] == '\r' || data[back - 1] == '\n') {
+                walked = back;
+                inLine = true;
+                break;
+            }
+        }
+        lookedBack = hit;
+        if (!inLine)
+            return true;
+        while (walked < hit) {
+            const uint8_t b = data[walked];
+            walked += b >= asciiEnd && table.pairs[size_t(b) << 8 | data[walked + 1]] != platform::kNoPair ? 2 : 1;
+        }
+        if (walked == hit)
+            return true;
+        from = hit + 1;
+    }
+}
+
+} // namespace
+
+bool LineCounter::MayHold(std::string_view rvf, const std::vector<platform::CodePage>& codePages)
+{
+    if (!CanRuleOut())
+        return true;
+    for (platform::CodePage codePage : codePages) {
+        const Encodings& encodings = EncodingsIn(codePage);
+        if (!encodings.known)
+            return true;
+        for (const std::string& bytes : encodings.bytes) {
+            if (bytes.size() == 2 ? HoldsPair(rvf, bytes, *encodings.table)
+                                  : ::memmem(rvf.data(), rvf.size(), bytes.data(), bytes.size()) != nullptr)
+                return true;
+        }
+    }
+    return false;
 }
 
 void LineCounter::Start()

@@ -87,9 +87,27 @@ public:
     size_t Count() const { return m_count; }
     TextMatch& First() { return m_first; }
 
+    // Whether the query has a unit that the bytes alone can rule out: one that nothing else
+    // folds to.
+    bool CanRuleOut() const { return m_sought != 0; }
+    // Whether text decoded from 8-bit lines of RVF in one of CODEPAGES may hold the query: false
+    // only when no bytes that decode to that unit in any of them are in RVF anywhere.
+    bool MayHold(std::string_view rvf, const std::vector<platform::CodePage>& codePages);
+
 private:
+    // The byte strings that decode to the sought unit in a code page; unknown for UTF-8.
+    struct Encodings {
+        platform::CodePage codePage = 0;
+        bool known = false;
+        const platform::CodePageTable* table = nullptr;
+        std::vector<std::string> bytes;
+    };
+    const Encodings& EncodingsIn(platform::CodePage codePage);
+
     MatchOptions m_options;
     bool m_matchesNothing = false; // an empty query, or one holding a line end
+    char16_t m_sought = 0;         // a unit of the query that only itself folds to, or 0
+    std::vector<Encodings> m_encodings;
     UnitFinder m_finder;
     std::u16string m_folded; // the lines taken last, folded
     size_t m_count = 0;
