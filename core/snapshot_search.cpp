@@ -189,10 +189,12 @@ private:
         vellum::SearchTextSources sources;
         if (!vellum::ScanSearchTextSources(styles.Data, bytes, sources) || !sources.decodedOnly)
             return false;
-        std::erase_if(sources.codePages, [&](platform::CodePage codePage) {
-            return std::find(worker.codePages.begin(), worker.codePages.end(), codePage) != worker.codePages.end();
-        });
-        return !counter.MayHold(bytes, sources.codePages);
+        // The text comes from code pages already ruled out, or all of them are tried again.
+        std::vector<platform::CodePage> all = worker.codePages;
+        for (platform::CodePage codePage : sources.codePages)
+            if (std::find(all.begin(), all.end(), codePage) == all.end())
+                all.push_back(codePage);
+        return all.size() == worker.codePages.size() || !counter.MayHold(bytes, all);
     }
 
     void SearchBytes(const std::string& bytes, SnapshotResult& result, Worker& worker) const

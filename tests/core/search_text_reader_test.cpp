@@ -286,8 +286,11 @@ TEST(SearchTextReader, BytesRuleOutOnlyWhatTheLinesLack)
         std::vector<std::u16string> all = queries;
         wenlocke::SnapshotDocument styles;
         if (const std::optional<SearchLines> lines = ReadSearchText(styles.Data, bytes)) {
-            for (size_t i = 0; i + 1 < lines->text.size() && all.size() < queries.size() + 6; i += 37)
+            for (size_t i = 0; i + 1 < lines->text.size() && all.size() < queries.size() + 8; i += 37) {
                 all.push_back(lines->text.substr(i, 2));
+                // Characters the text holds beside one it may lack: a match needs them all.
+                all.push_back(lines->text.substr(i, 3) + u"\u9F98");
+            }
         }
         for (const std::u16string& query : all)
             ExpectRuledOutOnlyWhenAbsent(bytes, query, tally);

@@ -137,12 +137,15 @@ LineCounter::LineCounter(std::u16string_view query, const MatchOptions& options)
     : m_options(options), m_finder(FoldForMatch(query, options))
 {
     m_matchesNothing = m_finder.Query().empty() || m_finder.Query().find(kLineSeparator) != std::u16string::npos;
-    // The last such unit: of a phrase, the later characters tend to be the rarer.
-    for (char16_t unit : m_finder.Query())
-        if (Caseless(unit))
-            m_sought = unit;
-    if (m_matchesNothing)
-        m_sought = 0;
+    // A few such units, the last first: a match needs every one of them, and a common one is
+    // found early in the bytes, so that trying it costs little.
+    constexpr size_t kMostSought = 4;
+    const std::u16string& folded = m_finder.Query();
+    for (auto unit = folded.rbegin(); unit != folded.rend() && !m_matchesNothing; ++unit) {
+        if (Caseless(*unit) && std::find(m_sought.begin(), m_sought.end(), *unit) == m_sought.end() &&
+            m_sought.size() < kMostSought)
+            m_sought.push_back(*unit);
+    }
 }
 
 const LineCounter::Encodings& LineCounter::EncodingsIn(platform::CodePage codePage)
@@ -158,13 +161,18 @@ const LineCounter::Encodings& LineCounter::EncodingsIn(platform::CodePage codePa
     // is a pair's first with the byte after it, or else a character of its own.
     const platform::CodePageTable& table = platform::CodePageTableOf(codePage);
     const unsigned asciiEnd = table.asciiIdentity ? 0x80 : 0;
+    encodings.bytes.resize(m_sought.size());
+    const auto add = [&](char16_t unit, std::string bytes) {
+        for (size_t i = 0; i < m_sought.size(); ++i)
+            if (m_sought[i] == unit)
+                encodings.bytes[i].push_back(bytes);
+    };
     for (unsigned b = 0; b < 256; ++b)
-        if ((b < asciiEnd ? b : table.single[b]) == m_sought)
-            encodings.bytes.push_back(std::string(1, char(b)));
+        add(b < asciiEnd ? char16_t(b) : table.single[b], std::string(1, char(b)));
     if (table.doubleByte) {
         for (unsigned pair = asciiEnd << 8; pair < table.pairs.size(); ++pair)
-            if (table.pairs[pair] == m_sought)
-                encodings.bytes.push_back({char(pair >> 8), char(pair & 0xFF)});
+            if (Caseless(table.pairs[pair]))
+                add(table.pairs[pair], {char(pair >> 8), char(pair & 0xFF)});
     }
     encodings.table = &table;
     encodings.known = true;
@@ -214,19 +222,23 @@ bool HoldsPair(std::string_view rvf, std::string_view bytes, const platform::Cod
 
 bool LineCounter::MayHold(std::string_view rvf, const std::vector<platform::CodePage>& codePages)
 {
-    if (!CanRuleOut())
-        return true;
-    for (platform::CodePage codePage : codePages) {
-        const Encodings& encodings = EncodingsIn(codePage);
-        if (!encodings.known)
-            return true;
-        for (const std::string& bytes : encodings.bytes) {
-            if (bytes.size() == 2 ? HoldsPair(rvf, bytes, *encodings.table)
-                                  : ::memmem(rvf.data(), rvf.size(), bytes.data(), bytes.size()) != nullptr)
+    for (size_t i = 0; i < m_sought.size(); ++i) {
+        bool found = false;
+        for (size_t c = 0; c < codePages.size() && !found; ++c) {
+            const Encodings& encodings = EncodingsIn(codePages[c]);
+            if (!encodings.known)
                 return true;
+            for (const std::string& bytes : encodings.bytes[i]) {
+                found = bytes.size() == 2 ? HoldsPair(rvf, bytes, *encodings.table)
+                                          : ::memmem(rvf.data(), rvf.size(), bytes.data(), bytes.size()) != nullptr;
+                if (found)
+                    break;
+            }
         }
+        if (!found)
+            return false;
     }
-    return false;
+    return true;
 }
 
 void LineCounter::Start()

@@ -89,24 +89,25 @@ public:
 
     // Whether the query has a unit that the bytes alone can rule out: one that nothing else
     // folds to.
-    bool CanRuleOut() const { return m_sought != 0; }
+    bool CanRuleOut() const { return !m_sought.empty(); }
     // Whether text decoded from 8-bit lines of RVF in one of CODEPAGES may hold the query: false
-    // only when no bytes that decode to that unit in any of them are in RVF anywhere.
+    // only when for one such unit no bytes that decode to it in any of them stand in RVF at a
+    // character's start. True when it cannot tell.
     bool MayHold(std::string_view rvf, const std::vector<platform::CodePage>& codePages);
 
 private:
-    // The byte strings that decode to the sought unit in a code page; unknown for UTF-8.
+    // The byte strings that decode to each sought unit in a code page; unknown for UTF-8.
     struct Encodings {
         platform::CodePage codePage = 0;
         bool known = false;
         const platform::CodePageTable* table = nullptr;
-        std::vector<std::string> bytes;
+        std::vector<std::vector<std::string>> bytes; // by sought unit
     };
     const Encodings& EncodingsIn(platform::CodePage codePage);
 
     MatchOptions m_options;
     bool m_matchesNothing = false; // an empty query, or one holding a line end
-    char16_t m_sought = 0;         // a unit of the query that only itself folds to, or 0
+    std::vector<char16_t> m_sought; // units of the query that only themselves fold to
     std::vector<Encodings> m_encodings;
     UnitFinder m_finder;
     std::u16string m_folded; // the lines taken last, folded
