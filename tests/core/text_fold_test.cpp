@@ -130,6 +130,24 @@ TEST(UnitFinder, SeededTexts)
     }
 }
 
+TEST(UnitFinder, BytePairsAsEveryPositionTriedInTurn)
+{
+    platform::SeededRandom random(936);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes(size_t(random.Between(0, 60)), 'a');
+        for (char& c : bytes)
+            c = char(0xC6 + random.Between(0, 2));
+        const char first = char(0xC6 + random.Between(0, 2));
+        const char second = char(0xC6 + random.Between(0, 2));
+        const size_t from = size_t(random.Between(0, 8));
+        size_t plain = std::string::npos;
+        for (size_t pos = from; pos + 1 < bytes.size() && plain == std::string::npos; ++pos)
+            if (bytes[pos] == first && bytes[pos + 1] == second)
+                plain = pos;
+        EXPECT_EQ(FindBytePair(bytes, from, first, second), plain) << round;
+    }
+}
+
 TEST(UnitFinder, StopsWhenTold)
 {
     size_t calls = 0;

@@ -194,10 +194,9 @@ bool HoldsPair(std::string_view rvf, std::string_view bytes, const platform::Cod
     size_t lookedBack = 0;  // bytes before this were looked at for line ends
     bool inLine = false;
     for (size_t from = 0;;) {
-        const void* found = ::memmem(rvf.data() + from, rvf.size() - from, bytes.data(), bytes.size());
-        if (!found)
+        const size_t hit = FindBytePair(rvf, from, bytes[0], bytes[1]);
+        if (hit == std::string_view::npos)
             return false;
-        const size_t hit = size_t(static_cast<const char*>(found) - rvf.data());
         for (size_t back = hit; back > lookedBack; --back) {
             if (data[back - 1] == '\r' || data[back - 1] == '\n') {
                 walked = back;
@@ -230,7 +229,7 @@ bool LineCounter::MayHold(std::string_view rvf, const std::vector<platform::Code
                 return true;
             for (const std::string& bytes : encodings.bytes[i]) {
                 found = bytes.size() == 2 ? HoldsPair(rvf, bytes, *encodings.table)
-                                          : ::memmem(rvf.data(), rvf.size(), bytes.data(), bytes.size()) != nullptr;
+                                          : std::memchr(rvf.data(), bytes[0], rvf.size()) != nullptr;
                 if (found)
                     break;
             }

@@ -47,4 +47,8 @@ void UnitFinder::ForEach(std::u16string_view text, Found&& found) const
     }
 }
 
+// Where the bytes FIRST and SECOND next stand side by side in BYTES at or after FROM, or npos:
+// sixteen positions tested at once.
+size_t FindBytePair(std::string_view bytes, size_t from, char first, char second);
+
 } // namespace vellum
