@@ -45,12 +45,14 @@ VellumSnapshotView::VellumSnapshotView(QWidget* parent)
     m_widget = new VellumWidget(*m_edit, parent);
     m_widget->resize(kInitialWidth, kInitialHeight);
     m_edit->Loaded();
+    m_sides = std::make_unique<SideBySideView>(*m_edit, *m_widget);
 }
 
 VellumSnapshotView::~VellumSnapshotView()
 {
     StopWorker();
     JoinRetired(true);
+    m_sides.reset();
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
     // Destroying the widget moves the focus, and a listener asking Widget() about that event
@@ -111,12 +113,14 @@ void VellumSnapshotView::SetListeners(std::function<void()> selectionChanged,
         m_edit->OnSelect = [selectionChanged](TCustomVellum&) { selectionChanged(); };
     else
         m_edit->OnSelect = nullptr;
-    m_widget->OnError = std::move(error);
+    m_widget->OnError = error;
+    m_sides->SetListeners(std::move(selectionChanged), std::move(error));
 }
 
 void VellumSnapshotView::SetPopupListener(std::function<void(const QPoint& at)> popup)
 {
-    m_widget->OnPopupMenu = std::move(popup);
+    m_widget->OnPopupMenu = popup;
+    m_sides->SetPopupListener(std::move(popup));
 }
 
 namespace {
@@ -141,6 +145,7 @@ struct VellumSnapshotView::ComparisonJob {
     std::string newerPath;
     std::function<void(const ComparisonSummary&)> done;
     bool showFormatChanges = true;
+    bool sideBySide = false;
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
     // The comparison document, its style sheet (the window's, with the newer snapshot's styles
@@ -148,6 +153,9 @@ struct VellumSnapshotView::ComparisonJob {
     std::unique_ptr<SnapshotDocument> shown;
     compare::ComparisonStyles styles;
     std::vector<compare::MarkedChange> changes;
+    // Side by side, SHOWN is the newer side; the older one, with its marks, and the blocks.
+    std::unique_ptr<SnapshotDocument> olderSide;
+    compare::SideBySide sides;
     ComparisonSummary summary;
 
     void Run()
@@ -189,8 +197,25 @@ private:
         shown->Style.SetListStyles(newer->Style.ListStyles());
         compare::ComparisonOptions options;
         options.showFormatChanges = showFormatChanges;
-        changes = compare::BuildComparisonDocument(*comparison, shown->Style, shown->Data, &styles, options);
+        if (sideBySide)
+            BuildSides(*comparison, *older, *newer, options);
+        else
+            changes = compare::BuildComparisonDocument(*comparison, shown->Style, shown->Data, &styles, options);
         summary.changes = static_cast<int>(changes.size());
+    }
+
+    // Each side in a document of its own, its sheet the window's with that snapshot's styles.
+    void BuildSides(const compare::Comparison& comparison, const SnapshotDocument& older,
+                    const SnapshotDocument& newer, const compare::ComparisonOptions& options)
+    {
+        olderSide = std::make_unique<SnapshotDocument>();
+        olderSide->Style.SetTextStyles(older.Style.TextStyles());
+        olderSide->Style.SetParaStyles(older.Style.ParaStyles());
+        olderSide->Style.SetListStyles(older.Style.ListStyles());
+        sides = compare::BuildSideDocuments(comparison, olderSide->Style, olderSide->Data, shown->Style, shown->Data,
+                                            options);
+        styles = std::move(sides.newer.styles);
+        changes = std::move(sides.newer.changes);
     }
 };
 
@@ -203,6 +228,7 @@ void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std:
     job->olderPath = olderPath;
     job->newerPath = newerPath;
     job->showFormatChanges = m_showFormatChanges;
+    job->sideBySide = m_sideBySide;
     job->done = std::move(done);
     m_job = job;
     QPointer<VellumWidget> widget = m_widget;
@@ -231,6 +257,11 @@ void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
     if (job.shown) {
         m_compareDoc = std::move(job.shown);
         m_comparison->Attach(m_compareDoc->Data, m_compareDoc->Style, std::move(job.styles), std::move(job.changes));
+        if (job.olderSide) {
+            m_olderSideDoc = std::move(job.olderSide);
+            m_sides->Attach(m_olderSideDoc->Data, m_olderSideDoc->Style, std::move(job.sides.older),
+                            std::move(job.sides.newer.lineItems), std::move(job.sides.blocks));
+        }
         summary.shown = true;
     }
     if (done)
@@ -240,6 +271,22 @@ void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
 void VellumSnapshotView::SelectChange(int index)
 {
     m_comparison->SelectChange(index);
+    m_sides->SelectChange(index);
+}
+
+bool VellumSnapshotView::SideBySideShown() const
+{
+    return m_sides->Shown();
+}
+
+QWidget* VellumSnapshotView::OlderSideWidget() const
+{
+    return m_sides->Shown() ? &m_sides->OlderWidget() : nullptr;
+}
+
+void VellumSnapshotView::PlaceSides()
+{
+    m_sides->Place();
 }
 
 int VellumSnapshotView::ChangeAtOffset(uint32_t newerOffset) const
@@ -336,6 +383,8 @@ void VellumSnapshotView::EndComparison()
     StopWorker();
     if (!m_compareDoc)
         return;
+    m_sides->Detach();
+    m_olderSideDoc.reset();
     m_comparison->Detach();
     m_compareDoc.reset();
 }
@@ -362,11 +411,13 @@ namespace wenlocke {
 void VellumSnapshotView::SetZoom(double zoom)
 {
     m_widget->SetZoom(zoom);
+    m_sides->SetZoom(zoom);
 }
 
 void VellumSnapshotView::SetDarkPage(bool dark)
 {
     m_widget->SetDarkPage(dark);
+    m_sides->SetDarkPage(dark);
 }
 
 int VellumSnapshotView::ScrollTop() const
