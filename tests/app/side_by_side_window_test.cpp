@@ -228,7 +228,7 @@ TEST_F(SideBySideWindowTest, ScrollingOneSideLevelsTheOther)
     window.snapshotView->SetZoom(3.0);
     QApplication::processEvents();
     SideBySideView& sides = View().Sides();
-    const auto& spans = sides.Spans();
+    const std::vector<vellum::compare::BandSpan> spans = sides.Spans();
     ASSERT_GT(spans.size(), 3u);
     ASSERT_GT(Newer().RVData().DocumentHeight(), Newer().RVData().GetClientHeight());
     const int unit = std::max(Older().VerticalUnit(), Newer().VerticalUnit());
@@ -242,17 +242,24 @@ TEST_F(SideBySideWindowTest, ScrollingOneSideLevelsTheOther)
             vellum::TVellumEdit& from = fromOlder ? Older() : Newer();
             vellum::TVellumEdit& to = fromOlder ? Newer() : Older();
             const int32_t y = fromOlder ? span.oldTop : span.newTop;
+            const int32_t yEnd = fromOlder ? span.oldBottom : span.newBottom;
             const int32_t paired = fromOlder ? span.newTop : span.oldTop;
-            const int32_t top = y - from.RVData().GetClientHeight() / 2;
-            const int32_t most = from.RVData().DocumentHeight() - from.RVData().GetClientHeight();
-            if (top < 0 || top > most || top % std::max(from.VerticalUnit(), 1) != 0)
+            const int32_t pairedEnd = fromOlder ? span.newBottom : span.oldBottom;
+            // The first scroll place that puts the middle of the view inside the paragraph.
+            const int32_t half = from.RVData().GetClientHeight() / 2;
+            const int32_t step = std::max(from.VerticalUnit(), 1);
+            const int32_t top = std::max(0, (y - half + step - 1) / step * step);
+            const int32_t middle = top + half;
+            if (middle < y || middle >= yEnd || top > from.RVData().DocumentHeight() - from.RVData().GetClientHeight())
                 continue;
-            const int32_t otherTop = paired - to.RVData().GetClientHeight() / 2;
+            const int32_t expected = paired + (middle - y) * (pairedEnd - paired) / (yEnd - y);
+            const int32_t otherTop = expected - to.RVData().GetClientHeight() / 2;
             if (otherTop < 0 || otherTop > to.RVData().DocumentHeight() - to.RVData().GetClientHeight())
                 continue;
             from.RVData().ScrollToY(top);
             QApplication::processEvents();
-            EXPECT_NEAR(Middle(to), paired, unit);
+            ASSERT_EQ(from.RVData().GetVScrollPos(), top);
+            EXPECT_NEAR(Middle(to), expected, unit);
             ++checked;
         }
     }
@@ -280,7 +287,9 @@ TEST_F(SideBySideWindowTest, LeftSideTakesTheFocusAndCopies)
     QTest::keyClick(left, Qt::Key_C, Qt::ControlModifier);
     std::string copied = QApplication::clipboard()->text().toStdString();
     std::erase(copied, '\r');
-    EXPECT_EQ(copied, older);
+    std::string expected = older;
+    std::erase(expected, '\r');
+    EXPECT_EQ(copied, expected);
     EXPECT_TRUE(m_sink.errors.empty());
 }
 
