@@ -323,7 +323,8 @@ public:
             const uint32_t begin = Begin(entry.range);
             const uint32_t end = End(entry.range);
             MarkedChange change;
-            change.start = PositionAt(begin);
+            // A part that starts with the line feed before its lines starts on its first line.
+            change.start = PositionAt(end > begin + 1 && IsLineFeed(begin) ? begin + 1 : begin);
             change.end = end > begin ? PositionAfter(end) : change.start;
             if (change.start.itemNo == change.end.itemNo && !IsText(change.start.itemNo))
                 change = TableChange(change);
@@ -350,6 +351,15 @@ public:
     }
 
 private:
+    // A line feed between lines, not one inside a table's text.
+    bool IsLineFeed(uint32_t pos) const
+    {
+        if (pos >= m_source.Text().size() || m_source.Text()[pos] != u'\n')
+            return false;
+        const int32_t itemNo = m_source.ItemAtPos(pos);
+        return itemNo < 0 || m_source.Items()[static_cast<size_t>(itemNo)].end <= pos;
+    }
+
     bool IsText(int32_t itemNo) const
     {
         return itemNo >= 0 && itemNo < m_target.CountItems() && m_target.ItemAt(itemNo)->StyleNo >= 0;
@@ -460,10 +470,10 @@ std::vector<AlignedBlock> AlignLines(const Comparison& c)
         AlignedBlock block{o.first, o.end, n.first, n.end, c.MoveIdOf(h) ? BlockKind::Moved : BlockKind::Changed};
         if (!changed.empty()) {
             AlignedBlock& last = changed.back();
-            // Blocks sharing a line, or with unequal line counts between them, are one.
+            // Blocks sharing a line, or with unequal line counts between them, are one; blocks that
+            // only touch keep their own bands.
             const bool overlap = block.oldFirst < last.oldEnd || block.newFirst < last.newEnd ||
-                                 block.oldFirst - last.oldEnd != block.newFirst - last.newEnd ||
-                                 (block.oldFirst == last.oldEnd && block.newFirst == last.newEnd);
+                                 block.oldFirst - last.oldEnd != block.newFirst - last.newEnd;
             if (overlap) {
                 last.oldFirst = std::min(last.oldFirst, block.oldFirst);
                 last.newFirst = std::min(last.newFirst, block.newFirst);

@@ -72,6 +72,11 @@ const SideCase kCases[] = {
      "one\ntwo\n{+three+}"},
     {"the first paragraph deleted", {u"gone away", u"stays", u"stays too"}, {u"stays", u"stays too"},
      "~ 0-1 0-0, = 1-3 0-2", "[-gone away-]\nstays\nstays too", "stays\nstays too"},
+    {"neighbouring paragraphs edited apart", {u"head", u"alpha one", u"beta two", u"tail"},
+     {u"head", u"alpha 1", u"beta 2", u"tail"}, "= 0-1 0-1, ~ 1-2 1-2, ~ 2-3 2-3, = 3-4 3-4", "head\nalpha [-one-]\nbeta [-two-]\ntail",
+     "head\nalpha {+1+}\nbeta {+2+}\ntail"},
+    {"two edits in one paragraph", {u"x", u"one two three four five", u"y"}, {u"x", u"1 two three four 5", u"y"},
+     "= 0-1 0-1, ~ 1-2 1-2, = 2-3 2-3", "x\n[-one-] two three four [-five-]\ny", "x\n{+1+} two three four {+5+}\ny"},
     {"a paragraph moved to the end", {u"这一段将移到最后面。", u"乙", u"丙"}, {u"乙", u"丙", u"这一段将移到最后面。"},
      "m 0-1 0-0, = 1-3 0-2, m 3-3 2-3", "[-这一段将移到最后面。-]\n乙\n丙", "乙\n丙\n<这一段将移到最后面。>"},
 };
@@ -139,6 +144,33 @@ TEST(SideDocuments, ChangesSelectTheirOwnSidesPart)
     EXPECT_EQ(added.start.offset, added.end.offset);
     const MarkedChange& addedNew = pair.sides.newer.changes[1];
     EXPECT_EQ(platform::ToUtf8(BytesToUtf16(pair.newerSide.ItemAt(addedNew.end.itemNo)->Text)), "added line");
+}
+
+// Each end of a move starts (and its badge stands) on the moved paragraph itself, on both sides.
+TEST(SideDocuments, MoveEndsStartOnTheMovedParagraph)
+{
+    const struct {
+        std::vector<std::u16string> older;
+        std::vector<std::u16string> newer;
+    } cases[] = {
+        {{u"甲", u"这一段将移到后面去。", u"乙", u"丙"}, {u"甲", u"乙", u"这一段将移到后面去。", u"丙"}},
+        {{u"这一段将移到最后面。", u"乙", u"丙"}, {u"乙", u"丙", u"这一段将移到最后面。"}},
+        {{u"甲", u"乙", u"这一段将移到前面去。"}, {u"这一段将移到前面去。", u"甲", u"乙"}},
+    };
+    for (const auto& c : cases) {
+        SidePair pair;
+        AddLines(pair.older, c.older);
+        AddLines(pair.newer, c.newer);
+        pair.Build();
+        SCOPED_TRACE(MarkedText(*pair.comparison));
+        for (bool older : {true, false}) {
+            const SideDocument& side = older ? pair.sides.older : pair.sides.newer;
+            const FixedClientData& doc = older ? pair.olderSide : pair.newerSide;
+            ASSERT_EQ(side.styles.moveStarts.size(), 1u);
+            const std::string moved = platform::ToUtf8(BytesToUtf16(doc.ItemAt(side.styles.moveStarts[0])->Text));
+            EXPECT_NE(moved.find("这一段将移到"), std::string::npos) << moved;
+        }
+    }
 }
 
 // A changed cell keeps one table on each side, the line holding it paired as a changed block, the
