@@ -4,10 +4,13 @@
 #include "platform/canvas.h"
 #include "vellum/style/rv_style.h"
 
+#include <QApplication>
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -123,6 +126,12 @@ void BandGutter::paintEvent(QPaintEvent*)
     }
 }
 
+void BandGutter::wheelEvent(QWheelEvent* event)
+{
+    if (VellumWidget* newer = m_sides.NewerWidget())
+        QApplication::sendEvent(newer, event);
+}
+
 bool OlderSideView::SelectionExists()
 {
     return m_edit.RVData().SelectionExists(false, true);
@@ -186,19 +195,36 @@ void SideBySideView::Attach(TCustomRVData& document, TRVStyle& style, compare::S
     m_newerLineItems = std::move(newerLineItems);
     m_spans.clear();
     m_spansKey.clear();
-    m_comparison->Attach(document, style, std::move(older.styles), std::move(older.changes));
+    m_pending = std::make_unique<PendingSide>(PendingSide{&document, &style, std::move(older.styles), std::move(older.changes)});
+    m_pendingChange = -1;
     m_shown = true;
     m_widget->show();
     m_gutter->show();
     Place();
+    // The left side is laid out once the right one has been painted, so that the window answers
+    // between the two layouts.
+    QTimer::singleShot(0, m_gutter.data(), [this] { AttachOlder(); });
+}
+
+void SideBySideView::AttachOlder()
+{
+    if (!m_pending || !m_shown)
+        return;
+    const std::unique_ptr<PendingSide> side = std::move(m_pending);
+    m_comparison->Attach(*side->document, *side->style, std::move(side->styles), std::move(side->changes));
     HookScrolling();
-    Level(false);
+    if (m_pendingChange >= 0)
+        SelectChange(m_pendingChange);
+    else
+        Level(false);
+    m_gutter->update();
 }
 
 void SideBySideView::Detach()
 {
     if (!m_shown)
         return;
+    m_pending.reset();
     UnhookScrolling();
     m_edit->ClearDocument();
     m_comparison->Detach();
@@ -215,6 +241,7 @@ void SideBySideView::Detach()
 
 void SideBySideView::HookScrolling()
 {
+    m_hooked = true;
     m_edit->OnVScrolled = [this] { Scrolled(true); };
     m_newer.OnVScrolled = [this] { Scrolled(false); };
     // A side laid out again (or further) moves its paragraphs: the right side leads.
@@ -241,8 +268,9 @@ void SideBySideView::UnhookScrolling()
         edit->OnVScrolled = nullptr;
         edit->OnResize = nullptr;
     }
-    if (!m_shown)
+    if (!m_hooked)
         return;
+    m_hooked = false;
     m_edit->OnPaint = std::move(m_marksPaint[0]);
     m_newer.OnPaint = std::move(m_marksPaint[1]);
 }
@@ -296,7 +324,7 @@ std::vector<int64_t> SideBySideView::LayoutKey() const
 
 const std::vector<BandSpan>& SideBySideView::Spans()
 {
-    if (!m_shown) {
+    if (!Ready()) {
         m_spans.clear();
         return m_spans;
     }
@@ -324,6 +352,10 @@ void SideBySideView::SelectChange(int index)
 {
     if (!m_shown)
         return;
+    if (m_pending) {
+        m_pendingChange = index;
+        return;
+    }
     m_leveling = true;
     m_comparison->SelectChange(index);
     m_leveling = false;

@@ -33,6 +33,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The wheel over the bands scrolls the right side, which the left one follows.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     SideBySideView& m_sides;
@@ -75,6 +77,8 @@ public:
     // Hides the left side and the bands and gives the right view its whole place back.
     void Detach();
     bool Shown() const { return m_shown; }
+    // The left side is laid out and levelled with the right one.
+    bool Ready() const { return m_shown && !m_pending; }
 
     // Selects change INDEX on the left and scrolls it to the middle, as the right view does.
     void SelectChange(int index);
@@ -92,6 +96,7 @@ public:
     vellum::VellumWidget& OlderWidget() const { return *m_widget; }
     const vellum::ComparisonView& OlderComparison() const { return *m_comparison; }
     BandGutter& Gutter() const { return *m_gutter; }
+    vellum::VellumWidget* NewerWidget() const { return m_newerWidget.data(); }
     const std::vector<vellum::compare::AlignedBlock>& Blocks() const { return m_blocks; }
     // The blocks' places down both laid-out sides, computed again when a side's layout changed.
     const std::vector<vellum::compare::BandSpan>& Spans();
@@ -101,6 +106,7 @@ public:
 private:
     void HookScrolling();
     void UnhookScrolling();
+    void AttachOlder();
     void Scrolled(bool older);
     // Levels the left side with the right one from the event loop, once.
     void LevelLater();
@@ -126,6 +132,16 @@ private:
     bool m_shown = false;
     bool m_leveling = false;
     bool m_levelPosted = false;
+    bool m_hooked = false;
+    // The older side waiting to be laid out, and the change to select on it then.
+    struct PendingSide {
+        vellum::TCustomRVData* document;
+        vellum::TRVStyle* style;
+        vellum::compare::ComparisonStyles styles;
+        std::vector<vellum::compare::MarkedChange> changes;
+    };
+    std::unique_ptr<PendingSide> m_pending;
+    int m_pendingChange = -1;
     // Each side's own painting of its marks, which the gaps are drawn after (older first).
     std::function<void(vellum::TCustomVellum&, platform::Canvas&, bool)> m_marksPaint[2];
 };

@@ -263,6 +263,7 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
     ViewWindow shown(sideBySide ? 1600 : 800, sideBySide);
     wenlocke::VellumSnapshotView& view = shown.view;
     double firstPaint = 0;
+    double newerPaint = 0; // the right side alone, side by side
     double longestGap = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -281,6 +282,11 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
         while (!done)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         shown.window.repaint();
+        newerPaint = static_cast<double>(clock.elapsed());
+        // Side by side, the left side is laid out and painted after the right one.
+        while (sideBySide && !view.Sides().Ready())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        shown.window.repaint();
         firstPaint = static_cast<double>(clock.elapsed());
         gap = std::max(gap, clock.elapsed() - lastTick);
         longestGap = static_cast<double>(gap);
@@ -288,6 +294,8 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
         view.ClearDocument();
     }
     state.counters["firstPaintMs"] = firstPaint;
+    if (sideBySide)
+        state.counters["rightPaintMs"] = newerPaint;
     state.counters["longestGapMs"] = longestGap;
     std::filesystem::remove(olderPath);
     std::filesystem::remove(newerPath);
@@ -344,10 +352,10 @@ void WheelNotches(benchmark::State& state, bool sideBySide)
     wenlocke::VellumSnapshotView& view = shown.view;
     bool done = false;
     view.ShowComparison(olderPath, newerPath, [&](const wenlocke::ComparisonSummary&) { done = true; });
-    while (!done)
+    while (!done || (sideBySide && !view.Sides().Ready()))
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     shown.window.repaint();
-    QWidget* target = view.View().Viewport();
+    QWidget* target = &view.View();
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
     std::vector<double> notches;
     for (auto _ : state) {

@@ -112,6 +112,10 @@ protected:
         WaitForComparison();
         QTest::keyClick(m_window->snapshotView->Widget(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
         WaitForComparison();
+        // The left side is laid out after the right one is shown.
+        for (int i = 0; i < 100 && m_window->snapshotView->SideBySideShown() && !View().Sides().Ready(); ++i)
+            QTest::qWait(5);
+        ASSERT_TRUE(View().Sides().Ready());
     }
 
     platform::testing::TempFolder m_folder;
