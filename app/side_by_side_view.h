@@ -69,9 +69,9 @@ public:
     SideBySideView(const SideBySideView&) = delete;
     SideBySideView& operator=(const SideBySideView&) = delete;
 
-    // Shows DOCUMENT, the older side built with STYLE (which must outlive the attachment), on the
-    // left beside the newer side already attached to the right view, and splits the right view's
-    // place between the two.
+    // Splits the right view's place between the two sides and shows DOCUMENT, the older side built
+    // with STYLE (which must outlive the attachment), on the left, laid out from the event loop once
+    // the newer side, attached to the right view after this call, has been shown.
     void Attach(vellum::TCustomRVData& document, vellum::TRVStyle& style, vellum::compare::SideDocument older,
                 std::vector<int32_t> newerLineItems, std::vector<vellum::compare::AlignedBlock> blocks);
     // Hides the left side and the bands and gives the right view its whole place back.

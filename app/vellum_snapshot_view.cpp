@@ -256,12 +256,13 @@ void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
     m_job.reset();
     if (job.shown) {
         m_compareDoc = std::move(job.shown);
-        m_comparison->Attach(m_compareDoc->Data, m_compareDoc->Style, std::move(job.styles), std::move(job.changes));
+        // Side by side, the right view takes its half before it lays the newer side out.
         if (job.olderSide) {
             m_olderSideDoc = std::move(job.olderSide);
             m_sides->Attach(m_olderSideDoc->Data, m_olderSideDoc->Style, std::move(job.sides.older),
                             std::move(job.sides.newer.lineItems), std::move(job.sides.blocks));
         }
+        m_comparison->Attach(m_compareDoc->Data, m_compareDoc->Style, std::move(job.styles), std::move(job.changes));
         summary.shown = true;
     }
     if (done)

@@ -11,6 +11,7 @@
 #include "bench/workloads.h"
 #include "platform/codepage.h"
 #include "vellum/compare/comparison_document.h"
+#include "vellum/compare/side_documents.h"
 #include "vellum/compare/snapshot_compare.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
@@ -178,6 +179,21 @@ void BM_ScatteredDocument_Ours(benchmark::State& state)
         shown.Style.SetTextStyles(pair.newer->Style.TextStyles());
         BuildComparisonDocument(*comparison, shown.Style, shown.Data);
         benchmark::DoNotOptimize(shown.Data.CountItems());
+    }
+}
+
+// Building the two side documents of the scattered pair instead, for the comparison side by side.
+void BM_ScatteredSides_Ours(benchmark::State& state)
+{
+    const Pair& pair = Scattered();
+    const auto comparison = CompareDocuments(pair.older->Data, pair.newer->Data);
+    for (auto _ : state) {
+        wenlocke::SnapshotDocument older;
+        wenlocke::SnapshotDocument newer;
+        older.Style.SetTextStyles(pair.older->Style.TextStyles());
+        newer.Style.SetTextStyles(pair.newer->Style.TextStyles());
+        const SideBySide sides = BuildSideDocuments(*comparison, older.Style, older.Data, newer.Style, newer.Data);
+        benchmark::DoNotOptimize(sides.blocks.size());
     }
 }
 
@@ -372,6 +388,8 @@ void WheelNotches(benchmark::State& state, bool sideBySide)
     state.counters["p99Ms"] = at_(0.99);
     state.counters["longestMs"] = notches.back();
     state.counters["scrolledTo"] = view.ScrollTop();
+    if (sideBySide)
+        state.counters["leftScrolledTo"] = view.Sides().OlderEdit().RVData().GetVScrollPos();
     view.ClearDocument();
     std::filesystem::remove(olderPath);
     std::filesystem::remove(newerPath);
@@ -397,6 +415,7 @@ BENCHMARK(BM_ScatteredWhole_Dtl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredDiff_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredDiff_Dtl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredDocument_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScatteredSides_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredWithDocument_Ours)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
 BENCHMARK(BM_ScatteredWithDocument_Dtl)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
 BENCHMARK(BM_Table50Cells_Ours)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
