@@ -302,7 +302,9 @@ void SideBySideView::Level(bool fromOlder)
     const int32_t probe = from.GetVScrollPos() + from.GetClientHeight() / 2;
     const int32_t mapped = compare::MapAcross(Spans(), probe, fromOlder);
     const int32_t most = std::max(0, to.DocumentHeight() - to.GetClientHeight());
-    const int32_t top = std::clamp(mapped - to.GetClientHeight() / 2, 0, most);
+    // The other side scrolls by whole units: to the nearest, not the one above.
+    const int32_t unit = std::max((fromOlder ? m_newer.VerticalUnit() : m_edit->VerticalUnit()), 1);
+    const int32_t top = (std::clamp(mapped - to.GetClientHeight() / 2, 0, most) + unit / 2) / unit * unit;
     m_leveling = true;
     if (top != to.GetVScrollPos())
         to.ScrollToY(top);

@@ -263,7 +263,7 @@ TEST_F(SideBySideWindowTest, ScrollingOneSideLevelsTheOther)
             from.RVData().ScrollToY(top);
             QApplication::processEvents();
             ASSERT_EQ(from.RVData().GetVScrollPos(), top);
-            EXPECT_NEAR(Middle(to), expected, unit);
+            EXPECT_NEAR(Middle(to), expected, unit / 2 + 1);
             ++checked;
         }
     }
