@@ -294,6 +294,16 @@ TEST_F(SideBySideWindowTest, LeftSideTakesTheFocusAndCopies)
     std::string expected = older;
     std::erase(expected, '\r');
     EXPECT_EQ(copied, expected);
+    // The context menu opened on the left side copies from it too.
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    window.ShowViewMenu(left->mapToGlobal(left->rect().center()));
+    EXPECT_EQ(QApplication::focusWidget(), left);
+    EXPECT_TRUE(window.copyEntry->isEnabled());
+    window.copyEntry->trigger();
+    window.viewMenu->hide();
+    copied = QApplication::clipboard()->text().toStdString();
+    std::erase(copied, '\r');
+    EXPECT_EQ(copied, expected);
     EXPECT_TRUE(m_sink.errors.empty());
 }
 
