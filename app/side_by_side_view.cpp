@@ -2,6 +2,7 @@
 
 #include "app/main_window_texts.h"
 #include "platform/canvas.h"
+#include "vellum/compare/comparison_sides.h"
 #include "vellum/style/rv_style.h"
 
 #include <QApplication>
@@ -197,6 +198,7 @@ void SideBySideView::Attach(TCustomRVData& document, TRVStyle& style, compare::S
     m_spansKey.clear();
     m_pending = std::make_unique<PendingSide>(PendingSide{&document, &style, std::move(older.styles), std::move(older.changes)});
     m_pendingChange = -1;
+    m_pendingOffset.reset();
     m_shown = true;
     m_widget->show();
     m_gutter->show();
@@ -213,7 +215,9 @@ void SideBySideView::AttachOlder()
     const std::unique_ptr<PendingSide> side = std::move(m_pending);
     m_comparison->Attach(*side->document, *side->style, std::move(side->styles), std::move(side->changes));
     HookScrolling();
-    if (m_pendingChange >= 0)
+    if (m_pendingOffset)
+        ShowOlderOffset(*m_pendingOffset);
+    else if (m_pendingChange >= 0)
         SelectChange(m_pendingChange);
     else
         Level(false);
@@ -363,6 +367,39 @@ void SideBySideView::SelectChange(int index)
     m_leveling = false;
     if (m_gutter)
         m_gutter->update();
+}
+
+uint32_t SideBySideView::OlderTopOffset() const
+{
+    const TVellumRVData& data = m_edit->RVData();
+    if (data.DrawItems().Count() == 0)
+        return 0;
+    // The first text with text at or below the top, as the right side's anchor is found.
+    const int32_t first = data.DrawItemAtY(data.GetVScrollPos(), DrawItemSearch::AtOrBelow);
+    int32_t itemNo = data.DrawItems()[first].ItemNo;
+    while (itemNo + 1 < data.CountItems() && (data.ItemAt(itemNo)->StyleNo < 0 || data.ItemAt(itemNo)->Text.empty()))
+        ++itemNo;
+    return compare::ComparisonSides(data, {}).OffsetOfItem(compare::Side::Older, itemNo);
+}
+
+void SideBySideView::ShowOlderOffset(uint32_t offset)
+{
+    if (!m_shown)
+        return;
+    if (m_pending) {
+        m_pendingOffset = offset;
+        return;
+    }
+    m_pendingOffset.reset();
+    TVellumRVData& data = m_edit->RVData();
+    const int32_t itemNo = compare::ComparisonSides(data, {}).ItemAtOffset(compare::Side::Older, offset);
+    if (itemNo < 0)
+        return;
+    const DrawPosition at = data.ItemToDrawPosition({itemNo, data.ItemAt(itemNo)->StyleNo >= 0 ? 1 : 0});
+    if (at.Valid())
+        data.ScrollToY(data.DrawItems()[at.drawItemNo].Top);
+    Level(true);
+    m_edit->RefreshEditors();
 }
 
 void SideBySideView::Place()

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace wenlocke {
@@ -82,6 +83,12 @@ public:
 
     // Selects change INDEX on the left and scrolls it to the middle, as the right view does.
     void SelectChange(int index);
+    // Where the older snapshot stands at the top of the left side: its characters before the first
+    // text shown there.
+    uint32_t OlderTopOffset() const;
+    // Scrolls the left side so that the item holding character OFFSET of the older snapshot stands
+    // at its top, the right side following; once the left side is laid out.
+    void ShowOlderOffset(uint32_t offset);
     // Splits the right view's place (its geometry, set by the window) between the two sides.
     void Place();
     // Scrolls the side opposite FROMOLDER's so that the paired paragraphs stand level.
@@ -142,6 +149,7 @@ private:
     };
     std::unique_ptr<PendingSide> m_pending;
     int m_pendingChange = -1;
+    std::optional<uint32_t> m_pendingOffset;
     // Each side's own painting of its marks, which the gaps are drawn after (older first).
     std::function<void(vellum::TCustomVellum&, platform::Canvas&, bool)> m_marksPaint[2];
 };

@@ -333,7 +333,12 @@ SnapshotView::Anchor VellumSnapshotView::TopAnchor() const
             break;
         }
     }
-    if (anchor.itemNo >= 0 && m_comparison->Attached()) {
+    if (anchor.itemNo >= 0 && m_sides->Ready()) {
+        // Side by side, each side is its snapshot whole: the left one says where the older stands.
+        anchor.inComparison = true;
+        anchor.olderOffset = m_sides->OlderTopOffset();
+        anchor.newerOffset = compare::ComparisonSides(data, {}).OffsetOfItem(compare::Side::Newer, anchor.itemNo);
+    } else if (anchor.itemNo >= 0 && m_comparison->Attached()) {
         const compare::ComparisonSides sides(data, m_comparison->Marks());
         anchor.inComparison = true;
         anchor.olderOffset = sides.OffsetOfItem(compare::Side::Older, anchor.itemNo);
@@ -347,6 +352,8 @@ SnapshotView::Anchor VellumSnapshotView::TopAnchor() const
 int32_t VellumSnapshotView::AnchorItem(const Anchor& anchor) const
 {
     const TVellumRVData& data = m_edit->RVData();
+    if (anchor.showSide && m_sides->Shown())
+        return compare::ComparisonSides(data, {}).ItemAtOffset(compare::Side::Newer, anchor.offset);
     if (anchor.showSide && m_comparison->Attached())
         return compare::ComparisonSides(data, m_comparison->Marks()).ItemAtOffset(*anchor.showSide, anchor.offset);
     int32_t best = -1;
@@ -367,6 +374,11 @@ bool VellumSnapshotView::ShowAnchor(const Anchor& anchor)
     TVellumRVData& data = m_edit->RVData();
     if (anchor.itemNo < 0)
         return false;
+    // Side by side, the older snapshot is the left side, which the right one follows.
+    if (m_sides->Shown() && anchor.showSide == compare::Side::Older) {
+        m_sides->ShowOlderOffset(anchor.offset);
+        return true;
+    }
     const int32_t itemNo = AnchorItem(anchor);
     if (itemNo < 0)
         return false;

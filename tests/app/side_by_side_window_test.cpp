@@ -271,6 +271,46 @@ TEST_F(SideBySideWindowTest, ScrollingOneSideLevelsTheOther)
     EXPECT_TRUE(m_sink.errors.empty());
 }
 
+// Review side by side keeps the place of the snapshot two comparisons share: stepping down, the
+// newer side's top paragraph comes to the top of the left side; stepping up, the older side's to
+// the top of the right side.
+TEST_F(SideBySideWindowTest, ReviewKeepsTheSharedSnapshotsPlace)
+{
+    MainWindow& window = *m_window;
+    window.resize(800, 330);
+    QApplication::processEvents();
+    CompareSideBySide();
+    ASSERT_TRUE(window.snapshotView->SideBySideShown());
+    vellum::TVellumRVData& newer = Newer().RVData();
+    const vellum::DrawPosition at = newer.ItemToDrawPosition({newer.CountItems() / 2, 1});
+    ASSERT_TRUE(at.Valid());
+    newer.ScrollToY(newer.DrawItems()[at.drawItemNo].Top);
+    QApplication::processEvents();
+    ASSERT_GT(newer.GetVScrollPos(), 0) << "the view must be shorter than the document";
+    const struct {
+        Qt::Key key;
+        bool olderShared; // the shared snapshot is the older side now
+    } steps[] = {{Qt::Key_Down, true}, {Qt::Key_Up, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.olderShared);
+        const SnapshotView::Anchor before = window.snapshotView->TopAnchor();
+        ASSERT_TRUE(before.inComparison);
+        window.snapshotList->setFocus();
+        QTest::keyClick(window.snapshotList, step.key);
+        WaitForComparison();
+        for (int i = 0; i < 100 && !View().Sides().Ready(); ++i)
+            QTest::qWait(5);
+        ASSERT_TRUE(View().Sides().Ready());
+        QApplication::processEvents();
+        if (step.olderShared) {
+            EXPECT_EQ(View().Sides().OlderTopOffset(), before.newerOffset);
+            EXPECT_GT(Older().RVData().GetVScrollPos(), 0);
+        } else {
+            EXPECT_EQ(window.snapshotView->TopAnchor().newerOffset, before.olderOffset);
+        }
+    }
+}
+
 // The focus moves through the left side before the right one; select all and copy work on the
 // left side as in the view.
 TEST_F(SideBySideWindowTest, LeftSideTakesTheFocusAndCopies)
