@@ -198,19 +198,27 @@ TEST_F(SideBySideWindowTest, NextChangeSelectsOnBothSidesAndEscapeLeaves)
         EXPECT_EQ(SelectedText(Older()), s.older);
         EXPECT_EQ(SelectedText(Newer()), s.newer);
     }
-    // Every change lies inside both views once selected.
+    // Every change lies inside both views once selected; a changed cell is selected inside its
+    // table on both sides.
+    int inCells = 0;
     for (int i = 0; i < window.ChangeCount(); ++i) {
         SCOPED_TRACE(i);
         window.SelectChange(i);
+        const bool inCell = View().Comparison().Change(i).cellCol >= 0;
         for (vellum::TVellumEdit* edit : {&Older(), &Newer()}) {
             vellum::TVellumRVData& data = edit->RVData();
-            const vellum::DrawPosition at = data.ItemToDrawPosition(data.GetSelectionInItems(true).start);
+            const int32_t table = data.PartialSelectionItemNo();
+            EXPECT_EQ(table >= 0, inCell);
+            inCells += table >= 0 ? 1 : 0;
+            const vellum::ItemPosition start = table >= 0 ? vellum::ItemPosition{table, 0} : data.GetSelectionInItems(true).start;
+            const vellum::DrawPosition at = data.ItemToDrawPosition(start);
             ASSERT_TRUE(at.Valid());
             const auto& line = data.DrawItems()[at.drawItemNo];
             EXPECT_GE(line.Top + line.Height, data.GetVScrollPos());
             EXPECT_LE(line.Top, data.GetVScrollPos() + data.GetClientHeight());
         }
     }
+    EXPECT_EQ(inCells, 2); // the price changed in one cell
     QTest::keyClick(window.snapshotView->OlderSideWidget(), Qt::Key_Escape);
     EXPECT_FALSE(window.Comparing());
     EXPECT_FALSE(View().Sides().OlderWidget().isVisible());

@@ -56,6 +56,7 @@ struct Entry {
     ChangeKind kind = ChangeKind::Text;
     uint32_t moveId = 0;
     const std::u16string* words = nullptr;
+    int32_t hunk = -1; // its index among the comparison's hunks, -1 for a formatting change
 };
 
 std::vector<Entry> ListEntries(const Comparison& c, bool showFormat)
@@ -71,7 +72,7 @@ std::vector<Entry> ListEntries(const Comparison& c, bool showFormat)
         while (showFormat && f < c.formatChanges.size() && c.formatChanges[f].newBegin < c.hunks[h].newBegin)
             addFormat(c.formatChanges[f++]);
         const uint32_t moveId = c.MoveIdOf(h);
-        entries.push_back({c.hunks[h], moveId ? ChangeKind::Moved : ChangeKind::Text, moveId, nullptr});
+        entries.push_back({c.hunks[h], moveId ? ChangeKind::Moved : ChangeKind::Text, moveId, nullptr, static_cast<int32_t>(h)});
     }
     while (showFormat && f < c.formatChanges.size())
         addFormat(c.formatChanges[f++]);
@@ -240,7 +241,9 @@ private:
         const auto& older = dynamic_cast<const TRVTableItemInfo&>(*m_c.older.Data().ItemAt(match.oldItem));
         const auto& newer = dynamic_cast<const TRVTableItemInfo&>(*m_c.newer.Data().ItemAt(match.newItem));
         auto& placed = dynamic_cast<TRVTableItemInfo&>(*m_target.ItemAt(index));
-        for (const RowPair& pair : match.rows) {
+        const auto cols = static_cast<size_t>(placed.ColCount());
+        for (size_t shown = 0; shown < match.rows.size(); ++shown) {
+            const RowPair& pair = match.rows[shown];
             const int32_t row = m_older ? pair.oldRow : pair.newRow;
             if (row < 0 || row >= placed.RowCount())
                 continue;
@@ -248,19 +251,20 @@ private:
                 TRVTableCellData* cell = placed.Cells(row, col);
                 if (!cell)
                     continue;
-                if (pair.oldRow >= 0 && pair.newRow >= 0)
-                    FillCell(*cell, *older.Cells(pair.oldRow, col), *newer.Cells(pair.newRow, col));
-                else
+                if (pair.oldRow >= 0 && pair.newRow >= 0) {
+                    // The comparison made the cells' comparisons already.
+                    const size_t k = shown * cols + static_cast<size_t>(col);
+                    std::shared_ptr<const Comparison> nested =
+                        k < match.cellComparisons.size() ? match.cellComparisons[k] : nullptr;
+                    if (!nested)
+                        nested = CompareDocuments(*older.Cells(pair.oldRow, col), *newer.Cells(pair.newRow, col));
+                    SideBuilder(*nested, m_older, m_marks, *cell, false, nullptr).Run();
+                    cell->AddEmptyItemIfNone();
+                } else {
                     MarkWhole(*cell);
+                }
             }
         }
-    }
-
-    void FillCell(TRVTableCellData& cell, const TCustomRVData& older, const TCustomRVData& newer)
-    {
-        const auto nested = CompareDocuments(older, newer);
-        SideBuilder(*nested, m_older, m_marks, cell, false, nullptr).Run();
-        cell.AddEmptyItemIfNone();
     }
 
     void MarkWhole(TCustomRVData& cell)
@@ -327,7 +331,7 @@ public:
             change.start = PositionAt(end > begin + 1 && IsLineFeed(begin) ? begin + 1 : begin);
             change.end = end > begin ? PositionAfter(end) : change.start;
             if (change.start.itemNo == change.end.itemNo && !IsText(change.start.itemNo))
-                change = TableChange(change);
+                change = TableChange(change, entry.hunk);
             change.deletedChars = entry.range.oldEnd - entry.range.oldBegin;
             change.insertedChars = entry.range.newEnd - entry.range.newBegin;
             change.newerOffset = entry.range.newBegin;
@@ -365,11 +369,28 @@ private:
         return itemNo >= 0 && itemNo < m_target.CountItems() && m_target.ItemAt(itemNo)->StyleNo >= 0;
     }
 
-    // A change inside a table selects the whole table, as the inline view does.
-    static MarkedChange TableChange(MarkedChange change)
+    // A change inside a table stands at the table and names this side's cell, or its rows added or
+    // removed whole; a side without any row of it selects the whole table.
+    MarkedChange TableChange(MarkedChange change, int32_t hunk) const
     {
         change.start.offset = 0;
         change.end = {change.start.itemNo, 1};
+        for (const TableMatch& match : m_c.tables) {
+            const auto k = static_cast<size_t>(hunk) - match.firstHunk;
+            if (hunk < 0 || static_cast<size_t>(hunk) < match.firstHunk || k >= match.cells.size())
+                continue;
+            const HunkCell& cell = match.cells[k];
+            for (int32_t shown = cell.shownRow; shown <= cell.lastShownRow && shown < static_cast<int32_t>(match.rows.size()); ++shown) {
+                const RowPair& pair = match.rows[static_cast<size_t>(shown)];
+                const int32_t row = m_older ? pair.oldRow : pair.newRow;
+                if (row < 0)
+                    continue;
+                change.cellRow = change.cellRow < 0 ? row : std::min(change.cellRow, row);
+                change.cellLastRow = std::max(change.cellLastRow, row);
+            }
+            change.cellCol = change.cellRow >= 0 ? cell.col : -1;
+            break;
+        }
         return change;
     }
 

@@ -200,8 +200,41 @@ TEST(SideDocuments, TableCellChanged)
     EXPECT_EQ(SideText(*newTable.Cells(0, 1), newerStyle), "{+6+} 元");
     EXPECT_EQ(SideText(*newTable.Cells(1, 1), newerStyle), "3 元");
     ASSERT_EQ(sides.newer.changes.size(), 1u);
-    EXPECT_EQ(sides.newer.changes[0].start.itemNo, 1);
-    EXPECT_EQ(sides.older.changes[0].start.itemNo, 1);
+    // Each side's change stands at its table and names the changed cell there.
+    for (const SideDocument* side : {&sides.older, &sides.newer}) {
+        const MarkedChange& change = side->changes[0];
+        EXPECT_EQ(change.start.itemNo, 1);
+        EXPECT_EQ(change.cellRow, 0);
+        EXPECT_EQ(change.cellLastRow, 0);
+        EXPECT_EQ(change.cellCol, 1);
+    }
+}
+
+// A row added names its rows on the newer side only; the older side has none of it.
+TEST(SideDocuments, TableRowAddedNamesItsRowsOnOneSide)
+{
+    vellum::testing::TableLayoutDoc older;
+    vellum::testing::TableLayoutDoc newer;
+    older.Text(u"价目");
+    older.AddTable(2, 2, {u"苹果", u"5 元", u"梨", u"3 元"});
+    newer.Text(u"价目");
+    newer.AddTable(3, 2, {u"苹果", u"5 元", u"橙", u"4 元", u"梨", u"3 元"});
+    TRVStyle olderStyle;
+    TRVStyle newerStyle;
+    olderStyle.SetTextStyles(older.Style().TextStyles());
+    newerStyle.SetTextStyles(newer.Style().TextStyles());
+    FixedClientData olderSide;
+    FixedClientData newerSide;
+    const auto comparison = CompareDocuments(older.data, newer.data);
+    const SideBySide sides = BuildSideDocuments(*comparison, olderStyle, olderSide, newerStyle, newerSide);
+    ASSERT_EQ(sides.newer.changes.size(), 1u);
+    EXPECT_EQ(sides.newer.changes[0].cellRow, 1);
+    EXPECT_EQ(sides.newer.changes[0].cellLastRow, 1);
+    EXPECT_EQ(sides.newer.changes[0].cellCol, -1);
+    EXPECT_EQ(sides.older.changes[0].cellRow, -1);
+    const auto& table = dynamic_cast<const TRVTableItemInfo&>(*newerSide.ItemAt(1));
+    EXPECT_EQ(SideText(*table.Cells(1, 0), newerStyle), "{+橙+}");
+    EXPECT_EQ(SideText(*table.Cells(2, 0), newerStyle), "梨");
 }
 
 struct MapCase {
