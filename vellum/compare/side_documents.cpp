@@ -103,6 +103,7 @@ public:
         const TCustomRVData& data = m_source.Data();
         const auto& items = m_source.Items();
         m_sourceFirst.assign(static_cast<size_t>(data.CountItems()), 0);
+        m_target.Items.ReserveMore(data.CountItems());
         for (int32_t itemNo = 0; itemNo < data.CountItems(); ++itemNo) {
             m_sourceFirst[static_cast<size_t>(itemNo)] = m_target.CountItems();
             const TCustomRVItemInfo& source = *data.ItemAt(itemNo);
@@ -192,15 +193,27 @@ private:
     {
         const std::string_view bytes = source.Text;
         const size_t unit = source.UnicodeText() ? 2 : 1;
+        // The ends of the item need no walk through its characters, which for 8-bit text costs a
+        // conversion each.
+        const auto byteAt = [&](uint32_t pos) -> size_t {
+            if (pos <= item.start)
+                return 0;
+            if (pos >= item.end)
+                return bytes.size();
+            return std::min(bytes.size(), static_cast<size_t>(m_source.TextOffset(itemNo, pos - item.start) - 1) * unit);
+        };
         uint32_t pos = item.start;
         do {
             const uint32_t cut = NextCut(pos, item.end);
-            auto copy = source.MakeCopy(&m_target);
+            // The text is given to the copy once, by Emit.
+            auto copy = source.NewSameClass(&m_target);
+            copy->AssignFrom(source);
+            copy->Tag = source.Tag;
             RunMark mark{};
             if (pos < item.end && MarkAt(pos, mark))
                 copy->StyleNo = m_marks.Of(source.StyleNo, mark);
-            const size_t begin = std::min(bytes.size(), static_cast<size_t>(m_source.TextOffset(itemNo, pos - item.start) - 1) * unit);
-            const size_t end = std::min(bytes.size(), static_cast<size_t>(m_source.TextOffset(itemNo, cut - item.start) - 1) * unit);
+            const size_t begin = byteAt(pos);
+            const size_t end = std::max(begin, byteAt(cut));
             m_pieces.push_back({pos, cut, m_target.CountItems(), itemNo, true});
             Emit(std::move(copy), bytes.substr(begin, end - begin), pos > item.start);
             pos = cut;
