@@ -8,7 +8,11 @@
 #include <QApplication>
 #include <QString>
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
+
+#include <stdlib.h>
 
 namespace wenlocke::testing {
 
@@ -19,6 +23,14 @@ inline void EnsureApplication()
     static char* argv[] = {name, nullptr};
     if (QApplication::instance())
         return;
+    // The window remembers its place, zoom and folders in the user's configuration; a test
+    // program keeps its own, so that neither the user's file nor another test program running at
+    // the same time changes what a test sees.
+    static char configHome[] = "/tmp/wenlocke-test-config-XXXXXX";
+    if (mkdtemp(configHome)) {
+        qputenv("XDG_CONFIG_HOME", configHome);
+        std::atexit([] { std::filesystem::remove_all(configHome); });
+    }
     new QApplication(argc, argv);
     PrepareApplication();
 }
