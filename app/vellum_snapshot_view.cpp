@@ -32,6 +32,8 @@ void ConfigureView(TVellumEdit& edit, TRVStyle& style)
     edit.RTFReadProperties().TextStyleMode = rvrsAddIfNeeded;
     edit.RTFReadProperties().ParaStyleMode = rvrsAddIfNeeded;
     edit.SetRVFOptions(kSnapshotRvfOptions);
+    // A big snapshot shows its first screen at once and is laid out further between events.
+    edit.LayoutInSlices = true;
 }
 
 } // namespace
@@ -53,6 +55,7 @@ VellumSnapshotView::~VellumSnapshotView()
     JoinRetired(true);
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
+    m_edit->OnLayoutDone = nullptr;
     // Destroying the widget moves the focus, and a listener asking Widget() about that event
     // while the widget is only a QWidget any more must get null, not a downcast.
     VellumWidget* widget = m_widget.data();
@@ -117,6 +120,14 @@ void VellumSnapshotView::SetListeners(std::function<void()> selectionChanged,
 void VellumSnapshotView::SetPopupListener(std::function<void(const QPoint& at)> popup)
 {
     m_widget->OnPopupMenu = std::move(popup);
+}
+
+void VellumSnapshotView::SetLayoutListener(std::function<void()> done)
+{
+    if (done)
+        m_edit->OnLayoutDone = [done](TCustomVellum&) { done(); };
+    else
+        m_edit->OnLayoutDone = nullptr;
 }
 
 namespace {
@@ -301,6 +312,7 @@ bool VellumSnapshotView::ShowAnchor(const Anchor& anchor)
     }
     if (best < 0)
         return false;
+    data.LayOutItem(best, data.GetClientHeight());
     const DrawPosition at = data.ItemToDrawPosition({best, 1});
     if (!at.Valid())
         return false;
@@ -342,6 +354,8 @@ void VellumSnapshotView::EndComparison()
 
 TCustomRVFormattedData* VellumSnapshotView::FindDocument()
 {
+    // Matches are selected and scrolled to anywhere in the document.
+    m_edit->CompleteLayout();
     return &m_edit->RVData();
 }
 
@@ -376,8 +390,8 @@ int VellumSnapshotView::ScrollTop() const
 
 void VellumSnapshotView::ScrollToTop(int top)
 {
-    const int unit = std::max(m_edit->VerticalUnit(), 1);
-    m_edit->VertScrollTo(std::max(top, 0) / unit, true);
+    // Through the document, which makes the scroll again once a layout going on has ended.
+    m_edit->RVData().ScrollToY(std::max(top, 0));
 }
 
 } // namespace wenlocke
