@@ -231,7 +231,8 @@ void BM_UnrelatedMemory_Ours(benchmark::State& state)
 
 // The window's compare in a fresh view 800 x 1000: from the command to the first paint of the
 // comparison, with a 5 ms timer on the window's thread recording the longest gap between its
-// ticks (the time the window could not answer input).
+// ticks (the time the window could not answer input), up to that paint and on until the
+// comparison is laid out whole.
 std::string TempSnapshot(const std::string& name, const std::string& bytes)
 {
     const auto path = std::filesystem::temp_directory_path() /
@@ -240,7 +241,9 @@ std::string TempSnapshot(const std::string& name, const std::string& bytes)
     return path.string();
 }
 
-void WindowCompare(benchmark::State& state, const Workload& older, const Workload& newer)
+// With OPENFIRST the newer snapshot is open and painted before the compare, as when a user chose
+// its row and then pressed Ctrl+D: the fonts its first screen needs are ready.
+void WindowCompare(benchmark::State& state, const Workload& older, const Workload& newer, bool openFirst = false)
 {
     wenlocke::bench::EnsureQtApplication();
     const std::string olderPath = TempSnapshot("older", older.Rvf());
@@ -248,8 +251,18 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
     wenlocke::VellumSnapshotView view(nullptr);
     view.Widget()->resize(800, 1000);
     view.Widget()->show();
+    if (openFirst) {
+        view.LoadRvfFile(newerPath);
+        view.FormatDocument();
+        view.Widget()->repaint();
+        view.SelectAll(); // the whole layout, done before the timing starts
+        view.Widget()->repaint();
+        QApplication::processEvents();
+    }
     double firstPaint = 0;
     double longestGap = 0;
+    double laidOutAt = 0;
+    double longestGapThroughout = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -263,18 +276,36 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
         });
         tick.start();
         bool done = false;
-        view.ShowComparison(olderPath, newerPath, [&](const wenlocke::ComparisonSummary&) { done = true; });
+        bool laidOut = false;
+        view.SetLayoutListener([&] { laidOut = true; });
+        // As the window does once the comparison is shown: its first change selected.
+        view.ShowComparison(olderPath, newerPath, [&](const wenlocke::ComparisonSummary&) {
+            done = true;
+            view.SelectChange(0);
+        });
         while (!done)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         view.Widget()->repaint();
         firstPaint = static_cast<double>(clock.elapsed());
         gap = std::max(gap, clock.elapsed() - lastTick);
         longestGap = static_cast<double>(gap);
+        // The layout may go on after the first paint, between events: the window must keep
+        // answering until it ends. (A view laid out whole before its first paint never calls.)
+        QElapsedTimer wait;
+        wait.start();
+        while (!laidOut && wait.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        laidOutAt = static_cast<double>(clock.elapsed());
+        gap = std::max(gap, clock.elapsed() - lastTick);
+        longestGapThroughout = laidOut ? static_cast<double>(gap) : longestGap;
         tick.stop();
+        view.SetLayoutListener(nullptr);
         view.ClearDocument();
     }
     state.counters["firstPaintMs"] = firstPaint;
     state.counters["longestGapMs"] = longestGap;
+    state.counters["laidOutMs"] = laidOutAt;
+    state.counters["longestGapThroughoutMs"] = longestGapThroughout;
     std::filesystem::remove(olderPath);
     std::filesystem::remove(newerPath);
 }
@@ -311,12 +342,14 @@ void BM_WindowNextChange(benchmark::State& state)
 }
 
 void BM_WindowScattered(benchmark::State& s) { WindowCompare(s, wenlocke::bench::W1(), EditedW1()); }
+void BM_WindowScatteredAfterOpen(benchmark::State& s) { WindowCompare(s, wenlocke::bench::W1(), EditedW1(), true); }
 void BM_WindowUnrelated(benchmark::State& s)
 {
     WindowCompare(s, wenlocke::bench::W1(), wenlocke::bench::MakeWorkload("W1b", 100000, 0x5EED0002));
 }
 
 BENCHMARK(BM_WindowScattered)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowScatteredAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WindowNextChange)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_WindowUnrelated)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScatteredWhole_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);

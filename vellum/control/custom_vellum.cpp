@@ -352,6 +352,13 @@ void TCustomVellum::ClientResized()
         Window()->Invalidate();
 }
 
+void TCustomVellum::VertScrollTo(int units, bool redraw)
+{
+    if (!FScrollingLaidOut)
+        CompleteLayout();
+    TRVScroller::VertScrollTo(units, redraw);
+}
+
 void TCustomVellum::ShowMovedView(int oldV, int oldH)
 {
     if (!Window() || (VertPos() == oldV && HorzPos() == oldH))

@@ -178,8 +178,10 @@ public:
     void SetVerticalUnit(int pixels) override;
     // The documents read in the control's direction too.
     void SetBiDiMode(TRVBiDiMode value) override;
-    // Input that scrolls finishes a layout still going on, so that it moves as over a whole one.
+    // Input that scrolls finishes a layout still going on, so that it moves as over a whole one,
+    // and so does a scroll in units from outside: a unit means the one of the real height.
     void BeforeScrollInput() override { CompleteLayout(); }
+    void VertScrollTo(int units, bool redraw) override;
 
     // ---- Input the window forwards. The left button starts the auto-scroll timer (one tick
     // every 100 ms while it is held); the right button's release shows the context menu.
@@ -286,6 +288,7 @@ private:
     uint64_t FGeneration = 0;
     bool FFocused = false;
     bool FFormatting = false; // a layout pass of the control runs
+    bool FScrollingLaidOut = false; // the document scrolls to a place it has laid out
     int FScrollSpeedV = 0;    // units per tick
     int FScrollSpeedH = 0;    // pixels per tick
     bool FScrollTimerRunning = false;

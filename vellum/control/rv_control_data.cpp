@@ -1,6 +1,7 @@
 #include "vellum/control/rv_control_data.h"
 
 #include "platform/checked_math.h"
+#include "platform/scoped_flag.h"
 #include "platform/utf8.h"
 #include "vellum/control/custom_vellum.h"
 
@@ -128,10 +129,15 @@ int32_t TVellumRVData::GetVScrollPos() const
 
 void TVellumRVData::ScrollToY(int32_t y)
 {
-    if (FSliceScroll.active)
+    if (FSliceScroll.active) {
         FSliceScroll.requestedY = y;
+        // What will show is laid out before the view moves there.
+        LayOutDownTo(int64_t(y) + 2 * int64_t(GetClientHeight()));
+    }
     const int unit = std::max(FControl.VerticalUnit(), 1);
-    FControl.VertScrollTo(y / unit, !FControl.FFormatting && !FControl.FQuietScroll);
+    const bool redraw = !FControl.FFormatting && !FControl.FQuietScroll;
+    platform::ScopedFlag laidOut(FControl.FScrollingLaidOut);
+    FControl.VertScrollTo(y / unit, redraw);
 }
 
 void TVellumRVData::AdjustVScrollUnit()
@@ -144,8 +150,10 @@ void TVellumRVData::AdjustVScrollUnit()
     const int before = FControl.VerticalUnit();
     FControl.ChooseVerticalUnit(DocumentHeight());
     const int unit = std::max(FControl.VerticalUnit(), 1);
-    if (unit != before)
+    if (unit != before) {
+        platform::ScopedFlag laidOut(FControl.FScrollingLaidOut);
         FControl.VertScrollTo(platform::Saturate(pixels / unit, platform::kInt32Range), false);
+    }
 }
 
 void TVellumRVData::LayoutSuspending()
