@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,7 @@ struct Width {
     platform::Size size;
 };
 
-const Width kSizes[] = {{{400, 300}}, {{260, 140}}, {{700, 180}}};
+const Width kSizes[] = {{{400, 300}}, {{260, 140}}, {{700, 180}}, {{520, 64}}};
 
 TEST(LayoutSlices, SlicesEndInTheLayoutOfOneWholePass)
 {
@@ -120,6 +121,7 @@ TEST(LayoutSlices, SlicesEndInTheLayoutOfOneWholePass)
     for (const std::string& path : SampleSnapshots())
         documents.emplace_back(path, platform::ReadWholeFile(path));
     int slicedDocuments = 0;
+    std::set<int32_t> slicedKinds; // the kinds of the items in documents laid out in slices
     for (const Width& w : kSizes) {
         for (const auto& [name, rvf] : documents) {
             for (const bool tiny : {false, true}) {
@@ -127,6 +129,9 @@ TEST(LayoutSlices, SlicesEndInTheLayoutOfOneWholePass)
                 pair.Open(rvf);
                 const bool pending = pair.sliced.control.LayoutPending();
                 slicedDocuments += pending ? 1 : 0;
+                const TCustomRVData& data = pair.sliced.control.RVData();
+                for (int32_t i = 0; pending && i < data.CountItems(); ++i)
+                    slicedKinds.insert(data.ItemAt(i)->StyleNo);
                 if (tiny && pending)
                     RunTinySlices(pair.sliced);
                 ASSERT_TRUE(RunSlices(pair.sliced)) << name;
@@ -136,6 +141,9 @@ TEST(LayoutSlices, SlicesEndInTheLayoutOfOneWholePass)
     }
     // The synthetic documents wait at every size, and so do the longer samples.
     EXPECT_GT(slicedDocuments, 2 * 2 * int(std::size(kSizes)));
+    // Tables, pictures and list paragraphs were among them.
+    for (const int32_t kind : {rvsTable, rvsPicture, rvsListMarker})
+        EXPECT_TRUE(slicedKinds.count(kind)) << kind;
 }
 
 TEST(LayoutSlices, TheFirstScreenPaintsAsAfterAWholePass)
