@@ -385,6 +385,8 @@ void VellumSnapshotView::SetDarkPage(bool dark)
 
 int VellumSnapshotView::ScrollTop() const
 {
+    // In the unit of the whole document's height, as it will be restored.
+    m_edit->CompleteLayout();
     return m_edit->VertPos() * m_edit->VerticalUnit();
 }
 
