@@ -165,6 +165,10 @@ public:
     // holding NEWERTEXTOFFSET (UTF-16 units of the newer snapshot's plain text, one line feed
     // per paragraph), or the first change after it, or the first change.
     void CompareRowWithPrevious(int row, uint32_t newerTextOffset = 0);
+    // TOP, taken in the comparison of OLDER against NEWER, told which side of the running one
+    // holds the snapshot both show.
+    SnapshotView::Anchor SharedAnchor(SnapshotView::Anchor top, const std::string& older,
+                                      const std::string& newer) const;
     void GoToChange(int step);
     // Compares the open snapshot with the one before it, then selects the change of its hunk
     // CHANGE (counted from 0 as the comparison lists them; the last when there are fewer).

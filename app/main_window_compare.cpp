@@ -252,6 +252,23 @@ void MainWindow::CompareRowWithPrevious(int row, uint32_t newerTextOffset)
     m_selectOffset = newerTextOffset;
 }
 
+// The snapshot the comparison before (OLDER against NEWER) and the one now running share keeps
+// TOP's place: it was the newer side and is now the older one, or the other way round.
+SnapshotView::Anchor MainWindow::SharedAnchor(SnapshotView::Anchor top, const std::string& older,
+                                              const std::string& newer) const
+{
+    if (!top.inComparison)
+        return top;
+    if (newer == m_olderRow) {
+        top.showSide = vellum::compare::Side::Older;
+        top.offset = top.newerOffset;
+    } else if (older == m_newerRow) {
+        top.showSide = vellum::compare::Side::Newer;
+        top.offset = top.olderOffset;
+    }
+    return top;
+}
+
 void MainWindow::CompareWithPreviousShowing(int change)
 {
     CompareWithPrevious();

@@ -112,9 +112,11 @@ void MainWindow::SnapshotListClick()
     // Up or Down while comparing goes on comparing: the next row against the one before it.
     if (std::exchange(m_stepping, false)) {
         const SnapshotView::Anchor top = snapshotView->TopAnchor();
+        const std::string older = m_olderRow;
+        const std::string newer = m_newerRow;
         CompareRowWithPrevious(snapshotList->currentRow());
         if (m_comparisonRunning)
-            m_anchor = top;
+            m_anchor = SharedAnchor(top, older, newer);
         return;
     }
     RunHandler([&] { OpenSnapshot(*row); });

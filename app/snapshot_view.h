@@ -2,6 +2,7 @@
 // (VellumSnapshotView) implements it, and window tests may pass a double of their own.
 #pragma once
 
+#include "vellum/compare/comparison_sides.h"
 #include "vellum/control/comparison_view.h"
 
 #include <QPoint>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,11 +104,18 @@ public:
     // lists them): formatting changes stand among the hunks' changes.
     virtual int ChangeOfHunk(int hunk) const { return hunk; }
     // The paragraph at the top of the view, to find again in another document (review keeps it
-    // in place from one comparison to the next): its text and item number. ShowAnchor scrolls
-    // the item with that text nearest to that number to the top; false when there is none.
+    // in place from one comparison to the next): its text and item number and, in a comparison,
+    // where it stands in each snapshot. ShowAnchor scrolls to the top the item of snapshot
+    // character OFFSET on side SHOWSIDE when that is set (the snapshot both comparisons share),
+    // else the item with that text nearest to that number; false when there is none.
     struct Anchor {
         std::string text;
         int32_t itemNo = -1;
+        uint32_t olderOffset = 0;
+        uint32_t newerOffset = 0;
+        bool inComparison = false;
+        std::optional<vellum::compare::Side> showSide{};
+        uint32_t offset = 0;
     };
     virtual Anchor TopAnchor() const { return {}; }
     virtual bool ShowAnchor(const Anchor& anchor) { return false; }

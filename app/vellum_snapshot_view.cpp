@@ -3,6 +3,7 @@
 #include "core/snapshot_document.h"
 #include "core/snapshot_style.h"
 #include "platform/files.h"
+#include "vellum/compare/comparison_sides.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/table/table_item_info.h"
 
@@ -287,19 +288,30 @@ SnapshotView::Anchor VellumSnapshotView::TopAnchor() const
     if (data.DrawItems().Count() == 0)
         return {};
     const int32_t first = data.DrawItemAtY(data.GetVScrollPos(), DrawItemSearch::AtOrBelow);
+    Anchor anchor;
     for (int32_t itemNo = data.DrawItems()[first].ItemNo; itemNo < data.CountItems(); ++itemNo) {
         const auto& item = *data.ItemAt(itemNo);
-        if (item.StyleNo >= 0 && !item.Text.empty())
-            return {std::string(item.Text.View()), itemNo};
+        if (item.StyleNo >= 0 && !item.Text.empty()) {
+            anchor = {std::string(item.Text.View()), itemNo};
+            break;
+        }
     }
-    return {};
+    if (anchor.itemNo >= 0 && m_comparison->Attached()) {
+        const compare::ComparisonSides sides(data, m_comparison->Marks());
+        anchor.inComparison = true;
+        anchor.olderOffset = sides.OffsetOfItem(compare::Side::Older, anchor.itemNo);
+        anchor.newerOffset = sides.OffsetOfItem(compare::Side::Newer, anchor.itemNo);
+    }
+    return anchor;
 }
 
-bool VellumSnapshotView::ShowAnchor(const Anchor& anchor)
+// The item that holds the anchor's place in the snapshot both comparisons show, or else the item
+// with its text nearest to its number.
+int32_t VellumSnapshotView::AnchorItem(const Anchor& anchor) const
 {
-    TVellumRVData& data = m_edit->RVData();
-    if (anchor.itemNo < 0)
-        return false;
+    const TVellumRVData& data = m_edit->RVData();
+    if (anchor.showSide && m_comparison->Attached())
+        return compare::ComparisonSides(data, m_comparison->Marks()).ItemAtOffset(*anchor.showSide, anchor.offset);
     int32_t best = -1;
     for (int32_t itemNo = 0; itemNo < data.CountItems(); ++itemNo) {
         const auto& item = *data.ItemAt(itemNo);
@@ -310,10 +322,19 @@ bool VellumSnapshotView::ShowAnchor(const Anchor& anchor)
         if (itemNo > anchor.itemNo)
             break;
     }
-    if (best < 0)
+    return best;
+}
+
+bool VellumSnapshotView::ShowAnchor(const Anchor& anchor)
+{
+    TVellumRVData& data = m_edit->RVData();
+    if (anchor.itemNo < 0)
         return false;
-    data.LayOutItem(best, data.GetClientHeight());
-    const DrawPosition at = data.ItemToDrawPosition({best, 1});
+    const int32_t itemNo = AnchorItem(anchor);
+    if (itemNo < 0)
+        return false;
+    data.LayOutItem(itemNo, data.GetClientHeight());
+    const DrawPosition at = data.ItemToDrawPosition({itemNo, data.ItemAt(itemNo)->StyleNo >= 0 ? 1 : 0});
     if (!at.Valid())
         return false;
     data.ScrollToY(data.DrawItems()[at.drawItemNo].Top);

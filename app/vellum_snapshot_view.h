@@ -61,6 +61,7 @@ public:
     struct ComparisonJob;
 
 private:
+    int32_t AnchorItem(const Anchor& anchor) const;
     // Back to the window's style sheet and the plain-text rule of an ordinary snapshot; a
     // comparison still running is cancelled and waited for.
     void EndComparison();

@@ -67,6 +67,10 @@ Workload MakeWorkload(std::string name, size_t paragraphs, uint64_t seed);
 // Built on first use and kept for the life of the process.
 const Workload& W1();
 const Workload& W2();
+// SOURCE with EDITS of its paragraphs edited, one edit each, spread evenly: text from elsewhere
+// in it inserted, or characters deleted, or replaced (1-20 characters); the same arguments give
+// the same workload.
+Workload EditedWorkload(const Workload& source, int edits, uint64_t seed);
 
 // Peers. Makes the QApplication peers need (offscreen unless QT_QPA_PLATFORM says otherwise)
 // with the window's font substitutions installed; does nothing when one exists. The functions

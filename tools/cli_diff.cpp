@@ -92,6 +92,17 @@ std::string PlaceJson(const vellum::compare::ItemPlace& place)
     return "{\"item\": " + std::to_string(place.item) + ", \"offset\": " + std::to_string(place.offset) + "}";
 }
 
+// Where a change inside a table compared cell by cell stands: the table's item number, the row
+// and the column on the change's side ("col": null for a row added or removed whole); empty
+// elsewhere.
+std::string CellJson(const vellum::compare::Change& change)
+{
+    if (change.table < 0)
+        return {};
+    return ", \"cell\": {\"table\": " + std::to_string(change.table) + ", \"row\": " + std::to_string(change.row) +
+           ", \"col\": " + (change.col >= 0 ? std::to_string(change.col) : std::string("null")) + "}";
+}
+
 std::string ChangesJson(const vellum::compare::Comparison& comparison, const std::vector<vellum::compare::Change>& changes)
 {
     using namespace vellum::compare;
@@ -108,7 +119,8 @@ std::string ChangesJson(const vellum::compare::Comparison& comparison, const std
                ItemKindName(change.styleNo) + "\", \"text\": " +
                JsonString(VisibleText(side, change.begin, change.end, false)) +
                ", \"old\": " + (change.inserted ? "null" : place) + ", \"new\": " + (change.inserted ? place : "null") +
-               (change.moveId ? ", \"moveId\": " + std::to_string(change.moveId) : std::string()) + "}";
+               (change.moveId ? ", \"moveId\": " + std::to_string(change.moveId) : std::string()) +
+               CellJson(change) + "}";
     }
     out += first ? "]" : "\n]";
     // Only when there are any, so that a comparison without them prints what it always did.
@@ -124,7 +136,8 @@ std::string ChangesJson(const vellum::compare::Comparison& comparison, const std
             out += "{\"text\": " + JsonString(VisibleText(comparison.newer, change.newBegin, change.newEnd, false)) +
                    ", \"old\": " + PlaceJson(comparison.older.PlaceOf(change.oldBegin)) +
                    ", \"new\": " + PlaceJson(comparison.newer.PlaceOf(change.newBegin)) + ", \"what\": [" + what +
-                   "], \"words\": " + JsonString(platform::ToUtf8(change.words)) + "}";
+                   "], \"words\": " + JsonString(platform::ToUtf8(change.words)) +
+                   CellJson({true, 0, 0, 0, {}, 0, change.table, change.row, change.col}) + "}";
         }
         out += "\n]";
     }

@@ -507,15 +507,30 @@ TEST_F(CompareWindowTest, ReviewKeepsTheTopParagraph)
     ASSERT_TRUE(at.Valid());
     Data().ScrollToY(Data().DrawItems()[at.drawItemNo].Top);
     ASSERT_GT(Data().GetVScrollPos(), 0) << "the view must be shorter than the document";
-    const SnapshotView::Anchor before = view.TopAnchor();
-    ASSERT_FALSE(before.text.empty());
-    window.snapshotList->setFocus();
-    QTest::keyClick(window.snapshotList, Qt::Key_Down);
-    WaitForComparison();
-    ASSERT_TRUE(window.Comparing());
-    EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(1) + U("  新：") + Row(2)));
-    EXPECT_EQ(view.TopAnchor().text, before.text);
-    EXPECT_GT(Data().GetVScrollPos(), 0);
+    // Down: the newer snapshot becomes the older side; Up: the older one becomes the newer side.
+    // Either way the top paragraph is the same place of the snapshot both comparisons show.
+    struct Step {
+        Qt::Key key;
+        int older;
+        int newer;
+    };
+    for (const Step step : {Step{Qt::Key_Down, 1, 2}, Step{Qt::Key_Up, 0, 1}}) {
+        const SnapshotView::Anchor before = view.TopAnchor();
+        ASSERT_FALSE(before.text.empty());
+        ASSERT_TRUE(before.inComparison);
+        window.snapshotList->setFocus();
+        QTest::keyClick(window.snapshotList, step.key);
+        WaitForComparison();
+        ASSERT_TRUE(window.Comparing());
+        EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(step.older) + U("  新：") + Row(step.newer)));
+        const SnapshotView::Anchor after = view.TopAnchor();
+        EXPECT_EQ(after.text, before.text);
+        if (step.key == Qt::Key_Down)
+            EXPECT_EQ(after.olderOffset, before.newerOffset);
+        else
+            EXPECT_EQ(after.newerOffset, before.olderOffset);
+        EXPECT_GT(Data().GetVScrollPos(), 0);
+    }
 }
 
 // A formatting change is a stop of F7 and Shift+F7 while 显示格式修改 is on, with the overview's

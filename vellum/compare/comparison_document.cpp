@@ -62,6 +62,7 @@ public:
     {
         if (nested)
             return;
+        m_styles.deletedCellPictures.clear();
         const int32_t count = style.TextStyles().Count();
         m_styles.deleted.assign(static_cast<size_t>(count), -1);
         m_styles.inserted.assign(static_cast<size_t>(count), -1);
@@ -74,11 +75,15 @@ public:
     }
 
     void ShowFormatChanges(bool show) { m_showFormat = show; }
+    // A nested builder fills cell ROW, COL of the table at item TABLE of the comparison.
+    void InCell(int32_t table, int32_t row, int32_t col) { m_cell = {table, row, col, 0}; }
 
     std::vector<MarkedChange> Run()
     {
         m_target.Clear();
         const auto& items = m_c.newer.Items();
+        // Most of the document is the newer one's items, one copy each.
+        m_target.Items.ReserveMore(static_cast<int32_t>(items.size()));
         for (size_t itemNo = 0; itemNo < items.size(); ++itemNo) {
             const SourceItem& item = items[itemNo];
             const TCustomRVItemInfo& source = *m_c.newer.Data().ItemAt(static_cast<int32_t>(itemNo));
@@ -244,7 +249,8 @@ private:
         const int32_t itemNo = m_target.CountItems() - 1;
         if (f != m_lastFormat || m_formatMarks.empty()) {
             const FormatChange& change = m_c.formatChanges[f];
-            MarkedChange mark{{itemNo, 1}, {}, 0, 0, change.newBegin};
+            const int32_t first = m_target.ItemAt(itemNo)->StyleNo >= 0 ? 1 : 0; // before a marker
+            MarkedChange mark{{itemNo, first}, {}, 0, 0, change.newBegin};
             mark.kind = ChangeKind::Format;
             mark.words = change.words;
             m_formatMarks.push_back(std::move(mark));
@@ -344,21 +350,45 @@ private:
         copy->AssignFrom(source);
         const bool edited = m_putBackMark == Mark::MovedAway && InMoveEdit(from, false);
         copy->StyleNo = MarkedStyle(source.StyleNo, edited ? Mark::Deleted : m_putBackMark);
-        const int32_t first = m_c.older.TextOffset(itemNo, from - item.start) - 1;
-        const int32_t last = m_c.older.TextOffset(itemNo, to - item.start) - 1;
+        const std::string_view bytes = TextBytes(m_c.older, itemNo, item, from, to);
+        if (!bytes.empty())
+            Emit(std::move(copy), bytes);
+    }
+
+    // The bytes of text item ITEMNO of SIDE that hold [FROM, TO) of the side's text. The ends of
+    // the item need no walk through its characters, which for 8-bit text costs a conversion each.
+    static std::string_view TextBytes(const CompareSource& side, int32_t itemNo, const SourceItem& item,
+                                      uint32_t from, uint32_t to)
+    {
+        const TCustomRVItemInfo& source = *side.Data().ItemAt(itemNo);
         const std::string_view bytes = source.Text;
         const size_t unit = source.UnicodeText() ? 2 : 1;
-        const size_t begin = static_cast<size_t>(first) * unit;
-        const size_t end = std::min(bytes.size(), static_cast<size_t>(last) * unit);
-        if (end > begin)
-            Emit(std::move(copy), bytes.substr(begin, end - begin));
+        const auto byteAt = [&](uint32_t pos) -> size_t {
+            if (pos <= item.start)
+                return 0;
+            if (pos >= item.end)
+                return bytes.size();
+            return std::min(bytes.size(), static_cast<size_t>(side.TextOffset(itemNo, pos - item.start) - 1) * unit);
+        };
+        const size_t begin = byteAt(from);
+        const size_t end = byteAt(to);
+        return end > begin ? bytes.substr(begin, end - begin) : std::string_view();
+    }
+
+    // A copy of text item SOURCE without its text, which Emit stores once in the target's arena.
+    std::unique_ptr<TCustomRVItemInfo> TextCopy(const TCustomRVItemInfo& source)
+    {
+        auto copy = source.NewSameClass(&m_target);
+        copy->AssignFrom(source);
+        copy->Tag = source.Tag;
+        return copy;
     }
 
     // A deleted item that cannot be drawn struck out comes back as its word, or as the text
     // it gives (a tab, a label); one that gives none (a list marker) is left out.
     void PutBackOther(const SourceItem& item)
     {
-        if (!m_nested && (item.styleNo == rvsPicture || item.styleNo == rvsHotPicture)) {
+        if ((!m_nested || m_cell.table >= 0) && (item.styleNo == rvsPicture || item.styleNo == rvsHotPicture)) {
             PutBackPicture(item);
             return;
         }
@@ -380,7 +410,10 @@ private:
         const TCustomRVData& older = m_c.older.Data();
         const auto itemNo = static_cast<int32_t>(&item - m_c.older.Items().data());
         const TCustomRVItemInfo& source = *older.ItemAt(itemNo);
-        m_styles.deletedPictures.push_back(m_target.CountItems());
+        if (m_nested)
+            m_styles.deletedCellPictures.push_back({m_cell.table, m_cell.row, m_cell.col, m_target.CountItems()});
+        else
+            m_styles.deletedPictures.push_back(m_target.CountItems());
         Emit(source.MakeCopy(&m_target), std::string_view(source.Text));
     }
 
@@ -393,7 +426,7 @@ private:
             const uint32_t cut = NextCut(pos, item.end);
             const Hunk* inserted = InsertedHunkAt(pos);
             if (cut > pos || item.start == item.end) {
-                auto copy = source.MakeCopy(&m_target);
+                auto copy = TextCopy(source);
                 const bool format = !inserted && FormatChangedAt(pos);
                 if (inserted)
                     copy->StyleNo = MarkedStyle(source.StyleNo, IsMove(inserted) && !InMoveEdit(pos, true)
@@ -401,13 +434,7 @@ private:
                                                                     : Mark::Inserted);
                 else if (format)
                     copy->StyleNo = MarkedStyle(source.StyleNo, Mark::Format);
-                const int32_t first = m_c.newer.TextOffset(itemNo, pos - item.start) - 1;
-                const int32_t last = m_c.newer.TextOffset(itemNo, cut - item.start) - 1;
-                const size_t unit = source.UnicodeText() ? 2 : 1;
-                const std::string_view bytes = source.Text;
-                const size_t begin = std::min(bytes.size(), static_cast<size_t>(first) * unit);
-                const size_t end = std::min(bytes.size(), static_cast<size_t>(last) * unit);
-                Emit(std::move(copy), bytes.substr(begin, end - begin));
+                Emit(std::move(copy), TextBytes(m_c.newer, itemNo, item, pos, cut));
                 if (format)
                     NoteFormatRun(m_nextFormat);
             }
@@ -421,8 +448,11 @@ private:
         DeletionsAt(item.start);
         if (InsertedAt(item.start) && !m_nested)
             m_styles.addedItems.push_back(m_target.CountItems());
+        const bool format = !InsertedAt(item.start) && source.StyleNo == rvsListMarker && FormatChangedAt(item.start);
         auto copy = source.MakeCopy(&m_target);
         Emit(std::move(copy), source.Text);
+        if (format)
+            NoteFormatRun(m_nextFormat);
         CloseHunksAt(item.end);
     }
 
@@ -455,22 +485,57 @@ private:
         Emit(std::move(copy), source.Text);
         const size_t end = match.firstHunk + match.hunks.size();
         while (m_nextHunk < end && m_nextHunk < m_c.hunks.size()) {
+            const size_t k = m_nextHunk - match.firstHunk;
             const Hunk& hunk = m_c.hunks[m_nextHunk++];
-            m_changes.push_back({{index, 0}, {index, 1}, hunk.oldEnd - hunk.oldBegin, hunk.newEnd - hunk.newBegin, hunk.newBegin});
+            MarkedChange& change = m_changes.emplace_back(MarkedChange{
+                {index, 0}, {index, 1}, hunk.oldEnd - hunk.oldBegin, hunk.newEnd - hunk.newBegin, hunk.newBegin});
+            if (k < match.cells.size()) {
+                change.cellRow = match.cells[k].shownRow;
+                change.cellLastRow = match.cells[k].lastShownRow;
+                change.cellCol = match.cells[k].col;
+            }
         }
         auto& placed = static_cast<TRVTableItemInfo&>(*m_target.ItemAt(index));
         for (int32_t r = 0; r < placed.RowCount(); ++r)
-            FillRow(placed, r, match.rows[static_cast<size_t>(r)], older, newer);
+            FillRow(placed, index, r, match.rows[static_cast<size_t>(r)], older, newer, match);
     }
 
-    void FillRow(TRVTableItemInfo& table, int32_t r, const RowPair& pair, const TRVTableItemInfo& older,
-                 const TRVTableItemInfo& newer)
+    // A formatting change inside a cell stands at the table, as the cells' text changes do, and
+    // names its cell.
+    void AddCellFormatChange(MarkedChange change, int32_t tableNo, int32_t r, int32_t c, const TableMatch& match)
     {
+        if (m_nested)
+            return;
+        change.start = {tableNo, 0};
+        change.end = {tableNo, 1};
+        change.newerOffset = m_c.newer.Items()[static_cast<size_t>(match.newItem)].start;
+        change.cellRow = change.cellLastRow = r;
+        change.cellCol = c;
+        m_formatMarks.push_back(std::move(change));
+        m_lastFormat = SIZE_MAX; // the next run of text opens a change of its own
+    }
+
+    void FillRow(TRVTableItemInfo& table, int32_t tableNo, int32_t r, const RowPair& pair,
+                 const TRVTableItemInfo& older, const TRVTableItemInfo& newer, const TableMatch& match)
+    {
+        const ComparisonStyles::CellItem outer = m_cell; // a nested builder's own cell
         for (int32_t c = 0; c < table.ColCount(); ++c) {
             TRVTableCellData& cell = *table.Cells(r, c);
+            // Lost pictures are marked in the cells of the document's own tables; deeper ones come
+            // back as their word.
+            m_cell = {m_nested ? -1 : tableNo, r, c, 0};
             if (pair.oldRow >= 0 && pair.newRow >= 0) {
-                const auto nested = CompareDocuments(*older.Cells(pair.oldRow, c), *newer.Cells(pair.newRow, c));
-                ComparisonBuilder(*nested, m_style, cell, m_styles, true).Run();
+                const size_t k = static_cast<size_t>(r) * static_cast<size_t>(table.ColCount()) + static_cast<size_t>(c);
+                std::shared_ptr<const Comparison> nested =
+                    k < match.cellComparisons.size() ? match.cellComparisons[k] : nullptr;
+                if (!nested)
+                    nested = CompareDocuments(*older.Cells(pair.oldRow, c), *newer.Cells(pair.newRow, c));
+                ComparisonBuilder builder(*nested, m_style, cell, m_styles, true);
+                builder.InCell(m_cell.table, r, c);
+                builder.ShowFormatChanges(m_showFormat);
+                for (MarkedChange& change : builder.Run())
+                    if (change.kind == ChangeKind::Format)
+                        AddCellFormatChange(std::move(change), tableNo, r, c, match);
             } else if (pair.newRow >= 0) {
                 CopyMarked(*newer.Cells(pair.newRow, c), cell, false);
             } else {
@@ -478,16 +543,21 @@ private:
             }
             cell.AddEmptyItemIfNone();
         }
+        m_cell = outer;
     }
 
     // The items of a cell added or removed with its row, text in the marked copies of its style;
-    // a removed item that cannot be struck out comes back as its word.
+    // a removed picture comes back as itself, to be marked as lost, and another removed item that
+    // cannot be struck out as its word.
     void CopyMarked(const TCustomRVData& from, TCustomRVData& to, bool deleted)
     {
         to.Clear(); // a new cell holds its one empty item
         for (int32_t i = 0; i < from.CountItems(); ++i) {
             const TCustomRVItemInfo& source = *from.ItemAt(i);
-            const char16_t* word = deleted ? DeletedWordOf(source.StyleNo) : nullptr;
+            const bool picture = m_cell.table >= 0 && (source.StyleNo == rvsPicture || source.StyleNo == rvsHotPicture);
+            if (deleted && picture)
+                m_styles.deletedCellPictures.push_back({m_cell.table, m_cell.row, m_cell.col, to.CountItems()});
+            const char16_t* word = deleted && !picture ? DeletedWordOf(source.StyleNo) : nullptr;
             std::unique_ptr<TCustomRVItemInfo> copy;
             std::string text(std::string_view(source.Text));
             if (word) {
@@ -505,11 +575,14 @@ private:
         }
     }
 
+    // Formatting changes are shown in the document and in the cells of its own tables.
+    bool FormatShown() const { return m_showFormat && (!m_nested || m_cell.table >= 0); }
+
     // True when the text at POS of the newer side only changed its formatting (and such changes
     // are shown). Asked in text order, so the search goes on from the last answer.
     bool FormatChangedAt(uint32_t pos)
     {
-        if (!m_showFormat || m_nested)
+        if (!FormatShown())
             return false;
         const auto& changes = m_c.formatChanges;
         while (m_nextFormat < changes.size() && changes[m_nextFormat].newEnd <= pos)
@@ -545,7 +618,7 @@ private:
     uint32_t NextCut(uint32_t pos, uint32_t end) const
     {
         uint32_t cut = MoveEditCut(pos, end, true);
-        if (m_showFormat && !m_nested) {
+        if (FormatShown()) {
             const auto& changes = m_c.formatChanges;
             for (size_t f = m_nextFormat; f < changes.size() && changes[f].newBegin < cut; ++f) {
                 if (changes[f].newBegin > pos)
@@ -590,6 +663,7 @@ private:
     bool m_showFormat = true;
     Mark m_putBackMark = Mark::Deleted;
     bool m_nested = false;
+    ComparisonStyles::CellItem m_cell{-1, -1, -1, 0}; // the cell being filled, table -1 outside tables
     bool m_pendingLine = true;
     uint8_t m_lineOptions = 0;
     int32_t m_lineParaNo = 0;
@@ -685,6 +759,32 @@ void PaintDeletedPictures(const TCustomRVFormattedData& data, const ComparisonSt
     }
 }
 
+// Lost pictures inside cells: each at its cell's content origin within its table.
+void PaintDeletedCellPictures(const TCustomRVFormattedData& data, const ComparisonStyles& styles,
+                              platform::Canvas& canvas)
+{
+    const int32_t dx = data.GetHScrollPos();
+    const int32_t dy = data.GetVScrollPos();
+    const int64_t bottom = int64_t(dy) + data.GetClientHeight();
+    const TRVDrawLines& draw = data.DrawItems();
+    for (const ComparisonStyles::CellItem& picture : styles.deletedCellPictures) {
+        const auto [first, end] = DrawRange(data, picture.table);
+        if (first >= end || draw[first].Bottom() < dy || draw[first].Top > bottom)
+            continue;
+        const auto* table = dynamic_cast<const TRVTableItemInfo*>(data.ItemAt(picture.table));
+        if (!table || picture.row >= table->RowCount() || picture.col >= table->ColCount())
+            continue;
+        const TRVTableCellData* cell = table->Cells(picture.row, picture.col);
+        if (!cell)
+            continue;
+        const auto [cellFirst, cellEnd] = DrawRange(*cell, picture.itemNo);
+        const int32_t cellDx = dx - draw[first].Left - cell->ContentLeft;
+        const int32_t cellDy = dy - draw[first].Top - cell->ContentTop;
+        for (int32_t d = cellFirst; d < cellEnd; ++d)
+            MarkDeletedPicture(cell->DrawItems()[d], cellDx, cellDy, canvas);
+    }
+}
+
 void PaintMoveStarts(const TCustomRVFormattedData& data, const ComparisonStyles& styles, platform::Canvas& canvas)
 {
     const int32_t dx = data.GetHScrollPos();
@@ -713,6 +813,7 @@ void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles&
 {
     PaintMoveStarts(data, styles, canvas);
     PaintDeletedPictures(data, styles, canvas);
+    PaintDeletedCellPictures(data, styles, canvas);
     const int32_t dx = data.GetHScrollPos();
     const int32_t dy = data.GetVScrollPos();
     const int64_t bottom = int64_t(dy) + data.GetClientHeight();

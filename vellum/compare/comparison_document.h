@@ -51,6 +51,11 @@ struct MarkedChange {
     int32_t otherEnd = -1; // a move's other end: its index among the changes
     ChangeKind kind = ChangeKind::Text;
     std::u16string words{}; // a formatting change named, for a tooltip ("加粗 → 常规")
+    // Inside a table compared cell by cell (START is then the table): the rows of the table as
+    // shown that the change touches, and its column, -1 for rows added or removed whole.
+    int32_t cellRow = -1;
+    int32_t cellLastRow = -1;
+    int32_t cellCol = -1;
 };
 
 // How the comparison document is marked: which style numbers of the sheet are the marked
@@ -64,6 +69,15 @@ struct ComparisonStyles {
     // The pictures the newer document lost or replaced, put back at their old places: PaintAddedItems
     // fades them, frames them in red and strikes them through. In item order.
     std::vector<int32_t> deletedPictures;
+    // The same inside the cells of tables compared cell by cell: the table's item, the cell and
+    // the picture's item in the cell. In the tables' item order.
+    struct CellItem {
+        int32_t table = 0;
+        int32_t row = 0;
+        int32_t col = 0;
+        int32_t itemNo = 0;
+    };
+    std::vector<CellItem> deletedCellPictures;
     // The copies for moved paragraphs: where they arrived (a pale violet background) and where
     // they left (struck out in violet); by original text style.
     std::vector<int32_t> moved;

@@ -2,6 +2,7 @@
 
 #include "vellum/compare/snapshot_compare.h"
 #include "vellum/document/custom_rv_data.h"
+#include "vellum/document/marker_item_info.h"
 #include "vellum/style/rv_style.h"
 
 #include <algorithm>
@@ -87,8 +88,8 @@ void CompareFonts(const TFontInfo& a, const TFontInfo& b, Describer& d)
 
 class FormatFinder {
 public:
-    explicit FormatFinder(const Comparison& c)
-        : m_c(c), m_oldStyle(c.older.Data().GetRVStyle()), m_newStyle(c.newer.Data().GetRVStyle())
+    FormatFinder(const Comparison& c, std::vector<std::pair<int32_t, int32_t>>* tables)
+        : m_c(c), m_oldStyle(c.older.Data().GetRVStyle()), m_newStyle(c.newer.Data().GetRVStyle()), m_tables(tables)
     {
     }
 
@@ -125,6 +126,10 @@ private:
             step = std::min(step, newEnd - newPos);
             if (a.IsText() && b.IsText() && a.end > oldPos && b.end > newPos)
                 Compare(oldItem, newItem, oldPos, newPos, step);
+            else if (a.styleNo == rvsListMarker && b.styleNo == rvsListMarker && a.start == oldPos && b.start == newPos)
+                CompareMarkers(oldItem, newItem, oldPos, newPos, step);
+            else if (a.styleNo == rvsTable && b.styleNo == rvsTable && a.start == oldPos && b.start == newPos && m_tables)
+                m_tables->push_back({oldItem, newItem});
             oldPos += step;
             newPos += step;
         }
@@ -179,6 +184,18 @@ private:
         m_out.push_back({oldPos, oldPos + length, newPos, newPos + length, std::move(d.what), std::move(d.text)});
     }
 
+    // A list paragraph moved to another level of its list keeps its text: the marker says so.
+    void CompareMarkers(int32_t oldItem, int32_t newItem, uint32_t oldPos, uint32_t newPos, uint32_t length)
+    {
+        const auto* a = dynamic_cast<const TRVMarkerItemInfo*>(m_c.older.Data().ItemAt(oldItem));
+        const auto* b = dynamic_cast<const TRVMarkerItemInfo*>(m_c.newer.Data().ItemAt(newItem));
+        if (!a || !b || a->Level == b->Level)
+            return;
+        Describer d;
+        d.Add("listLevel", u"列表级别 " + Ascii(std::to_string(a->Level + 1)) + u" → " + Ascii(std::to_string(b->Level + 1)));
+        m_out.push_back({oldPos, oldPos + length, newPos, newPos + length, std::move(d.what), std::move(d.text)});
+    }
+
     static bool ValidText(const TRVStyle& style, int32_t styleNo)
     {
         return styleNo >= 0 && styleNo < style.TextStyles().Count();
@@ -193,15 +210,17 @@ private:
     const TRVStyle* m_newStyle;
     std::vector<FormatChange> m_out;
     std::unordered_set<uint64_t> m_alike; // style and paragraph pairs without a difference
+    std::vector<std::pair<int32_t, int32_t>>* m_tables;
     int32_t m_oldItem = -1;
     int32_t m_newItem = -1;
 };
 
 } // namespace
 
-std::vector<FormatChange> FindFormatChanges(const Comparison& comparison)
+std::vector<FormatChange> FindFormatChanges(const Comparison& comparison,
+                                            std::vector<std::pair<int32_t, int32_t>>* equalTables)
 {
-    return FormatFinder(comparison).Run();
+    return FormatFinder(comparison, equalTables).Run();
 }
 
 } // namespace vellum::compare

@@ -62,24 +62,59 @@ std::vector<Change> ListChanges(const Comparison& comparison)
     std::vector<Change> changes;
     for (size_t h = 0; h < comparison.hunks.size(); ++h) {
         const Hunk& hunk = comparison.hunks[h];
+        const size_t first = changes.size();
         AddChanges(comparison.older, hunk.oldBegin, hunk.oldEnd, false, comparison.MoveIdOf(h), changes);
         AddChanges(comparison.newer, hunk.newBegin, hunk.newEnd, true, comparison.MoveIdOf(h), changes);
+        const HunkCell* cell = comparison.CellOf(h);
+        if (!cell)
+            continue;
+        const TableMatch& table = *comparison.TableOf(h);
+        for (size_t c = first; c < changes.size(); ++c) {
+            Change& change = changes[c];
+            change.table = change.inserted ? table.newItem : table.oldItem;
+            change.row = change.inserted ? cell->newRow : cell->oldRow;
+            change.col = cell->col;
+        }
     }
     return changes;
 }
+
+namespace {
+
+// [BEGIN, END) of SIDE as runs between OPEN and CLOSE: one run, or for an end of a move one run
+// from each edge of an edit inside the move to the next, so that what differs inside a nearly
+// equal move stands in runs of its own, as the window marks it.
+void AppendRuns(const Comparison& comparison, bool newer, uint32_t begin, uint32_t end, bool move, const char* open,
+                const char* close, std::string& out)
+{
+    const CompareSource& side = newer ? comparison.newer : comparison.older;
+    std::vector<uint32_t> cuts{begin, end};
+    if (move) {
+        for (const Hunk& edit : comparison.moveEdits)
+            for (const uint32_t edge : {newer ? edit.newBegin : edit.oldBegin, newer ? edit.newEnd : edit.oldEnd})
+                if (edge > begin && edge < end)
+                    cuts.push_back(edge);
+        std::sort(cuts.begin(), cuts.end());
+    }
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const std::string text = VisibleText(side, cuts[i], cuts[i + 1], true);
+        if (!text.empty())
+            out += open + text + close;
+    }
+}
+
+} // namespace
 
 std::string MarkedText(const Comparison& comparison)
 {
     std::string out;
     uint32_t newPos = 0;
-    for (const Hunk& hunk : comparison.hunks) {
+    for (size_t h = 0; h < comparison.hunks.size(); ++h) {
+        const Hunk& hunk = comparison.hunks[h];
+        const bool move = comparison.MoveIdOf(h) != 0;
         out += VisibleText(comparison.newer, newPos, hunk.newBegin, true);
-        const std::string deleted = VisibleText(comparison.older, hunk.oldBegin, hunk.oldEnd, true);
-        const std::string inserted = VisibleText(comparison.newer, hunk.newBegin, hunk.newEnd, true);
-        if (!deleted.empty())
-            out += "[-" + deleted + "-]";
-        if (!inserted.empty())
-            out += "{+" + inserted + "+}";
+        AppendRuns(comparison, false, hunk.oldBegin, hunk.oldEnd, move, "[-", "-]", out);
+        AppendRuns(comparison, true, hunk.newBegin, hunk.newEnd, move, "{+", "+}", out);
         newPos = hunk.newEnd;
     }
     out += VisibleText(comparison.newer, newPos, static_cast<uint32_t>(comparison.newer.Text().size()), true);

@@ -20,6 +20,11 @@ struct Change {
     uint32_t end = 0;
     ItemPlace place;
     uint32_t moveId = 0; // the move the change is one end of, or 0
+    // Inside a table compared cell by cell: the table's item number on the change's side, the
+    // row on that side and the column (-1 for a row added or removed whole); else all -1.
+    int32_t table = -1;
+    int32_t row = -1;
+    int32_t col = -1;
 };
 
 // The hunks cut into changes: each hunk's deleted part, then its inserted part, each split at
@@ -27,7 +32,8 @@ struct Change {
 // (only a line feed's absence) are still listed when they hold characters.
 std::vector<Change> ListChanges(const Comparison& comparison);
 
-// UTF-8, line feeds between lines.
+// UTF-8, line feeds between lines. Each end of a move whose ends are not equal is cut into runs
+// at the edges of the edits inside it, the edits in runs of their own.
 std::string MarkedText(const Comparison& comparison);
 
 // Only the changed paragraphs of MARKED (a marked text as above) with CONTEXT paragraphs on

@@ -3,8 +3,15 @@
 #include "vellum/compare/compare_tokens.h"
 #include "vellum/compare/moves.h"
 #include "vellum/compare/myers_diff.h"
+#include "vellum/document/custom_rv_data.h"
+#include "vellum/document/marker_item_info.h"
+#include "vellum/table/table_item_info.h"
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -18,7 +25,13 @@ public:
     LineIds(const CompareSource& older, const CompareSource& newer) : m_sides{&older, &newer}
     {
         const size_t lines = older.Lines().size() + newer.Lines().size();
-        m_firstByHash.reserve(lines);
+        // Room for every line, most of which repeat on the other side; the table grows before
+        // it is half full, so that probes stay short.
+        size_t slots = 16;
+        while (slots < lines)
+            slots *= 2;
+        m_slots.assign(slots, Slot{});
+        m_shift = 64 - static_cast<int>(std::countr_zero(slots));
         m_first.reserve(lines);
         m_nextSameHash.reserve(lines);
     }
@@ -26,10 +39,21 @@ public:
     std::vector<uint32_t> Number(int side)
     {
         const CompareSource& source = *m_sides[side];
+        const auto lines = static_cast<uint32_t>(source.Lines().size());
+        std::vector<uint64_t> hashes(lines);
+        for (uint32_t line = 0; line < lines; ++line)
+            hashes[line] = Hash(side, line);
+        // The table is larger than the caches: each line's slot is fetched a few lines ahead.
+        constexpr uint32_t kAhead = 16;
+        for (uint32_t line = 0; line < std::min(lines, kAhead); ++line)
+            __builtin_prefetch(&m_slots[SlotOf(Key(hashes[line]))]);
         std::vector<uint32_t> ids;
-        ids.reserve(source.Lines().size());
-        for (uint32_t line = 0; line < source.Lines().size(); ++line)
-            ids.push_back(IdOf(side, line));
+        ids.reserve(lines);
+        for (uint32_t line = 0; line < lines; ++line) {
+            if (line + kAhead < lines)
+                __builtin_prefetch(&m_slots[SlotOf(Key(hashes[line + kAhead]))]);
+            ids.push_back(IdOf(side, line, hashes[line]));
+        }
         return ids;
     }
 
@@ -43,7 +67,8 @@ private:
     {
         const CompareSource& source = *m_sides[side];
         const SourceLine& l = source.Lines()[line];
-        uint64_t hash = std::hash<std::u16string_view>{}(std::u16string_view(source.Text()).substr(l.start, l.end - l.start));
+        // XXH3 hashes a document's text several times faster than the standard library's hash.
+        uint64_t hash = XXH3_64bits(source.Text().data() + l.start, (l.end - l.start) * sizeof(char16_t));
         for (uint32_t item = l.firstItem; item < l.endItem; ++item)
             if (!source.Items()[item].IsText())
                 hash = hash * 1000003u + source.Items()[item].keyId + 1;
@@ -75,12 +100,45 @@ private:
     }
 
     // Numbers with the same hash form a chain, so that a line costs no allocation of its own.
-    uint32_t IdOf(int side, uint32_t line)
+    // The first number of each chain sits in an open-addressed table beside the upper half of
+    // its hash, so that a line whose hash is new costs one look at memory. Lines whose hashes
+    // share that half share a chain, which stays correct (each number in it is compared).
+    static uint32_t Key(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+    size_t SlotOf(uint32_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
+
+    size_t FindSlot(uint32_t key) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t at = SlotOf(key);
+        while (m_slots[at].id != kNoId && m_slots[at].key != key)
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.size() * 2, Slot{});
+        --m_shift;
+        for (const Slot& slot : old)
+            if (slot.id != kNoId)
+                m_slots[FindSlot(slot.key)] = slot;
+    }
+
+    uint32_t IdOf(int side, uint32_t line, uint64_t hash)
     {
         const auto id = static_cast<uint32_t>(m_first.size());
-        const auto [found, added] = m_firstByHash.try_emplace(Hash(side, line), id);
-        if (!added) {
-            uint32_t candidate = found->second;
+        const uint32_t key = Key(hash);
+        size_t at = FindSlot(key);
+        if (m_slots[at].id == kNoId) {
+            if (2 * (m_used + 1) > m_slots.size()) {
+                Grow();
+                at = FindSlot(key);
+            }
+            m_slots[at] = {key, id};
+            ++m_used;
+        } else {
+            uint32_t candidate = m_slots[at].id;
             while (true) {
                 if (Equal(m_first[candidate], {side, line}))
                     return candidate;
@@ -96,8 +154,14 @@ private:
     }
 
     static constexpr uint32_t kNoId = 0xFFFFFFFFu;
+    struct Slot {
+        uint32_t key = 0; // the upper half of the hash
+        uint32_t id = kNoId;
+    };
     const CompareSource* m_sides[2];
-    std::unordered_map<uint64_t, uint32_t> m_firstByHash;
+    std::vector<Slot> m_slots;            // by hash: the first number with that hash
+    int m_shift = 60;                     // 64 less the bits of a slot's index
+    size_t m_used = 0;                    // slots holding a number
     std::vector<LineRef> m_first;         // the first line seen with each number
     std::vector<uint32_t> m_nextSameHash; // the next number whose lines hash alike
 };
@@ -376,6 +440,30 @@ void MergeTableHunks(Comparison& comparison)
     comparison.moveIds = std::move(ids);
 }
 
+// The list marker whose item spans exactly [BEGIN, END) of SIDE's text, or null.
+const TRVMarkerItemInfo* MarkerSpanning(const CompareSource& side, uint32_t begin, uint32_t end)
+{
+    if (begin >= end || !side.IsItemMark(begin))
+        return nullptr;
+    const int32_t itemNo = side.ItemAtPos(begin);
+    const SourceItem& item = side.Items()[static_cast<size_t>(itemNo)];
+    if (item.styleNo != rvsListMarker || item.end != end)
+        return nullptr;
+    return dynamic_cast<const TRVMarkerItemInfo*>(side.Data().ItemAt(itemNo));
+}
+
+// A marker replaced by one of another level of the same list, as wide in the text, only moved
+// its paragraph in the list: it is a formatting change, not a deletion and an insertion.
+void DropLevelChanges(Comparison& comparison)
+{
+    std::erase_if(comparison.hunks, [&](const Hunk& hunk) {
+        const TRVMarkerItemInfo* before = MarkerSpanning(comparison.older, hunk.oldBegin, hunk.oldEnd);
+        const TRVMarkerItemInfo* after = MarkerSpanning(comparison.newer, hunk.newBegin, hunk.newEnd);
+        return before && after && hunk.oldEnd - hunk.oldBegin == hunk.newEnd - hunk.newBegin &&
+               before->ListNo == after->ListNo && before->Level != after->Level;
+    });
+}
+
 // Numbers the moves in the order their first ends stand, and counts them.
 void NumberMoves(Comparison& comparison)
 {
@@ -384,6 +472,88 @@ void NumberMoves(Comparison& comparison)
         if (id != 0)
             id = renumbered.emplace(id, static_cast<uint32_t>(renumbered.size() + 1)).first->second;
     comparison.moveCount = static_cast<uint32_t>(renumbered.size());
+}
+
+// The formatting changes inside the paired cells of TABLE, each cell compared as a document of
+// its own (kept for the comparison document), placed in the newer text where the cell's text
+// stands as it does alone.
+void CompareCells(const Comparison& comparison, TableMatch& table, std::vector<FormatChange>& out)
+{
+    const auto* older = dynamic_cast<const TRVTableItemInfo*>(comparison.older.Data().ItemAt(table.oldItem));
+    const auto* newer = dynamic_cast<const TRVTableItemInfo*>(comparison.newer.Data().ItemAt(table.newItem));
+    const auto grid = GridOf(comparison.newer, table.newItem);
+    const auto oldGrid = GridOf(comparison.older, table.oldItem);
+    if (!older || !newer || !grid || !oldGrid)
+        return;
+    // Where a cell's own text stands in its side's text, or nothing when it stands otherwise.
+    const auto placed = [](const CompareSource& side, const TableGrid& g, size_t k, const CompareSource& alone) {
+        const uint32_t start = g.cellStart[k];
+        const bool same = std::u16string_view(side.Text()).substr(start, g.cellEnd[k] - start) == alone.Text();
+        return same ? std::optional<uint32_t>(start) : std::nullopt;
+    };
+    const auto cols = static_cast<size_t>(newer->ColCount());
+    table.cellComparisons.assign(table.rows.size() * cols, nullptr);
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        const RowPair& pair = table.rows[r];
+        if (pair.oldRow < 0 || pair.newRow < 0)
+            continue;
+        for (size_t c = 0; c < cols; ++c) {
+            const auto col = static_cast<int32_t>(c);
+            std::shared_ptr<const Comparison> cell =
+                CompareDocuments(*older->Cells(pair.oldRow, col), *newer->Cells(pair.newRow, col));
+            const auto start = placed(comparison.newer, *grid, static_cast<size_t>(pair.newRow) * cols + c, cell->newer);
+            const auto oldStart = placed(comparison.older, *oldGrid, static_cast<size_t>(pair.oldRow) * cols + c, cell->older);
+            if (start && oldStart) {
+                for (FormatChange change : cell->formatChanges) {
+                    change.newBegin += *start;
+                    change.newEnd += *start;
+                    change.oldBegin += *oldStart;
+                    change.oldEnd += *oldStart;
+                    change.table = table.newItem;
+                    change.row = pair.newRow;
+                    change.col = col;
+                    out.push_back(std::move(change));
+                }
+            }
+            table.cellComparisons[r * cols + c] = std::move(cell);
+        }
+    }
+}
+
+// Tables whose text is equal are still compared cell by cell for formatting; one with such a
+// change is kept among the tables compared cell by cell (with no hunk), so that the comparison
+// document marks it in its cells.
+void AddFormattedTables(Comparison& comparison, const std::vector<std::pair<int32_t, int32_t>>& equalTables,
+                        std::vector<FormatChange>& out)
+{
+    bool added = false;
+    for (const auto& [oldItem, newItem] : equalTables) {
+        const auto compared = [newItem = newItem](const TableMatch& t) { return t.newItem == newItem; };
+        if (std::any_of(comparison.tables.begin(), comparison.tables.end(), compared))
+            continue; // its text changed: compared cell by cell already
+        const auto* older = dynamic_cast<const TRVTableItemInfo*>(comparison.older.Data().ItemAt(oldItem));
+        const auto* newer = dynamic_cast<const TRVTableItemInfo*>(comparison.newer.Data().ItemAt(newItem));
+        if (!older || !newer || older->RowCount() != newer->RowCount() || older->ColCount() != newer->ColCount())
+            continue;
+        TableMatch table;
+        table.oldItem = oldItem;
+        table.newItem = newItem;
+        for (int32_t r = 0; r < newer->RowCount(); ++r)
+            table.rows.push_back({r, r});
+        const size_t before = out.size();
+        CompareCells(comparison, table, out);
+        if (out.size() == before)
+            continue;
+        const uint32_t start = comparison.newer.Items()[static_cast<size_t>(newItem)].start;
+        const auto after = std::find_if(comparison.hunks.begin(), comparison.hunks.end(),
+                                        [&](const Hunk& hunk) { return hunk.newBegin > start; });
+        table.firstHunk = static_cast<uint32_t>(after - comparison.hunks.begin());
+        comparison.tables.push_back(std::move(table));
+        added = true;
+    }
+    if (added)
+        std::stable_sort(comparison.tables.begin(), comparison.tables.end(),
+                         [](const TableMatch& a, const TableMatch& b) { return a.newItem < b.newItem; });
 }
 
 } // namespace
@@ -455,6 +625,21 @@ uint64_t Comparison::MovedParagraphs() const
     return count;
 }
 
+const TableMatch* Comparison::TableOf(size_t hunk) const
+{
+    for (const TableMatch& table : tables)
+        if (hunk >= table.firstHunk && hunk < table.firstHunk + table.hunks.size())
+            return &table;
+    return nullptr;
+}
+
+const HunkCell* Comparison::CellOf(size_t hunk) const
+{
+    const TableMatch* table = TableOf(hunk);
+    const size_t index = table ? hunk - table->firstHunk : 0;
+    return table && index < table->cells.size() ? &table->cells[index] : nullptr;
+}
+
 uint64_t Comparison::InsertedItems() const
 {
     uint64_t count = 0;
@@ -477,13 +662,24 @@ void CompareSources(Comparison& comparison, const CompareLimits& limits)
         comparison.tables.clear();
         return;
     }
+    DropLevelChanges(comparison);
     comparison.moveIds = FindMoves(comparison.older, comparison.newer, comparison.hunks);
     CleanUpSemantic(comparison.newer.Text(), comparison.hunks, &comparison.moveIds);
     MergeTableHunks(comparison);
     NumberMoves(comparison);
     if (comparison.moveCount > 0)
         comparison.moveEdits = MoveEdits(comparison.older, comparison.newer, comparison.hunks, comparison.moveIds);
-    comparison.formatChanges = FindFormatChanges(comparison);
+    std::vector<std::pair<int32_t, int32_t>> equalTables;
+    comparison.formatChanges = FindFormatChanges(comparison, &equalTables);
+    std::vector<FormatChange> inCells;
+    for (TableMatch& table : comparison.tables)
+        CompareCells(comparison, table, inCells);
+    AddFormattedTables(comparison, equalTables, inCells);
+    if (!inCells.empty()) {
+        comparison.formatChanges.insert(comparison.formatChanges.end(), inCells.begin(), inCells.end());
+        std::stable_sort(comparison.formatChanges.begin(), comparison.formatChanges.end(),
+                         [](const FormatChange& a, const FormatChange& b) { return a.newBegin < b.newBegin; });
+    }
 }
 
 std::unique_ptr<Comparison> CompareDocuments(const TCustomRVData& older, const TCustomRVData& newer,

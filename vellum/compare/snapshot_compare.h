@@ -64,6 +64,9 @@ struct Comparison {
     // Paragraphs moved: the lines of each move's older end.
     uint64_t MovedParagraphs() const;
     uint32_t MoveIdOf(size_t hunk) const { return hunk < moveIds.size() ? moveIds[hunk] : 0; }
+    // The table a hunk lies in (compared cell by cell) and its cell there, or null.
+    const TableMatch* TableOf(size_t hunk) const;
+    const HunkCell* CellOf(size_t hunk) const;
 };
 
 std::unique_ptr<Comparison> CompareDocuments(const TCustomRVData& older, const TCustomRVData& newer,

@@ -204,16 +204,22 @@ private:
             hunk.oldBegin = hunk.oldEnd = NextRowStart(m_a, m_nextOldRow);
             m_nextNewRow = pair.newRow + 1;
         }
+        const auto shown = static_cast<int32_t>(m_out.rows.size()) - 1;
         // A removed row beside an added one is one change.
         if (!m_out.hunks.empty()) {
             Hunk& last = m_out.hunks.back();
             if (last.oldEnd == hunk.oldBegin && last.newEnd == hunk.newBegin && m_lastWasRow) {
                 last.oldEnd = hunk.oldEnd;
                 last.newEnd = hunk.newEnd;
+                HunkCell& cell = m_out.cells.back();
+                cell.lastShownRow = shown;
+                cell.oldRow = cell.oldRow >= 0 ? cell.oldRow : pair.oldRow;
+                cell.newRow = cell.newRow >= 0 ? cell.newRow : pair.newRow;
                 return;
             }
         }
         m_out.hunks.push_back(hunk);
+        m_out.cells.push_back({shown, shown, pair.oldRow, pair.newRow, -1});
         m_lastWasRow = true;
     }
 
@@ -230,7 +236,9 @@ private:
         for (int32_t c = 0; c < m_a.cols; ++c) {
             const size_t ka = static_cast<size_t>(oldRow * m_a.cols + c);
             const size_t kb = static_cast<size_t>(newRow * m_b.cols + c);
+            const auto shown = static_cast<int32_t>(m_out.rows.size()) - 1;
             Cell(m_a.cellStart[ka], m_a.cellEnd[ka], m_b.cellStart[kb], m_b.cellEnd[kb]);
+            m_out.cells.resize(m_out.hunks.size(), {shown, shown, oldRow, newRow, c});
         }
     }
 

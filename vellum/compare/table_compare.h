@@ -10,10 +10,13 @@
 #include "vellum/compare/token_diff.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace vellum::compare {
+
+struct Comparison;
 
 // Where a table's cells stand in its side's text: cell R,C from CELLSTART[R*COLS+C] to
 // CELLEND[...], a row from ROWSTART[R] to ROWEND[R] (its row separator included).
@@ -39,12 +42,27 @@ struct RowPair {
     int32_t newRow = -1;
 };
 
+// Where a hunk of a table stands: the row of the shown table (an index into TableMatch::rows)
+// it starts in, the last such row, each side's first row it touches (-1 where the side has none)
+// and its column; COL is -1 for rows added or removed whole.
+struct HunkCell {
+    int32_t shownRow = 0;
+    int32_t lastShownRow = 0;
+    int32_t oldRow = -1;
+    int32_t newRow = -1;
+    int32_t col = -1;
+};
+
 // Two tables compared cell by cell.
 struct TableMatch {
     int32_t oldItem = 0;
     int32_t newItem = 0;
     std::vector<RowPair> rows;
     std::vector<Hunk> hunks;
+    std::vector<HunkCell> cells; // beside HUNKS
+    // Each paired cell compared as a document of its own, by row of the shown table and column
+    // (null where the row is not paired), for the formatting changes inside it.
+    std::vector<std::shared_ptr<const Comparison>> cellComparisons;
     // Where the hunks stand in the comparison's list of hunks once it is whole.
     uint32_t firstHunk = 0;
 };

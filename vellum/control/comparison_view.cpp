@@ -2,6 +2,7 @@
 
 #include "vellum/control/custom_vellum.h"
 #include "platform/codepage.h"
+#include "vellum/table/table_item_info.h"
 
 #include <algorithm>
 
@@ -66,6 +67,44 @@ void ComparisonView::RemoveHooks()
     m_view.OnItemHint = nullptr;
 }
 
+namespace {
+
+// The place after the last character of ITEMNO (after the item when it is not text).
+ItemPosition AfterItem(const TCustomRVData& data, int32_t itemNo)
+{
+    const TCustomRVItemInfo& item = *data.ItemAt(itemNo);
+    if (item.StyleNo < 0)
+        return {itemNo, 1};
+    const auto length = static_cast<int32_t>(item.UnicodeText() ? item.Text.size() / 2 : item.Text.size());
+    return {itemNo, length + 1};
+}
+
+// A change inside a table selects the text of its cell, or the rows it added or removed whole,
+// rather than the whole table. False when the table is not there to select in.
+bool SelectInTable(TCustomRVFormattedData& data, const compare::MarkedChange& change)
+{
+    auto* table = dynamic_cast<TRVTableItemInfo*>(data.ItemAt(change.start.itemNo));
+    if (!table || change.cellRow < 0 || change.cellLastRow >= table->RowCount() || change.cellCol >= table->ColCount())
+        return false;
+    TRVTableCellData* cell = change.cellCol >= 0 ? table->Cells(change.cellRow, change.cellCol) : nullptr;
+    if (change.cellCol >= 0 && (!cell || cell->CountItems() == 0))
+        return false;
+    data.Deselect(table, false);
+    table->DeselectInside();
+    if (cell) {
+        table->FocusedCellRow = change.cellRow;
+        table->FocusedCellCol = change.cellCol;
+        const bool text = cell->ItemAt(0)->StyleNo >= 0;
+        cell->SetSelectionFromItems({0, text ? 1 : 0}, AfterItem(*cell, cell->CountItems() - 1));
+    } else {
+        table->SelectCells(change.cellRow, 0, change.cellLastRow - change.cellRow, table->ColCount() - 1);
+    }
+    data.SetPartialSelectionItemNo(change.start.itemNo);
+    return true;
+}
+
+} // namespace
+
 bool ComparisonView::SelectChange(int index)
 {
     if (index < 0 || index >= ChangeCount())
@@ -76,7 +115,11 @@ bool ComparisonView::SelectChange(int index)
         return false;
     // A layout still going on reaches the change and the half screen below its centre first.
     data.LayOutItem(change.start.itemNo, data.GetClientHeight());
-    data.SetSelectionFromItems(change.start, change.end);
+    if (const int32_t inside = data.PartialSelectionItemNo(); inside >= 0 && inside < data.CountItems())
+        data.ItemAt(inside)->DeselectInside(); // the cell a change before selected in
+    data.SetPartialSelectionItemNo(-1);
+    if (change.cellRow < 0 || !SelectInTable(data, change))
+        data.SetSelectionFromItems(change.start, change.end);
     const DrawPosition at = data.ItemToDrawPosition(change.start);
     if (at.Valid()) {
         const auto& item = data.DrawItems()[static_cast<size_t>(at.drawItemNo)];

@@ -47,6 +47,7 @@ public:
     void Detach();
     bool Attached() const { return m_attached; }
 
+    const compare::ComparisonStyles& Marks() const { return m_marks; }
     int ChangeCount() const { return static_cast<int>(m_changes.size()); }
     const compare::MarkedChange& Change(int index) const { return m_changes[static_cast<size_t>(index)]; }
     // Selects change INDEX and scrolls so that the line it starts on stands in the middle of the

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -29,10 +30,28 @@ void AppendUtf16Le(std::string_view bytes, std::u16string& out)
 }
 
 // Drops each CR that stands right before an LF in TEXT from unit FROM on.
+// True when [BEGIN, END) holds a CR. Most runs hold none: their bytes are searched with memchr,
+// far faster than a loop over units, and each 0x0D byte found is checked as a unit.
+bool HasCarriageReturn(const char16_t* begin, const char16_t* end)
+{
+    const char* bytes = reinterpret_cast<const char*>(begin);
+    const size_t size = size_t(end - begin) * sizeof(char16_t);
+    for (size_t at = 0; at < size;) {
+        const void* found = std::memchr(bytes + at, '\r', size - at);
+        if (!found)
+            return false;
+        const size_t offset = size_t(static_cast<const char*>(found) - bytes);
+        if (begin[offset / 2] == u'\r')
+            return true;
+        at = offset + 1;
+    }
+    return false;
+}
+
 void FoldLineFeeds(std::u16string& text, size_t from)
 {
     const auto begin = text.begin() + std::ptrdiff_t(from);
-    if (std::find(begin, text.end(), u'\r') == text.end())
+    if (!HasCarriageReturn(text.data() + from, text.data() + text.size()))
         return;
     auto write = begin;
     for (auto read = begin; read != text.end(); ++read)
@@ -216,10 +235,13 @@ private:
         if (!m_decoder || m_decoder->Page() != codePage)
             m_decoder.emplace(codePage);
         if constexpr (std::endian::native == std::endian::little) {
-            const size_t start = text.size();
-            text.resize(start + platform::Utf16LEDecoder::Utf16Room(bytes.size()) / 2);
-            char* const out = reinterpret_cast<char*>(text.data() + start);
-            text.resize(start + size_t(m_decoder->Decode(bytes, out) - out) / 2);
+            // Decoded into a buffer kept between runs, so that TEXT grows only by what was
+            // decoded, never cleared first to the room the decoder asks for.
+            const size_t room = platform::Utf16LEDecoder::Utf16Room(bytes.size()) / 2;
+            if (m_decodedUnits.size() < room)
+                m_decodedUnits.resize(room);
+            char* const out = reinterpret_cast<char*>(m_decodedUnits.data());
+            text.append(m_decodedUnits.data(), size_t(m_decoder->Decode(bytes, out) - out) / 2);
         } else {
             m_decodedBytes.clear();
             m_decoder->Append(m_decodedBytes, bytes);
@@ -318,12 +340,17 @@ private:
     const TCustomRVData* m_codePagesOf = nullptr; // the document m_codePages hold the pages of
     std::vector<std::optional<platform::CodePage>> m_codePages; // by text style
     std::string m_decodedBytes;
+    std::u16string m_decodedUnits; // the decoder's output before it joins the text
     std::u16string m_whole; // the text of an item that needs a byte map
 };
 
 TextProjection::TextProjection(const TCustomRVData& data, const ProjectionOptions& options, RunSink* sink)
 {
     m_paths.emplace_back();
+    // Room for the whole text at once, so that a large document's text is not copied each time
+    // it outgrows its buffer: 8-bit text gives at most a unit per byte, and each item at most a
+    // mark and a line feed more. Room never touched costs no memory.
+    m_text.reserve(data.Items.TextBytes() + 2 * static_cast<size_t>(data.CountItems()));
     Builder builder(*this, options, sink);
     if (!options.stopOnError) {
         builder.Walk(data, 0);

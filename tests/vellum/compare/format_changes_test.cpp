@@ -5,8 +5,11 @@
 
 #include "vellum/compare/comparison_document.h"
 #include "vellum/compare/format_changes.h"
+#include "vellum/table/table_item_info.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vellum::compare::testing {
 namespace {
@@ -187,6 +190,143 @@ TEST(FormatChanges, StopsInDocumentOrder)
             if (changes[i].otherEnd >= 0) {
                 EXPECT_EQ(changes[static_cast<size_t>(changes[i].otherEnd)].otherEnd, static_cast<int32_t>(i)) << c.name;
             }
+        }
+    }
+}
+
+} // namespace
+} // namespace vellum::compare::testing
+
+namespace vellum::compare::testing {
+namespace {
+
+// A list of two levels: bullets of one character each, the same or different per level.
+int32_t AddTwoLevelList(ExportDoc& doc, const char16_t* first, const char16_t* second)
+{
+    int32_t listNo = -1;
+    doc.AddList(rvlstUnicodeBullet, &listNo).FormatStringW = first;
+    TRVListLevel& level = doc.Style().ListStyles()[listNo].Levels.Add();
+    level.ListType = rvlstUnicodeBullet;
+    level.FormatStringW = second;
+    return listNo;
+}
+
+void AddListParagraph(ExportDoc& doc, int32_t listNo, int32_t level, const std::u16string& text)
+{
+    doc.data().InsertItemAt(doc.data().CountItems(), std::make_unique<TRVMarkerItemInfo>(&doc.data(), listNo, level, 1, false));
+    doc.Text(text, false);
+}
+
+struct LevelCase {
+    const char* name;
+    const char16_t* bullets[2]; // of levels 1 and 2
+    int32_t olderLevel;
+    int32_t newerLevel;
+    const char* found;
+};
+
+const LevelCase kLevelCases[] = {
+    {"same bullet on both levels", {u"•", u"•"}, 0, 1, " listLevel 列表级别 1 → 2"},
+    {"another bullet on the new level", {u"•", u"◦"}, 1, 0, " listLevel 列表级别 2 → 1"},
+    {"level kept", {u"•", u"◦"}, 1, 1, ""},
+};
+
+// A list paragraph moved to another level with its text kept is a formatting change of its
+// marker, named in words and stopped at by next and previous, and no deletion or insertion.
+TEST(FormatChanges, ListLevel)
+{
+    for (const LevelCase& c : kLevelCases) {
+        ExportDoc older;
+        ExportDoc newer;
+        AddListParagraph(older, AddTwoLevelList(older, c.bullets[0], c.bullets[1]), c.olderLevel, u"条目");
+        AddListParagraph(newer, AddTwoLevelList(newer, c.bullets[0], c.bullets[1]), c.newerLevel, u"条目");
+        older.Format();
+        newer.Format();
+        const auto comparison = CompareDocuments(older.data(), newer.data());
+        EXPECT_EQ(Found(*comparison), c.found) << c.name;
+        EXPECT_TRUE(comparison->Same()) << c.name;
+        EXPECT_TRUE(ListChanges(*comparison).empty()) << c.name;
+        ExportDoc target;
+        const auto changes = BuildComparisonDocument(*comparison, newer.Style(), target.data());
+        const bool changed = c.olderLevel != c.newerLevel;
+        EXPECT_EQ(Changes(changes), changed ? "F0.0-0.1 " + std::string(c.found).substr(11) : "") << c.name;
+        if (changed) {
+            EXPECT_EQ(FormatChangeWordsAt(changes, 0), changes[0].words) << c.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace vellum::compare::testing
+
+namespace vellum::compare::testing {
+namespace {
+
+// A line, then a 2 x 2 table whose cells hold TEXTS in text styles STYLES, row by row.
+void AddStyledTable(ExportDoc& doc, const std::vector<std::u16string>& texts, const std::vector<int32_t>& styles)
+{
+    doc.Text(u"价目");
+    auto table = std::make_unique<TRVTableItemInfo>(&doc.data(), 2, 2);
+    for (int32_t k = 0; k < 4; ++k) {
+        TRVTableCellData& cell = *table->Cells(k / 2, k % 2);
+        cell.Clear();
+        auto item = std::make_unique<TRVTextItemInfo>(&cell);
+        item->StyleNo = styles[static_cast<size_t>(k)];
+        item->Options = rvioUnicodeText;
+        cell.InsertItemAt(0, Utf16ToBytes(texts[static_cast<size_t>(k)]), std::move(item));
+    }
+    doc.data().InsertItemAt(doc.data().CountItems(), std::move(table));
+}
+
+struct CellCase {
+    const char* name;
+    std::vector<std::u16string> newerTexts; // the older table: 苹果 | 5 元 / 梨 | 3 元, all plain
+    std::vector<int32_t> newerStyles;
+    const char* found;   // as Found gives it
+    const char* changes; // the comparison document's changes, as Changes gives them
+};
+
+const CellCase kCellCases[] = {
+    {"a price turned red, the table's text the same", {u"苹果", u"5 元", u"梨", u"3 元"}, {0, kRed, 0, 0},
+     "5 元 color 颜色 默认 → 红 @1 0.1", "F1.0-1.1 颜色 默认 → 红 @0.1"},
+    {"a cell bold and another's text changed", {u"苹果", u"6 元", u"梨", u"3 元"}, {0, 0, kBold, 0},
+     "梨 bold 常规 → 加粗 @1 1.0", "T1.0-1.1 @0.1 | F1.0-1.1 常规 → 加粗 @1.0"},
+    {"nothing but text changed", {u"苹果", u"6 元", u"梨", u"3 元"}, {0, 0, 0, 0}, "", "T1.0-1.1 @0.1"},
+};
+
+// Formatting changes inside table cells are found cell by cell, also in a table whose text did
+// not change, named with their cell, and marked in the comparison document's cells.
+TEST(FormatChanges, InsideTableCells)
+{
+    for (const CellCase& c : kCellCases) {
+        ExportDoc older;
+        ExportDoc newer;
+        AddStyles(older);
+        AddStyles(newer);
+        AddStyledTable(older, {u"苹果", u"5 元", u"梨", u"3 元"}, {0, 0, 0, 0});
+        AddStyledTable(newer, c.newerTexts, c.newerStyles);
+        const auto comparison = CompareDocuments(older.data(), newer.data());
+        std::string found = Found(*comparison);
+        for (const FormatChange& change : comparison->formatChanges)
+            found += " @" + std::to_string(change.table) + " " + std::to_string(change.row) + "." + std::to_string(change.col);
+        EXPECT_EQ(found, c.found) << c.name;
+        ExportDoc target;
+        ComparisonStyles styles;
+        const auto changes = BuildComparisonDocument(*comparison, newer.Style(), target.data(), &styles);
+        std::string described;
+        for (const MarkedChange& change : changes)
+            described += (described.empty() ? "" : " | ") + Changes({change}) + " @" + std::to_string(change.cellRow) +
+                         "." + std::to_string(change.cellCol);
+        EXPECT_EQ(described, c.changes) << c.name;
+        // The changed cell's run carries the dotted underline.
+        for (const FormatChange& change : comparison->formatChanges) {
+            const auto& table = dynamic_cast<const TRVTableItemInfo&>(*target.data().ItemAt(1));
+            const TCustomRVData& cell = *table.Cells(change.row, change.col);
+            bool marked = false;
+            for (int32_t i = 0; i < cell.CountItems(); ++i)
+                marked |= std::find(styles.formatChanged.begin(), styles.formatChanged.end(), cell.ItemAt(i)->StyleNo) !=
+                          styles.formatChanged.end();
+            EXPECT_TRUE(marked) << c.name;
         }
     }
 }

@@ -122,11 +122,13 @@ TEST(TableCompare, ComparisonDocumentKeepsOneTable)
     struct DocCase {
         size_t tableCase;
         const char* cells;
+        const char* changed; // each change's cell as shown: row.column, rows a-b added or removed whole
+        const char* listed;  // each listed change's side, then its row and column on that side
     };
     const DocCase cases[] = {
-        {0, "苹果|[-5-]{+6+} 元 / 梨|3 元"},
-        {1, "苹果|5 元 / {+橙+}|{+4 元+} / 梨|3 元"},
-        {2, "苹果|5 元 / [-橙-]|[-4 元-] / 梨|[-3-]{+2+} 元"},
+        {0, "苹果|[-5-]{+6+} 元 / 梨|3 元", "0.1", "-0.1 +0.1"},
+        {1, "苹果|5 元 / {+橙+}|{+4 元+} / 梨|3 元", "1-1", "+1.*"},
+        {2, "苹果|5 元 / [-橙-]|[-4 元-] / 梨|[-3-]{+2+} 元", "1-1 2.1", "-1.* -2.1 +1.1"},
     };
     for (const DocCase& d : cases) {
         const TableCase& c = kCases[d.tableCase];
@@ -140,11 +142,85 @@ TEST(TableCompare, ComparisonDocumentKeepsOneTable)
         const auto changes = BuildComparisonDocument(*comparison, newer.Style(), target.data, &styles);
         EXPECT_EQ(CellsShown(target.data, styles), d.cells) << c.name;
         ASSERT_EQ(changes.size(), comparison->hunks.size()) << c.name;
-        // Every change stands at the table, the document's second item.
+        // Every change stands at the table, the document's second item, in a cell or rows of it.
+        std::string changed;
         for (const MarkedChange& change : changes) {
             EXPECT_EQ(change.start.itemNo, 1) << c.name;
             EXPECT_EQ(change.end.itemNo, 1) << c.name;
+            changed += changed.empty() ? "" : " ";
+            changed += change.cellCol >= 0 ? std::to_string(change.cellRow) + "." + std::to_string(change.cellCol)
+                                           : std::to_string(change.cellRow) + "-" + std::to_string(change.cellLastRow);
         }
+        EXPECT_EQ(changed, d.changed) << c.name;
+        std::string listed;
+        for (const Change& change : ListChanges(*comparison)) {
+            EXPECT_EQ(change.table, 1) << c.name;
+            listed += listed.empty() ? "" : " ";
+            listed += (change.inserted ? "+" : "-") + std::to_string(change.row) + "." +
+                      (change.col >= 0 ? std::to_string(change.col) : "*");
+        }
+        EXPECT_EQ(listed, d.listed) << c.name;
+        EXPECT_FALSE(target.Format(600).empty()) << c.name;
+    }
+}
+
+// A cell holding a picture whose stored bytes are BYTES, then CAPTION.
+void SetCellPictureBytes(TRVTableCellData& cell, const std::string& bytes, std::u16string_view caption)
+{
+    vellum::testing::SetCellLines(cell, {caption});
+    auto picture = std::make_shared<platform::Picture>(platform::PictureFormat::Bitmap, 2, 2,
+                                                       std::vector<uint32_t>(4, 0xFF0000FFu), bytes);
+    cell.InsertItemAt(0, std::make_unique<TRVGraphicItemInfo>(&cell, std::move(picture), 0));
+    cell.ItemAt(1)->Options |= rvioContinuesParagraph;
+}
+
+struct PictureCase {
+    const char* name;
+    const char* newerPicture; // the newer table's first row's picture, or null for no such row
+    const char16_t* caption;  // the text beside it
+    const char* lost;         // each lost picture marked: row.column.item of the shown table
+};
+
+// The older table: "甲" | picture "old" with "图一", then "乙" | "元".
+const PictureCase kPictureCases[] = {
+    {"a picture replaced in a cell with its caption", "new", u"图二", "0.1.0"},
+    {"a row with a picture removed", nullptr, u"", "0.1.0"},
+    {"the same picture, its caption changed", "old", u"图二", ""},
+};
+
+// A picture lost inside a table compared cell by cell comes back as itself at its old place, to
+// be drawn faded, framed and struck, as it is outside tables.
+TEST(TableCompare, LostPicturesInCellsComeBackAsThemselves)
+{
+    for (const PictureCase& c : kPictureCases) {
+        TableLayoutDoc older;
+        TableLayoutDoc newer;
+        older.Text(u"价目");
+        newer.Text(u"价目");
+        TRVTableItemInfo& a = older.AddTable(2, 2, {u"甲", u"", u"乙", u"元"});
+        SetCellPictureBytes(*a.Cells(0, 1), "old", u"图一");
+        TRVTableItemInfo& b = newer.AddTable(c.newerPicture ? 2 : 1, 2,
+                                              c.newerPicture ? std::initializer_list<std::u16string_view>{u"甲", u"", u"乙", u"元"}
+                                                             : std::initializer_list<std::u16string_view>{u"乙", u"元"});
+        if (c.newerPicture)
+            SetCellPictureBytes(*b.Cells(0, 1), c.newerPicture, c.caption);
+        const auto comparison = CompareDocuments(older.data, newer.data);
+        ASSERT_EQ(comparison->tables.size(), 1u) << c.name;
+        TableLayoutDoc target;
+        ComparisonStyles styles;
+        BuildComparisonDocument(*comparison, newer.Style(), target.data, &styles);
+        std::string lost;
+        for (const ComparisonStyles::CellItem& item : styles.deletedCellPictures) {
+            EXPECT_EQ(item.table, 1) << c.name;
+            lost += (lost.empty() ? "" : " ") + std::to_string(item.row) + "." + std::to_string(item.col) + "." +
+                    std::to_string(item.itemNo);
+            const auto& table = dynamic_cast<const TRVTableItemInfo&>(*target.data.ItemAt(item.table));
+            const auto* picture = dynamic_cast<const TRVGraphicItemInfo*>(table.Cells(item.row, item.col)->ItemAt(item.itemNo));
+            ASSERT_NE(picture, nullptr) << c.name;
+            EXPECT_EQ(picture->Picture->Bytes(), "old") << c.name;
+        }
+        EXPECT_EQ(lost, c.lost) << c.name;
+        EXPECT_TRUE(styles.deletedPictures.empty()) << c.name;
         EXPECT_FALSE(target.Format(600).empty()) << c.name;
     }
 }

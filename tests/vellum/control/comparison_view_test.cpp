@@ -4,11 +4,13 @@
 #include "tests/vellum/compare/compare_test_util.h"
 #include "vellum/control/comparison_view.h"
 #include "vellum/export/text_writer.h"
+#include "vellum/table/table_item_info.h"
 #include "vellum_test_util.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace vellum::testing {
@@ -19,10 +21,16 @@ using compare::testing::AddLines;
 // A comparison of OLDER with NEWER shown in a control on the fake window.
 struct ShownComparison {
     ShownComparison(const std::vector<std::u16string>& olderLines, const std::vector<std::u16string>& newerLines)
+        : ShownComparison([&](ExportDoc& doc) { AddLines(doc, olderLines); },
+                          [&](ExportDoc& doc) { AddLines(doc, newerLines); })
+    {
+    }
+
+    ShownComparison(const std::function<void(ExportDoc&)>& fillOlder, const std::function<void(ExportDoc&)>& fillNewer)
         : view(shown.control)
     {
-        AddLines(older, olderLines);
-        AddLines(newer, newerLines);
+        fillOlder(older);
+        fillNewer(newer);
         SetupControlStyle(newer.Style());
         const auto comparison = compare::CompareDocuments(older.data(), newer.data());
         compare::ComparisonStyles marks;
@@ -170,6 +178,57 @@ TEST(ComparisonView, SelectChangeOutOfRangeChangesNothing)
         EXPECT_FALSE(shown.view.SelectChange(index)) << index;
         EXPECT_FALSE(shown.shown.control.RVData().SelectionExists(false, true)) << index;
         EXPECT_EQ(shown.shown.ScrollPixels(), scroll) << index;
+    }
+}
+
+// A line, a price table of two columns whose cells hold TEXTS row by row, and a closing line.
+void AddPriceTable(ExportDoc& doc, std::initializer_list<std::u16string_view> texts, std::u16string_view last)
+{
+    doc.Text(u"价目");
+    const auto rows = static_cast<int32_t>(texts.size() / 2);
+    auto table = std::make_unique<TRVTableItemInfo>(&doc.data(), rows, 2);
+    auto text = texts.begin();
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < 2; ++c, ++text) {
+            TRVTableCellData& cell = *table->Cells(r, c);
+            cell.Clear();
+            auto item = std::make_unique<TRVTextItemInfo>(&cell);
+            item->Options = rvioUnicodeText;
+            cell.InsertItemAt(0, Utf16Bytes(*text), std::move(item));
+        }
+    }
+    doc.data().InsertItemAt(doc.data().CountItems(), std::move(table));
+    doc.Text(last);
+}
+
+// What next and previous select copies as plain text, and whether the table keeps a selection.
+struct TableStop {
+    const char* copied;
+    bool inTable;
+};
+
+// A change inside a table compared cell by cell selects the text of its cell, or the rows it
+// added, not the whole table; the next change outside the table takes the selection back out.
+TEST(ComparisonView, SelectChangeInATableSelectsItsCell)
+{
+    ShownComparison shown([](ExportDoc& doc) { AddPriceTable(doc, {u"苹果", u"5 元", u"梨", u"3 元"}, u"尾"); },
+                          [](ExportDoc& doc) {
+                              AddPriceTable(doc, {u"苹果", u"6 元", u"橙", u"4 元", u"梨", u"3 元"}, u"尾巴");
+                          });
+    const TableStop stops[] = {{"6 元", true}, {"橙", true}, {"巴", false}};
+    ASSERT_EQ(shown.view.ChangeCount(), 3);
+    TVellumRVData& data = shown.shown.control.RVData();
+    const int32_t tableNo = 1;
+    auto& table = dynamic_cast<TRVTableItemInfo&>(*data.ItemAt(tableNo));
+    for (int index = 0; index < 3; ++index) {
+        const TableStop& stop = stops[index];
+        ASSERT_TRUE(shown.view.SelectChange(index)) << index;
+        std::string copied;
+        EXPECT_TRUE(WriteSelectionUtf8(data, true, copied)) << index;
+        EXPECT_NE(copied.find(stop.copied), std::string::npos) << index << ": " << copied;
+        EXPECT_EQ(copied.find("苹果"), std::string::npos) << index << ": " << copied;
+        EXPECT_EQ(data.PartialSelectionItemNo(), stop.inTable ? tableNo : -1) << index;
+        EXPECT_EQ(table.HasCellSelection(), index == 1) << index;
     }
 }
 

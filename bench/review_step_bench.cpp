@@ -1,0 +1,116 @@
+// Review in the window: while a comparison is shown, Down in the snapshot list compares the next
+// snapshot with the one before it. A notebook of five 1 MB snapshots (W2, then 50 scattered edits
+// at each save); from the key press to the first paint of the new comparison, with a 5 ms timer
+// on the window's thread recording the longest gap between its ticks (the time the window could
+// not answer input). The peer is the same step with the view at the top (no place to keep), so the
+// cost of keeping the place shows beside it.
+#include "app/main_window.h"
+#include "app/message_sink.h"
+#include "bench/workloads.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace wenlocke;
+
+constexpr int kSnapshots = 5;
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A data folder whose one notebook holds the five snapshots, oldest first.
+fs::path WriteNotebook()
+{
+    const fs::path dir = fs::temp_directory_path() / ("review_step_bench_" + std::to_string(getpid()));
+    WriteFile(dir / "groups.txt", "g1,W2,2024-01-01\r\n");
+    WriteFile(dir / "items.txt", "g1,1,W2,2024-01-01\r\n");
+    bench::Workload snapshot = bench::W2();
+    for (int i = 0; i < kSnapshots; ++i) {
+        WriteFile(dir / "data3" / "1" / ("2024010112" + std::to_string(10 + i) + "00.txt"), snapshot.Rvf());
+        snapshot = bench::EditedWorkload(snapshot, 50, 5000 + static_cast<uint64_t>(i));
+    }
+    return dir;
+}
+
+class SilentSink : public MessageSink {
+public:
+    void ShowMessage(const QString&) override {}
+    void ShowError(const QString&) override {}
+};
+
+void WaitUntilShown(const MainWindow& window)
+{
+    while (window.ComparisonRunning())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void ReviewStep(benchmark::State& state, bool keepPlace)
+{
+    bench::EnsureQtApplication();
+    const fs::path dir = WriteNotebook();
+    SilentSink sink;
+    MainWindowEnvironment environment;
+    environment.dataArgument = dir.string();
+    environment.workArea = QRect(0, 0, 1280, 1000);
+    environment.messages = &sink;
+    MainWindow window(std::move(environment));
+    window.show();
+    window.groupList->setCurrentRow(0);
+    window.notebookList->setCurrentRow(0);
+    double firstPaint = 0;
+    double longestGap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.snapshotList->setCurrentRow(1);
+        window.CompareWithPrevious();
+        WaitUntilShown(window);
+        window.snapshotView->ScrollToTop(keepPlace ? window.snapshotView->ScrollTop() + 20000 : 0);
+        window.snapshotList->setFocus();
+        state.ResumeTiming();
+        for (int row = 1; row + 1 < kSnapshots; ++row) {
+            QElapsedTimer clock;
+            clock.start();
+            qint64 lastTick = 0;
+            qint64 gap = 0;
+            QTimer tick;
+            tick.setInterval(5);
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                gap = std::max(gap, clock.elapsed() - lastTick);
+                lastTick = clock.elapsed();
+            });
+            tick.start();
+            QTest::keyClick(window.snapshotList, Qt::Key_Down);
+            WaitUntilShown(window);
+            window.snapshotView->Widget()->repaint();
+            firstPaint = std::max(firstPaint, static_cast<double>(clock.elapsed()));
+            longestGap = std::max(longestGap, static_cast<double>(std::max(gap, clock.elapsed() - lastTick)));
+        }
+    }
+    state.counters["slowestStepMs"] = firstPaint;
+    state.counters["longestGapMs"] = longestGap;
+    fs::remove_all(dir);
+}
+
+void BM_ReviewStepKeepingPlace(benchmark::State& s) { ReviewStep(s, true); }
+void BM_ReviewStepAtTop(benchmark::State& s) { ReviewStep(s, false); }
+
+BENCHMARK(BM_ReviewStepKeepingPlace)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReviewStepAtTop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
