@@ -91,8 +91,11 @@ std::vector<FocusCycle::Part> FocusCycle::Parts() const
 {
     std::vector<Part> parts = {{m_window.groupList, m_window.groupList},
                                {m_window.notebookList, m_window.notebookList},
-                               {m_window.snapshotList, m_window.snapshotList},
-                               {m_window.snapshotView->Widget(), m_window.snapshotView->Widget()}};
+                               {m_window.snapshotList, m_window.snapshotList}};
+    // Side by side, the older snapshot's view comes before the newer one's, as they stand.
+    if (QWidget* older = m_window.snapshotView->OlderSideWidget())
+        parts.push_back({older, older});
+    parts.push_back({m_window.snapshotView->Widget(), m_window.snapshotView->Widget()});
     if (m_window.findBar->isVisible())
         parts.push_back({m_window.findBar, m_window.findBar->Field()});
     parts.push_back({m_window.settingsBox, m_window.intervalEdit});
@@ -145,7 +148,8 @@ bool FocusCycle::eventFilter(QObject* watched, QEvent* event)
     if (!key || !InWindow(watched))
         return false;
     const FocusKey focusKey = FocusKeyOf(*static_cast<QKeyEvent*>(event));
-    const bool inView = watched == m_window.snapshotView->Widget();
+    const bool inView = watched == m_window.snapshotView->Widget() ||
+                        (watched && watched == m_window.snapshotView->OlderSideWidget());
     if (focusKey == FocusKey::None || (focusKey == FocusKey::Escape && !inView))
         return false;
     // The key comes as a key press to the focused control, not as a window shortcut.

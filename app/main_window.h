@@ -154,6 +154,9 @@ public:
     QAction* leaveComparisonAction = nullptr;
     // 显示格式修改 in the view's menu: marks text whose formatting alone changed (on by default).
     QAction* showFormatChangesAction = nullptr;
+    // 并排比较 (Ctrl+Shift+D) in the view's menu: comparisons show the older snapshot on the left
+    // and the newer on the right, scrolled together, instead of one marked document (off by default).
+    QAction* sideBySideAction = nullptr;
     QMenu* snapshotMenu = nullptr;
     // 第 2/7 处修改 beside statusLabel, and the short notices after it.
     QLabel* changeCounter = nullptr;
@@ -220,6 +223,7 @@ private:
     void ShowComparison(const std::string& olderRow, const std::string& newerRow);
     void ComparisonShown(const ComparisonSummary& summary);
     void SetComparing(bool comparing);
+    void SetSideBySide(bool on);
     void ShowChangeCounter();
     void ShowCompareNotice(const QString& notice);
     // Fits statusLabel and the counter beside it into the width above the view.
@@ -250,6 +254,10 @@ private:
     // The change to select once shown: the one holding a text offset, or one by its index.
     std::optional<uint32_t> m_selectOffset;
     std::optional<int> m_selectIndex;
+    // The change to select once shown, by its number (the one selected before 并排比较 was toggled).
+    std::optional<int> m_selectChange;
+    // The view whose context menu is open: the snapshot view, or the left side of a comparison.
+    QWidget* m_menuView = nullptr;
     // In review, the paragraph at the top of the view before the step, kept there after it.
     std::optional<SnapshotView::Anchor> m_anchor;
     QString m_statusText;

@@ -64,10 +64,11 @@ void MainWindow::CreatePopupMenu()
     viewMenu = new QMenu(this);
     selectAllEntry = MakeMenuEntry(viewMenu, window_text::kMenuSelectAll, selectAllAction);
     copyEntry = MakeMenuEntry(viewMenu, window_text::kMenuCopy, copyAction);
-    QWidget* view = snapshotView->Widget();
-    connect(selectAllEntry, &QAction::triggered, this, [this, view] { actionList->Execute(*selectAllAction, view); });
-    connect(copyEntry, &QAction::triggered, this, [this, view] { actionList->Execute(*copyAction, view); });
-    connect(viewMenu, &QMenu::aboutToShow, this, [this, view] { actionList->Update(view); });
+    // The entries act on the side the menu was opened on (the left one of a comparison side by side).
+    m_menuView = snapshotView->Widget();
+    connect(selectAllEntry, &QAction::triggered, this, [this] { actionList->Execute(*selectAllAction, m_menuView); });
+    connect(copyEntry, &QAction::triggered, this, [this] { actionList->Execute(*copyAction, m_menuView); });
+    connect(viewMenu, &QMenu::aboutToShow, this, [this] { actionList->Update(m_menuView); });
     snapshotView->SetPopupListener([this](const QPoint& at) { ShowViewMenu(at); });
     for (QListWidget* list : {groupList, notebookList, snapshotList})
         list->installEventFilter(this);
@@ -75,7 +76,9 @@ void MainWindow::CreatePopupMenu()
 
 void MainWindow::ShowViewMenu(const QPoint& at)
 {
-    snapshotView->Widget()->setFocus(Qt::PopupFocusReason);
+    QWidget* older = snapshotView->OlderSideWidget();
+    m_menuView = older && older->hasFocus() ? older : snapshotView->Widget();
+    m_menuView->setFocus(Qt::PopupFocusReason);
     viewMenu->popup(at);
 }
 

@@ -122,6 +122,11 @@ void MainWindow::CreateCompareActions()
         }
     });
 
+    sideBySideAction = WindowAction(this, Text(window_text::kMenuSideBySide), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    sideBySideAction->setCheckable(true);
+    viewMenu->addAction(sideBySideAction);
+    connect(sideBySideAction, &QAction::toggled, this, [this](bool on) { SetSideBySide(on); });
+
     snapshotMenu = new QMenu(this);
     compareWithOpenAction = snapshotMenu->addAction(Text(window_text::kMenuCompareWithOpen));
     snapshotList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -185,6 +190,26 @@ bool MainWindow::FilterSnapshotListEvent(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+// The comparison shown is made again in the other form, keeping its selected change, or else the
+// paragraph at the top of the view.
+void MainWindow::SetSideBySide(bool on)
+{
+    snapshotView->SetSideBySide(on);
+    if (!(m_comparing || m_comparisonRunning) || m_olderRow.empty())
+        return;
+    const int change = m_currentChange;
+    std::optional<SnapshotView::Anchor> anchor;
+    if (change < 0)
+        anchor = snapshotView->TopAnchor();
+    const std::string older = m_olderRow;
+    const std::string newer = m_newerRow;
+    ShowComparison(older, newer);
+    if (change >= 0)
+        m_selectChange = change;
+    else
+        m_anchor = anchor;
 }
 
 void MainWindow::SetComparing(bool comparing)
@@ -292,6 +317,7 @@ void MainWindow::ShowComparison(const std::string& olderRow, const std::string& 
     m_newerRow = newerRow;
     m_selectOffset.reset();
     m_selectIndex.reset();
+    m_selectChange.reset();
     m_anchor.reset();
     m_label = ComparisonLabel{GbkToQString(olderRow), GbkToQString(newerRow), Text(window_text::kCompareRunning), {}};
     SetStatusText(ComparisonLabelText(*m_label));
@@ -320,8 +346,13 @@ void MainWindow::ComparisonShown(const ComparisonSummary& summary)
         first = std::max(0, snapshotView->ChangeAtOffset(*m_selectOffset));
     else if (m_selectIndex)
         first = std::clamp(snapshotView->ChangeOfHunk(*m_selectIndex), 0, std::max(0, m_changeCount - 1));
+    else if (m_selectChange)
+        first = std::clamp(*m_selectChange, 0, std::max(0, m_changeCount - 1));
     m_selectOffset.reset();
     m_selectIndex.reset();
+    m_selectChange.reset();
+    if (QWidget* older = snapshotView->OlderSideWidget())
+        older->setAccessibleName(Text(window_text::kOlderSideName) + QStringLiteral(" ") + GbkToQString(m_olderRow));
     // Review keeps the paragraph that was at the top in place; F7 then starts at the first change.
     const bool anchored = m_anchor && snapshotView->ShowAnchor(*m_anchor);
     m_anchor.reset();
@@ -424,6 +455,7 @@ void MainWindow::PlaceViewParts()
     }
     changeOverview->setVisible(shown);
     findBar->SetArea(area);
+    snapshotView->PlaceSides();
     RefreshOverview();
 }
 

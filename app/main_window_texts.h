@@ -62,6 +62,11 @@ inline constexpr const char16_t* kCompareMovedEnd = u" 段";
 inline constexpr const char16_t* kCompareFormat = u"，格式 ";
 inline constexpr const char16_t* kCompareFormatEnd = u" 处";
 inline constexpr const char16_t* kMenuShowFormatChanges = u"显示格式修改";
+// The two snapshots side by side: the entry, and the names the left view and the bands between
+// the two sides give a screen reader.
+inline constexpr const char16_t* kMenuSideBySide = u"并排比较";
+inline constexpr const char16_t* kOlderSideName = u"并排比较：旧版本";
+inline constexpr const char16_t* kBandGutterName = u"并排比较：新旧对应的修改";
 inline constexpr const char16_t* kCompareShortItems = u"，图表 ";
 inline constexpr const char16_t* kCompareSame = u"内容相同";
 inline constexpr const char16_t* kComparePartial = u"；有快照只读出了一部分，比较的是读出的部分";

@@ -97,6 +97,16 @@ public:
     virtual void SelectChange(int index) {}
     // Whether comparisons started from now on mark text whose formatting alone changed.
     virtual void SetShowFormatChanges(bool show) {}
+    // Whether comparisons started from now on show the two snapshots side by side (the older on
+    // the left) instead of one marked document.
+    virtual void SetSideBySide(bool on) {}
+    // The comparison shown stands side by side; the left side's widget (null without one), which
+    // the window's keys reach like the view's.
+    virtual bool SideBySideShown() const { return false; }
+    virtual QWidget* OlderSideWidget() const { return nullptr; }
+    // Splits the view widget's place between the two sides while they are shown; the window calls
+    // it after giving the widget its place.
+    virtual void PlaceSides() {}
     // The change of the comparison shown that holds NEWEROFFSET (UTF-16 units of the newer
     // snapshot's plain text, one line feed per paragraph), or the first one after it; -1 when none.
     virtual int ChangeAtOffset(uint32_t newerOffset) const { return -1; }

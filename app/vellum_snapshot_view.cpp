@@ -48,12 +48,14 @@ VellumSnapshotView::VellumSnapshotView(QWidget* parent)
     m_widget = new VellumWidget(*m_edit, parent);
     m_widget->resize(kInitialWidth, kInitialHeight);
     m_edit->Loaded();
+    m_sides = std::make_unique<SideBySideView>(*m_edit, *m_widget);
 }
 
 VellumSnapshotView::~VellumSnapshotView()
 {
     StopWorker();
     JoinRetired(true);
+    m_sides.reset();
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
     m_edit->OnLayoutDone = nullptr;
@@ -115,12 +117,14 @@ void VellumSnapshotView::SetListeners(std::function<void()> selectionChanged,
         m_edit->OnSelect = [selectionChanged](TCustomVellum&) { selectionChanged(); };
     else
         m_edit->OnSelect = nullptr;
-    m_widget->OnError = std::move(error);
+    m_widget->OnError = error;
+    m_sides->SetListeners(std::move(selectionChanged), std::move(error));
 }
 
 void VellumSnapshotView::SetPopupListener(std::function<void(const QPoint& at)> popup)
 {
-    m_widget->OnPopupMenu = std::move(popup);
+    m_widget->OnPopupMenu = popup;
+    m_sides->SetPopupListener(std::move(popup));
 }
 
 void VellumSnapshotView::SetLayoutListener(std::function<void()> done)
@@ -153,6 +157,7 @@ struct VellumSnapshotView::ComparisonJob {
     std::string newerPath;
     std::function<void(const ComparisonSummary&)> done;
     bool showFormatChanges = true;
+    bool sideBySide = false;
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
     // The comparison document, its style sheet (the window's, with the newer snapshot's styles
@@ -160,6 +165,9 @@ struct VellumSnapshotView::ComparisonJob {
     std::unique_ptr<SnapshotDocument> shown;
     compare::ComparisonStyles styles;
     std::vector<compare::MarkedChange> changes;
+    // Side by side, SHOWN is the newer side; the older one, with its marks, and the blocks.
+    std::unique_ptr<SnapshotDocument> olderSide;
+    compare::SideBySide sides;
     ComparisonSummary summary;
 
     void Run()
@@ -201,8 +209,25 @@ private:
         shown->Style.SetListStyles(newer->Style.ListStyles());
         compare::ComparisonOptions options;
         options.showFormatChanges = showFormatChanges;
-        changes = compare::BuildComparisonDocument(*comparison, shown->Style, shown->Data, &styles, options);
+        if (sideBySide)
+            BuildSides(*comparison, *older, *newer, options);
+        else
+            changes = compare::BuildComparisonDocument(*comparison, shown->Style, shown->Data, &styles, options);
         summary.changes = static_cast<int>(changes.size());
+    }
+
+    // Each side in a document of its own, its sheet the window's with that snapshot's styles.
+    void BuildSides(const compare::Comparison& comparison, const SnapshotDocument& older,
+                    const SnapshotDocument& newer, const compare::ComparisonOptions& options)
+    {
+        olderSide = std::make_unique<SnapshotDocument>();
+        olderSide->Style.SetTextStyles(older.Style.TextStyles());
+        olderSide->Style.SetParaStyles(older.Style.ParaStyles());
+        olderSide->Style.SetListStyles(older.Style.ListStyles());
+        sides = compare::BuildSideDocuments(comparison, olderSide->Style, olderSide->Data, shown->Style, shown->Data,
+                                            options);
+        styles = std::move(sides.newer.styles);
+        changes = std::move(sides.newer.changes);
     }
 };
 
@@ -215,6 +240,7 @@ void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std:
     job->olderPath = olderPath;
     job->newerPath = newerPath;
     job->showFormatChanges = m_showFormatChanges;
+    job->sideBySide = m_sideBySide;
     job->done = std::move(done);
     m_job = job;
     QPointer<VellumWidget> widget = m_widget;
@@ -242,6 +268,12 @@ void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
     m_job.reset();
     if (job.shown) {
         m_compareDoc = std::move(job.shown);
+        // Side by side, the right view takes its half before it lays the newer side out.
+        if (job.olderSide) {
+            m_olderSideDoc = std::move(job.olderSide);
+            m_sides->Attach(m_olderSideDoc->Data, m_olderSideDoc->Style, std::move(job.sides.older),
+                            std::move(job.sides.newer.lineItems), std::move(job.sides.blocks));
+        }
         m_comparison->Attach(m_compareDoc->Data, m_compareDoc->Style, std::move(job.styles), std::move(job.changes));
         summary.shown = true;
     }
@@ -252,6 +284,22 @@ void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
 void VellumSnapshotView::SelectChange(int index)
 {
     m_comparison->SelectChange(index);
+    m_sides->SelectChange(index);
+}
+
+bool VellumSnapshotView::SideBySideShown() const
+{
+    return m_sides->Shown();
+}
+
+QWidget* VellumSnapshotView::OlderSideWidget() const
+{
+    return m_sides->Shown() ? &m_sides->OlderWidget() : nullptr;
+}
+
+void VellumSnapshotView::PlaceSides()
+{
+    m_sides->Place();
 }
 
 int VellumSnapshotView::ChangeAtOffset(uint32_t newerOffset) const
@@ -296,7 +344,12 @@ SnapshotView::Anchor VellumSnapshotView::TopAnchor() const
             break;
         }
     }
-    if (anchor.itemNo >= 0 && m_comparison->Attached()) {
+    if (anchor.itemNo >= 0 && m_sides->Ready()) {
+        // Side by side, each side is its snapshot whole: the left one says where the older stands.
+        anchor.inComparison = true;
+        anchor.olderOffset = m_sides->OlderTopOffset();
+        anchor.newerOffset = compare::ComparisonSides(data, {}).OffsetOfItem(compare::Side::Newer, anchor.itemNo);
+    } else if (anchor.itemNo >= 0 && m_comparison->Attached()) {
         const compare::ComparisonSides sides(data, m_comparison->Marks());
         anchor.inComparison = true;
         anchor.olderOffset = sides.OffsetOfItem(compare::Side::Older, anchor.itemNo);
@@ -310,6 +363,8 @@ SnapshotView::Anchor VellumSnapshotView::TopAnchor() const
 int32_t VellumSnapshotView::AnchorItem(const Anchor& anchor) const
 {
     const TVellumRVData& data = m_edit->RVData();
+    if (anchor.showSide && m_sides->Shown())
+        return compare::ComparisonSides(data, {}).ItemAtOffset(compare::Side::Newer, anchor.offset);
     if (anchor.showSide && m_comparison->Attached())
         return compare::ComparisonSides(data, m_comparison->Marks()).ItemAtOffset(*anchor.showSide, anchor.offset);
     int32_t best = -1;
@@ -330,6 +385,11 @@ bool VellumSnapshotView::ShowAnchor(const Anchor& anchor)
     TVellumRVData& data = m_edit->RVData();
     if (anchor.itemNo < 0)
         return false;
+    // Side by side, the older snapshot is the left side, which the right one follows.
+    if (m_sides->Shown() && anchor.showSide == compare::Side::Older) {
+        m_sides->ShowOlderOffset(anchor.offset);
+        return true;
+    }
     const int32_t itemNo = AnchorItem(anchor);
     if (itemNo < 0)
         return false;
@@ -369,6 +429,8 @@ void VellumSnapshotView::EndComparison()
     StopWorker();
     if (!m_compareDoc)
         return;
+    m_sides->Detach();
+    m_olderSideDoc.reset();
     m_comparison->Detach();
     m_compareDoc.reset();
 }
@@ -397,11 +459,13 @@ namespace wenlocke {
 void VellumSnapshotView::SetZoom(double zoom)
 {
     m_widget->SetZoom(zoom);
+    m_sides->SetZoom(zoom);
 }
 
 void VellumSnapshotView::SetDarkPage(bool dark)
 {
     m_widget->SetDarkPage(dark);
+    m_sides->SetDarkPage(dark);
 }
 
 int VellumSnapshotView::ScrollTop() const

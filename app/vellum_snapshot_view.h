@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/snapshot_document.h"
+#include "app/side_by_side_view.h"
 #include "app/snapshot_view.h"
 #include "vellum/compare/comparison_document.h"
 #include "vellum/control/comparison_view.h"
@@ -41,6 +42,10 @@ public:
                         std::function<void(const ComparisonSummary&)> done) override;
     void SelectChange(int index) override;
     void SetShowFormatChanges(bool show) override { m_showFormatChanges = show; }
+    void SetSideBySide(bool on) override { m_sideBySide = on; }
+    bool SideBySideShown() const override;
+    QWidget* OlderSideWidget() const override;
+    void PlaceSides() override;
     int ChangeAtOffset(uint32_t newerOffset) const override;
     int ChangeOfHunk(int hunk) const override;
     std::vector<vellum::OverviewTick> ChangeTicks() const override;
@@ -57,6 +62,8 @@ public:
     vellum::TRVStyle& RVStyle1() { return *m_style; }
     vellum::VellumWidget& View() const { return *m_widget; }
     const vellum::ComparisonView& Comparison() const { return *m_comparison; }
+    // The left side and the bands of a comparison shown side by side.
+    SideBySideView& Sides() const { return *m_sides; }
 
     struct ComparisonJob;
 
@@ -85,7 +92,12 @@ private:
     // The shown comparison's marks, copy filter and changes on m_edit.
     std::unique_ptr<vellum::ComparisonView> m_comparison;
     QPointer<vellum::VellumWidget> m_widget;
+    // While a comparison is shown side by side: the older side's document (its sheet the left
+    // view uses); and the left view with the bands.
+    std::unique_ptr<SnapshotDocument> m_olderSideDoc;
+    std::unique_ptr<SideBySideView> m_sides;
     bool m_showFormatChanges = true;
+    bool m_sideBySide = false;
 };
 
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent);

@@ -11,6 +11,7 @@
 #include "bench/workloads.h"
 #include "platform/codepage.h"
 #include "vellum/compare/comparison_document.h"
+#include "vellum/compare/side_documents.h"
 #include "vellum/compare/snapshot_compare.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
@@ -18,11 +19,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 #include <dtl/dtl.hpp>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,6 +149,21 @@ void BM_ScatteredDocument_Ours(benchmark::State& state)
     }
 }
 
+// Building the two side documents of the scattered pair instead, for the comparison side by side.
+void BM_ScatteredSides_Ours(benchmark::State& state)
+{
+    const Pair& pair = Scattered();
+    const auto comparison = CompareDocuments(pair.older->Data, pair.newer->Data);
+    for (auto _ : state) {
+        wenlocke::SnapshotDocument older;
+        wenlocke::SnapshotDocument newer;
+        older.Style.SetTextStyles(pair.older->Style.TextStyles());
+        newer.Style.SetTextStyles(pair.newer->Style.TextStyles());
+        const SideBySide sides = BuildSideDocuments(*comparison, older.Style, older.Data, newer.Style, newer.Data);
+        benchmark::DoNotOptimize(sides.blocks.size());
+    }
+}
+
 // The whole comparison as the window's thread makes it: tokens, diff, tables, moves and the
 // comparison document, from the two read documents.
 void WholeWithDocument(benchmark::State& state, const Pair& pair, CompareLimits::Differ differ)
@@ -208,25 +226,39 @@ std::string TempSnapshot(const std::string& name, const std::string& bytes)
     return path.string();
 }
 
+// The view in a window of its own, WIDTH wide; side by side, the two sides share its place.
+struct ViewWindow {
+    explicit ViewWindow(int width, bool sideBySide) : view(&window)
+    {
+        window.resize(width, 1000);
+        view.Widget()->setGeometry(0, 0, width, 1000);
+        view.SetSideBySide(sideBySide);
+        window.show();
+    }
+    QWidget window;
+    wenlocke::VellumSnapshotView view;
+};
+
 // With OPENFIRST the newer snapshot is open and painted before the compare, as when a user chose
 // its row and then pressed Ctrl+D: the fonts its first screen needs are ready.
-void WindowCompare(benchmark::State& state, const Workload& older, const Workload& newer, bool openFirst = false)
+void WindowCompare(benchmark::State& state, const Workload& older, const Workload& newer, bool sideBySide = false,
+                   bool openFirst = false)
 {
     wenlocke::bench::EnsureQtApplication();
     const std::string olderPath = TempSnapshot("older", older.Rvf());
     const std::string newerPath = TempSnapshot("newer", newer.Rvf());
-    wenlocke::VellumSnapshotView view(nullptr);
-    view.Widget()->resize(800, 1000);
-    view.Widget()->show();
+    ViewWindow shown(sideBySide ? 1600 : 800, sideBySide);
+    wenlocke::VellumSnapshotView& view = shown.view;
     if (openFirst) {
         view.LoadRvfFile(newerPath);
         view.FormatDocument();
-        view.Widget()->repaint();
+        shown.window.repaint();
         view.SelectAll(); // the whole layout, done before the timing starts
-        view.Widget()->repaint();
+        shown.window.repaint();
         QApplication::processEvents();
     }
     double firstPaint = 0;
+    double newerPaint = 0; // the right side alone, side by side
     double longestGap = 0;
     double laidOutAt = 0;
     double longestGapThroughout = 0;
@@ -252,7 +284,12 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
         });
         while (!done)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        view.Widget()->repaint();
+        shown.window.repaint();
+        newerPaint = static_cast<double>(clock.elapsed());
+        // Side by side, the left side is laid out and painted after the right one.
+        while (sideBySide && !view.Sides().Ready())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        shown.window.repaint();
         firstPaint = static_cast<double>(clock.elapsed());
         gap = std::max(gap, clock.elapsed() - lastTick);
         longestGap = static_cast<double>(gap);
@@ -270,6 +307,8 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
         view.ClearDocument();
     }
     state.counters["firstPaintMs"] = firstPaint;
+    if (sideBySide)
+        state.counters["rightPaintMs"] = newerPaint;
     state.counters["longestGapMs"] = longestGap;
     state.counters["laidOutMs"] = laidOutAt;
     state.counters["longestGapThroughoutMs"] = longestGapThroughout;
@@ -308,8 +347,58 @@ void BM_WindowNextChange(benchmark::State& state)
     std::filesystem::remove(newerPath);
 }
 
+// CPU time of the user-interface thread, in milliseconds.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Wheel notches down the shown comparison of the scattered pair, each sent to the view and
+// painted (both sides, the bands, and the other side levelled, side by side): CPU time per notch,
+// its median, 99th percentile and longest.
+void WheelNotches(benchmark::State& state, bool sideBySide)
+{
+    wenlocke::bench::EnsureQtApplication();
+    const std::string olderPath = TempSnapshot("older", wenlocke::bench::W1().Rvf());
+    const std::string newerPath = TempSnapshot("newer", EditedW1().Rvf());
+    ViewWindow shown(sideBySide ? 1600 : 800, sideBySide);
+    wenlocke::VellumSnapshotView& view = shown.view;
+    bool done = false;
+    view.ShowComparison(olderPath, newerPath, [&](const wenlocke::ComparisonSummary&) { done = true; });
+    while (!done || (sideBySide && !view.Sides().Ready()))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    shown.window.repaint();
+    QWidget* target = &view.View();
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    std::vector<double> notches;
+    for (auto _ : state) {
+        const double start = ThreadCpuMs();
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        shown.window.repaint();
+        notches.push_back(ThreadCpuMs() - start);
+    }
+    std::sort(notches.begin(), notches.end());
+    const auto at_ = [&](double q) { return notches[std::min(notches.size() - 1, static_cast<size_t>(q * notches.size()))]; };
+    state.counters["medianMs"] = at_(0.5);
+    state.counters["p99Ms"] = at_(0.99);
+    state.counters["longestMs"] = notches.back();
+    state.counters["scrolledTo"] = view.ScrollTop();
+    if (sideBySide)
+        state.counters["leftScrolledTo"] = view.Sides().OlderEdit().RVData().GetVScrollPos();
+    view.ClearDocument();
+    std::filesystem::remove(olderPath);
+    std::filesystem::remove(newerPath);
+}
+
 void BM_WindowScattered(benchmark::State& s) { WindowCompare(s, wenlocke::bench::W1(), EditedW1()); }
-void BM_WindowScatteredAfterOpen(benchmark::State& s) { WindowCompare(s, wenlocke::bench::W1(), EditedW1(), true); }
+void BM_WindowScatteredAfterOpen(benchmark::State& s) { WindowCompare(s, wenlocke::bench::W1(), EditedW1(), false, true); }
+void BM_WindowScatteredSideBySide(benchmark::State& s) { WindowCompare(s, wenlocke::bench::W1(), EditedW1(), true); }
+void BM_WheelInline(benchmark::State& s) { WheelNotches(s, false); }
+void BM_WheelSideBySide(benchmark::State& s) { WheelNotches(s, true); }
 void BM_WindowUnrelated(benchmark::State& s)
 {
     WindowCompare(s, wenlocke::bench::W1(), wenlocke::bench::MakeWorkload("W1b", 100000, 0x5EED0002));
@@ -317,6 +406,9 @@ void BM_WindowUnrelated(benchmark::State& s)
 
 BENCHMARK(BM_WindowScattered)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WindowScatteredAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowScatteredSideBySide)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WheelInline)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_WheelSideBySide)->Unit(benchmark::kMillisecond)->Iterations(400);
 BENCHMARK(BM_WindowNextChange)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_WindowUnrelated)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScatteredWhole_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -324,6 +416,7 @@ BENCHMARK(BM_ScatteredWhole_Dtl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredDiff_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredDiff_Dtl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredDocument_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScatteredSides_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScatteredWithDocument_Ours)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
 BENCHMARK(BM_ScatteredWithDocument_Dtl)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
 BENCHMARK(BM_Table50Cells_Ours)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);

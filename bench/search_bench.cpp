@@ -40,9 +40,20 @@ struct BenchFolder {
     uint64_t sameBytes = 0;
     uint64_t distinctBytes = 0;
 
+    bool kept = false;
+
+    // WENLOCKE_SEARCH_BENCH_DIR names a folder that is kept, and used again when it is complete,
+    // so that the command line and ripgrep can search the same snapshots outside the benchmark.
     BenchFolder()
     {
-        path = fs::temp_directory_path() / ("wenlocke-search-bench-" + std::to_string(::getpid()));
+        if (const char* dir = std::getenv("WENLOCKE_SEARCH_BENCH_DIR"); dir && *dir) {
+            path = dir;
+            kept = true;
+            if (Reuse())
+                return;
+        } else {
+            path = fs::temp_directory_path() / ("wenlocke-search-bench-" + std::to_string(::getpid()));
+        }
         fs::create_directories(path / "data3" / "same");
         fs::create_directories(path / "data3" / "distinct");
         std::ofstream(path / "groups.txt") << "g,Bench,2024-01-01\r\n";
@@ -58,13 +69,35 @@ struct BenchFolder {
             distinctBytes += distinct.size();
         }
     }
-    ~BenchFolder() { fs::remove_all(path); }
+    ~BenchFolder()
+    {
+        if (!kept)
+            fs::remove_all(path);
+    }
 
-    void Write(const char* notebook, int index, const std::string& bytes) const
+    // A kept folder that holds every snapshot (the last one written last).
+    bool Reuse()
+    {
+        const fs::path last = path / "data3" / "distinct" / Name(kSnapshots - 1);
+        if (!fs::exists(path / "items.txt") || !fs::exists(last))
+            return false;
+        for (int i = 0; i < kSnapshots; ++i) {
+            sameBytes += fs::file_size(path / "data3" / "same" / Name(i));
+            distinctBytes += fs::file_size(path / "data3" / "distinct" / Name(i));
+        }
+        return true;
+    }
+
+    static std::string Name(int index)
     {
         char name[32];
         std::snprintf(name, sizeof name, "2024%010d.txt", index);
-        std::ofstream(path / "data3" / notebook / name, std::ios::binary) << bytes;
+        return name;
+    }
+
+    void Write(const char* notebook, int index, const std::string& bytes) const
+    {
+        std::ofstream(path / "data3" / notebook / Name(index), std::ios::binary) << bytes;
     }
     std::string DataDir() const { return path.string() + "/"; }
 };
@@ -100,6 +133,16 @@ std::u16string Query()
     return std::u16string(text.substr(text.size() / 2, 4));
 }
 
+// A character the workloads never hold (they draw from the common ideographs), so that every
+// snapshot is searched and none matches.
+constexpr char16_t kAbsentCharacter = u'\u9F98';
+
+// The query of a benchmark whose argument WHICH is 0 (the workloads' query) or 1 (an absent one).
+std::u16string QueryFor(int64_t which)
+{
+    return which == 0 ? Query() : std::u16string(1, kAbsentCharacter);
+}
+
 double Milliseconds(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -108,7 +151,7 @@ double Milliseconds(Clock::duration d)
 void BM_Search(benchmark::State& state)
 {
     const wenlocke::SearchPlan plan = Plan(state.range(0));
-    const std::u16string query = Query();
+    const std::u16string query = QueryFor(state.range(1));
     double firstMs = 0, longestGapMs = 0;
     size_t skipped = 0, matched = 0;
     for (auto _ : state) {
@@ -136,7 +179,8 @@ void BM_Search(benchmark::State& state)
     state.counters["matched"] = double(matched);
     state.counters["threads"] = wenlocke::SearchThreads();
 }
-BENCHMARK(BM_Search)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->MeasureProcessCPUTime();
+// Arguments: the notebook (same, distinct) and the query (the workloads', an absent character).
+BENCHMARK(BM_Search)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->MeasureProcessCPUTime();
 
 // What `dump --stats` does to each file: read it whole and parse it into a snapshot document.
 void BM_DumpStatsReading(benchmark::State& state)
@@ -206,7 +250,8 @@ void BM_RipgrepPeer(benchmark::State& state)
         state.SkipWithError("rg (ripgrep) is not installed");
         return;
     }
-    const std::string command = "rg -c -F '" + platform::Utf16ToUtf8(Query()) + "' '" + ExportedText().string() + "'";
+    const std::string query = platform::Utf16ToUtf8(QueryFor(state.range(0)));
+    const std::string command = "rg -c -F '" + query + "' '" + ExportedText().string() + "'";
     size_t files = 0;
     for (auto _ : state) {
         files = 0;
@@ -219,8 +264,9 @@ void BM_RipgrepPeer(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations() * Bytes(1)));
     state.counters["matched"] = double(files);
+    state.SetLabel(query);
 }
-BENCHMARK(BM_RipgrepPeer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RipgrepPeer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 BENCHMARK(BM_CancelLatency)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -57,27 +58,35 @@ struct FlatSnapshot {
     RowSkip skip;
 };
 
-// The bytes of a snapshot, as far as telling two snapshots apart goes.
-struct ByteKey {
-    size_t size = 0;
-    size_t hash = 0;
-    bool valid = false;
-    friend bool operator==(const ByteKey&, const ByteKey&) = default;
-};
-
-ByteKey KeyOf(std::string_view bytes)
-{
-    return {bytes.size(), std::hash<std::string_view>{}(bytes), true};
-}
-
-std::optional<std::string> ReadBytes(const std::string& path)
+bool ReadBytes(const std::string& path, std::string& bytes)
 {
     try {
-        return platform::ReadWholeFile(path);
+        platform::ReadWholeFile(path, bytes);
+        return true;
     } catch (const std::exception&) {
-        return std::nullopt;
+        return false;
     }
 }
+
+// What a worker keeps from one snapshot to the next: the bytes it read last, so that the next
+// one of the same notebook can be compared with them, and the query's counter.
+struct Worker {
+    Worker(const std::u16string& query, const vellum::MatchOptions& options) : counter(query, options)
+    {
+        SnapshotDocument styles;
+        for (int32_t styleNo = 0; styleNo < styles.Style.TextStyles().Count(); ++styleNo) {
+            const platform::CodePage codePage = styles.Data.CodePageOfStyle(styleNo);
+            if (std::find(codePages.begin(), codePages.end(), codePage) == codePages.end())
+                codePages.push_back(codePage);
+        }
+    }
+
+    vellum::LineCounter counter;
+    std::vector<platform::CodePage> codePages; // of the text styles a snapshot starts with
+    std::string bytes;    // the snapshot being read
+    std::string previous; // the one read before it, when previousRead
+    bool previousRead = false;
+};
 
 // One search: the flat list, the results as they become known, and the snapshots that wait for
 // the previous one's result because their bytes are the same.
@@ -97,16 +106,17 @@ public:
 
     void Work(std::stop_token stop)
     {
+        Worker worker(m_query, SearchOptions());
         for (;;) {
             const size_t first = m_next.fetch_add(kRunLength);
             if (first >= m_flat.size())
                 return;
             const size_t last = std::min(first + kRunLength, m_flat.size());
-            ByteKey previous = first > 0 && SameNotebook(first - 1, first) ? PreviousKey(first) : ByteKey{};
+            worker.previousRead = false;
             for (size_t i = first; i < last; ++i) {
                 if (stop.stop_requested())
                     return;
-                previous = Search(i, previous);
+                Search(i, i == first, worker);
             }
         }
     }
@@ -118,61 +128,94 @@ private:
         SnapshotResult result;
     };
 
-    bool SameNotebook(size_t a, size_t b) const { return m_flat[a].notebook == m_flat[b].notebook; }
-
-    ByteKey PreviousKey(size_t index) const
+    vellum::MatchOptions SearchOptions() const
     {
-        if (m_flat[index - 1].skip != RowSkip::None)
-            return {};
-        const std::optional<std::string> bytes = ReadBytes(m_flat[index - 1].path);
-        return bytes ? KeyOf(*bytes) : ByteKey{};
+        vellum::MatchOptions options = m_options;
+        options.itemPositions = false;
+        return options;
     }
 
-    // Searches snapshot INDEX, whose predecessor in its notebook had PREVIOUS; returns its key.
-    ByteKey Search(size_t index, ByteKey previous)
+    // Whether BYTES equal those of the snapshot before INDEX in its notebook: those the worker
+    // read last, or for the first of a run, the file's, read only when the sizes agree.
+    bool SameAsPrevious(size_t index, bool runStart, const Worker& worker) const
+    {
+        if (m_flat[index].snapshot == 0)
+            return false;
+        if (!runStart)
+            return worker.previousRead && worker.previous == worker.bytes;
+        const FlatSnapshot& previous = m_flat[index - 1];
+        std::error_code error;
+        if (previous.skip != RowSkip::None || std::filesystem::file_size(previous.path, error) != worker.bytes.size() ||
+            error)
+            return false;
+        std::string bytes;
+        return ReadBytes(previous.path, bytes) && bytes == worker.bytes;
+    }
+
+    // Searches snapshot INDEX, the first of its run when RUNSTART.
+    void Search(size_t index, bool runStart, Worker& worker)
     {
         const FlatSnapshot& flat = m_flat[index];
         SnapshotResult result;
         result.notebook = flat.notebook;
         result.snapshot = flat.snapshot;
-        if (flat.skip != RowSkip::None) {
+        if (flat.skip != RowSkip::None || !ReadBytes(flat.path, worker.bytes)) {
             result.skip = flat.skip;
+            result.unreadable = flat.skip == RowSkip::None;
+            worker.previousRead = false;
             Finish(index, std::move(result));
-            return {};
+            return;
         }
-        const std::optional<std::string> bytes = ReadBytes(flat.path);
-        if (!bytes) {
-            result.unreadable = true;
-            Finish(index, std::move(result));
-            return {};
-        }
-        const ByteKey key = KeyOf(*bytes);
-        if (flat.snapshot > 0 && previous.valid && key == previous) {
+        const bool same = SameAsPrevious(index, runStart, worker);
+        std::swap(worker.previous, worker.bytes);
+        worker.previousRead = true;
+        if (same) {
             TakePrevious(index);
-            return key;
+            return;
         }
-        SearchBytes(*bytes, result);
+        SearchBytes(worker.previous, result, worker);
         Finish(index, std::move(result));
-        return key;
     }
 
-    void SearchBytes(const std::string& bytes, SnapshotResult& result) const
+    // Whether BYTES tell alone that the snapshot does not hold the query: none of the bytes that
+    // would decode to one of its characters are there, and its records read as lines from 8-bit
+    // text only. Most snapshots of a search are passed this way, without decoding their text.
+    static bool RuledOut(const std::string& bytes, Worker& worker)
     {
-        vellum::MatchOptions options = m_options;
-        options.itemPositions = false;
-        vellum::TextMatch first;
+        vellum::LineCounter& counter = worker.counter;
+        if (!counter.CanRuleOut() || counter.MayHold(bytes, worker.codePages))
+            return false;
+        SnapshotDocument styles;
+        vellum::SearchTextSources sources;
+        if (!vellum::ScanSearchTextSources(styles.Data, bytes, sources) || !sources.decodedOnly)
+            return false;
+        // The text comes from code pages already ruled out, or all of them are tried again.
+        std::vector<platform::CodePage> all = worker.codePages;
+        for (platform::CodePage codePage : sources.codePages)
+            if (std::find(all.begin(), all.end(), codePage) == all.end())
+                all.push_back(codePage);
+        return all.size() == worker.codePages.size() || !counter.MayHold(bytes, all);
+    }
+
+    void SearchBytes(const std::string& bytes, SnapshotResult& result, Worker& worker) const
+    {
+        vellum::LineCounter& counter = worker.counter;
+        counter.Start();
+        if (RuledOut(bytes, worker))
+            return;
         // Text records under style tables, the bulk of any history, are read as lines without
         // building the document; anything else is read whole.
-        std::optional<vellum::SearchLines> lines;
+        bool read = false;
         {
             SnapshotDocument styles;
-            lines = vellum::ReadSearchText(styles.Data, bytes);
+            read = vellum::ReadSearchText(styles.Data, bytes, counter);
         }
-        if (lines) {
-            const vellum::SearchableLines text(std::move(*lines), options);
-            result.count = text.CountWithFirst(m_query, first);
+        vellum::TextMatch first;
+        if (read) {
+            result.count = counter.Count();
+            first = std::move(counter.First());
         } else {
-            SearchDocument(bytes, options, result, first);
+            SearchDocument(bytes, SearchOptions(), result, first);
         }
         result.before = std::move(first.before);
         result.text = std::move(first.text);

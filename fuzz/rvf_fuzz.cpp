@@ -10,6 +10,8 @@
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_writer.h"
 #include "vellum/search/search_text_reader.h"
+#include "vellum/search/text_fold.h"
+#include "vellum/search/text_matcher.h"
 #include "vellum/table/table_item_info.h"
 
 #include <cstdint>
@@ -159,8 +161,23 @@ void CheckSearchLines(const std::string& bytes, bool variant, const wenlocke::Sn
     wenlocke::SnapshotDocument styles;
     Configure(styles, variant);
     const std::optional<SearchLines> lines = ReadSearchText(styles.Data, bytes);
+    // Scanning for the text's sources reads exactly where the lines are read.
+    wenlocke::SnapshotDocument scanned;
+    Configure(scanned, variant);
+    SearchTextSources sources;
+    Require(ScanSearchTextSources(scanned.Data, bytes, sources) == lines.has_value());
     if (!lines)
         return;
+    // A character the lines hold is never ruled out by the bytes.
+    if (sources.decodedOnly) {
+        size_t tried = 0;
+        for (char16_t unit : lines->text) {
+            if (!Caseless(unit) || ++tried > 8)
+                continue;
+            LineCounter counter(std::u16string(1, unit), MatchOptions{});
+            Require(counter.MayHold(bytes, sources.codePages));
+        }
+    }
     Require(readWhole);
     ProjectionOptions options;
     options.byteMaps = false;

@@ -42,6 +42,9 @@ constexpr uint64_t kMaxReadBytes = uint64_t(512) << 20;
 // file" (nothing waits for a writer or reads an endless device), and a file above kMaxReadBytes
 // with "File too large". Every file the program reads whole goes through here.
 std::string ReadWholeFile(const std::string& path);
+// The same into BYTES, whose room is used again, so that a caller that reads many files in turn
+// allocates once; BYTES is unspecified after a throw.
+void ReadWholeFile(const std::string& path, std::string& bytes);
 
 // True when anything is at PATH, a link not followed: a dangling link is something.
 bool PathTaken(const std::string& path);

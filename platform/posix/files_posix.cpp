@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -53,26 +54,32 @@ const char* RefusalOf(const struct stat& info)
 
 // Reads until the end of the file; the size the file reports is only a hint, so that files
 // that grow, shrink or report no size are read correctly, up to the bound.
+// Reads straight into OUT, one byte past what the file reports so that the end is seen without
+// another round; OUT grows when the file has grown.
 bool ReadAll(int fd, const struct stat& info, std::string& out, int& error)
 {
-    out.reserve(size_t(info.st_size));
-    char buffer[65536];
+    out.resize(std::max<size_t>(size_t(info.st_size) + 1, 4096));
+    size_t size = 0;
     for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (size == out.size())
+            out.resize(std::min<size_t>(out.size() * 2, kMaxReadBytes + 1));
+        const ssize_t got = read(fd, out.data() + size, out.size() - size);
         if (got == 0)
-            return true;
+            break;
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
             error = errno;
             return false;
         }
-        if (out.size() + size_t(got) > kMaxReadBytes) {
+        size += size_t(got);
+        if (size > kMaxReadBytes) {
             error = EFBIG;
             return false;
         }
-        out.append(buffer, size_t(got));
     }
+    out.resize(size);
+    return true;
 }
 
 bool IsDotOrDotDot(const char* name)
@@ -119,6 +126,13 @@ std::string AbsolutePath(const std::string& path)
 
 std::string ReadWholeFile(const std::string& path)
 {
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    return bytes;
+}
+
+void ReadWholeFile(const std::string& path, std::string& bytes)
+{
     // O_NONBLOCK: opening a pipe without a writer returns at once instead of waiting for one.
     FileDescriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0)
@@ -128,11 +142,9 @@ std::string ReadWholeFile(const std::string& path)
         ThrowOpenError(path, errno);
     if (const char* refusal = RefusalOf(info))
         ThrowOpenError(path, refusal);
-    std::string bytes;
     int error = 0;
     if (!ReadAll(fd.Get(), info, bytes, error))
         ThrowOpenError(path, error);
-    return bytes;
 }
 
 bool PathTaken(const std::string& path)

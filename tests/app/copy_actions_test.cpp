@@ -91,9 +91,9 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.selectAllAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
     EXPECT_EQ(window.selectAllAction->Category, "RVE Edit");
     // 全选 and 复制 first; the comparison entries with their window-wide keys after a separator,
-    // 查找这段文字的历史 right after 与上一个版本比较, 显示格式修改 after them; then 另存为… after
-    // another, and the page's look (深色页面) after a third.
-    ASSERT_EQ(window.viewMenu->actions().size(), 14);
+    // 查找这段文字的历史 right after 与上一个版本比较, 显示格式修改 and 并排比较 after them; then
+    // 另存为… after another, and the page's look (深色页面) after a third.
+    ASSERT_EQ(window.viewMenu->actions().size(), 15);
     EXPECT_EQ(window.viewMenu->actions()[0], window.selectAllEntry);
     EXPECT_EQ(window.viewMenu->actions()[1], window.copyEntry);
     EXPECT_TRUE(window.viewMenu->actions()[2]->isSeparator());
@@ -107,9 +107,13 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.showFormatChangesAction->text(), QString::fromUtf8("显示格式修改"));
     EXPECT_TRUE(window.showFormatChangesAction->isCheckable());
     EXPECT_TRUE(window.showFormatChangesAction->isChecked());
-    EXPECT_TRUE(window.viewMenu->actions()[10]->isSeparator());
-    EXPECT_TRUE(window.viewMenu->actions()[12]->isSeparator());
-    EXPECT_EQ(window.viewMenu->actions()[13], window.darkPage->Action);
+    EXPECT_EQ(window.viewMenu->actions()[10], window.sideBySideAction);
+    EXPECT_EQ(window.sideBySideAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    EXPECT_TRUE(window.sideBySideAction->isCheckable());
+    EXPECT_FALSE(window.sideBySideAction->isChecked());
+    EXPECT_TRUE(window.viewMenu->actions()[11]->isSeparator());
+    EXPECT_TRUE(window.viewMenu->actions()[13]->isSeparator());
+    EXPECT_EQ(window.viewMenu->actions()[14], window.darkPage->Action);
     EXPECT_EQ(window.selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
     EXPECT_EQ(window.copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.

@@ -92,8 +92,8 @@ TEST(SearchTextReader, SampleSnapshotsAndKeptInputs)
 
 // Text only, in the window's styles and in a UTF-16 and a GBK style, each item's text in the
 // form of its style or the other one (converted on reading), paragraphs continued or not, with
-// checkpoints, tags and hints, written as RVF.
-std::string TextOnlySnapshot(uint64_t seed)
+// checkpoints, tags and hints, written as RVF. EIGHTBITONLY keeps to 8-bit text in 8-bit styles.
+std::string TextOnlySnapshot(uint64_t seed, int mostItems = 40, bool eightBitOnly = false)
 {
     wenlocke::SnapshotDocument doc;
     testing::RandomDocumentBuilder random(doc, seed);
@@ -104,10 +104,14 @@ std::string TextOnlySnapshot(uint64_t seed)
     TFontInfo& gbk = doc.Style.TextStyles().Add();
     gbk.StyleName = u"GBK text";
     gbk.Charset = GB2312_CHARSET;
-    const int items = choose.Between(0, 40);
+    const int items = choose.Between(0, mostItems);
     for (int i = 0; i < items; ++i) {
-        const int32_t styleNo = choose.Between(0, 7);
-        const bool unicodeText = choose.OneIn(2) ? styleNo == testing::kUnicodeStyle : choose.OneIn(4);
+        int32_t styleNo = choose.Between(0, 7);
+        bool unicodeText = choose.OneIn(2) ? styleNo == testing::kUnicodeStyle : choose.OneIn(4);
+        if (eightBitOnly) {
+            styleNo = styleNo == testing::kUnicodeStyle ? testing::kUnicodeStyle + 1 : styleNo;
+            unicodeText = false;
+        }
         auto item = CreateItemByStyleNo(&doc.Data, styleNo);
         item->ParaNo = choose.OneIn(3) ? -1 : choose.Between(0, 1);
         item->SetUnicodeText(unicodeText);
@@ -144,6 +148,164 @@ TEST(SearchTextReader, SeededTextOnlyAndMixedDocuments)
     }
     EXPECT_GT(tally.fast, 150);
     EXPECT_GT(tally.whole, 0);
+}
+
+// Lines read in pieces and counted as they come give what the whole read's text gives: the
+// count and the first match with its context, in documents of many pieces.
+TEST(SearchTextReader, CountedPieceByPieceAsWhole)
+{
+    int pieces = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string bytes = TextOnlySnapshot(seed, 3000);
+        wenlocke::SnapshotDocument doc;
+        TRVMemoryStream stream(bytes);
+        ASSERT_TRUE(wenlocke::OpenSnapshot(doc, stream));
+        ProjectionOptions projectionOptions;
+        projectionOptions.byteMaps = false;
+        const std::u16string text = TextProjection(doc.Data, projectionOptions).Text();
+        std::vector<std::u16string> queries = QueriesFor(text);
+        // One from the last part, so that the first match may lie in a later piece.
+        if (text.size() > 20)
+            queries.push_back(text.substr(text.size() - 12, 2));
+        for (bool matchCase : {false, true}) {
+            MatchOptions options{matchCase};
+            options.itemPositions = false;
+            const SearchableText whole(doc.Data, options);
+            for (const std::u16string& query : queries) {
+                struct Counting final : SearchLinesSink {
+                    explicit Counting(LineCounter& counter) : counter(counter) {}
+                    void TakeLines(const SearchLines& lines) override
+                    {
+                        ++calls;
+                        counter.TakeLines(lines);
+                    }
+                    LineCounter& counter;
+                    int calls = 0;
+                };
+                LineCounter counter(query, options);
+                counter.Start();
+                Counting counting(counter);
+                wenlocke::SnapshotDocument styles;
+                ASSERT_TRUE(ReadSearchText(styles.Data, bytes, counting));
+                pieces = std::max(pieces, counting.calls);
+                TextMatch wholeFirst;
+                EXPECT_EQ(counter.Count(), whole.CountWithFirst(query, wholeFirst));
+                EXPECT_EQ(counter.First().before, wholeFirst.before);
+                EXPECT_EQ(counter.First().text, wholeFirst.text);
+                EXPECT_EQ(counter.First().after, wholeFirst.after);
+            }
+        }
+    }
+    // The documents are long enough to come in several pieces.
+    EXPECT_GT(pieces, 2);
+}
+
+// Framing that the scanner of text records must read as the state machine does: line ends of
+// every kind, empty and odd fields, UTF-16 lines, and the records it leaves to the whole read.
+// Wherever lines come, they are the whole read's.
+TEST(SearchTextReader, FramingAsTheWholeRead)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string body; // after the version record
+        bool lines;
+    } cases[] = {
+        {"CR LF", "0 1 0 0 0 0\r\nabc\r\n0 1 -1 1 0 0\r\ndef\r\n", true},
+        {"lone LF", "0 1 0 0 0 0\nabc\n0 1 -1 1 0 0\ndef\n", true},
+        {"lone CR", "0 1 0 0 0 0\rabc\r0 1 0 0 0 0\rxyz", true},
+        {"no end after the last line", "0 2 0 0 0 0\r\nabc\r\nxyz", true},
+        {"LF CR leaves an empty header", "0 1 0 0 0 0\r\nabc\n\r0 1 0 0 0 0\r\nx\r\n", false},
+        {"NUL in a line", "0 1 0 0 0 0\r\nab\0cd\r\n"s, false},
+        {"header cut off", "0 1 0 0 0 0\r\nabc\r\n0 1 0 0 0 0\r\n", false},
+        {"empty field reads 0", "0 1 0 0 0 0\r\nabc\r\n0  0 0 0 0\r\n0 1 0 0 0 0\r\nx\r\n", true},
+        {"minus alone reads 0", "0 1 - 0 0 0\r\nabc\r\n", true},
+        {"fields after the tag", "0 1 0 0 0 0 7 junk\r\nabc\r\n", true},
+        {"overflow", "0 1 0 0 0 0\r\nabc\r\n0 99999999999 0 0 0 0\r\nabc\r\n", false},
+        {"negative line count", "0 1 0 0 0 0\r\nabc\r\n0 -1 0 0 0 0\r\nabc\r\n", false},
+        {"no lines", "0 1 0 0 0 0\r\nabc\r\n0 0 -1 1 0 0\r\n0 0 0 0 0 0\r\n0 1 0 0 0 0\r\nx\r\n", true},
+        {"letter in a number", "0 1 0 0 0 0\r\nabc\r\n0 1x 0 0 0 0\r\nabc\r\n", false},
+        {"style by name", "0 1 0 0 0 0\r\nabc\r\n\"Normal\" 1 0 0 0 0\r\nabc\r\n", false},
+        {"UTF-16 lines", "0 1 0 0 0 0\r\nabc\r\n0 2 0 8 0 0\r\nx\0y\0\x29\x20z\0\x29\x20"s, true},
+        {"a header right after UTF-16 lines", "0 1 0 8 0 0\r\nx\0\x29\x20" "0 1 0 0 0 0\r\nabc"s, true},
+        {"CR LF after UTF-16 lines", "0 1 0 0 0 0\r\nabc\r\n0 1 0 8 0 0\r\nx\0\x29\x20\r\n"s, false},
+        {"UTF-16 line ended by U+0000", "0 1 0 0 0 0\r\nabc\r\n0 1 0 8 0 0\r\nx\0\0\0"s, false},
+        {"UTF-16 half a unit", "0 1 0 0 0 0\r\nabc\r\n0 1 0 8 0 0\r\nx\0y"s, false},
+        {"UTF-16 without CR LF", "0 1 0 0 0 0\r\nabc\r\n0 1 0 8 0 0\nx\0\x29\x20"s, false},
+        {"UTF-16 empty lines", "0 1 0 0 0 0\r\nabc\r\n0 2 -1 8 0 0\r\n\x29\x20\x29\x20"s, true},
+        {"checkpoint after text", "0 1 0 0 0 0\r\nabc\r\n-2 0 0 0 0 0\r\n0 1 0 0 0 0\r\nx\r\n", true},
+        {"version record after text", "0 1 0 0 0 0\r\nabc\r\n-8 1 3\r\n0 1 0 0 0 0\r\nx\r\n", false},
+        {"break after text", "0 1 0 0 0 0\r\nabc\r\n-1 1 0 0 0 0\r\n0 0 0\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = "-8 1 3\r\n" + c.body;
+        wenlocke::SnapshotDocument styles;
+        const bool lines = ReadSearchText(styles.Data, bytes).has_value();
+        EXPECT_EQ(lines, c.lines);
+        Tally tally;
+        ExpectSameAsWholeRead(bytes, tally);
+    }
+}
+
+// Whether the bytes alone rule a query out, against counting it in the lines: a snapshot is
+// passed unread only where the lines hold none, and passing happens, also past bytes that hold
+// the query's encoding astride two characters.
+struct RuleOutTally {
+    int passed = 0;
+    int read = 0;
+};
+
+void ExpectRuledOutOnlyWhenAbsent(const std::string& bytes, const std::u16string& query, RuleOutTally& tally)
+{
+    MatchOptions options;
+    options.itemPositions = false;
+    LineCounter counter(query, options);
+    wenlocke::SnapshotDocument styles;
+    SearchTextSources sources;
+    if (!counter.CanRuleOut() || !ScanSearchTextSources(styles.Data, bytes, sources) || !sources.decodedOnly ||
+        counter.MayHold(bytes, sources.codePages)) {
+        ++tally.read;
+        return;
+    }
+    ++tally.passed;
+    wenlocke::SnapshotDocument fresh;
+    const std::optional<SearchLines> lines = ReadSearchText(fresh.Data, bytes);
+    ASSERT_TRUE(lines) << "sources scanned where the lines are not read";
+    EXPECT_EQ(SearchableLines(*lines, options).CountWithFirst(query, counter.First()), 0u);
+}
+
+TEST(SearchTextReader, BytesRuleOutOnlyWhatTheLinesLack)
+{
+    RuleOutTally tally;
+    const std::vector<std::u16string> queries{u"\u504F", u"il \u504F", u"\u4E2D", u"\u3002", u"\uFF0C", u"a\u9F98"};
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string bytes = TextOnlySnapshot(seed, 200, seed % 4 != 0);
+        std::vector<std::u16string> all = queries;
+        wenlocke::SnapshotDocument styles;
+        if (const std::optional<SearchLines> lines = ReadSearchText(styles.Data, bytes)) {
+            for (size_t i = 0; i + 1 < lines->text.size() && all.size() < queries.size() + 8; i += 37) {
+                all.push_back(lines->text.substr(i, 2));
+                // Characters the text holds beside one it may lack: a match needs them all.
+                all.push_back(lines->text.substr(i, 3) + u"\u9F98");
+            }
+        }
+        for (const std::u16string& query : all)
+            ExpectRuledOutOnlyWhenAbsent(bytes, query, tally);
+    }
+    // GBK C6 AB is U+504F; in the first line it stands astride B0 C6 and AB A1 and must not
+    // count, in the second it is the character.
+    const std::string astride = "-8 1 3\r\n0 1 0 0 0 0\r\n\xB0\xC6\xAB\xA1\r\n";
+    const std::string aligned = astride + "0 1 0 0 0 0\r\nx\xC6\xAB\r\n";
+    const int passedBefore = tally.passed;
+    ExpectRuledOutOnlyWhenAbsent(astride, u"\u504F", tally);
+    EXPECT_EQ(tally.passed, passedBefore + 1);
+    ExpectRuledOutOnlyWhenAbsent(aligned, u"\u504F", tally);
+    EXPECT_EQ(tally.passed, passedBefore + 1);
+    EXPECT_GT(tally.passed, 20);
+    EXPECT_GT(tally.read, 20);
 }
 
 } // namespace

@@ -28,8 +28,7 @@ constexpr platform::Color kMovedBack = 0x00F8E2EC;
 constexpr platform::Color kMoveBadge = 0x00A04080;
 constexpr int kMoveBadgeSize = 14;
 
-// How a run of the comparison is marked.
-enum class Mark { Deleted, Inserted, MovedAway, Moved, Format };
+using Mark = RunMark;
 // A dotted underline in amber marks text whose formatting alone changed.
 constexpr platform::Color kFormatUnderline = 0x000090E0;
 
@@ -190,27 +189,7 @@ private:
         int32_t& slot = SlotsOf(mark)[static_cast<size_t>(styleNo)];
         if (slot >= 0)
             return slot;
-        TFontInfo& copy = m_style.TextStyles().Add();
-        copy.Assign(m_style.TextStyles()[styleNo]);
-        if (mark == Mark::Format) {
-            copy.Style.Include(fsUnderline);
-            copy.UnderlineType = rvutDotted;
-            copy.UnderlineColor = kFormatUnderline;
-        } else if (mark == Mark::Deleted || mark == Mark::MovedAway) {
-            copy.Style.Include(fsStrikeOut);
-            copy.Color = mark == Mark::Deleted ? kDeletedColor : kMovedAwayColor;
-        } else {
-            // The line under inserted text carries the mark where the background's tint is lost
-            // (greyscale, colour-blind readers, a selection over it); moved text has its own tint.
-            copy.BackColor = mark == Mark::Inserted ? kInsertedBack : kMovedBack;
-            if (mark == Mark::Inserted) {
-                copy.Style.Include(fsUnderline);
-                copy.UnderlineType = rvutThick;
-                copy.UnderlineColor = kPalette.insertedLine;
-            }
-        }
-        copy.NextStyleNo = -1;
-        slot = m_style.TextStyles().Count() - 1;
+        slot = AddMarkedStyle(m_style, styleNo, mark);
         return slot;
     }
 
@@ -832,6 +811,31 @@ void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles&
         for (int32_t d = first; d < end; ++d)
             MarkAdded(draw[d], marker, dx, dy, canvas);
     }
+}
+
+int32_t AddMarkedStyle(TRVStyle& style, int32_t styleNo, RunMark mark)
+{
+    TFontInfo& copy = style.TextStyles().Add();
+    copy.Assign(style.TextStyles()[styleNo]);
+    if (mark == Mark::Format) {
+        copy.Style.Include(fsUnderline);
+        copy.UnderlineType = rvutDotted;
+        copy.UnderlineColor = kFormatUnderline;
+    } else if (mark == Mark::Deleted || mark == Mark::MovedAway) {
+        copy.Style.Include(fsStrikeOut);
+        copy.Color = mark == Mark::Deleted ? kDeletedColor : kMovedAwayColor;
+    } else {
+        // The line under inserted text carries the mark where the background's tint is lost
+        // (greyscale, colour-blind readers, a selection over it); moved text has its own tint.
+        copy.BackColor = mark == Mark::Inserted ? kInsertedBack : kMovedBack;
+        if (mark == Mark::Inserted) {
+            copy.Style.Include(fsUnderline);
+            copy.UnderlineType = rvutThick;
+            copy.UnderlineColor = kPalette.insertedLine;
+        }
+    }
+    copy.NextStyleNo = -1;
+    return style.TextStyles().Count() - 1;
 }
 
 bool IsDeletedStyle(const ComparisonStyles& styles, int32_t styleNo)

@@ -114,6 +114,12 @@ void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles&
 // place too); copying plain text leaves such runs out.
 bool IsDeletedStyle(const ComparisonStyles& styles, int32_t styleNo);
 
+// How a run of a comparison is marked: text deleted or inserted, a moved paragraph's old or new
+// place, or text whose formatting alone changed.
+enum class RunMark : uint8_t { Deleted, Inserted, MovedAway, Moved, Format };
+// Appends to STYLE a copy of its text style STYLENO marked as MARK; returns the copy's number.
+int32_t AddMarkedStyle(TRVStyle& style, int32_t styleNo, RunMark mark);
+
 // The words naming the formatting change that item ITEMNO of a comparison document shows, or
 // empty when the item is not marked as one.
 std::u16string FormatChangeWordsAt(const std::vector<MarkedChange>& changes, int32_t itemNo);

@@ -18,6 +18,7 @@ public:
     bool Overflowed() const { return FOverflow; }
     int PeekChar() const { return AtLineEnd() ? -1 : static_cast<uint8_t>(FLine[FPos]); }
     std::string_view Rest() const { return FLine.substr(FPos); }
+    std::string_view Line() const { return FLine; }
 
     // Optional "-", decimal digits, then a space (consumed) or the line's end. A "-" alone
     // reads as 0. Missing at the line's end, another character, or overflow: none, and the

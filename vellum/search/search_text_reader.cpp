@@ -8,7 +8,9 @@
 #include "vellum/rvf/rvf_record_machine.h"
 #include "vellum/style/rv_style.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -18,102 +20,113 @@ namespace {
 // The projection counts in 32 bits; a text near that is left to the whole read.
 constexpr size_t kMostUnits = std::numeric_limits<int32_t>::max();
 
-// Takes the records the state machine reads and, while they are only style tables, checkpoints,
-// the background and text records whose styles need no correcting, appends each text item's
-// units to the lines as the projection would. Whatever else comes gives up the pass.
-class SearchTextSink final : public RvfRecordSink {
+// Lines are handed on once this many units have gathered, so that the search finds them still
+// in the cache.
+constexpr size_t kPieceUnits = 8192;
+
+// Turns text items into lines as the projection makes them: an item whose header paragraph is -1
+// continues the line of the item before it, and its text is converted to what its style holds,
+// as the whole read converts it.
+class LineBuilder {
 public:
-    SearchTextSink(TCustomRVData& data, RvfInsertParams& params, RvfReadPass& pass)
-        : FData(data), FPass(pass), FProperties(data, params, pass)
+    // Lines go to SINK; without one, no text is made and SOURCES learns where it would come from.
+    LineBuilder(TCustomRVData& data, RvfReadPass& pass, SearchLinesSink* sink, SearchTextSources* sources)
+        : FData(data), FPass(pass), FSink(sink), FSources(sources)
     {
     }
 
     bool GaveUp() const { return FGaveUp; }
-    // The lines: the last one ends too.
-    SearchLines TakeLines()
+    size_t Items() const { return FItems; }
+    void GiveUp() { FGaveUp = true; }
+
+    // The styles a text record names, mapped as the whole read maps them (PARANO in place); false
+    // for any the whole read would correct (with a warning) or fail on. The record's items are
+    // then converted for that style.
+    bool CheckStyles(int32_t styleNo, int32_t& paraNo)
     {
+        const int32_t text = Remembered(FTextChecked, styleNo, [this](int32_t& number) {
+            return Style() && number != rvsDefStyle && Mapped(FPass.TextStyleMap.get(), number) &&
+                   number != rvsDefStyle && Style()->TextStyles().IsValidIndex(number);
+        });
+        if (text == kRefused)
+            return false;
+        if (paraNo >= 0) {
+            paraNo = Remembered(FParaChecked, paraNo, [this](int32_t& number) {
+                return Mapped(FPass.ParaStyleMap.get(), number) && Style()->ParaStyles().IsValidIndex(number);
+            });
+            if (paraNo == kRefused)
+                return false;
+        }
+        FStyle = &FactsOf(text);
+        return true;
+    }
+
+    // One line of a text record whose lines are UTF-16 (UNICODE) or 8-bit.
+    void AddItem(std::string_view bytes, bool unicode, int32_t headerParaNo)
+    {
+        if (!FSink) {
+            NoteSource(unicode);
+            return;
+        }
+        if (unicode && bytes.size() % 2 != 0)
+            bytes.remove_suffix(1);
+        if (unicode && !FStyle->unicode) {
+            FConverted = Utf16ToAnsi(FStyle->codePage, bytes);
+            bytes = FConverted;
+            unicode = false;
+        } else if (!unicode && FStyle->unicode) {
+            FConverted = AnsiToUtf16(FStyle->codePage, bytes);
+            bytes = FConverted;
+            unicode = true;
+        }
+        if (FItems > 0 && headerParaNo != -1)
+            EndLine();
+        ++FItems;
+        if (unicode)
+            AppendWrittenText(bytes, FLines.text, false);
+        else
+            Decode(bytes, FStyle->codePage);
+        if (FHanded + FLines.text.size() > kMostUnits)
+            FGaveUp = true;
+    }
+
+    // The last line ends too; the lines not yet handed on go.
+    void Finish()
+    {
+        if (!FSink)
+            return;
         if (FItems > 0)
             EndLine();
-        return {std::move(FText), std::move(FEnds)};
+        if (!FLines.text.empty())
+            Hand();
     }
-
-    int32_t TextStyleByName(std::string_view) override { return GiveUpWith(0); }
-    int32_t ParaStyleByName(std::string_view) override { return GiveUpWith(0); }
-    bool TagsAreStrings() const override { return FData.TagsArePChars(); }
-
-    RvfRecordPlan BeginRecord(RvfHeader& header, RvfFieldCursor&) override
-    {
-        if (FGaveUp)
-            return RvfRecordPlan::Fail;
-        if (header.StyleNo == kRvfPropertyRecord || header.StyleNo == kRvfBackgroundRecord) {
-            // A style table after text would change the styles of items read before it.
-            if (FItems > 0)
-                return GiveUpWith(RvfRecordPlan::Fail);
-            FProperties.BeginRecord(header);
-            return RvfRecordPlan::ReadLines;
-        }
-        if (header.StyleNo == kRvfCheckpointRecord)
-            return RvfRecordPlan::ReadLines;
-        if (!header.IsTextKind() || !CheckStyles(header))
-            return GiveUpWith(RvfRecordPlan::Fail);
-        FUnicode = (header.Options & rvioUnicodeText) != 0;
-        if (FUnicode && header.DataMode == kRvfDataHexUnicode)
-            return GiveUpWith(RvfRecordPlan::Fail);
-        return FUnicode ? RvfRecordPlan::ReadUnicodeLines : RvfRecordPlan::ReadLines;
-    }
-
-    bool DataLine(RvfHeader& header, std::string_view line, RvfLineMode& mode) override
-    {
-        // Bodies are framed as the whole read frames them.
-        switch (header.StyleNo) {
-        case kRvfPropertyRecord:
-            if (RvfPropertyHasBody(header.SubKind) && header.DataMode == kRvfDataBinary && header.LineIndex == 0)
-                mode = RvfLineMode::BinaryNext;
-            return FProperties.PropertyLine(header, line);
-        case kRvfBackgroundRecord:
-            if (header.DataMode == kRvfDataBinary && header.LineIndex == 0)
-                mode = RvfLineMode::BinaryNext;
-            return FProperties.BackgroundLine(header, line);
-        default:
-            return true;
-        }
-    }
-
-    bool Insert(RvfHeader& header, const std::string_view* text) override
-    {
-        if (!header.IsTextKind())
-            return true;
-        AddItem(text ? *text : std::string_view(), header.ParaNo);
-        return !FGaveUp;
-    }
-
-    void EndTextRecord(RvfHeader&) override {}
 
 private:
-    template <typename T>
-    T GiveUpWith(T value)
-    {
-        FGaveUp = true;
-        return value;
-    }
-
     TRVStyle* Style() const { return FData.GetRVStyle(); }
 
-    // The styles a text record names, mapped as the whole read maps them; false for any the
-    // whole read would correct (with a warning) or fail on, or that depends on its paragraph.
-    bool CheckStyles(RvfHeader& header)
+    // Style tables come before any text, so a style number checked once stays as it was found:
+    // the number it maps to, or refused. Numbers a history uses are few and small.
+    static constexpr int32_t kRefused = std::numeric_limits<int32_t>::min();
+    static constexpr int32_t kUnchecked = kRefused + 1;
+    static constexpr size_t kRememberedNumbers = 256;
+
+    // NUMBER mapped when CHECK (which maps it in place) accepts it, else kRefused.
+    template <typename Check>
+    static int32_t Remembered(std::vector<int32_t>& checked, int32_t number, Check&& check)
     {
-        if (!Style() || header.StyleByName || header.ParaByName)
-            return false;
-        int32_t styleNo = header.StyleNo;
-        if (styleNo == rvsDefStyle || !Mapped(FPass.TextStyleMap.get(), styleNo) || styleNo == rvsDefStyle ||
-            !Style()->TextStyles().IsValidIndex(styleNo))
-            return false;
-        if (header.ParaNo >= 0 &&
-            (!Mapped(FPass.ParaStyleMap.get(), header.ParaNo) || !Style()->ParaStyles().IsValidIndex(header.ParaNo)))
-            return false;
-        FStyle = &FactsOf(styleNo);
-        return true;
+        const auto index = static_cast<size_t>(number);
+        const bool remembered = number >= 0 && index < kRememberedNumbers;
+        if (remembered && index < checked.size() && checked[index] != kUnchecked)
+            return checked[index];
+        int32_t mapped = number;
+        if (!check(mapped))
+            mapped = kRefused;
+        if (remembered) {
+            if (checked.size() <= index)
+                checked.resize(index + 1, kUnchecked);
+            checked[index] = mapped;
+        }
+        return mapped;
     }
 
     static bool Mapped(const TRVIntegerList* map, int32_t& styleNo)
@@ -142,67 +155,374 @@ private:
         return facts;
     }
 
-    // One line of a text record: an item whose header paragraph -1 continues the paragraph of
-    // the item before it, its text converted to what its style holds, as the whole read does.
-    void AddItem(std::string_view bytes, int32_t headerParaNo)
+    void NoteSource(bool unicode)
     {
-        bool unicode = FUnicode;
-        if (unicode && bytes.size() % 2 != 0)
-            bytes.remove_suffix(1);
-        if (unicode && !FStyle->unicode) {
-            FConverted = Utf16ToAnsi(FStyle->codePage, bytes);
-            bytes = FConverted;
-            unicode = false;
-        } else if (!unicode && FStyle->unicode) {
-            FConverted = AnsiToUtf16(FStyle->codePage, bytes);
-            bytes = FConverted;
-            unicode = true;
-        }
-        if (FItems > 0 && headerParaNo != -1)
-            EndLine();
         ++FItems;
-        if (unicode)
-            AppendWrittenText(bytes, FText, false);
-        else
-            Decode(bytes, FStyle->codePage);
-        if (FText.size() > kMostUnits)
-            FGaveUp = true;
+        if (unicode || FStyle->unicode) {
+            FSources->decodedOnly = false;
+            return;
+        }
+        std::vector<platform::CodePage>& pages = FSources->codePages;
+        if (std::find(pages.begin(), pages.end(), FStyle->codePage) == pages.end())
+            pages.push_back(FStyle->codePage);
     }
 
     void EndLine()
     {
-        FEnds.push_back(static_cast<uint32_t>(FText.size()));
-        FText.push_back(kProjectionLineEnd);
+        FLines.ends.push_back(static_cast<uint32_t>(FLines.text.size()));
+        FLines.text.push_back(kProjectionLineEnd);
+        if (FLines.text.size() >= kPieceUnits)
+            Hand();
+    }
+
+    void Hand()
+    {
+        FSink->TakeLines(FLines);
+        FHanded += FLines.text.size();
+        FLines.text.clear();
+        FLines.ends.clear();
     }
 
     void Decode(std::string_view bytes, platform::CodePage codePage)
     {
         if (!FDecoder || FDecoder->Page() != codePage)
             FDecoder.emplace(codePage);
+        std::u16string& text = FLines.text;
         if constexpr (std::endian::native == std::endian::little) {
-            const size_t start = FText.size();
-            FText.resize(start + platform::Utf16LEDecoder::Utf16Room(bytes.size()) / 2);
-            char* const out = reinterpret_cast<char*>(FText.data() + start);
-            FText.resize(start + static_cast<size_t>(FDecoder->Decode(bytes, out) - out) / 2);
+            const size_t start = text.size();
+            text.resize(start + platform::Utf16LEDecoder::Utf16Room(bytes.size()) / 2);
+            char* const out = reinterpret_cast<char*>(text.data() + start);
+            text.resize(start + static_cast<size_t>(FDecoder->Decode(bytes, out) - out) / 2);
         } else {
             std::string decoded;
             FDecoder->Append(decoded, bytes);
-            AppendWrittenText(decoded, FText, false);
+            AppendWrittenText(decoded, text, false);
         }
     }
 
     TCustomRVData& FData;
     RvfReadPass& FPass;
-    RvfPropertyRecords FProperties;
+    SearchLinesSink* FSink;
+    SearchTextSources* FSources;
     bool FGaveUp = false;
-    bool FUnicode = false;       // the current text record's lines are UTF-16
-    const StyleFacts* FStyle = nullptr; // the current text record's style
+    const StyleFacts* FStyle = nullptr;  // the current text record's style
     std::vector<StyleFacts> FStyleFacts; // by text style number
+    std::vector<int32_t> FTextChecked;   // by the number a record names
+    std::vector<int32_t> FParaChecked;
     size_t FItems = 0;
-    std::u16string FText;
-    std::vector<uint32_t> FEnds;
+    size_t FHanded = 0; // units handed on
+    SearchLines FLines;
     TRVRawByteString FConverted;
     std::optional<platform::Utf16LEDecoder> FDecoder;
+};
+
+// Takes the records the state machine reads and, while they are only style tables, checkpoints,
+// the background and text records whose styles need no correcting, turns each text item into
+// lines. Whatever else comes gives up the pass. With HANDOVER it stops at the first text record
+// and tells where that record starts, for the record scanner to go on from there.
+class SearchTextSink final : public RvfRecordSink {
+public:
+    SearchTextSink(TCustomRVData& data, RvfInsertParams& params, RvfReadPass& pass, LineBuilder& lines,
+                   const char* handOverFrom)
+        : FData(data), FProperties(data, params, pass), FLines(lines), FHandOverFrom(handOverFrom)
+    {
+    }
+
+    // Where the text record the sink stopped at starts, when it did.
+    std::optional<size_t> HandedOver() const { return FHandedOver; }
+
+    int32_t TextStyleByName(std::string_view) override { return GiveUpWith(0); }
+    int32_t ParaStyleByName(std::string_view) override { return GiveUpWith(0); }
+    bool TagsAreStrings() const override { return FData.TagsArePChars(); }
+
+    RvfRecordPlan BeginRecord(RvfHeader& header, RvfFieldCursor& rest) override
+    {
+        if (FLines.GaveUp())
+            return RvfRecordPlan::Fail;
+        if (header.StyleNo == kRvfPropertyRecord || header.StyleNo == kRvfBackgroundRecord) {
+            // A style table after text would change the styles of items read before it.
+            if (FLines.Items() > 0)
+                return GiveUpWith(RvfRecordPlan::Fail);
+            FProperties.BeginRecord(header);
+            return RvfRecordPlan::ReadLines;
+        }
+        if (header.StyleNo == kRvfCheckpointRecord)
+            return RvfRecordPlan::ReadLines;
+        if (FHandOverFrom && header.IsTextKind() && !header.StyleByName) {
+            FHandedOver = static_cast<size_t>(rest.Line().data() - FHandOverFrom);
+            return RvfRecordPlan::Fail;
+        }
+        if (!header.IsTextKind() || header.StyleByName || header.ParaByName ||
+            !FLines.CheckStyles(header.StyleNo, header.ParaNo))
+            return GiveUpWith(RvfRecordPlan::Fail);
+        FUnicode = (header.Options & rvioUnicodeText) != 0;
+        if (FUnicode && header.DataMode == kRvfDataHexUnicode)
+            return GiveUpWith(RvfRecordPlan::Fail);
+        return FUnicode ? RvfRecordPlan::ReadUnicodeLines : RvfRecordPlan::ReadLines;
+    }
+
+    bool DataLine(RvfHeader& header, std::string_view line, RvfLineMode& mode) override
+    {
+        // Bodies are framed as the whole read frames them.
+        switch (header.StyleNo) {
+        case kRvfPropertyRecord:
+            if (RvfPropertyHasBody(header.SubKind) && header.DataMode == kRvfDataBinary && header.LineIndex == 0)
+                mode = RvfLineMode::BinaryNext;
+            return FProperties.PropertyLine(header, line);
+        case kRvfBackgroundRecord:
+            if (header.DataMode == kRvfDataBinary && header.LineIndex == 0)
+                mode = RvfLineMode::BinaryNext;
+            return FProperties.BackgroundLine(header, line);
+        default:
+            return true;
+        }
+    }
+
+    bool Insert(RvfHeader& header, const std::string_view* text) override
+    {
+        if (!header.IsTextKind())
+            return true;
+        FLines.AddItem(text ? *text : std::string_view(), FUnicode, header.ParaNo);
+        return !FLines.GaveUp();
+    }
+
+    void EndTextRecord(RvfHeader&) override {}
+
+private:
+    template <typename T>
+    T GiveUpWith(T value)
+    {
+        FLines.GiveUp();
+        return value;
+    }
+
+    TCustomRVData& FData;
+    RvfPropertyRecords FProperties;
+    LineBuilder& FLines;
+    const char* FHandOverFrom;
+    std::optional<size_t> FHandedOver;
+    bool FUnicode = false; // the current text record's lines are UTF-16
+};
+
+// The first of NUL, CR and LF in BYTES from POS on, or its end: sixteen bytes at a time while
+// they last, since the text lines of a big document are long.
+size_t LineStopFrom(std::string_view bytes, size_t pos)
+{
+#if defined(__GNUC__)
+    if constexpr (std::endian::native == std::endian::little) {
+        using Bytes = uint8_t __attribute__((vector_size(16)));
+        const Bytes crs = Bytes{} + uint8_t('\r');
+        const Bytes lfs = Bytes{} + uint8_t('\n');
+        for (; bytes.size() - pos >= sizeof(Bytes); pos += sizeof(Bytes)) {
+            Bytes block;
+            std::memcpy(&block, bytes.data() + pos, sizeof block);
+            const auto stops = (block == Bytes{}) | (block == crs) | (block == lfs);
+            uint64_t halves[2];
+            std::memcpy(halves, &stops, sizeof halves);
+            if (halves[0] != 0)
+                return pos + size_t(std::countr_zero(halves[0]) / 8);
+            if (halves[1] != 0)
+                return pos + 8 + size_t(std::countr_zero(halves[1]) / 8);
+        }
+    }
+#endif
+    while (pos < bytes.size() && bytes[pos] != '\0' && bytes[pos] != '\r' && bytes[pos] != '\n')
+        ++pos;
+    return pos;
+}
+
+// The space-separated integer fields of a header line, read as the state machine reads them:
+// an optional "-" and digits ("-" alone is 0), then a space or the line's end. Anything else,
+// or a magnitude beyond 31 bits, is no integer.
+class HeaderFields {
+public:
+    explicit HeaderFields(std::string_view line) : FPos(line.data()), FEnd(line.data() + line.size()) {}
+
+    bool AtEnd() const { return FPos == FEnd; }
+
+    bool Integer(int32_t& value)
+    {
+        if (FPos == FEnd)
+            return false;
+        const bool negative = *FPos == '-';
+        if (negative)
+            ++FPos;
+        uint64_t magnitude = 0;
+        for (; FPos != FEnd && *FPos >= '0' && *FPos <= '9'; ++FPos) {
+            magnitude = magnitude * 10 + uint64_t(*FPos - '0');
+            if (magnitude > 2147483647u)
+                return false;
+        }
+        if (FPos != FEnd) {
+            if (*FPos != ' ')
+                return false;
+            ++FPos;
+        }
+        value = negative ? -int32_t(magnitude) : int32_t(magnitude);
+        return true;
+    }
+
+private:
+    const char* FPos;
+    const char* FEnd;
+};
+
+// Reads the records after the style tables, where a history's text lies, without the state
+// machine: text records whose fields are all numbers, and checkpoints. Lines are framed as the
+// machine frames them (a text line ends at CR LF, a lone CR or LF, a NUL or the end; UTF-16
+// lines at U+2029), and each step fails where the machine's would. Any other record (one that
+// the search would leave to the whole read anyway, or a version record) gives up the pass.
+class TextRecordScanner {
+public:
+    TextRecordScanner(std::string_view block, size_t from, bool optionsField, LineBuilder& lines)
+        : FBlock(block), FPos(from), FOptionsField(optionsField), FLines(lines)
+    {
+    }
+
+    // True when the block ends after a complete record and every record was read.
+    bool Run()
+    {
+        while (FPos < FBlock.size()) {
+            if (!Record() || FLines.GaveUp())
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Header {
+        int32_t styleNo = 0;
+        int32_t lineCount = 0;
+        int32_t paraNo = 0;
+        int32_t options = 0;
+        int32_t dataMode = 0;
+    };
+
+    // A text-mode line from FPos; false when it is empty and stopped at a NUL, where the
+    // machine would stall.
+    bool TextLine(std::string_view& line)
+    {
+        const size_t end = LineStopFrom(FBlock, FPos);
+        if (end == FPos && end < FBlock.size() && FBlock[end] == '\0')
+            return false;
+        line = FBlock.substr(FPos, end - FPos);
+        FPos = end;
+        return true;
+    }
+
+    void SkipLineEnd()
+    {
+        if (FPos < FBlock.size() && FBlock[FPos] == '\r')
+            ++FPos;
+        if (FPos < FBlock.size() && FBlock[FPos] == '\n')
+            ++FPos;
+    }
+
+    bool Record()
+    {
+        std::string_view line;
+        if (!TextLine(line))
+            return false;
+        HeaderFields fields(line);
+        Header header;
+        if (!fields.Integer(header.styleNo) || header.styleNo == kRvfVersionRecord ||
+            (header.styleNo < 0 && header.styleNo != kRvfCheckpointRecord))
+            return false;
+        if (!fields.Integer(header.lineCount) || !fields.Integer(header.paraNo) ||
+            (FOptionsField && !fields.Integer(header.options)) || !fields.Integer(header.dataMode))
+            return false;
+        int32_t tag = 0;
+        if (!fields.Integer(tag))
+            return false;
+        if (header.styleNo == kRvfCheckpointRecord)
+            return Checkpoint(fields, header);
+        return TextRecord(header);
+    }
+
+    bool Checkpoint(HeaderFields& fields, const Header& header)
+    {
+        // Two optional flags, read as 0 once the line has ended.
+        int32_t flag = 0;
+        if ((!fields.AtEnd() && !fields.Integer(flag)) || (!fields.AtEnd() && !fields.Integer(flag)))
+            return false;
+        if (header.lineCount < 0)
+            return false;
+        SkipLineEnd();
+        std::string_view line;
+        for (int32_t i = 0; i < header.lineCount; ++i) {
+            if (FPos >= FBlock.size() || !TextLine(line))
+                return false;
+            SkipLineEnd();
+        }
+        return true;
+    }
+
+    bool TextRecord(Header& header)
+    {
+        if (!FLines.CheckStyles(header.styleNo, header.paraNo))
+            return false;
+        const bool unicode = (uint8_t(header.options) & rvioUnicodeText) != 0;
+        if (unicode && header.dataMode == kRvfDataHexUnicode)
+            return false;
+        if (header.lineCount == 0) {
+            SkipLineEnd();
+            FLines.AddItem({}, unicode, header.paraNo);
+            return true;
+        }
+        if (header.lineCount < 0)
+            return false;
+        return unicode ? UnicodeLines(header) : TextLines(header);
+    }
+
+    bool TextLines(const Header& header)
+    {
+        SkipLineEnd();
+        std::string_view line;
+        for (int32_t i = 0; i < header.lineCount; ++i) {
+            if (FPos >= FBlock.size() || !TextLine(line))
+                return false;
+            FLines.AddItem(line, false, header.paraNo);
+            SkipLineEnd();
+        }
+        return true;
+    }
+
+    uint16_t UnitAt(size_t pos) const
+    {
+        return uint16_t(uint8_t(FBlock[pos]) | (uint8_t(FBlock[pos + 1]) << 8));
+    }
+
+    // Raw UTF-16 lines after the header's CR LF, each ended by U+2029 (skipped) or a U+0000.
+    bool UnicodeLines(const Header& header)
+    {
+        if (FBlock.size() - FPos < 2 || FBlock[FPos] != '\r' || FBlock[FPos + 1] != '\n')
+            return false;
+        FPos += 2;
+        for (int32_t i = 0; i < header.lineCount; ++i) {
+            if (FPos >= FBlock.size())
+                return false;
+            size_t end = FPos;
+            while (FBlock.size() - end >= 2) {
+                const uint16_t unit = UnitAt(end);
+                if (unit == 0x2029 || unit == 0)
+                    break;
+                end += 2;
+            }
+            // Half a code unit left over, or an empty line stopped at U+0000.
+            if (FBlock.size() - end == 1 || (end == FPos && end < FBlock.size() && UnitAt(end) == 0))
+                return false;
+            FLines.AddItem(FBlock.substr(FPos, end - FPos), true, header.paraNo);
+            FPos = end;
+            if (FBlock.size() - FPos >= 2 && UnitAt(FPos) == 0x2029)
+                FPos += 2;
+        }
+        return true;
+    }
+
+    std::string_view FBlock;
+    size_t FPos;
+    bool FOptionsField;
+    LineBuilder& FLines;
 };
 
 // The pass's shared state while the sink reads, as the whole read sets it up.
@@ -222,34 +542,82 @@ private:
     DocumentSettings& FSettings;
 };
 
-} // namespace
+// Style tables and whatever else comes before the first text record go through the state
+// machine; the text records after it, through the scanner. Documents with string tags are read
+// by the machine alone.
+bool ReadLines(TCustomRVData& data, std::string_view rvf, LineBuilder& lines, RvfReadPass& pass)
+{
+    RvfInsertParams params;
+    params.ReplaceStyles = true;
+    const bool scan = !data.TagsArePChars();
+    SearchTextSink sink(data, params, pass, lines, scan ? rvf.data() : nullptr);
+    RvfRecordMachine machine(sink);
+    if (machine.Run(rvf))
+        return !lines.GaveUp();
+    if (lines.GaveUp() || !sink.HandedOver())
+        return false;
+    return TextRecordScanner(rvf, *sink.HandedOver(), machine.Header().HasOptionsField(), lines).Run();
+}
 
-std::optional<SearchLines> ReadSearchText(TCustomRVData& data, std::string_view rvf)
+class CollectedLines final : public SearchLinesSink {
+public:
+    void TakeLines(const SearchLines& lines) override
+    {
+        const auto from = static_cast<uint32_t>(FAll.text.size());
+        FAll.text += lines.text;
+        for (uint32_t end : lines.ends)
+            FAll.ends.push_back(from + end);
+    }
+    SearchLines Take() { return std::move(FAll); }
+
+private:
+    SearchLines FAll;
+};
+
+// The records read for SINK, or without one for SOURCES.
+bool ReadRecords(TCustomRVData& data, std::string_view rvf, SearchLinesSink* sink, SearchTextSources* sources)
 {
     DocumentSettings& settings = data.Settings();
     // Only an empty top-level document read alone, with nobody told of each item.
     if (data.CountItems() > 0 || data.OwnerDocument() || settings.RVFReadPass || settings.OnItemAction)
-        return std::nullopt;
-    RvfReadPass pass;
-    RvfInsertParams params;
-    params.ReplaceStyles = true;
-    bool ok = false;
-    SearchLines lines;
+        return false;
     try {
+        RvfReadPass pass;
         PassInstalled installed(settings, pass);
         if (settings.DocProperties)
             settings.DocProperties->clear();
-        SearchTextSink sink(data, params, pass);
-        RvfRecordMachine machine(sink);
-        ok = machine.Run(rvf) && !sink.GaveUp();
-        if (ok)
-            lines = sink.TakeLines();
+        LineBuilder lines(data, pass, sink, sources);
+        if (!ReadLines(data, rvf, lines, pass))
+            return false;
+        lines.Finish();
+        return true;
     } catch (...) {
-        ok = false;
+        return false;
     }
-    if (!ok)
+}
+
+} // namespace
+
+bool ReadSearchText(TCustomRVData& data, std::string_view rvf, SearchLinesSink& sink)
+{
+    return ReadRecords(data, rvf, &sink, nullptr);
+}
+
+bool ScanSearchTextSources(TCustomRVData& data, std::string_view rvf, SearchTextSources& sources)
+{
+    // Text made of 8-bit lines has at most a unit per byte and a line end per item, so below a
+    // gigabyte it never reaches the count at which the lines give up.
+    constexpr size_t kMostScanned = size_t(1) << 30;
+    sources = {};
+    return rvf.size() < kMostScanned && ReadRecords(data, rvf, nullptr, &sources);
+}
+
+std::optional<SearchLines> ReadSearchText(TCustomRVData& data, std::string_view rvf)
+{
+    CollectedLines collected;
+    if (!ReadSearchText(data, rvf, collected))
         return std::nullopt;
-    return lines;
+    return collected.Take();
 }
 
 } // namespace vellum

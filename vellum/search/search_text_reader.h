@@ -6,6 +6,8 @@
 // read) is left to the whole read, so that both ways always agree.
 #pragma once
 
+#include "platform/codepage.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,9 +25,36 @@ struct SearchLines {
     std::vector<uint32_t> ends;
 };
 
-// The lines of the document RVF holds, or none when it needs the whole read. DATA is an empty
-// document configured as the whole read's would be; the file's style tables replace its style
-// sheet as they would there, so that a whole read after a "none" needs a fresh document.
+// Takes the lines as they are read, some at a time, so that a search walks text that is still
+// in the cache and a document's text is never held whole.
+class SearchLinesSink {
+public:
+    virtual ~SearchLinesSink() = default;
+    // LINES holds whole lines only, the next ones after those of the call before; its offsets
+    // count from its own start. It is emptied and filled again after the call.
+    virtual void TakeLines(const SearchLines& lines) = 0;
+};
+
+// Hands the lines of the document RVF holds to SINK; false when the document needs the whole
+// read, and whatever SINK took is then to be dropped. DATA is an empty document configured as
+// the whole read's would be; the file's style tables replace its style sheet as they would
+// there, so that a whole read after a false needs a fresh document.
+bool ReadSearchText(TCustomRVData& data, std::string_view rvf, SearchLinesSink& sink);
+
+// Where the text of a document's lines comes from.
+struct SearchTextSources {
+    // Every item's text is its 8-bit line decoded in one of CODEPAGES: no UTF-16 lines, no
+    // style that holds UTF-16.
+    bool decodedOnly = true;
+    std::vector<platform::CodePage> codePages;
+};
+
+// Reads the records of RVF as ReadSearchText does, without making any text, so that a search
+// can tell from the bytes alone that a text is not there: true exactly when ReadSearchText
+// would give lines (RVF is below a gigabyte). DATA is as ReadSearchText takes it.
+bool ScanSearchTextSources(TCustomRVData& data, std::string_view rvf, SearchTextSources& sources);
+
+// The same lines all at once, or none when the document needs the whole read.
 std::optional<SearchLines> ReadSearchText(TCustomRVData& data, std::string_view rvf);
 
 } // namespace vellum

@@ -1,8 +1,11 @@
 #include "vellum/search/text_matcher.h"
 
-#include "platform/char_case.h"
+#include "platform/codepage_table.h"
+#include "vellum/search/text_fold.h"
+#include "vellum/search/unit_finder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vellum {
 namespace {
@@ -10,46 +13,10 @@ namespace {
 // A query holding a line end never matches, so no match can run from one line into the next.
 constexpr char16_t kLineSeparator = kProjectionLineEnd;
 
-constexpr char16_t kFullWidthFirst = 0xFF01;
-constexpr char16_t kFullWidthLast = 0xFF5E;
-constexpr char16_t kFullWidthShift = 0xFEE0;
-
-// Units with no case of their own: CJK punctuation, kana, ideographs, Yi, and Hangul. Most of
-// what these notebooks hold lies here, so folding never asks the case tables about it.
-bool Caseless(char16_t c)
-{
-    return (c >= 0x2E80 && c < 0xA640) || (c >= 0xAC00 && c < 0xD800);
-}
-
-// Full-width ASCII forms become ASCII and ASCII letters upper case; every stretch of other units
-// that may have case is upper-cased through the platform's case tables.
-void FoldCaseAndWidth(std::u16string& text)
-{
-    const size_t size = text.size();
-    for (size_t i = 0; i < size;) {
-        char16_t& c = text[i];
-        if (c >= kFullWidthFirst && c <= kFullWidthLast)
-            c = char16_t(c - kFullWidthShift);
-        if (c < 0x80 || Caseless(c)) {
-            if (c >= u'a' && c <= u'z')
-                c = char16_t(c - 32);
-            ++i;
-            continue;
-        }
-        size_t end = i + 1;
-        while (end < size && text[end] >= 0x80 && !Caseless(text[end]) &&
-               !(text[end] >= kFullWidthFirst && text[end] <= kFullWidthLast))
-            ++end;
-        const std::u16string upper = platform::UpperCaseUtf16(std::u16string_view(text).substr(i, end - i));
-        std::copy(upper.begin(), upper.end(), text.begin() + std::ptrdiff_t(i));
-        i = end;
-    }
-}
-
 void FoldInPlace(std::u16string& text, const MatchOptions& options)
 {
     if (!options.matchCase)
-        FoldCaseAndWidth(text);
+        FoldUnits(text);
 }
 
 } // namespace
@@ -80,43 +47,6 @@ SearchableText::SearchableText(const TCustomRVData& rvData, const MatchOptions& 
 
 namespace {
 
-// Horspool's search over UTF-16 units: the unit under the window's last position says how far
-// the window may move. Every unit has its entry, so a table costs 64 KB per query, little beside
-// the megabytes of text it walks. Calls FOUND(position) for each match without overlap, until it
-// returns false.
-template <typename Found>
-void HorspoolScan(std::u16string_view text, std::u16string_view query, Found&& found)
-{
-    const size_t m = query.size();
-    if (m == 0 || text.size() < m)
-        return;
-    // Short queries gain little from the table: the windows move by at most their length.
-    constexpr size_t kShortQuery = 4;
-    if (m <= kShortQuery) {
-        for (size_t pos = text.find(query); pos != std::u16string_view::npos; pos = text.find(query, pos + m))
-            if (!found(pos))
-                return;
-        return;
-    }
-    constexpr size_t kMaxShift = 255;
-    const size_t longest = std::min(m, kMaxShift);
-    std::vector<uint8_t> shift(0x10000, uint8_t(longest));
-    for (size_t i = m > kMaxShift ? m - kMaxShift : 0; i + 1 < m; ++i)
-        shift[query[i]] = uint8_t(std::min(m - 1 - i, kMaxShift));
-    const char16_t last = query[m - 1];
-    const char16_t* data = text.data();
-    for (size_t pos = 0; pos + m <= text.size();) {
-        const char16_t unit = data[pos + m - 1];
-        if (unit == last && std::equal(query.begin(), query.end() - 1, data + pos)) {
-            if (!found(pos))
-                return;
-            pos += m;
-            continue;
-        }
-        pos += shift[unit];
-    }
-}
-
 // Calls FOUND(start, end) for each match of QUERY in the folded TEXT, in order, until it returns
 // false.
 template <typename Found>
@@ -126,7 +56,7 @@ void ScanFolded(std::u16string_view text, std::u16string_view query, const Match
     if (folded.empty() || folded.find(kLineSeparator) != std::u16string::npos)
         return;
     const auto size = uint32_t(folded.size());
-    HorspoolScan(text, folded, [&](size_t pos) { return found(uint32_t(pos), uint32_t(pos) + size); });
+    UnitFinder(folded).ForEach(text, [&](size_t pos) { return found(uint32_t(pos), uint32_t(pos) + size); });
 }
 
 // The match from START to END of ORIGINAL with up to kContextUnits of its line (LINESTART to
@@ -203,27 +133,155 @@ TextMatch SearchableText::Describe(uint32_t start, uint32_t end, bool context, s
     return match;
 }
 
-SearchableLines::SearchableLines(SearchLines lines, const MatchOptions& options)
-    : m_options(options), m_lines(std::move(lines)), m_folded(m_lines.text)
+LineCounter::LineCounter(std::u16string_view query, const MatchOptions& options)
+    : m_options(options), m_finder(FoldForMatch(query, options))
 {
-    FoldInPlace(m_folded, m_options);
+    m_matchesNothing = m_finder.Query().empty() || m_finder.Query().find(kLineSeparator) != std::u16string::npos;
+    // A few such units, the last first: a match needs every one of them, and a common one is
+    // found early in the bytes, so that trying it costs little.
+    constexpr size_t kMostSought = 4;
+    const std::u16string& folded = m_finder.Query();
+    for (auto unit = folded.rbegin(); unit != folded.rend() && !m_matchesNothing; ++unit) {
+        if (Caseless(*unit) && std::find(m_sought.begin(), m_sought.end(), *unit) == m_sought.end() &&
+            m_sought.size() < kMostSought)
+            m_sought.push_back(*unit);
+    }
+}
+
+const LineCounter::Encodings& LineCounter::EncodingsIn(platform::CodePage codePage)
+{
+    for (const Encodings& known : m_encodings)
+        if (known.codePage == codePage)
+            return known;
+    Encodings& encodings = m_encodings.emplace_back();
+    encodings.codePage = codePage;
+    if (platform::ResolveCodePage(codePage) == platform::kCodePageUtf8)
+        return encodings;
+    // As the table decoder reads: bytes below the ASCII end stand for themselves; any other byte
+    // is a pair's first with the byte after it, or else a character of its own.
+    const platform::CodePageTable& table = platform::CodePageTableOf(codePage);
+    const unsigned asciiEnd = table.asciiIdentity ? 0x80 : 0;
+    encodings.bytes.resize(m_sought.size());
+    const auto add = [&](char16_t unit, std::string bytes) {
+        for (size_t i = 0; i < m_sought.size(); ++i)
+            if (m_sought[i] == unit)
+                encodings.bytes[i].push_back(bytes);
+    };
+    for (unsigned b = 0; b < 256; ++b)
+        add(b < asciiEnd ? char16_t(b) : table.single[b], std::string(1, char(b)));
+    if (table.doubleByte) {
+        for (unsigned pair = asciiEnd << 8; pair < table.pairs.size(); ++pair)
+            if (Caseless(table.pairs[pair]))
+                add(table.pairs[pair], {char(pair >> 8), char(pair & 0xFF)});
+    }
+    encodings.table = &table;
+    encodings.known = true;
+    return encodings;
+}
+
+namespace {
+
+// Whether the pair BYTES (two bytes that a double-byte TABLE decodes to one character) stands in
+// RVF where a line decoded from its start would take it as one character. Lines end at CR and LF
+// and hold neither, so each line is decoded from just after one; the walk goes on from hit to
+// hit within a line, so that every byte is walked once. A pair with no line end before it
+// counts as there.
+bool HoldsPair(std::string_view rvf, std::string_view bytes, const platform::CodePageTable& table)
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(rvf.data());
+    const unsigned asciiEnd = table.asciiIdentity ? 0x80 : 0;
+    size_t walked = 0;      // where the walk of the current line stands
+    size_t lookedBack = 0;  // bytes before this were looked at for line ends
+    bool inLine = false;
+    for (size_t from = 0;;) {
+        const size_t hit = FindBytePair(rvf, from, bytes[0], bytes[1]);
+        if (hit == std::string_view::npos)
+            return false;
+        for (size_t back = hit; back > lookedBack; --back) {
+            if (data[back - 1] == '\r' || data[back - 1] == '\n') {
+                walked = back;
+                inLine = true;
+                break;
+            }
+        }
+        lookedBack = hit;
+        if (!inLine)
+            return true;
+        while (walked < hit) {
+            const uint8_t b = data[walked];
+            walked += b >= asciiEnd && table.pairs[size_t(b) << 8 | data[walked + 1]] != platform::kNoPair ? 2 : 1;
+        }
+        if (walked == hit)
+            return true;
+        from = hit + 1;
+    }
+}
+
+} // namespace
+
+bool LineCounter::MayHold(std::string_view rvf, const std::vector<platform::CodePage>& codePages)
+{
+    for (size_t i = 0; i < m_sought.size(); ++i) {
+        bool found = false;
+        for (size_t c = 0; c < codePages.size() && !found; ++c) {
+            const Encodings& encodings = EncodingsIn(codePages[c]);
+            if (!encodings.known)
+                return true;
+            for (const std::string& bytes : encodings.bytes[i]) {
+                found = bytes.size() == 2 ? HoldsPair(rvf, bytes, *encodings.table)
+                                          : std::memchr(rvf.data(), bytes[0], rvf.size()) != nullptr;
+                if (found)
+                    break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+void LineCounter::Start()
+{
+    m_count = 0;
+    m_first = {};
+}
+
+void LineCounter::TakeLines(const SearchLines& lines)
+{
+    if (m_matchesNothing)
+        return;
+    std::u16string_view text = lines.text;
+    if (!m_options.matchCase) {
+        m_folded.resize(text.size());
+        FoldUnits(text.data(), text.size(), m_folded.data());
+        text = m_folded;
+    }
+    const auto size = uint32_t(m_finder.Query().size());
+    m_finder.ForEach(text, [&](size_t pos) {
+        if (m_count++ == 0) {
+            // The line that holds the match, as TextProjection::LineAround finds it.
+            const auto start = uint32_t(pos);
+            const std::vector<uint32_t>& ends = lines.ends;
+            const auto line = std::lower_bound(ends.begin(), ends.end(), start);
+            const uint32_t lineStart = line == ends.begin() ? 0 : *(line - 1) + 1;
+            const uint32_t lineStop = line == ends.end() ? uint32_t(lines.text.size()) : *line;
+            FillContext(lines.text, lineStart, lineStop, start, start + size, m_first);
+        }
+        return true;
+    });
+}
+
+SearchableLines::SearchableLines(SearchLines lines, const MatchOptions& options)
+    : m_options(options), m_lines(std::move(lines))
+{
 }
 
 size_t SearchableLines::CountWithFirst(std::u16string_view query, TextMatch& first) const
 {
-    size_t count = 0;
-    ScanFolded(m_folded, query, m_options, [&](uint32_t start, uint32_t end) {
-        if (count++ == 0) {
-            // The line that holds START, as TextProjection::LineAround finds it.
-            const std::vector<uint32_t>& ends = m_lines.ends;
-            const auto line = std::lower_bound(ends.begin(), ends.end(), start);
-            const uint32_t lineStart = line == ends.begin() ? 0 : *(line - 1) + 1;
-            const uint32_t lineStop = line == ends.end() ? uint32_t(m_lines.text.size()) : *line;
-            FillContext(m_lines.text, lineStart, lineStop, start, end, first);
-        }
-        return true;
-    });
-    return count;
+    LineCounter counter(query, m_options);
+    counter.TakeLines(m_lines);
+    first = std::move(counter.First());
+    return counter.Count();
 }
 
 } // namespace vellum

@@ -8,6 +8,7 @@
 #include "vellum/document/custom_rv_data.h"
 #include "vellum/export/text_projection.h"
 #include "vellum/search/search_text_reader.h"
+#include "vellum/search/unit_finder.h"
 
 #include <cstdint>
 #include <string>
@@ -73,6 +74,47 @@ private:
     std::u16string m_folded;     // the same, folded
 };
 
+// Counts a query in lines as ReadSearchText hands them on, some at a time, and describes the
+// first match with its context as SearchableText would for the same lines, without item
+// positions. Start begins the next document; the query is folded once for all of them.
+class LineCounter final : public SearchLinesSink {
+public:
+    LineCounter(std::u16string_view query, const MatchOptions& options);
+
+    void Start();
+    void TakeLines(const SearchLines& lines) override;
+
+    size_t Count() const { return m_count; }
+    TextMatch& First() { return m_first; }
+
+    // Whether the query has a unit that the bytes alone can rule out: one that nothing else
+    // folds to.
+    bool CanRuleOut() const { return !m_sought.empty(); }
+    // Whether text decoded from 8-bit lines of RVF in one of CODEPAGES may hold the query: false
+    // only when for one such unit no bytes that decode to it in any of them stand in RVF at a
+    // character's start. True when it cannot tell.
+    bool MayHold(std::string_view rvf, const std::vector<platform::CodePage>& codePages);
+
+private:
+    // The byte strings that decode to each sought unit in a code page; unknown for UTF-8.
+    struct Encodings {
+        platform::CodePage codePage = 0;
+        bool known = false;
+        const platform::CodePageTable* table = nullptr;
+        std::vector<std::vector<std::string>> bytes; // by sought unit
+    };
+    const Encodings& EncodingsIn(platform::CodePage codePage);
+
+    MatchOptions m_options;
+    bool m_matchesNothing = false; // an empty query, or one holding a line end
+    std::vector<char16_t> m_sought; // units of the query that only themselves fold to
+    std::vector<Encodings> m_encodings;
+    UnitFinder m_finder;
+    std::u16string m_folded; // the lines taken last, folded
+    size_t m_count = 0;
+    TextMatch m_first;
+};
+
 // Lines alone, as ReadSearchText makes them: the count and the first match with its context as
 // SearchableText gives them for the same lines, without item positions.
 class SearchableLines {
@@ -84,7 +126,6 @@ public:
 private:
     MatchOptions m_options;
     SearchLines m_lines;
-    std::u16string m_folded;
 };
 
 } // namespace vellum
