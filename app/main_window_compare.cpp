@@ -142,6 +142,8 @@ void MainWindow::CreateCompareActions()
     changeCounter->setFont(statusLabel->font());
     changeOverview = new ChangeOverview(this);
     changeOverview->OnChoose = [this](const vellum::OverviewTick& tick) { OverviewChosen(tick); };
+    // Ticks stand where the whole layout puts them: they come once a layout going on ends.
+    snapshotView->SetLayoutListener([this] { RefreshOverview(); });
     m_noticeTimer = new QTimer(this);
     m_noticeTimer->setSingleShot(true);
     connect(m_noticeTimer, &QTimer::timeout, this, [this] { ShowCompareNotice(QString()); });

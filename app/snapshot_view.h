@@ -67,6 +67,9 @@ public:
     // POPUP shows the view's context menu at a global point: the right button's release, the
     // menu key or Shift+F10 ask for it. A view without its own input has none to ask.
     virtual void SetPopupListener(std::function<void(const QPoint& at)> popup) {}
+    // DONE runs when a layout that went on after the first paint has ended: from then on the
+    // positions down the whole document (the overview's ticks) are final.
+    virtual void SetLayoutListener(std::function<void()> done) {}
 
     // ---- Zoom and the scroll place.
     // Shows the document ZOOM times its size (1 is the normal size), laid out again for it.

@@ -33,6 +33,8 @@ void ConfigureView(TVellumEdit& edit, TRVStyle& style)
     edit.RTFReadProperties().TextStyleMode = rvrsAddIfNeeded;
     edit.RTFReadProperties().ParaStyleMode = rvrsAddIfNeeded;
     edit.SetRVFOptions(kSnapshotRvfOptions);
+    // A big snapshot shows its first screen at once and is laid out further between events.
+    edit.LayoutInSlices = true;
 }
 
 } // namespace
@@ -56,6 +58,7 @@ VellumSnapshotView::~VellumSnapshotView()
     m_sides.reset();
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
+    m_edit->OnLayoutDone = nullptr;
     // Destroying the widget moves the focus, and a listener asking Widget() about that event
     // while the widget is only a QWidget any more must get null, not a downcast.
     VellumWidget* widget = m_widget.data();
@@ -122,6 +125,14 @@ void VellumSnapshotView::SetPopupListener(std::function<void(const QPoint& at)> 
 {
     m_widget->OnPopupMenu = popup;
     m_sides->SetPopupListener(std::move(popup));
+}
+
+void VellumSnapshotView::SetLayoutListener(std::function<void()> done)
+{
+    if (done)
+        m_edit->OnLayoutDone = [done](TCustomVellum&) { done(); };
+    else
+        m_edit->OnLayoutDone = nullptr;
 }
 
 namespace {
@@ -382,6 +393,7 @@ bool VellumSnapshotView::ShowAnchor(const Anchor& anchor)
     const int32_t itemNo = AnchorItem(anchor);
     if (itemNo < 0)
         return false;
+    data.LayOutItem(itemNo, data.GetClientHeight());
     const DrawPosition at = data.ItemToDrawPosition({itemNo, data.ItemAt(itemNo)->StyleNo >= 0 ? 1 : 0});
     if (!at.Valid())
         return false;
@@ -425,6 +437,8 @@ void VellumSnapshotView::EndComparison()
 
 TCustomRVFormattedData* VellumSnapshotView::FindDocument()
 {
+    // Matches are selected and scrolled to anywhere in the document.
+    m_edit->CompleteLayout();
     return &m_edit->RVData();
 }
 
@@ -456,13 +470,15 @@ void VellumSnapshotView::SetDarkPage(bool dark)
 
 int VellumSnapshotView::ScrollTop() const
 {
+    // In the unit of the whole document's height, as it will be restored.
+    m_edit->CompleteLayout();
     return m_edit->VertPos() * m_edit->VerticalUnit();
 }
 
 void VellumSnapshotView::ScrollToTop(int top)
 {
-    const int unit = std::max(m_edit->VerticalUnit(), 1);
-    m_edit->VertScrollTo(std::max(top, 0) / unit, true);
+    // Through the document, which makes the scroll again once a layout going on has ended.
+    m_edit->RVData().ScrollToY(std::max(top, 0));
 }
 
 } // namespace wenlocke

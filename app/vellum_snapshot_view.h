@@ -37,6 +37,7 @@ public:
     void SetListeners(std::function<void()> selectionChanged,
                       std::function<void(const std::string& message)> error) override;
     void SetPopupListener(std::function<void(const QPoint& at)> popup) override;
+    void SetLayoutListener(std::function<void()> done) override;
     void ShowComparison(const std::string& olderPath, const std::string& newerPath,
                         std::function<void(const ComparisonSummary&)> done) override;
     void SelectChange(int index) override;

@@ -216,7 +216,8 @@ void BM_UnrelatedMemory_Ours(benchmark::State& state)
 
 // The window's compare in a fresh view 800 x 1000: from the command to the first paint of the
 // comparison, with a 5 ms timer on the window's thread recording the longest gap between its
-// ticks (the time the window could not answer input).
+// ticks (the time the window could not answer input), up to that paint and on until the
+// comparison is laid out whole.
 std::string TempSnapshot(const std::string& name, const std::string& bytes)
 {
     const auto path = std::filesystem::temp_directory_path() /
@@ -238,16 +239,29 @@ struct ViewWindow {
     wenlocke::VellumSnapshotView view;
 };
 
-void WindowCompare(benchmark::State& state, const Workload& older, const Workload& newer, bool sideBySide = false)
+// With OPENFIRST the newer snapshot is open and painted before the compare, as when a user chose
+// its row and then pressed Ctrl+D: the fonts its first screen needs are ready.
+void WindowCompare(benchmark::State& state, const Workload& older, const Workload& newer, bool sideBySide = false,
+                   bool openFirst = false)
 {
     wenlocke::bench::EnsureQtApplication();
     const std::string olderPath = TempSnapshot("older", older.Rvf());
     const std::string newerPath = TempSnapshot("newer", newer.Rvf());
     ViewWindow shown(sideBySide ? 1600 : 800, sideBySide);
     wenlocke::VellumSnapshotView& view = shown.view;
+    if (openFirst) {
+        view.LoadRvfFile(newerPath);
+        view.FormatDocument();
+        shown.window.repaint();
+        view.SelectAll(); // the whole layout, done before the timing starts
+        shown.window.repaint();
+        QApplication::processEvents();
+    }
     double firstPaint = 0;
     double newerPaint = 0; // the right side alone, side by side
     double longestGap = 0;
+    double laidOutAt = 0;
+    double longestGapThroughout = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -261,7 +275,13 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
         });
         tick.start();
         bool done = false;
-        view.ShowComparison(olderPath, newerPath, [&](const wenlocke::ComparisonSummary&) { done = true; });
+        bool laidOut = false;
+        view.SetLayoutListener([&] { laidOut = true; });
+        // As the window does once the comparison is shown: its first change selected.
+        view.ShowComparison(olderPath, newerPath, [&](const wenlocke::ComparisonSummary&) {
+            done = true;
+            view.SelectChange(0);
+        });
         while (!done)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         shown.window.repaint();
@@ -273,13 +293,25 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
         firstPaint = static_cast<double>(clock.elapsed());
         gap = std::max(gap, clock.elapsed() - lastTick);
         longestGap = static_cast<double>(gap);
+        // The layout may go on after the first paint, between events: the window must keep
+        // answering until it ends. (A view laid out whole before its first paint never calls.)
+        QElapsedTimer wait;
+        wait.start();
+        while (!laidOut && wait.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        laidOutAt = static_cast<double>(clock.elapsed());
+        gap = std::max(gap, clock.elapsed() - lastTick);
+        longestGapThroughout = laidOut ? static_cast<double>(gap) : longestGap;
         tick.stop();
+        view.SetLayoutListener(nullptr);
         view.ClearDocument();
     }
     state.counters["firstPaintMs"] = firstPaint;
     if (sideBySide)
         state.counters["rightPaintMs"] = newerPaint;
     state.counters["longestGapMs"] = longestGap;
+    state.counters["laidOutMs"] = laidOutAt;
+    state.counters["longestGapThroughoutMs"] = longestGapThroughout;
     std::filesystem::remove(olderPath);
     std::filesystem::remove(newerPath);
 }
@@ -363,6 +395,7 @@ void WheelNotches(benchmark::State& state, bool sideBySide)
 }
 
 void BM_WindowScattered(benchmark::State& s) { WindowCompare(s, wenlocke::bench::W1(), EditedW1()); }
+void BM_WindowScatteredAfterOpen(benchmark::State& s) { WindowCompare(s, wenlocke::bench::W1(), EditedW1(), false, true); }
 void BM_WindowScatteredSideBySide(benchmark::State& s) { WindowCompare(s, wenlocke::bench::W1(), EditedW1(), true); }
 void BM_WheelInline(benchmark::State& s) { WheelNotches(s, false); }
 void BM_WheelSideBySide(benchmark::State& s) { WheelNotches(s, true); }
@@ -372,6 +405,7 @@ void BM_WindowUnrelated(benchmark::State& s)
 }
 
 BENCHMARK(BM_WindowScattered)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowScatteredAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WindowScatteredSideBySide)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WheelInline)->Unit(benchmark::kMillisecond)->Iterations(400);
 BENCHMARK(BM_WheelSideBySide)->Unit(benchmark::kMillisecond)->Iterations(400);

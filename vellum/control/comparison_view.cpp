@@ -113,6 +113,8 @@ bool ComparisonView::SelectChange(int index)
     const compare::MarkedChange& change = Change(index);
     if (change.start.itemNo >= data.CountItems() || change.end.itemNo >= data.CountItems())
         return false;
+    // A layout still going on reaches the change and the half screen below its centre first.
+    data.LayOutItem(change.start.itemNo, data.GetClientHeight());
     if (const int32_t inside = data.PartialSelectionItemNo(); inside >= 0 && inside < data.CountItems())
         data.ItemAt(inside)->DeselectInside(); // the cell a change before selected in
     data.SetPartialSelectionItemNo(-1);
@@ -129,7 +131,8 @@ bool ComparisonView::SelectChange(int index)
 
 double OverviewPosition(const TCustomRVFormattedData& data, ItemPosition pos)
 {
-    if (pos.itemNo < 0 || pos.itemNo >= data.CountItems() || data.DocumentHeight() <= 0)
+    // Heights are final only once the whole document is laid out.
+    if (pos.itemNo < 0 || pos.itemNo >= data.CountItems() || data.DocumentHeight() <= 0 || data.LayoutPending())
         return -1;
     const DrawPosition at = data.ItemToDrawPosition(pos);
     if (!at.Valid())

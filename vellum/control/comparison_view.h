@@ -25,7 +25,8 @@ struct OverviewTick {
 };
 
 // Where POS of DATA, a laid-out document, stands from 0 to 1 of the document's height, or of the
-// view's where that is greater; -1 when it is not laid out.
+// view's where that is greater; -1 when it is not laid out, or while its layout goes on in
+// slices (OnLayoutDone tells when it ends).
 double OverviewPosition(const TCustomRVFormattedData& data, ItemPosition pos);
 
 class ComparisonView {

@@ -1,14 +1,21 @@
 #include "vellum/control/custom_vellum.h"
 
+#include "platform/checked_math.h"
 #include "platform/files.h"
 #include "platform/scoped_flag.h"
 #include "vellum/rvf/rvf_reader.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 
 namespace vellum {
 namespace {
+
+// The timer of a layout in slices: it fires whenever the event loop has nothing else to do, and
+// each slice stops after this long, so that input waits at most about that.
+constexpr int kLayoutTimerId = 2;
+constexpr std::chrono::microseconds kLayoutSlice{6000};
 
 std::unique_ptr<TVellumRVData> MakeViewerData(TCustomVellum& control)
 {
@@ -30,6 +37,8 @@ TCustomVellum::~TCustomVellum()
 {
     *FSelf = nullptr;
     StopScrollTimer();
+    if (Window())
+        Window()->StopTimer(kLayoutTimerId);
     if (FStyle)
         FStyle->RemoveClient(this);
     // The items go while the objects the settings point at still exist.
@@ -75,6 +84,8 @@ void TCustomVellum::SetStyle(TRVStyle* style)
 {
     if (style == FStyle)
         return;
+    // A layout going on measures with the sheet it began with.
+    CompleteLayout();
     if (FStyle)
         FStyle->RemoveClient(this);
     FStyle = style;
@@ -90,6 +101,7 @@ void TCustomVellum::StyleSheetDestroyed(TRVStyle& sheet)
 {
     if (&sheet != FStyle)
         return;
+    FRVData->DropPendingLayout();
     FStyle = nullptr;
     Settings().Style = nullptr;
     FRVData->DropHitTestFonts();
@@ -208,6 +220,12 @@ void TCustomVellum::RunFormat(bool onlyResized)
     platform::ScopedFlag formatting(FFormatting);
     if (!onlyResized)
         ++FGeneration;
+    if (!onlyResized && LayoutInSlices) {
+        // The screen the view stands at and one below it now; the rest from the event loop.
+        const int64_t top = int64_t(VertPos()) * VerticalUnit();
+        FRVData->FormatInSlices(FCanvas, platform::Saturate(top + 2 * int64_t(ClientSize().cy)));
+        return;
+    }
     FRVData->Format(onlyResized, !onlyResized, false, !onlyResized, false, FCanvas, 0, false);
 }
 
@@ -218,6 +236,56 @@ void TCustomVellum::FormatDocument()
     AfterFormat();
     if (HasOption(Options(), rvoFormatInvalidate) && Window())
         Window()->Invalidate();
+    if (FRVData->LayoutPending())
+        StartLayoutTimer();
+}
+
+void TCustomVellum::StartLayoutTimer()
+{
+    if (Window())
+        Window()->StartTimer(kLayoutTimerId, 0, [this] { LayoutSlice(); });
+}
+
+void TCustomVellum::LayoutSlice()
+{
+    if (!FRVData->LayoutPending()) {
+        if (Window())
+            Window()->StopTimer(kLayoutTimerId);
+        return;
+    }
+    if (FFormatting)
+        return;
+    platform::ScopedFlag formatting(FFormatting);
+    FRVData->ContinueLayout(kLayoutSlice);
+}
+
+void TCustomVellum::CompleteLayout()
+{
+    if (!FRVData->LayoutPending())
+        return;
+    if (FFormatting) {
+        FRVData->CompleteLayout();
+        return;
+    }
+    platform::ScopedFlag formatting(FFormatting);
+    FRVData->CompleteLayout();
+}
+
+void TCustomVellum::LayoutFinished()
+{
+    if (Window()) {
+        Window()->StopTimer(kLayoutTimerId);
+        // The scroll bar and, when the unit changed, the position are final now.
+        Window()->Invalidate();
+    }
+    if (OnLayoutDone)
+        OnLayoutDone(*this);
+}
+
+void TCustomVellum::LayoutDropped()
+{
+    if (Window())
+        Window()->StopTimer(kLayoutTimerId);
 }
 
 void TCustomVellum::RefreshEditors()
@@ -239,6 +307,13 @@ void TCustomVellum::Deselect()
 }
 
 // ---- The window -------------------------------------------------------------------------------
+
+void TCustomVellum::SetCanvas(platform::Canvas* canvas)
+{
+    if (canvas != FCanvas)
+        FRVData->DropPendingLayout();
+    FCanvas = canvas;
+}
 
 void TCustomVellum::Loaded()
 {
@@ -275,6 +350,13 @@ void TCustomVellum::ClientResized()
     // The pass scrolled without moving pixels; what shows is drawn anew.
     if (Window())
         Window()->Invalidate();
+}
+
+void TCustomVellum::VertScrollTo(int units, bool redraw)
+{
+    if (!FScrollingLaidOut)
+        CompleteLayout();
+    TRVScroller::VertScrollTo(units, redraw);
 }
 
 void TCustomVellum::ShowMovedView(int oldV, int oldH)
@@ -317,6 +399,16 @@ void TCustomVellum::Paint(platform::Canvas& canvas, const platform::Rect& area)
     if (!FStyle) {
         PaintStyleNotice(canvas);
         return;
+    }
+    // While slices wait, what shows and a screen below it are laid out first.
+    if (FRVData->LayoutPending()) {
+        const int64_t bottom = int64_t(FRVData->GetVScrollPos()) + area.bottom + ClientSize().cy;
+        if (FFormatting) {
+            FRVData->LayOutDownTo(bottom);
+        } else {
+            platform::ScopedFlag formatting(FFormatting);
+            FRVData->LayOutDownTo(bottom);
+        }
     }
     FRVData->PaintBuffered(canvas, area);
     if (OnPaint)

@@ -81,8 +81,18 @@ public:
     // use the control's style sheet. Nothing is laid out: FormatDocument follows.
     void AdoptDocument(TCustomRVData& source);
     // Lays the whole document out for the current width, keeps the scroll positions within the
-    // new ranges and repaints.
+    // new ranges and repaints. With LayoutInSlices, only the first screens are laid out now and
+    // the rest in slices of a few milliseconds from the window's event loop.
     virtual void FormatDocument();
+    // Whether FormatDocument lays big documents out in slices (off unless the window asks).
+    // While slices wait, painting and scrolling inside what is laid out use it as it is; every
+    // other use of the layout (keys, presses, scroll input, selecting all, finding, copying,
+    // the accessible text, a resize) finishes it first, so that each answers as after a whole
+    // pass. The scroll range meanwhile follows an estimate of the height.
+    bool LayoutInSlices = false;
+    // Whether slices wait, and laying out all that waits now.
+    bool LayoutPending() const { return FRVData->LayoutPending(); }
+    void CompleteLayout();
     // Repaints at once.
     void RefreshEditors();
     void SelectAll();
@@ -151,7 +161,8 @@ public:
 
     // ---- The window.
     // The canvas layout measures on (not owned; it must outlive the control or be replaced).
-    void SetCanvas(platform::Canvas* canvas) { FCanvas = canvas; }
+    // A layout going on with the old canvas stops where it is.
+    void SetCanvas(platform::Canvas* canvas);
     platform::Canvas* Canvas() const { return FCanvas; }
     bool Focused() const { return FFocused; }
     // The window received or lost the focus.
@@ -167,6 +178,10 @@ public:
     void SetVerticalUnit(int pixels) override;
     // The documents read in the control's direction too.
     void SetBiDiMode(TRVBiDiMode value) override;
+    // Input that scrolls finishes a layout still going on, so that it moves as over a whole one,
+    // and so does a scroll in units from outside: a unit means the one of the real height.
+    void BeforeScrollInput() override { CompleteLayout(); }
+    void VertScrollTo(int units, bool redraw) override;
 
     // ---- Input the window forwards. The left button starts the auto-scroll timer (one tick
     // every 100 ms while it is held); the right button's release shows the context menu.
@@ -242,6 +257,13 @@ private:
     friend class TVellumRVData;
     // Runs a layout pass; scrolls inside it do not redraw (the whole view is repainted after).
     void RunFormat(bool onlyResized);
+    // One slice of the layout going on, from the layout timer.
+    void LayoutSlice();
+    void StartLayoutTimer();
+    // The document's layout in slices ended: the timer stops, the view repaints and
+    // OnLayoutDone hears of it; or it was dropped, and only the timer stops.
+    void LayoutFinished();
+    void LayoutDropped();
     void PaintStyleNotice(platform::Canvas& canvas);
     void StartScrollTimer();
     void StopScrollTimer();
@@ -266,6 +288,7 @@ private:
     uint64_t FGeneration = 0;
     bool FFocused = false;
     bool FFormatting = false; // a layout pass of the control runs
+    bool FScrollingLaidOut = false; // the document scrolls to a place it has laid out
     int FScrollSpeedV = 0;    // units per tick
     int FScrollSpeedH = 0;    // pixels per tick
     bool FScrollTimerRunning = false;

@@ -16,6 +16,8 @@ constexpr int kScrollTimerInterval = 100; // milliseconds
 
 void TCustomVellum::MouseDown(const MouseInput& input)
 {
+    // A press may select to lines, paragraphs or a point the pointer drags to out of view.
+    CompleteLayout();
     FRVData->MouseDown(input);
     if (input.button != MouseButton::Left)
         return;

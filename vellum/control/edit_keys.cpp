@@ -151,6 +151,8 @@ bool TCustomVellumEdit::WantsKey(const KeyInput& input) const
 bool TCustomVellumEdit::KeyPressed(const KeyInput& input)
 {
     const EditorKey key = EditorKeyOf(input);
+    if (key != EditorKey::None)
+        CompleteLayout();
     switch (key) {
     case EditorKey::None: return false;
     case EditorKey::Copy: return TCustomVellum::KeyPressed(input);

@@ -1,11 +1,13 @@
 #include "vellum/control/rv_control_data.h"
 
 #include "platform/checked_math.h"
+#include "platform/scoped_flag.h"
 #include "platform/utf8.h"
 #include "vellum/control/custom_vellum.h"
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace vellum {
 namespace {
@@ -127,13 +129,60 @@ int32_t TVellumRVData::GetVScrollPos() const
 
 void TVellumRVData::ScrollToY(int32_t y)
 {
+    if (FSliceScroll.active) {
+        FSliceScroll.requestedY = y;
+        // What will show is laid out before the view moves there.
+        LayOutDownTo(int64_t(y) + 2 * int64_t(GetClientHeight()));
+    }
     const int unit = std::max(FControl.VerticalUnit(), 1);
-    FControl.VertScrollTo(y / unit, !FControl.FFormatting && !FControl.FQuietScroll);
+    const bool redraw = !FControl.FFormatting && !FControl.FQuietScroll;
+    platform::ScopedFlag laidOut(FControl.FScrollingLaidOut);
+    FControl.VertScrollTo(y / unit, redraw);
 }
 
 void TVellumRVData::AdjustVScrollUnit()
 {
+    if (!FSliceScroll.active) {
+        FControl.ChooseVerticalUnit(DocumentHeight());
+        return;
+    }
+    const int64_t pixels = int64_t(FControl.VertPos()) * FControl.VerticalUnit();
+    const int before = FControl.VerticalUnit();
     FControl.ChooseVerticalUnit(DocumentHeight());
+    const int unit = std::max(FControl.VerticalUnit(), 1);
+    if (unit != before) {
+        platform::ScopedFlag laidOut(FControl.FScrollingLaidOut);
+        FControl.VertScrollTo(platform::Saturate(pixels / unit, platform::kInt32Range), false);
+    }
+}
+
+void TVellumRVData::LayoutSuspending()
+{
+    if (FSliceScroll.active)
+        return;
+    FSliceScroll = {true, FControl.VerticalUnit(), FControl.VertPos(), -1};
+}
+
+void TVellumRVData::LayoutCompleting()
+{
+    if (!FSliceScroll.active)
+        return;
+    FSliceScroll.active = false;
+    FControl.RestoreVertical(FSliceScroll.unit, FSliceScroll.position);
+}
+
+void TVellumRVData::LayoutCompleted()
+{
+    const int32_t y = std::exchange(FSliceScroll.requestedY, -1);
+    if (y >= 0)
+        ScrollToY(y);
+    FControl.LayoutFinished();
+}
+
+void TVellumRVData::LayoutDropped()
+{
+    FSliceScroll = {};
+    FControl.LayoutDropped();
 }
 
 int32_t TVellumRVData::GetHScrollPos() const

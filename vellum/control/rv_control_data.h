@@ -79,6 +79,15 @@ public:
     void SelectionChanged() override;
     void Invalidate() override;
 
+    // While slices wait, the view keeps its pixels when the estimate changes the unit; at the end
+    // the unit and position go back to where the pass began, so that the real height chooses
+    // them as after a whole pass, and the last scroll the document side asked for meanwhile is
+    // made again.
+    void LayoutSuspending() override;
+    void LayoutCompleting() override;
+    void LayoutCompleted() override;
+    void LayoutDropped() override;
+
     // ---- TRVControlData.
     platform::Color GetColor() const override;
     const TRVBackground* GetBackground() const override;
@@ -163,6 +172,14 @@ private:
     void EndPendingDrag(platform::Point at);
 
     TCustomVellum& FControl;
+    // The vertical unit and position a pass in slices began with, and the last y (pixels) the
+    // document side scrolled to while it waited; -1 none.
+    struct SliceScroll {
+        bool active = false;
+        int unit = 1;
+        int position = 0;
+        int32_t requestedY = -1;
+    } FSliceScroll;
     std::shared_ptr<TRVDropSource> FDragSource; // the running drag's data
     bool FDragPending = false;
     bool FDragging = false;

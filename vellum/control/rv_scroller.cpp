@@ -189,6 +189,13 @@ void TRVScroller::ClientResized()
 
 // ---- The vertical unit ------------------------------------------------------------------------
 
+void TRVScroller::RestoreVertical(int unit, int position)
+{
+    if (unit > 0)
+        FVerticalUnit = unit;
+    FVertPos = position;
+}
+
 void TRVScroller::SetVerticalUnit(int pixels)
 {
     if (pixels > 0)
@@ -302,6 +309,8 @@ void TRVScroller::AfterHScroll()
 
 void TRVScroller::VScrollInput(ScrollRequest request, int thumbPosition)
 {
+    if (request != ScrollRequest::EndScroll)
+        BeforeScrollInput();
     const BarSteps steps{LineUnits, ClientSize().cy / FVerticalUnit, FDocHeightUnits};
     if (const auto target = RequestedPosition(request, FVertPos, steps, thumbPosition))
         VertScrollTo(Saturate(*target, platform::kInt32Range), true);
@@ -309,6 +318,8 @@ void TRVScroller::VScrollInput(ScrollRequest request, int thumbPosition)
 
 void TRVScroller::HScrollInput(ScrollRequest request, int thumbPosition)
 {
+    if (request != ScrollRequest::EndScroll)
+        BeforeScrollInput();
     const BarSteps steps{int64_t(FVerticalUnit) * LineUnits, ClientSize().cx, FDocWidth};
     if (const auto target = RequestedPosition(request, FHorzPos, steps, thumbPosition))
         HorzScrollTo(Saturate(*target, platform::kInt32Range));
@@ -336,6 +347,7 @@ bool TRVScroller::KeyDown(platform::VirtualKey key)
     using platform::VirtualKey;
     if (!KeyboardScroll)
         return false;
+    BeforeScrollInput();
     switch (key) {
     case VirtualKey::PageUp: VScrollInput(ScrollRequest::PageUp); return true;
     case VirtualKey::PageDown: VScrollInput(ScrollRequest::PageDown); return true;
@@ -366,6 +378,7 @@ bool TRVScroller::WheelNotch(bool down)
 {
     if (WheelStep == 0 || !FWindow)
         return false;
+    BeforeScrollInput();
     const int lines = FWindow->WheelScrollLines().value_or(3);
     if (lines == 0)
         return false;

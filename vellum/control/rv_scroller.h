@@ -112,6 +112,9 @@ public:
     static bool VerticalUnitFits(int unit, int64_t heightPixels, bool vScrollVisible);
 
     // ---- Input from the window.
+    // Runs before bar, wheel and key input is acted on; the window also calls it when a bar is
+    // pressed, before the bar reads its range.
+    virtual void BeforeScrollInput() {}
     void VScrollInput(ScrollRequest request, int thumbPosition = 0);
     void HScrollInput(ScrollRequest request, int thumbPosition = 0);
     // True when the key was used (only with KeyboardScroll).
@@ -128,6 +131,9 @@ public:
     virtual bool PaintsWholeArea() const { return false; }
 
 protected:
+    // Sets the vertical unit and position as they were, telling nobody: the next range update
+    // shows them.
+    void RestoreVertical(int unit, int position);
     // Hooks around every scroll; the after-scroll hooks raise OnVScrolled and OnHScrolled.
     virtual void BeforeScroll() {}
     virtual void AfterVScroll();

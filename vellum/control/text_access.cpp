@@ -164,6 +164,8 @@ TextSelection TextAccess::Selection()
 
 void TextAccess::SetSelection(int32_t start, int32_t end)
 {
+    // Lines and pieces of the whole document: a layout still going on is finished first.
+    m_data.CompleteLayout();
     if (start < 0) {
         m_data.Deselect(nullptr, true);
         return;
@@ -192,6 +194,7 @@ int32_t TextAccess::PositionOfDraw(DrawPosition pos)
 
 DrawPosition TextAccess::DrawPositionOfChar(int32_t pos)
 {
+    m_data.CompleteLayout();
     const ItemPosition itemPos = ItemAtPosition(pos);
     const DrawPosition at = m_data.ItemToDrawPosition(itemPos);
     // A boundary between two pieces of an item belongs to the upper one, but the character
@@ -213,6 +216,7 @@ TextSpan TextAccess::LineSpan(LineRange line)
 
 TextSpan TextAccess::LineAt(int32_t pos)
 {
+    m_data.CompleteLayout();
     if (Length() == 0 || m_data.DrawItems().Empty())
         return {};
     if (pos >= Length()) {
@@ -247,6 +251,7 @@ TextSpan TextAccess::CharSpan(int32_t pos)
 
 TextSpan TextAccess::WordAt(int32_t pos)
 {
+    m_data.CompleteLayout();
     if (pos >= Length())
         return {Length(), Length()};
     pos = std::max(pos, 0);

@@ -42,6 +42,8 @@ struct VellumEvents {
     std::function<void(TCustomVellum& sender, platform::Canvas& canvas, bool prepaint)> OnPaint;
     // The selection changed.
     std::function<void(TCustomVellum& sender)> OnSelect;
+    // A layout in slices placed its last item: heights and positions are final from now on.
+    std::function<void(TCustomVellum& sender)> OnLayoutDone;
     // A mouse button came up over the view (AT: client coordinates; RIGHT for the right button).
     std::function<void(TCustomVellum& sender, bool right, platform::Point at)> OnRVMouseUp;
     // A hypertext link was chosen (ID: its jump number).

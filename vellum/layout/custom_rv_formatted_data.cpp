@@ -1,6 +1,7 @@
 #include "vellum/layout/custom_rv_formatted_data.h"
 
 #include "vellum/layout/font_info_cache.h"
+#include "vellum/layout/pending_pass.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {

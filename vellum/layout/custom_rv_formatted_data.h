@@ -9,6 +9,8 @@
 #include "vellum/layout/paragraph_steps.h"
 #include "vellum/layout/selection.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,7 @@ class Canvas;
 namespace vellum {
 
 class ParagraphSteps;
+class RunWidthsMemo;
 class TRVFontInfoCache;
 struct ResolutionPair;
 
@@ -60,6 +63,28 @@ public:
     // The whole document laid out again from the first item on the reference canvas, as opening
     // a document does.
     void FormatWhole() { Format(false, true, false, true, false, nullptr, 0, false); }
+
+    // --- Layout in slices ------------------------------------------------------------------------
+    // FormatWhole on CANVAS, except that the pass stops once its finished lines reach below
+    // document height BOTTOM and waits there: the draw items above are those of a whole pass,
+    // and DocumentHeight estimates the rest until ContinueLayout or CompleteLayout places it.
+    // A pass whose lines may climb (negative spacing) or that must end in a second pass for a
+    // scroll bar runs whole as before.
+    void FormatInSlices(platform::Canvas* canvas, int32_t bottom);
+    // Whether a pass waits to go on.
+    bool LayoutPending() const { return FPending != nullptr; }
+    // Goes on with the waiting pass for about BUDGET; true once no pass waits.
+    bool ContinueLayout(std::chrono::microseconds budget);
+    // Lays out everything that waits.
+    void CompleteLayout();
+    // Goes on until the finished lines reach below document height Y.
+    void LayOutDownTo(int64_t y);
+    // Goes on until item ITEMNO stands on a finished line with BELOW pixels laid out under it.
+    void LayOutItem(int32_t itemNo, int32_t below);
+    // Above this document height the layout is final: the whole height when no pass waits.
+    int32_t LaidOutBottom() const;
+    // Forgets a waiting pass; what it laid out stays (clearing the formatting does this).
+    void DropPendingLayout();
 
     const TRVDrawLines& DrawItems() const { return FDrawItems; }
     TRVDrawLines& DrawItems() { return FDrawItems; }
@@ -225,6 +250,13 @@ public:
     const std::vector<HighlightRange>& Highlights() const { return FHighlights; }
 
 protected:
+    // Hooks of a pass in slices: the first stop (before the estimate is told to the control),
+    // the last slice (before the real height is), the end of that, and a dropped pass.
+    virtual void LayoutSuspending() {}
+    virtual void LayoutCompleting() {}
+    virtual void LayoutCompleted() {}
+    virtual void LayoutDropped() {}
+
     // Selection hooks of a pass: a width-only pass keeps the selection in item positions
     // across the pass; a full pass drops it.
     virtual void SaveSelectionForResize();
@@ -238,15 +270,29 @@ protected:
 private:
     struct FormatRequest;
     struct ScrollAnchor;
+    struct PendingPass;
+    enum class Placement { Whole, StoppedForBar, Suspended };
+    using SliceDone = std::function<bool(const PendingPass& pass)>;
     void RunFormatPass(const FormatRequest& request, platform::Canvas& canvas);
     void FormatForClientArea(const FormatRequest& request, platform::Canvas& canvas);
+    void AfterPlacement(const FormatRequest& request, platform::Canvas& canvas, int32_t areaMargins,
+                        int32_t clientWidth, int32_t clientHeight, Placement placed);
     ScrollAnchor RememberScroll(const FormatRequest& request);
     void RestoreScroll(const FormatRequest& request, const ScrollAnchor& anchor);
     void ComputeWidths(const FormatRequest& request, const ResolutionPair& rp, const LayoutSettings& settings,
                        int32_t clientTextWidth, int32_t firstItem, TRVFontInfoCache& cache);
-    // False when the pass stopped early, its lines past FormatRequest::stopBelow.
-    bool PlaceItems(const FormatRequest& request, const ResolutionPair& rp, const LayoutSettings& settings,
-                    int32_t leftMargin, int32_t firstItem, TRVFontInfoCache& cache);
+    std::unique_ptr<PendingPass> StartPlacement(const FormatRequest& request, const ResolutionPair& rp,
+                                                const LayoutSettings& settings, int32_t leftMargin,
+                                                int32_t firstItem, TRVFontInfoCache& cache);
+    // Places items until the end, the line past FormatRequest::stopBelow, or ENOUGH says so.
+    Placement PlaceMore(PendingPass& pass, const SliceDone& enough);
+    void FinishPlacement(PendingPass& pass);
+    // Goes on with the waiting pass until ENOUGH says so; true once no pass waits.
+    bool GoOn(const SliceDone& enough);
+    // Tells the control the estimate of a pass that stopped; FIRST on its first stop.
+    void ShowEstimate(PendingPass& pass, bool first);
+    void PlaceJumps();
+    void EndPendingPass();
 
     TRVDrawLines FDrawItems;
     std::vector<HighlightRange> FHighlights;
@@ -263,6 +309,9 @@ private:
     bool FFormatting = false; // a pass at depth 0 is running
     uint64_t FPassNumber = 0;  // of the last pass that ran
     ParagraphSteps* FParagraphSteps = &DefaultParagraphSteps();
+    int32_t FSliceBelow = -1;                // FormatInSlices' BOTTOM while its Format runs
+    std::unique_ptr<RunWidthsMemo> FWidthsMemo; // of the Format running, or of a waiting pass
+    std::unique_ptr<PendingPass> FPending;
 
     // The formatted document that serves this one's cache requests: the root of the control
     // when it is a formatted document, else this one.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "platform/canvas.h"
 #include "platform/checked_math.h"
@@ -11,28 +12,13 @@
 #include "vellum/layout/font_info_cache.h"
 #include "vellum/layout/line_formatter.h"
 #include "vellum/layout/min_content_width.h"
+#include "vellum/layout/pending_pass.h"
 #include "vellum/layout/text_fit.h"
 #include "vellum/style/rv_style.h"
 
 namespace vellum {
 
 using platform::Saturate;
-
-struct TCustomRVFormattedData::FormatRequest {
-    bool onlyResized = false;
-    bool forceFormat = false;
-    bool noCaching = false;
-    bool reformatting = false;
-    bool onlyTail = false;
-    int depth = 0;
-    bool keepScroll = false;
-    RunWidthsMemo* widthsMemo = nullptr; // kept by the first pass, used by the second
-    // Lines reaching below this height bring the vertical scroll bar and with it a second pass
-    // at the narrower width, so the first stops there; -1 lets every pass run to the end.
-    int64_t stopBelow = -1;
-    // The pass before this one, within the same format, found the minimal width of all items.
-    bool minimumStands = false;
-};
 
 // What a width-only or tail pass remembers to scroll back to afterwards.
 struct TCustomRVFormattedData::ScrollAnchor {
@@ -111,6 +97,12 @@ void TCustomRVFormattedData::Format(bool onlyResized, bool forceFormat, bool noC
     // 2. Nothing to do, or nothing possible.
     if (depth > 1 || !GetRVStyle() || !CanFormat() || FFormatting)
         return;
+    // A resize event for the very area a waiting pass lays out for (its own scroll bar's,
+    // arriving late) changes nothing; anything else starts from a whole layout.
+    if (FPending && onlyResized && !forceFormat && GetClientWidth() == FPending->clientWidth &&
+        GetClientHeight() == FPending->clientHeight)
+        return;
+    CompleteLayout();
     if (onlyTail && FLastFormattedItemNo >= CountItems() - 1)
         return;
     // 3. The canvas.
@@ -118,14 +110,34 @@ void TCustomRVFormattedData::Format(bool onlyResized, bool forceFormat, bool noC
         canvas = GetReferenceCanvas();
     if (!canvas)
         return;
-    // Widths are kept only where a scroll bar can come or go and start a second pass.
-    RunWidthsMemo widthsMemo;
-    RunWidthsMemo* memo = SizeMayChangeClientArea() ? &widthsMemo : nullptr;
-    FormatRequest request{onlyResized, forceFormat, noCaching, reformatting, onlyTail, depth, keepScroll, memo};
-    const int32_t barHeight = memo && !onlyTail && depth == 0 ? HeightBringingVScrollBar() : -1;
-    if (barHeight >= 0 && LinesOnlyDescend(*GetRVStyle(), GetLayoutSettings()))
+    // Widths are kept only where a scroll bar can come or go and start a second pass; a pass
+    // that stops to go on later takes them along.
+    FWidthsMemo = SizeMayChangeClientArea() ? std::make_unique<RunWidthsMemo>() : nullptr;
+    FormatRequest request{onlyResized, forceFormat, noCaching, reformatting, onlyTail, depth, keepScroll,
+                          FWidthsMemo.get()};
+    const bool descending = LinesOnlyDescend(*GetRVStyle(), GetLayoutSettings());
+    const int32_t barHeight = request.widthsMemo && !onlyTail && depth == 0 ? HeightBringingVScrollBar() : -1;
+    if (barHeight >= 0 && descending)
         request.stopBelow = barHeight;
+    // Slices need lines that only descend: then what lies above the finished lines is final,
+    // and the height they reach already tells whether the scroll bar shows.
+    if (FSliceBelow >= 0 && descending && !onlyResized && !onlyTail && depth == 0)
+        request.sliceBelow = std::max(FSliceBelow, GetClientHeight());
     RunFormatPass(request, *canvas);
+    if (!FPending)
+        FWidthsMemo.reset();
+}
+
+void TCustomRVFormattedData::FormatInSlices(platform::Canvas* canvas, int32_t bottom)
+{
+    FSliceBelow = std::max(bottom, 0);
+    try {
+        Format(false, true, false, true, false, canvas, 0, false);
+    } catch (...) {
+        FSliceBelow = -1;
+        throw;
+    }
+    FSliceBelow = -1;
 }
 
 void TCustomRVFormattedData::RunFormatPass(const FormatRequest& request, platform::Canvas& canvas)
@@ -153,7 +165,7 @@ void TCustomRVFormattedData::FormatForClientArea(const FormatRequest& request, p
     const int32_t firstItem = request.onlyTail ? FLastFormattedItemNo + 1 : 0;
 
     TRVFontInfoCache* cache = nullptr;
-    bool whole = true;
+    Placement placed = Placement::Whole;
     {
         platform::ScopedFlag formatting(FFormatting);
         FPassNumber = NextPassNumber();
@@ -173,23 +185,59 @@ void TCustomRVFormattedData::FormatForClientArea(const FormatRequest& request, p
         // 7. A resize that changes neither width lays nothing out again.
         const bool unchanged = request.onlyResized && !request.forceFormat &&
                                oldDocumentWidth == FDocumentWidth && oldTextWidth == FTextWidth;
-        if (!unchanged)
-            whole = PlaceItems(request, rp, settings, leftMargin, firstItem, used);
+        if (!unchanged) {
+            std::unique_ptr<PendingPass> pass = StartPlacement(request, rp, settings, leftMargin, firstItem, used);
+            pass->canvas = &canvas;
+            pass->areaMargins = Saturate(int64_t(leftMargin) + rightMargin);
+            pass->clientWidth = clientWidth;
+            pass->clientHeight = clientHeight;
+            const int64_t sliceBelow = request.sliceBelow;
+            SliceDone enough;
+            if (sliceBelow >= 0)
+                enough = [this, sliceBelow](const PendingPass&) {
+                    return FLines.size() >= 2 && FLines[FLines.size() - 2].baseline > sliceBelow;
+                };
+            placed = PlaceMore(*pass, enough);
+            if (placed == Placement::Suspended && cache) {
+                // The pass keeps its cache (and the root keeps it for nested documents) until it ends.
+                pass->cache = std::exchange(cache, nullptr);
+                FPending = std::move(pass);
+            } else {
+                if (placed == Placement::Suspended)
+                    placed = PlaceMore(*pass, nullptr);
+                FinishPlacement(*pass);
+            }
+        }
     }
-    // 14. The control learns the document area's size.
+    if (FPending) {
+        LayoutSuspending();
+        ShowEstimate(*FPending, true);
+    }
+    AfterPlacement(request, canvas, Saturate(int64_t(leftMargin) + rightMargin), clientWidth, clientHeight, placed);
+}
+
+// 14. and 15. The control learns the document area's size; a scroll bar that came or went
+// changed the client area, and the pass runs once more for the new one.
+void TCustomRVFormattedData::AfterPlacement(const FormatRequest& request, platform::Canvas& canvas,
+                                            int32_t areaMargins, int32_t clientWidth, int32_t clientHeight,
+                                            Placement placed)
+{
     FInFormatting = true;
-    SetDocumentAreaSize(Saturate(int64_t(FDocumentWidth) + leftMargin + rightMargin), FDocumentHeight, true);
+    SetDocumentAreaSize(Saturate(int64_t(FDocumentWidth) + areaMargins), FDocumentHeight, true);
     FInFormatting = false;
-    // 15. A scroll bar that came or went changed the client area: once more for the new one.
     if (GetClientWidth() != clientWidth || GetClientHeight() != clientHeight) {
         FormatRequest again = request;
         again.onlyTail = false;
         again.depth = request.depth + 1;
         again.stopBelow = -1;
         again.minimumStands = !request.onlyTail;
-        if (again.depth <= 1)
+        if (again.depth <= 1) {
+            // A waiting pass was for the old area.
+            if (FPending)
+                DropPendingLayout();
             FormatForClientArea(again, canvas);
-    } else if (!whole) {
+        }
+    } else if (placed == Placement::StoppedForBar) {
         // The bar came without narrowing the client area (a window with no room for it): the
         // pass that stopped early runs again to the end, for the same area.
         FormatRequest again = request;
@@ -254,12 +302,17 @@ void TCustomRVFormattedData::ComputeWidths(const FormatRequest& request, const R
         FTextWidth = std::min(ToDeviceX(rp, settings.MaxTextWidth), FDocumentWidth);
 }
 
-bool TCustomRVFormattedData::PlaceItems(const FormatRequest& request, const ResolutionPair& rp,
-                                        const LayoutSettings& settings, int32_t leftMargin,
-                                        int32_t firstItem, TRVFontInfoCache& cache)
+std::unique_ptr<TCustomRVFormattedData::PendingPass> TCustomRVFormattedData::StartPlacement(
+    const FormatRequest& request, const ResolutionPair& rp, const LayoutSettings& settings, int32_t leftMargin,
+    int32_t firstItem, TRVFontInfoCache& cache)
 {
+    auto pass = std::make_unique<PendingPass>();
+    pass->request = request;
+    pass->rp = rp;
+    pass->bottomMargin = ToDeviceY(rp, settings.BottomMargin);
+    pass->nextItem = firstItem;
+    FormatState& state = pass->state;
     // 8. Where formatting starts.
-    FormatState state;
     if (request.onlyTail) {
         const int32_t lastPara = FLastFormattedItemNo >= 0 ? ParaAt(FLastFormattedItemNo) : 0;
         state.Baseline = FDocumentHeight - ToDeviceY(rp, settings.BottomMargin) -
@@ -288,32 +341,58 @@ bool TCustomRVFormattedData::PlaceItems(const FormatRequest& request, const Reso
     state.Reformatting = request.reformatting;
     state.WidthsMemo = request.widthsMemo;
     state.ReuseWidths = request.depth > 0;
-    // 10. and 11. Every item, then the last line.
-    LineFormatter formatter(*this, state, settings, leftMargin);
-    bool whole = true;
-    for (int32_t i = firstItem; i < CountItems() && whole; ++i) {
-        formatter.PlaceItem(i);
-        whole = request.stopBelow < 0 || state.Baseline <= request.stopBelow;
+    pass->formatter = std::make_unique<LineFormatter>(*this, state, settings, leftMargin);
+    return pass;
+}
+
+// 10. Every item; ENOUGH (checked every few items) may stop the pass to go on later.
+TCustomRVFormattedData::Placement TCustomRVFormattedData::PlaceMore(PendingPass& pass, const SliceDone& enough)
+{
+    constexpr int kItemsBetweenChecks = 8;
+    const int64_t stopBelow = pass.request.stopBelow;
+    int sinceCheck = 0;
+    while (pass.nextItem < CountItems()) {
+        pass.formatter->PlaceItem(pass.nextItem++);
+        if (stopBelow >= 0 && pass.state.Baseline > stopBelow)
+            return Placement::StoppedForBar;
+        if (enough && ++sinceCheck == kItemsBetweenChecks) {
+            sinceCheck = 0;
+            if (pass.nextItem < CountItems() && enough(pass))
+                return Placement::Suspended;
+        }
     }
-    const int32_t gap = formatter.Finish();
+    return Placement::Whole;
+}
+
+// 11. to 13. The last line, the document's height and the link areas.
+void TCustomRVFormattedData::FinishPlacement(PendingPass& pass)
+{
+    const FormatState& state = pass.state;
+    const int32_t gap = pass.formatter->Finish();
     FDrawItems.FinishReuse();
     FDrawItems.ShrinkToFit();
-    // 13. The document's height and the link areas.
-    int64_t height = int64_t(ToDeviceY(rp, settings.BottomMargin)) + state.Baseline + state.LineDescent + gap;
+    int64_t height = int64_t(pass.bottomMargin) + state.Baseline + state.LineDescent + gap;
     if (CountItems() > 0)
-        height += ToDeviceY(rp, GetRVStyle()->ParaStyles()[ParaAt(CountItems() - 1)].SpaceAfter);
+        height += ToDeviceY(pass.rp, GetRVStyle()->ParaStyles()[ParaAt(CountItems() - 1)].SpaceAfter);
     FDocumentHeight = Saturate(height);
     FLastFormattedItemNo = CountItems() - 1;
     AdjustVScrollUnit();
+    PlaceJumps();
+}
+
+void TCustomRVFormattedData::PlaceJumps()
+{
     for (TRVJumpInfo& jump : FJumps) {
         jump.Left = FDrawItems[jump.DrawItemNo].Left;
         jump.Top = FDrawItems[jump.DrawItemNo].Top;
     }
-    return whole;
 }
 
 void TCustomRVFormattedData::ClearFormatting()
 {
+    DropPendingLayout();
+    if (!FFormatting)
+        FWidthsMemo.reset();
     DropSelection();
     FDrawItems.Clear();
     FLines.clear();

@@ -205,6 +205,8 @@ std::vector<PieceStop> TCustomRVFormattedData::PieceStops(int32_t drawItemNo)
 
 DrawPosition TCustomRVFormattedData::HitTest(int32_t x, int32_t y, bool strict)
 {
+    // The nearest line of a point below a layout still going on may be one not laid out yet.
+    LayOutDownTo(int64_t(y) + GetClientHeight());
     if (FDrawItems.Empty() || !GetRVStyle())
         return DrawPosition{-1, -1};
     const LineRange line = LineOfDrawItem(HitLine(y));

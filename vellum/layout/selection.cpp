@@ -83,6 +83,7 @@ void TCustomRVFormattedData::Deselect(const TCustomRVItemInfo* itemToKeep, bool 
 
 void TCustomRVFormattedData::SelectAll()
 {
+    CompleteLayout();
     if (FDrawItems.Empty())
         return;
     const int32_t last = FDrawItems.Count() - 1;
@@ -141,6 +142,8 @@ ItemSelectionBounds TCustomRVFormattedData::GetSelectionInItems(bool normalize) 
 
 void TCustomRVFormattedData::SetSelectionFromItems(ItemPosition anchor, ItemPosition active)
 {
+    // Both ends on final pieces, when a layout is still going on.
+    LayOutItem(std::max(anchor.itemNo, active.itemNo), 0);
     FAnchor = ItemToDrawPosition(anchor);
     FActive = ItemToDrawPosition(active);
 }

@@ -717,6 +717,9 @@ void ScrollerWidget::keyPressEvent(QKeyEvent* event)
 
 bool ScrollerWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    // A press on a bar finds its range final before the bar reads it.
+    if (event->type() == QEvent::MouseButtonPress && (watched == m_vbar || watched == m_hbar))
+        m_core.BeforeScrollInput();
     // The wheel over a bar scrolls as it does over the client area.
     if (event->type() == QEvent::Wheel && (watched == m_vbar || watched == m_hbar)) {
         wheelEvent(static_cast<QWheelEvent*>(event));
