@@ -162,6 +162,8 @@ SideBySideView::SideBySideView(TVellumEdit& newer, VellumWidget& newerWidget)
     m_edit->SetReadOnly(true);
     m_edit->SetStyle(m_style.get());
     m_edit->SetDoInPaletteMode(rvpaCreateCopies);
+    // Like the newer side, a big older side shows its first screens at once and the rest follows.
+    m_edit->LayoutInSlices = true;
     QWidget* parent = newerWidget.parentWidget();
     m_widget = new VellumWidget(*m_edit, parent);
     m_widget->setObjectName(QStringLiteral("olderSideView"));
