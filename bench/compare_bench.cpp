@@ -7,6 +7,7 @@
 // steps) it is not run; ours stops at its bound and reports the run replaced whole.
 #include "core/snapshot_document.h"
 #include "app/vellum_snapshot_view.h"
+#include "bench/loop_watch.h"
 #include "bench/table_workload.h"
 #include "bench/workloads.h"
 #include "platform/codepage.h"
@@ -263,17 +264,8 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
     double laidOutAt = 0;
     double longestGapThroughout = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastTick = 0;
-        qint64 gap = 0;
-        QTimer tick;
-        tick.setInterval(5);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            gap = std::max(gap, clock.elapsed() - lastTick);
-            lastTick = clock.elapsed();
-        });
-        tick.start();
+        wenlocke::bench::LoopWatch watch;
+        const QElapsedTimer& clock = watch.clock;
         bool done = false;
         bool laidOut = false;
         view.SetLayoutListener([&] { laidOut = true; });
@@ -291,8 +283,7 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         shown.window.repaint();
         firstPaint = static_cast<double>(clock.elapsed());
-        gap = std::max(gap, clock.elapsed() - lastTick);
-        longestGap = static_cast<double>(gap);
+        longestGap = static_cast<double>(watch.Longest());
         // The layout may go on after the first paint, between events: the window must keep
         // answering until it ends. (A view laid out whole before its first paint never calls.)
         QElapsedTimer wait;
@@ -300,9 +291,8 @@ void WindowCompare(benchmark::State& state, const Workload& older, const Workloa
         while (!laidOut && wait.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         laidOutAt = static_cast<double>(clock.elapsed());
-        gap = std::max(gap, clock.elapsed() - lastTick);
-        longestGapThroughout = laidOut ? static_cast<double>(gap) : longestGap;
-        tick.stop();
+        longestGapThroughout = laidOut ? static_cast<double>(watch.Longest()) : longestGap;
+        watch.tick.stop();
         view.SetLayoutListener(nullptr);
         view.ClearDocument();
     }

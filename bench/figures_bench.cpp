@@ -13,6 +13,7 @@
 #include "app/list_rows.h"
 #include "app/main_window.h"
 #include "app/snapshot_figures.h"
+#include "bench/loop_watch.h"
 #include "bench/workloads.h"
 #include "core/catalog.h"
 
@@ -34,6 +35,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using wenlocke::bench::LoopWatch;
 using wenlocke::bench::Workload;
 
 constexpr int kSnapshots = 40;
@@ -107,31 +109,6 @@ std::string ManyRowsFolder()
     return folder;
 }
 
-// Runs the event loop until DONE, recording the longest gap between the ticks of a 2 ms timer.
-struct LoopWatch {
-    QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 gap = 0;
-    QTimer tick;
-
-    LoopWatch()
-    {
-        clock.start();
-        tick.setInterval(2);
-        QObject::connect(&tick, &QTimer::timeout, [this] {
-            gap = std::max(gap, clock.elapsed() - lastTick);
-            lastTick = clock.elapsed();
-        });
-        tick.start();
-    }
-    void RunUntil(const std::function<bool()>& done)
-    {
-        while (!done())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        gap = std::max(gap, clock.elapsed() - lastTick);
-    }
-};
-
 void SetCache(const std::string& name)
 {
     const fs::path cache = BenchFolder() / name;
@@ -158,14 +135,14 @@ void FortyRows(benchmark::State& state, bool cold)
     if (!cold) {
         wenlocke::AddTextRows(list, rows);
         figures.Start(dir, rows);
-        LoopWatch warm;
+        LoopWatch warm(2);
         warm.RunUntil([&] { return !figures.Busy(); });
     }
     for (auto _ : state) {
         if (cold)
             fs::remove_all(BenchFolder() / "cache");
         list.clear();
-        LoopWatch watch;
+        LoopWatch watch(2);
         wenlocke::AddTextRows(list, rows);
         figures.Start(dir, rows);
         qint64 firstRow = -1;
@@ -215,7 +192,7 @@ void BM_TenThousandRows(benchmark::State& state)
         window.show();
         window.groupList->setCurrentRow(0);
         QApplication::processEvents();
-        LoopWatch watch;
+        LoopWatch watch(2);
         window.notebookList->setCurrentRow(1);
         const qint64 filled = watch.clock.elapsed();
         // The gap counted from here on is the one while the figures fill in; the click is fillMs.

@@ -6,13 +6,13 @@
 // cost of keeping the place shows beside it.
 #include "app/main_window.h"
 #include "app/message_sink.h"
+#include "bench/loop_watch.h"
 #include "bench/workloads.h"
+#include "vellum/layout/custom_rv_formatted_data.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -84,22 +84,14 @@ void ReviewStep(benchmark::State& state, bool keepPlace)
         window.snapshotList->setFocus();
         state.ResumeTiming();
         for (int row = 1; row + 1 < kSnapshots; ++row) {
-            QElapsedTimer clock;
-            clock.start();
-            qint64 lastTick = 0;
-            qint64 gap = 0;
-            QTimer tick;
-            tick.setInterval(5);
-            QObject::connect(&tick, &QTimer::timeout, [&] {
-                gap = std::max(gap, clock.elapsed() - lastTick);
-                lastTick = clock.elapsed();
-            });
-            tick.start();
+            bench::LoopWatch watch;
             QTest::keyClick(window.snapshotList, Qt::Key_Down);
-            WaitUntilShown(window);
+            watch.RunUntil([&] { return !window.ComparisonRunning(); });
             window.snapshotView->Widget()->repaint();
-            firstPaint = std::max(firstPaint, static_cast<double>(clock.elapsed()));
-            longestGap = std::max(longestGap, static_cast<double>(std::max(gap, clock.elapsed() - lastTick)));
+            firstPaint = std::max(firstPaint, static_cast<double>(watch.clock.elapsed()));
+            // The layout may go on after the first paint; the window must keep answering.
+            watch.RunUntil([&] { return !window.snapshotView->FindDocument()->LayoutPending(); });
+            longestGap = std::max(longestGap, static_cast<double>(watch.Longest()));
         }
     }
     state.counters["slowestStepMs"] = firstPaint;
