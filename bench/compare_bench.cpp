@@ -357,7 +357,10 @@ void WheelNotches(benchmark::State& state, bool sideBySide)
     wenlocke::VellumSnapshotView& view = shown.view;
     bool done = false;
     view.ShowComparison(olderPath, newerPath, [&](const wenlocke::ComparisonSummary&) { done = true; });
-    while (!done || (sideBySide && !view.Sides().Ready()))
+    // Scrolling is timed once the layouts have ended: a notch while one still goes on finishes it
+    // first, a one-time cost that is not what each notch costs.
+    while (!done || (sideBySide && !view.Sides().Ready()) || view.FindDocument()->LayoutPending() ||
+           (sideBySide && view.Sides().OlderEdit().LayoutPending()))
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     shown.window.repaint();
     QWidget* target = &view.View();
