@@ -171,14 +171,12 @@ bool Before(const ItemPosition& a, const ItemPosition& b)
 
 } // namespace
 
-// Highlights lie under the text: each one that reaches into the piece fills its part of the
-// piece's box before the text is drawn.
-void DocumentPainter::PaintHighlights(int32_t no)
+namespace {
+
+// Calls VISIT(from, to, current) for the part of each highlight that lies in piece D.
+template <typename Visit>
+void ForEachHighlightIn(const std::vector<HighlightRange>& ranges, const TRVDrawLineInfo& d, Visit visit)
 {
-    const std::vector<HighlightRange>& ranges = m_data.Highlights();
-    if (ranges.empty() || m_args.printing)
-        return;
-    const TRVDrawLineInfo& d = m_data.DrawItems()[no];
     const ItemPosition pieceStart{d.ItemNo, d.TextStart};
     const ItemPosition pieceEnd{d.ItemNo, d.TextStart + d.TextLength};
     // Ranges do not overlap, so their ends are sorted as their starts are.
@@ -188,8 +186,22 @@ void DocumentPainter::PaintHighlights(int32_t no)
         const ItemPosition from = Before(range->start, pieceStart) ? pieceStart : range->start;
         const ItemPosition to = Before(pieceEnd, range->end) ? pieceEnd : range->end;
         if (Before(from, to))
-            FillHighlight(no, from.offset, to.offset, range->current);
+            visit(from, to, range->current);
     }
+}
+
+} // namespace
+
+// Highlights lie under the text: each one that reaches into the piece fills its part of the
+// piece's box before the text is drawn.
+void DocumentPainter::PaintHighlights(int32_t no)
+{
+    const std::vector<HighlightRange>& ranges = m_data.Highlights();
+    if (ranges.empty() || m_args.printing)
+        return;
+    ForEachHighlightIn(ranges, m_data.DrawItems()[no], [&](ItemPosition from, ItemPosition to, bool current) {
+        FillHighlight(no, from.offset, to.offset, current);
+    });
 }
 
 // A run with a background of its own (an inserted run of a comparison) painted over the
@@ -201,20 +213,12 @@ void DocumentPainter::PaintHighlightsOverBackground(int32_t no, const TCustomRVI
     if (ranges.empty() || m_args.printing || m_style.TextStyles()[styleNo].BackColor == clNone)
         return;
     const TRVDrawLineInfo& d = m_data.DrawItems()[no];
-    const ItemPosition pieceStart{d.ItemNo, d.TextStart};
-    const ItemPosition pieceEnd{d.ItemNo, d.TextStart + d.TextLength};
-    auto range = std::upper_bound(ranges.begin(), ranges.end(), pieceStart,
-                                  [](const ItemPosition& pos, const HighlightRange& r) { return Before(pos, r.end); });
-    for (; range != ranges.end() && Before(range->start, pieceEnd); ++range) {
-        const ItemPosition from = Before(range->start, pieceStart) ? pieceStart : range->start;
-        const ItemPosition to = Before(pieceEnd, range->end) ? pieceEnd : range->end;
-        if (!Before(from, to))
-            continue;
-        FillHighlight(no, from.offset, to.offset, range->current);
+    ForEachHighlightIn(ranges, d, [&](ItemPosition from, ItemPosition to, bool current) {
+        FillHighlight(no, from.offset, to.offset, current);
         m_clearBack = true;
         DrawPart(no, item, styleNo, from.offset - d.TextStart + 1, to.offset - d.TextStart, states);
         m_clearBack = false;
-    }
+    });
 }
 
 void DocumentPainter::FillHighlight(int32_t no, int32_t fromOffset, int32_t toOffset, bool current)
