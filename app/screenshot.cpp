@@ -2,6 +2,8 @@
 
 #include "app/main_window.h"
 #include "app/snapshot_figures.h"
+#include "platform/files.h"
+#include "platform/qt/png_encoder.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -10,14 +12,6 @@
 #include <cstdio>
 
 namespace wenlocke {
-
-namespace {
-
-// Qt's quality for PNG picks zlib's level: 80 is level 1, which on a window of text costs a
-// quarter less than the default level and writes a smaller file (no level writes less).
-constexpr int kFastPngQuality = 80;
-
-} // namespace
 
 std::string SelectRows(MainWindow& window, const std::vector<int>& rows)
 {
@@ -53,7 +47,8 @@ int SaveScreenshot(MainWindow& window, const std::vector<int>& rows, const std::
     while (window.figures->Busy())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
-    if (!window.grab().save(QString::fromStdString(path), "PNG", kFastPngQuality)) {
+    const std::string png = platform::EncodeFastPng(window.grab().toImage());
+    if (png.empty() || !platform::WriteUserFile(path, png, /*replace=*/true).Ok()) {
         std::fprintf(stderr, "wenlocke: cannot write %s\n", path.c_str());
         return 1;
     }
