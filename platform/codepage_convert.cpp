@@ -255,7 +255,7 @@ void AppendEncoded(std::string& out, uint16_t bytes)
 }
 
 std::string EncodeWithTable(std::u16string_view text, const CodePageTable& table,
-                            const std::vector<uint16_t>& encode, bool* lossy)
+                            const CodePageEncoder& encoder, bool* lossy)
 {
     std::string out;
     out.reserve(text.size() * (table.doubleByte ? 2 : 1));
@@ -266,7 +266,7 @@ std::string EncodeWithTable(std::u16string_view text, const CodePageTable& table
             ++i;
             continue;
         }
-        const uint16_t bytes = IsSurrogate(c) ? kUnmappedBytes : encode[c];
+        const uint16_t bytes = IsSurrogate(c) ? kUnmappedBytes : encoder.BytesOf(c);
         if (bytes == kUnmappedBytes) {
             out.push_back('?');
             if (lossy)
@@ -369,7 +369,7 @@ std::string FromUtf16(std::u16string_view text, CodePage codePage, bool* lossy)
     const bool ascii = std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
     if (ascii && table.asciiIdentity)
         return std::string(text.begin(), text.end());
-    return EncodeWithTable(text, table, CodePageEncodeTableOf(codePage), lossy);
+    return EncodeWithTable(text, table, CodePageEncoderOf(codePage), lossy);
 }
 
 std::string CodePageToUtf8(std::string_view bytes, CodePage codePage)

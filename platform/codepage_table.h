@@ -5,7 +5,9 @@
 #include "platform/codepage.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -37,7 +39,37 @@ struct CodePageTable {
 const CodePageTable& CodePageTableOf(CodePage codePage);
 
 // The way back, by UTF-16 unit: one byte (< 0x100), two bytes (first << 8 | second) or
-// kUnmappedBytes. Built apart, on its first use, since showing text needs only the decoding.
-const std::vector<uint16_t>& CodePageEncodeTableOf(CodePage codePage);
+// kUnmappedBytes. Made apart from the decoding, which is all that showing text needs, and a
+// block of 256 units at a time on the block's first use: what is written back (a list row, a
+// copied selection) mostly reaches a few blocks, and every block costs 256 conversions.
+class CodePageEncoder {
+public:
+    explicit CodePageEncoder(const CodePageTable& table);
+    ~CodePageEncoder();
+    CodePageEncoder(const CodePageEncoder&) = delete;
+    CodePageEncoder& operator=(const CodePageEncoder&) = delete;
+
+    // Thread-safe. A surrogate is kUnmappedBytes.
+    uint16_t BytesOf(char16_t unit) const
+    {
+        const size_t block = unit >> 8;
+        if (!m_made[block].load(std::memory_order_acquire))
+            MakeBlock(block);
+        return m_bytes[unit];
+    }
+
+private:
+    struct Source; // the C library's converter
+
+    void MakeBlock(size_t block) const;
+
+    const CodePageTable& m_table;
+    std::unique_ptr<Source> m_source; // used under m_mutex only
+    mutable std::mutex m_mutex;
+    mutable std::array<std::atomic<bool>, 256> m_made{};
+    mutable std::vector<uint16_t> m_bytes;
+};
+
+const CodePageEncoder& CodePageEncoderOf(CodePage codePage);
 
 } // namespace platform

@@ -44,6 +44,24 @@ public:
         return std::string(buffer, size_t(outPtr - buffer));
     }
 
+    // The same in one call, without resetting before or flushing after, for a converter that
+    // keeps no state between characters: every encoder of ours and the double-byte decoders
+    // (the single-byte decoders of 1255 and 1258 hold a letter back for a combining mark). A
+    // fifth of the time, which matters: the tables take some 90,000 conversions at start-up.
+    std::string ConvertStateless(std::string_view in)
+    {
+        if (!Valid())
+            return {};
+        char buffer[16];
+        char* inPtr = const_cast<char*>(in.data());
+        size_t inLeft = in.size();
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        if (iconv(m_handle, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0)
+            return {};
+        return std::string(buffer, size_t(outPtr - buffer));
+    }
+
 private:
     iconv_t m_handle;
 };
@@ -85,9 +103,9 @@ std::unique_ptr<Converter> OpenConverter(CodePage codePage, bool toUtf16)
 }
 
 // The one UTF-16 unit that BYTES decode to, or U+FFFD.
-char16_t DecodeUnit(Converter& decoder, std::string_view bytes)
+char16_t DecodeUnit(Converter& decoder, std::string_view bytes, bool stateless = false)
 {
-    const std::string out = decoder.Convert(bytes);
+    const std::string out = stateless ? decoder.ConvertStateless(bytes) : decoder.Convert(bytes);
     if (out.size() != 2)
         return kReplacement;
     return char16_t(uint8_t(out[0]) | (uint8_t(out[1]) << 8));
@@ -127,7 +145,7 @@ void FillPairs(CodePageTable& table, Converter& decoder)
             if (!table.trail[t])
                 continue;
             const char bytes[2] = {char(l), char(t)};
-            const char16_t unit = DecodeUnit(decoder, std::string_view(bytes, 2));
+            const char16_t unit = DecodeUnit(decoder, std::string_view(bytes, 2), /*stateless=*/true);
             // No code page has a double-byte NUL; should one appear, it would read as no pair.
             table.pairs[l << 8 | t] = unit == kNoPair ? kReplacement : unit;
         }
@@ -147,25 +165,6 @@ uint16_t EncodingOf(const CodePageTable& table, const std::string& bytes)
     if (table.doubleByte && !(table.lead[first] && table.trail[second]))
         return kUnmappedBytes;
     return uint16_t(first << 8 | second);
-}
-
-std::vector<uint16_t> BuildEncode(const CodePageTable& table)
-{
-    std::vector<uint16_t> encode(65536, kUnmappedBytes);
-    auto encoder = OpenConverter(table.codePage, false);
-    for (uint32_t c = 0; c < 0x10000 && encoder->Valid(); ++c) {
-        if (IsSurrogate(c))
-            continue;
-        const char unit[2] = {char(c & 0xFF), char(c >> 8)};
-        encode[c] = EncodingOf(table, encoder->Convert(std::string_view(unit, 2)));
-    }
-    // Bytes we decode although glibc does not must encode back to themselves.
-    for (int b = 0; b < 256; ++b) {
-        const char16_t unit = table.single[b];
-        if (unit != kReplacement && encode[unit] == kUnmappedBytes)
-            encode[unit] = uint16_t(b);
-    }
-    return encode;
 }
 
 void FillByteClasses(CodePageTable& table)
@@ -213,13 +212,48 @@ const CodePageTable& CodePageTableOf(CodePage codePage)
     return *tables[slot];
 }
 
-const std::vector<uint16_t>& CodePageEncodeTableOf(CodePage codePage)
+struct CodePageEncoder::Source {
+    std::unique_ptr<Converter> encoder;
+};
+
+CodePageEncoder::CodePageEncoder(const CodePageTable& table)
+    : m_table(table), m_source(new Source{OpenConverter(table.codePage, false)}), m_bytes(65536, kUnmappedBytes)
+{
+}
+
+CodePageEncoder::~CodePageEncoder() = default;
+
+void CodePageEncoder::MakeBlock(size_t block) const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_made[block].load(std::memory_order_relaxed))
+        return;
+    const uint32_t first = uint32_t(block) << 8;
+    Converter& encoder = *m_source->encoder;
+    for (uint32_t c = first; c < first + 0x100 && encoder.Valid(); ++c) {
+        if (IsSurrogate(c))
+            continue;
+        const char unit[2] = {char(c & 0xFF), char(c >> 8)};
+        m_bytes[c] = EncodingOf(m_table, encoder.ConvertStateless(std::string_view(unit, 2)));
+    }
+    // Bytes we decode although glibc does not must encode back to themselves.
+    for (int b = 0; b < 256; ++b) {
+        const char16_t unit = m_table.single[b];
+        if (unit != kReplacement && unit >> 8 == block && m_bytes[unit] == kUnmappedBytes)
+            m_bytes[unit] = uint16_t(b);
+    }
+    m_made[block].store(true, std::memory_order_release);
+}
+
+const CodePageEncoder& CodePageEncoderOf(CodePage codePage)
 {
     static std::once_flag once[kTableCount];
-    static std::vector<uint16_t> tables[kTableCount];
+    static std::unique_ptr<CodePageEncoder> encoders[kTableCount];
     const size_t slot = SlotOf(ResolveCodePage(codePage));
-    std::call_once(once[slot], [slot] { tables[slot] = BuildEncode(CodePageTableOf(kTableCodePages[slot])); });
-    return tables[slot];
+    std::call_once(once[slot], [slot] {
+        encoders[slot] = std::make_unique<CodePageEncoder>(CodePageTableOf(kTableCodePages[slot]));
+    });
+    return *encoders[slot];
 }
 
 } // namespace platform

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -22,6 +24,22 @@ constexpr int kMaxEmPixels = 1000;
 QString ToQString(std::u16string_view text)
 {
     return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+}
+
+// Whether FAMILY, or a face the system's font aliases give for it, is installed. Qt asks the
+// font configuration anew on every call, milliseconds each for a family that is only an alias;
+// every font of a document asks about the same few families, so the answers are kept. Fonts are
+// made on any thread.
+bool FamilyInstalled(const QString& family)
+{
+    static std::mutex mutex;
+    static std::unordered_map<QString, bool> installed;
+    const QString key = family.toCaseFolded();
+    std::lock_guard lock(mutex);
+    auto found = installed.find(key);
+    if (found == installed.end())
+        found = installed.emplace(key, QFontDatabase::hasFamily(family)).first;
+    return found->second;
 }
 
 // The families to try for the font request, in order, without duplicates.
@@ -160,7 +178,7 @@ bool QtFont::LoadNextMember()
     while (!m_pending.empty()) {
         const QString family = m_pending.back();
         m_pending.pop_back();
-        if (!QFontDatabase::hasFamily(family))
+        if (!FamilyInstalled(family))
             continue;
         QRawFont raw = LoadRaw(family, m_em, m_style);
         if (!raw.isValid())
