@@ -33,13 +33,7 @@ protected:
     void SetUp() override
     {
         testing::EnsureApplication();
-        MainWindowEnvironment environment;
-        environment.dataArgument = std::string(WENLOCKE_BIN_DIR) + "/sample";
-        environment.workArea = QRect(0, 0, 1280, 1040);
-        environment.messages = &m_sink;
-        m_window = std::make_unique<MainWindow>(std::move(environment));
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
+        m_window = testing::ShowWindow(std::string(WENLOCKE_BIN_DIR) + "/sample", m_sink);
         QGuiApplication::clipboard()->setText(kSentinel);
     }
     void TearDown() override

@@ -32,16 +32,8 @@ protected:
     void SetUp() override
     {
         testing::EnsureApplication();
-        const fs::path sample = fs::path(WENLOCKE_BIN_DIR) / "sample";
-        ASSERT_TRUE(fs::exists(sample / "groups.txt")) << "build the sample_data target first";
-        fs::copy(sample, m_folder.Path(), fs::copy_options::recursive);
-        MainWindowEnvironment environment;
-        environment.dataArgument = m_folder.Path();
-        environment.workArea = QRect(0, 0, 1280, 1040);
-        environment.messages = &m_sink;
-        m_window = std::make_unique<MainWindow>(std::move(environment));
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
+        ASSERT_TRUE(testing::CopySample(m_folder.Path())) << testing::kBuildSampleFirst;
+        m_window = testing::ShowWindow(m_folder.Path(), m_sink);
     }
     // The description a screen reader gets for WIDGET.
     static QString Description(QWidget* widget)

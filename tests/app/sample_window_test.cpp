@@ -42,16 +42,9 @@ protected:
     void SetUp() override
     {
         testing::EnsureApplication();
-        const fs::path sample = fs::path(WENLOCKE_BIN_DIR) / "sample";
-        ASSERT_TRUE(fs::exists(sample / "groups.txt")) << "build the sample_data target first";
         m_dir = m_folder.Path();
-        fs::copy(sample, m_dir, fs::copy_options::recursive);
-        MainWindowEnvironment environment;
-        environment.dataArgument = m_dir.string();
-        environment.workArea = QRect(0, 0, 1280, 1040);
-        environment.messages = &m_sink;
-        m_window = std::make_unique<MainWindow>(std::move(environment));
-        m_window->show();
+        ASSERT_TRUE(testing::CopySample(m_dir)) << testing::kBuildSampleFirst;
+        m_window = testing::ShowWindow(m_dir.string(), m_sink);
     }
     void TearDown() override
     {

@@ -214,17 +214,11 @@ TEST(ScrollerZoomTest, PointsMapBetweenLogicalAndDevicePixels)
 TEST(ScrollerZoomTest, RealViewLaysOutAgainAtTheNewSize)
 {
     testing::EnsureApplication();
-    const fs::path sample = fs::path(WENLOCKE_BIN_DIR) / "sample";
-    ASSERT_TRUE(fs::exists(sample / "groups.txt")) << "build the sample_data target first";
     platform::testing::TempFolder folder;
-    fs::copy(sample, folder.Path(), fs::copy_options::recursive);
+    ASSERT_TRUE(testing::CopySample(folder.Path())) << testing::kBuildSampleFirst;
     testing::RecordingSink sink;
-    MainWindowEnvironment environment;
-    environment.dataArgument = folder.Path();
-    environment.workArea = QRect(0, 0, 1280, 1040);
-    environment.messages = &sink;
-    MainWindow window(std::move(environment));
-    window.show();
+    const std::unique_ptr<MainWindow> shown = testing::ShowWindow(folder.Path(), sink);
+    MainWindow& window = *shown;
     window.groupList->setCurrentRow(0);
     window.notebookList->setCurrentRow(0);
     window.snapshotList->setCurrentRow(0);

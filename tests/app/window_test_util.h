@@ -1,7 +1,8 @@
-// Helpers shared by the window tests: one QApplication for the test program, and a message
-// sink that keeps what the window would have shown.
+// Helpers shared by the window tests: one QApplication for the test program, a message sink
+// that keeps what the window would have shown, and the window opened on a copy of the sample.
 #pragma once
 
+#include "app/main_window.h"
 #include "app/message_sink.h"
 #include "app/startup.h"
 
@@ -10,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <stdlib.h>
@@ -42,5 +45,31 @@ public:
     std::vector<QString> messages;
     std::vector<QString> errors;
 };
+
+// Copies the bundled sample data folder into FOLDER; false when the sample is not built.
+[[nodiscard]] inline bool CopySample(const std::filesystem::path& folder)
+{
+    const std::filesystem::path sample = std::filesystem::path(WENLOCKE_BIN_DIR) / "sample";
+    if (!std::filesystem::exists(sample / "groups.txt"))
+        return false;
+    std::filesystem::copy(sample, folder, std::filesystem::copy_options::recursive);
+    return true;
+}
+
+constexpr const char* kBuildSampleFirst = "build the sample_data target first";
+
+// The window on the data folder DATA as the window tests open it: a 1280 x 1040 work area, its
+// messages kept in SINK, shown and active (window shortcuts reach only the active window).
+inline std::unique_ptr<MainWindow> ShowWindow(const std::string& data, MessageSink& sink)
+{
+    MainWindowEnvironment environment;
+    environment.dataArgument = data;
+    environment.workArea = QRect(0, 0, 1280, 1040);
+    environment.messages = &sink;
+    auto window = std::make_unique<MainWindow>(std::move(environment));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    return window;
+}
 
 } // namespace wenlocke::testing
