@@ -66,7 +66,7 @@ uint16_t CodeUnitAt(std::string_view bytes, size_t pos)
 
 } // namespace
 
-bool RvfLineReader::Fetch(RvfLine& line)
+bool RvfLineReader::FetchInMode(RvfLine& line)
 {
     switch (FMode) {
     case RvfLineMode::Binary:
@@ -122,7 +122,7 @@ bool RvfLineReader::FetchUnicode(RvfLine& line)
     return true;
 }
 
-bool RvfLineReader::Advance()
+bool RvfLineReader::AdvanceInMode()
 {
     switch (FMode) {
     case RvfLineMode::Text:
