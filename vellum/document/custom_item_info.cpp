@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/checked_math.h"
+#include "vellum/document/block_pool.h"
 #include "vellum/document/custom_rv_data.h"
 #include "vellum/style/resolution_pair.h"
 
@@ -25,6 +26,26 @@ struct TCustomRVItemInfo::Extras {
 TCustomRVItemInfo::TCustomRVItemInfo(TCustomRVData* rvData) {}
 
 TCustomRVItemInfo::~TCustomRVItemInfo() = default;
+
+namespace {
+
+using TextItemBlocks = BlockPool<sizeof(TRVTextItemInfo)>;
+
+} // namespace
+
+// A class made from TRVTextItemInfo with fields of its own is bigger, and gets heap blocks.
+void* TRVTextItemInfo::operator new(size_t size)
+{
+    return size == sizeof(TRVTextItemInfo) ? TextItemBlocks::Allocate() : ::operator new(size);
+}
+
+void TRVTextItemInfo::operator delete(void* block, size_t size) noexcept
+{
+    if (size == sizeof(TRVTextItemInfo))
+        TextItemBlocks::Release(block);
+    else
+        ::operator delete(block, size);
+}
 
 namespace {
 

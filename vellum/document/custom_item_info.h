@@ -276,6 +276,9 @@ static_assert(sizeof(TCustomRVItemInfo) <= 56,
 class TRVTextItemInfo : public TCustomRVItemInfo {
 public:
     using TCustomRVItemInfo::TCustomRVItemInfo;
+    // Made and freed by the hundred thousand: their memory comes from a pool of blocks.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
     bool BoolQueryStyled(int code, const TRVStyle* style) const override;
     std::unique_ptr<TCustomRVItemInfo> NewSameClass(TCustomRVData* rvData) const override;
 };

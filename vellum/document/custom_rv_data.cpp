@@ -455,11 +455,9 @@ std::unique_ptr<TRVCPInfo> TCustomRVData::TakeEndCheckpoint()
 
 // --- Events ------------------------------------------------------------------------------------
 
-void TCustomRVData::DoItemAction(ItemAction action, TCustomRVItemInfo* item)
+void TCustomRVData::RaiseItemAction(ItemAction action, TCustomRVItemInfo* item)
 {
     const ItemActionEvent& handler = Settings().OnItemAction;
-    if (!handler)
-        return;
     TRVRawByteString text = item->Text.Copy();
     handler(action, item, text, this);
     if (text != item->Text)

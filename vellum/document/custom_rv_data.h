@@ -135,8 +135,13 @@ public:
 
     // --- Events ---------------------------------------------------------------------------------
     // Raises OnItemAction with a copy of the item's text; a text the handler changed is stored
-    // back into the item.
-    void DoItemAction(ItemAction action, TCustomRVItemInfo* item);
+    // back into the item. Asked for every item inserted or freed, and most documents have no
+    // handler: that check stays inline.
+    void DoItemAction(ItemAction action, TCustomRVItemInfo* item)
+    {
+        if (Settings().OnItemAction)
+            RaiseItemAction(action, item);
+    }
     void DoControlAction(ControlAction action, int32_t itemNo, RvHostedControl* ctrl);
     // A style merge appended Style: the outermost document's OnAddStyle hears of it.
     void DoAddStyle(TCustomRVInfo& style) override;
@@ -146,6 +151,7 @@ protected:
     DocumentSettings FSettings;
 
 private:
+    void RaiseItemAction(ItemAction action, TCustomRVItemInfo* item);
     void ApplyParagraphRules(TCustomRVItemInfo& item);
     void TakeOverItemCheckpoint(TCustomRVItemInfo& item);
     void LinkCheckpointAfter(TRVCPInfo* cp, TRVCPInfo* prev, TCustomRVItemInfo* item,

@@ -230,6 +230,11 @@ void RvfDocumentSink::ForgetStyleChecks()
 
 const RvfDocumentSink::TextStyleFacts& RvfDocumentSink::FactsOfTextStyle(int32_t styleNo)
 {
+    // A slot is filled only for a style the sheet holds, and the slots are forgotten whenever a
+    // record that could change the sheet comes: a filled slot answers without asking the sheet.
+    if (styleNo >= 0 && static_cast<size_t>(styleNo) < FTextStyleFacts.size() &&
+        FTextStyleFacts[static_cast<size_t>(styleNo)].known)
+        return FTextStyleFacts[static_cast<size_t>(styleNo)];
     // Style numbers come from the data: only those the style sheet holds get a slot.
     if (!Style()->TextStyles().IsValidIndex(styleNo)) {
         FOtherStyleFacts = {false, false, FData.CodePageOfStyle(styleNo)};

@@ -36,12 +36,6 @@ std::string_view RvfFieldCursor::ReadToken()
     return token;
 }
 
-void RvfFieldCursor::SkipOneSpace()
-{
-    if (!AtLineEnd() && FLine[FPos] == ' ')
-        ++FPos;
-}
-
 std::string DecodeRvfString(std::string_view raw, bool utf8)
 {
     std::string text(raw);

@@ -24,6 +24,10 @@ public:
     // reads as 0. Missing at the line's end, another character, or overflow: none, and the
     // cursor stays where the digits stopped.
     std::optional<int32_t> ReadInteger();
+    // Reads COUNT fields that are plain numbers (an optional "-", one to nine digits, then a
+    // space, consumed, or the line's end) into VALUES, as ReadInteger would. When one of them is
+    // not, nothing is read and the answer is false, so that the caller reads field by field.
+    bool ReadPlainIntegers(int32_t* values, int count);
     // A double-quoted string with doubled quotes inside, followed by at most one space.
     // The raw content is returned undecoded; none when the field is not a complete quoted string.
     std::optional<std::string> ReadQuoted();
@@ -31,7 +35,11 @@ public:
     std::string_view ReadToken();
 
 private:
-    void SkipOneSpace();
+    void SkipOneSpace()
+    {
+        if (!AtLineEnd() && FLine[FPos] == ' ')
+            ++FPos;
+    }
 
     std::string_view FLine;
     size_t FPos = 0;
@@ -55,11 +63,42 @@ inline std::optional<int32_t> RvfFieldCursor::ReadInteger()
         }
         ++FPos;
     }
-    if (!AtLineEnd() && FLine[FPos] != ' ')
-        return std::nullopt;
-    SkipOneSpace();
+    if (!AtLineEnd()) {
+        if (FLine[FPos] != ' ')
+            return std::nullopt;
+        ++FPos;
+    }
     int32_t value = static_cast<int32_t>(magnitude);
     return negative ? -value : value;
+}
+
+// Inline: most header lines are read whole here.
+inline bool RvfFieldCursor::ReadPlainIntegers(int32_t* values, int count)
+{
+    const char* p = FLine.data() + FPos;
+    const char* const end = FLine.data() + FLine.size();
+    for (int i = 0; i < count; ++i) {
+        const bool negative = p != end && *p == '-';
+        if (negative)
+            ++p;
+        const char* const digits = p;
+        int32_t value = 0;
+        // Nine digits cannot overflow; a tenth is not a space and sends the line the long way.
+        while (p != end && p - digits < 9 && static_cast<unsigned>(*p - '0') < 10u) {
+            value = value * 10 + (*p - '0');
+            ++p;
+        }
+        if (p == digits)
+            return false;
+        if (p != end) {
+            if (*p != ' ')
+                return false;
+            ++p;
+        }
+        values[i] = negative ? -value : value;
+    }
+    FPos = static_cast<size_t>(p - FLine.data());
+    return true;
 }
 
 // Turns the escapes of string fields and string lines back (byte 01 is CR, byte 02 is LF);

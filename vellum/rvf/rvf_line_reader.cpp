@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vellum {
 namespace {
 
@@ -18,11 +22,24 @@ struct LineStopTable {
 };
 constexpr LineStopTable kLineStops;
 
-// The first stop at or after POS: eight bytes at a time while they last, since text lines of a
-// big document are long. A byte of the word is flagged when it is zero; the lowest flagged byte
+// The first stop at or after POS: sixteen bytes at a time where the processor compares them in
+// one step, then eight at a time while they last, since text lines of a big document are long.
+// In the eight-byte step a byte of the word is flagged when it is zero; the lowest flagged byte
 // is always a true one (a false flag needs a borrow from a zero below it).
 size_t LineStopFrom(std::string_view all, size_t pos)
 {
+#if defined(__SSE2__)
+    const __m128i crs = _mm_set1_epi8('\r');
+    const __m128i lfs = _mm_set1_epi8('\n');
+    for (; all.size() - pos >= 16; pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(all.data() + pos));
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()), _mm_cmpeq_epi8(bytes, crs)),
+                         _mm_cmpeq_epi8(bytes, lfs));
+        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops)))
+            return pos + static_cast<size_t>(std::countr_zero(mask));
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr uint64_t kOnes = 0x0101010101010101u;
         constexpr uint64_t kHighs = 0x8080808080808080u;
@@ -49,7 +66,7 @@ uint16_t CodeUnitAt(std::string_view bytes, size_t pos)
 
 } // namespace
 
-bool RvfLineReader::Fetch(RvfLine& line)
+bool RvfLineReader::FetchInMode(RvfLine& line)
 {
     switch (FMode) {
     case RvfLineMode::Binary:
@@ -105,7 +122,7 @@ bool RvfLineReader::FetchUnicode(RvfLine& line)
     return true;
 }
 
-bool RvfLineReader::Advance()
+bool RvfLineReader::AdvanceInMode()
 {
     switch (FMode) {
     case RvfLineMode::Text:

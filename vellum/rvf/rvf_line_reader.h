@@ -39,13 +39,29 @@ public:
     void SetMode(RvfLineMode mode) { FMode = mode; }
 
     // The next line in the current mode; false when the data cannot hold it (a binary block
-    // that runs past the end, a raw UTF-16 line that ends inside a code unit).
-    bool Fetch(RvfLine& line);
+    // that runs past the end, a raw UTF-16 line that ends inside a code unit). Text lines, all
+    // but a few of a document, take the inline way.
+    bool Fetch(RvfLine& line)
+    {
+        if (FMode != RvfLineMode::Text)
+            return FetchInMode(line);
+        line = FetchText();
+        return true;
+    }
     // Moves past the terminator of the line just fetched; false when the mode demands a
     // CR LF that is not there.
-    bool Advance();
+    bool Advance()
+    {
+        if (FMode != RvfLineMode::Text)
+            return AdvanceInMode();
+        FCursor.SkipIf('\r');
+        FCursor.SkipIf('\n');
+        return true;
+    }
 
 private:
+    bool FetchInMode(RvfLine& line);
+    bool AdvanceInMode();
     RvfLine FetchText();
     bool FetchBinary(RvfLine& line);
     bool FetchUnicode(RvfLine& line);

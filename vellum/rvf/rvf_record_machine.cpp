@@ -23,6 +23,7 @@ bool RvfRecordMachine::Run(std::string_view block)
 {
     FHeader = RvfHeader{};
     FState = State::Header;
+    FTagsAreStrings = FSink.TagsAreStrings();
     RvfLineReader lines(block);
     while (!lines.AtEnd()) {
         RvfLine line;
@@ -133,6 +134,8 @@ bool RvfRecordMachine::ParseHeader(RvfFieldCursor& fields)
     FHeader.ParaByName = false;
     FHeader.Options = 0;
     FHeader.Tag = {};
+    if (ParsePlainHeader(fields))
+        return ParseKindFields(fields);
     if (!ReadStyleReference(fields, true, FHeader.StyleNo, FHeader.StyleByName))
         return false;
     if (FHeader.StyleNo == kRvfVersionRecord && !FHeader.StyleByName)
@@ -154,6 +157,34 @@ bool RvfRecordMachine::ParseHeader(RvfFieldCursor& fields)
         return false;
     FHeader.DataMode = *dataMode;
     return ReadTag(fields) && ParseKindFields(fields);
+}
+
+// Most headers are a few small numbers up to an integer tag: they are read in one go. The version
+// record, string tags and any other field take the way field by field, from the line's start.
+bool RvfRecordMachine::ParsePlainHeader(RvfFieldCursor& fields)
+{
+    if (FTagsAreStrings)
+        return false;
+    const bool hasOptions = FHeader.HasOptionsField();
+    const int count = hasOptions ? 6 : 5;
+    int32_t values[6];
+    const RvfFieldCursor start = fields;
+    if (!fields.ReadPlainIntegers(values, count))
+        return false;
+    if (values[0] == kRvfVersionRecord) {
+        fields = start;
+        return false;
+    }
+    FHeader.StyleNo = values[0];
+    FHeader.StyleByName = false;
+    FHeader.LineCount = values[1];
+    FHeader.ParaNo = values[2];
+    FHeader.ParaByName = false;
+    if (hasOptions)
+        FHeader.Options = static_cast<uint8_t>(values[3]);
+    FHeader.DataMode = values[count - 2];
+    FHeader.Tag.Int = values[count - 1];
+    return true;
 }
 
 bool RvfRecordMachine::ParseVersion(RvfFieldCursor& fields)
@@ -201,11 +232,7 @@ bool RvfRecordMachine::ReadStyleReference(RvfFieldCursor& fields, bool text, int
 {
     byName = false;
     // Numbers are the rule; only a field that starts with a quote can be a name.
-    std::string name;
-    if (fields.PeekChar() == '"') {
-        // A quote that opens no complete string reads as the empty name, the cursor left on it.
-        name = fields.ReadQuoted().value_or(std::string());
-    } else {
+    if (fields.PeekChar() != '"') {
         std::optional<int32_t> number = fields.ReadInteger();
         if (fields.Overflowed())
             return false;
@@ -215,7 +242,16 @@ bool RvfRecordMachine::ReadStyleReference(RvfFieldCursor& fields, bool text, int
         }
         // Neither a number nor a quoted name: the empty name, and the cursor stays where
         // the digits stopped so that the next field fails.
+        return ResolveStyleName(std::string_view(), text, value, byName);
     }
+    // A quote that opens no complete string reads as the empty name, the cursor left on it.
+    std::string name = fields.ReadQuoted().value_or(std::string());
+    return ResolveStyleName(name, text, value, byName);
+}
+
+bool RvfRecordMachine::ResolveStyleName(std::string_view name, bool text, int32_t& value,
+                                        bool& byName)
+{
     byName = true;
     std::string decoded = DecodeRvfString(name, FHeader.Utf8);
     value = text ? FSink.TextStyleByName(decoded) : FSink.ParaStyleByName(decoded);
@@ -224,7 +260,7 @@ bool RvfRecordMachine::ReadStyleReference(RvfFieldCursor& fields, bool text, int
 
 bool RvfRecordMachine::ReadTag(RvfFieldCursor& fields)
 {
-    if (!FSink.TagsAreStrings()) {
+    if (!FTagsAreStrings) {
         std::optional<int32_t> tag = fields.ReadInteger();
         FHeader.Tag.Int = tag.value_or(0);
         return tag.has_value();

@@ -60,15 +60,18 @@ private:
     bool NextLineIndex();
 
     bool ParseHeader(RvfFieldCursor& fields);
+    bool ParsePlainHeader(RvfFieldCursor& fields);
     bool ParseVersion(RvfFieldCursor& fields);
     bool ParseKindFields(RvfFieldCursor& fields);
     bool ReadStyleReference(RvfFieldCursor& fields, bool text, int32_t& value, bool& byName);
+    bool ResolveStyleName(std::string_view name, bool text, int32_t& value, bool& byName);
     bool ReadTag(RvfFieldCursor& fields);
     void StartLines(RvfRecordPlan plan, RvfLineMode& mode);
 
     RvfRecordSink& FSink;
     RvfHeader FHeader;
     State FState = State::Header;
+    bool FTagsAreStrings = false; // asked of the sink once per block
 };
 
 } // namespace vellum

@@ -48,13 +48,13 @@ TEST(RvfLineReader, TextLineEndings)
         EXPECT_EQ(TextLines(c.block), c.lines) << c.block;
 }
 
-// Long lines are scanned a word at a time: every stop at every place in a word, after bytes
+// Long lines are scanned sixteen and eight bytes at a time: every stop at every place in a block, after bytes
 // that look like stops to a careless bit test (0x01, 0x0C, 0x0E, 0x8D, 0xFF), must end the line.
 TEST(RvfLineReader, StopsAnywhereInALongLine)
 {
     const std::string filler = "\x01\x0C\x0E\x8D\xFF\xB0\xA1x"s;
     for (const char stop : {'\r', '\n', '\0'}) {
-        for (size_t at = 0; at < 24; ++at) {
+        for (size_t at = 0; at < 48; ++at) {
             std::string text;
             for (size_t i = 0; i < at; ++i)
                 text += filler[i % filler.size()];
@@ -185,6 +185,45 @@ TEST(RvfFieldCursor, Integers)
         if (!c.overflow) {
             EXPECT_EQ(cursor.Rest(), c.rest) << c.field;
         }
+    }
+}
+
+// Whole header lines of small numbers are read in one go; whatever that reads must be what
+// reading field by field gives, and a line it refuses must be left unread.
+TEST(RvfFieldCursor, PlainIntegersReadLikeFieldByField)
+{
+    struct Case {
+        std::string line;
+        int count;
+        bool plain;
+        std::string rest;
+    } cases[] = {
+        {"0 1 0 0 0 0", 6, true, ""},
+        {"3 1 -1 1 0 0 \"hint\"", 6, true, "\"hint\""},
+        {"-10 2 5 0 2 77 12 0", 6, true, "12 0"},
+        {"0 1 0 0 0", 5, true, ""},
+        {"0 1 0 0 0 ", 5, true, ""},
+        {"123456789 -123456789", 2, true, ""},
+        {"1234567890 0", 2, false, "1234567890 0"}, // ten digits: ReadInteger's overflow check
+        {"0 1 0 0 0", 6, false, "0 1 0 0 0"},      // a field short
+        {"0  1", 2, false, "0  1"},                // an empty field reads as 0 field by field
+        {"- 1", 2, false, "- 1"},                  // so does "-" alone
+        {"0 \"name\" 0", 3, false, "0 \"name\" 0"},
+        {"0 1x 0", 3, false, "0 1x 0"},
+        {"+1 0", 2, false, "+1 0"},
+        {"", 1, false, ""},
+    };
+    for (const Case& c : cases) {
+        RvfFieldCursor plain(c.line);
+        int32_t values[8] = {};
+        EXPECT_EQ(plain.ReadPlainIntegers(values, c.count), c.plain) << c.line;
+        EXPECT_EQ(plain.Rest(), c.rest) << c.line;
+        if (!c.plain)
+            continue;
+        RvfFieldCursor fieldByField(c.line);
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(fieldByField.ReadInteger(), values[i]) << c.line << " field " << i;
+        EXPECT_EQ(fieldByField.Rest(), plain.Rest()) << c.line;
     }
 }
 
