@@ -240,10 +240,91 @@ bool LineCounter::MayHold(std::string_view rvf, const std::vector<platform::Code
     return true;
 }
 
-void LineCounter::Start()
+void LineCounter::Start(std::string_view rvf)
 {
     m_count = 0;
     m_first = {};
+    m_rvf = rvf;
+    m_hits.clear();
+}
+
+uint32_t LineCounter::AllMarks() const
+{
+    if (m_rvf.empty() || m_sought.empty())
+        return 0;
+    return uint32_t((uint64_t(1) << m_sought.size()) - 1);
+}
+
+namespace {
+
+// Where BYTES (one or two) start in RVF, in order, added to STARTS.
+void AddStarts(std::string_view rvf, std::string_view bytes, std::vector<uint32_t>& starts)
+{
+    if (bytes.size() == 2) {
+        for (size_t at = FindBytePair(rvf, 0, bytes[0], bytes[1]); at != std::string_view::npos;
+             at = FindBytePair(rvf, at + 1, bytes[0], bytes[1]))
+            starts.push_back(uint32_t(at));
+        return;
+    }
+    for (const char* at = rvf.data(); const void* found = std::memchr(at, bytes[0], size_t(rvf.data() + rvf.size() - at));) {
+        at = static_cast<const char*>(found);
+        starts.push_back(uint32_t(at - rvf.data()));
+        ++at;
+    }
+}
+
+} // namespace
+
+LineCounter::Hits& LineCounter::HitsIn(platform::CodePage codePage)
+{
+    for (Hits& known : m_hits)
+        if (known.codePage == codePage)
+            return known;
+    const Encodings& encodings = EncodingsIn(codePage);
+    Hits& hits = m_hits.emplace_back();
+    hits.codePage = codePage;
+    hits.known = encodings.known;
+    if (!hits.known)
+        return hits;
+    hits.starts.resize(m_sought.size());
+    hits.passed.resize(m_sought.size());
+    for (size_t i = 0; i < m_sought.size(); ++i) {
+        for (const std::string& bytes : encodings.bytes[i])
+            AddStarts(m_rvf, bytes, hits.starts[i]);
+        if (encodings.bytes[i].size() > 1)
+            std::sort(hits.starts[i].begin(), hits.starts[i].end());
+    }
+    return hits;
+}
+
+// A unit decoded from BYTES comes from one byte or two of it: a sought unit's mark is set when
+// one of its encodings starts within BYTES (one that runs past the end is taken too).
+uint32_t LineCounter::Marks(std::string_view bytes, platform::CodePage codePage, const char*& quietUntil)
+{
+    quietUntil = bytes.data();
+    if (bytes.data() < m_rvf.data() || bytes.data() + bytes.size() > m_rvf.data() + m_rvf.size())
+        return AllMarks();
+    Hits& hits = HitsIn(codePage);
+    if (!hits.known)
+        return AllMarks();
+    size_t next = m_rvf.size(); // the first start of any sought unit past BYTES' start
+    const auto offset = size_t(bytes.data() - m_rvf.data());
+    if (offset < hits.lastOffset)
+        std::fill(hits.passed.begin(), hits.passed.end(), 0);
+    hits.lastOffset = offset;
+    uint32_t marks = 0;
+    for (size_t i = 0; i < hits.starts.size(); ++i) {
+        const std::vector<uint32_t>& starts = hits.starts[i];
+        size_t& passed = hits.passed[i];
+        while (passed < starts.size() && starts[passed] < offset)
+            ++passed;
+        if (passed < starts.size() && starts[passed] - offset < bytes.size())
+            marks |= uint32_t(1) << i;
+        if (passed < starts.size())
+            next = std::min<size_t>(next, starts[passed]);
+    }
+    quietUntil = m_rvf.data() + next;
+    return marks;
 }
 
 void LineCounter::TakeLines(const SearchLines& lines)
