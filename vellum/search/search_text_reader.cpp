@@ -9,6 +9,7 @@
 #include "vellum/style/rv_style.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -71,7 +72,17 @@ public:
                 return false;
         }
         FStyle = &FactsOf(text);
+        FStyleNo = text;
         return true;
+    }
+
+    // The text style the last CheckStyles accepted, to be taken again for a record whose
+    // styles are the same.
+    int32_t StyleNo() const { return FStyleNo; }
+    void UseStyle(int32_t styleNo)
+    {
+        FStyle = &FStyleFacts[static_cast<size_t>(styleNo)];
+        FStyleNo = styleNo;
     }
 
     // One line of a text record whose lines are UTF-16 (UNICODE) or 8-bit.
@@ -277,6 +288,7 @@ private:
     std::vector<WaitingItem> FWaiting; // items of the current line not made yet
     bool FGaveUp = false;
     const StyleFacts* FStyle = nullptr;  // the current text record's style
+    int32_t FStyleNo = 0;                // its number
     std::vector<StyleFacts> FStyleFacts; // by text style number
     std::vector<int32_t> FTextChecked;   // by the number a record names
     std::vector<int32_t> FParaChecked;
@@ -529,6 +541,11 @@ private:
         std::string_view line;
         if (!TextLine(line))
             return false;
+        const HeaderKey key = KeyOf(size_t(line.data() - FBlock.data()), line.size());
+        if (const KnownHeader* known = Known(key)) {
+            FLines.UseStyle(known->textStyle);
+            return TextBody(known->header);
+        }
         HeaderFields fields(line);
         Header header;
         if (!fields.Integer(header.styleNo) || header.styleNo == kRvfVersionRecord ||
@@ -542,7 +559,66 @@ private:
             return false;
         if (header.styleNo == kRvfCheckpointRecord)
             return Checkpoint(fields, header);
-        return TextRecord(header);
+        if (!FLines.CheckStyles(header.styleNo, header.paraNo))
+            return false;
+        Remember(key, header);
+        return TextBody(header);
+    }
+
+    // A header line read before, with what it gave then: its fields (the paragraph style
+    // mapped) and its text style. Header lines repeat: a history's records name a few styles.
+    // Lines of up to 16 bytes, as a history's header lines are, held whole in two words (the
+    // bytes past the line's end zero) and its size.
+    struct HeaderKey {
+        uint64_t words[2] = {0, 0};
+        size_t size = 0; // 0 for no line
+        bool operator==(const HeaderKey&) const = default;
+    };
+    static constexpr size_t kLongestKnown = sizeof(HeaderKey::words);
+
+    struct KnownHeader {
+        HeaderKey key;
+        Header header;
+        int32_t textStyle = 0;
+    };
+    static constexpr size_t kKnownHeaders = 8;
+
+    // The key of LINE, which starts at FBLOCK's LINESTART; none for an empty or a longer line.
+    HeaderKey KeyOf(size_t lineStart, size_t size) const
+    {
+        HeaderKey key;
+        if (size == 0 || size > kLongestKnown)
+            return key;
+        key.size = size;
+        unsigned char bytes[kLongestKnown] = {};
+        // Sixteen bytes at once where the block has them, the line's own kept.
+        if (FBlock.size() - lineStart >= kLongestKnown) {
+            std::memcpy(bytes, FBlock.data() + lineStart, kLongestKnown);
+            std::memset(bytes + size, 0, kLongestKnown - size);
+        } else {
+            std::memcpy(bytes, FBlock.data() + lineStart, size);
+        }
+        std::memcpy(key.words, bytes, sizeof key.words);
+        return key;
+    }
+
+    const KnownHeader* Known(const HeaderKey& key) const
+    {
+        if (key.size == 0)
+            return nullptr;
+        for (const KnownHeader& known : FKnown) {
+            if (known.key == key)
+                return &known;
+        }
+        return nullptr;
+    }
+
+    void Remember(const HeaderKey& key, const Header& header)
+    {
+        if (key.size == 0)
+            return;
+        FKnown[FNextKnown] = {key, header, FLines.StyleNo()};
+        FNextKnown = (FNextKnown + 1) % kKnownHeaders;
     }
 
     bool Checkpoint(HeaderFields& fields, const Header& header)
@@ -563,10 +639,9 @@ private:
         return true;
     }
 
-    bool TextRecord(Header& header)
+    // The lines of a text record whose styles were checked.
+    bool TextBody(const Header& header)
     {
-        if (!FLines.CheckStyles(header.styleNo, header.paraNo))
-            return false;
         const bool unicode = (uint8_t(header.options) & rvioUnicodeText) != 0;
         if (unicode && header.dataMode == kRvfDataHexUnicode)
             return false;
@@ -637,6 +712,8 @@ private:
     bool FOptionsField;
     LineBuilder& FLines;
     LineStops FStops;
+    std::array<KnownHeader, kKnownHeaders> FKnown;
+    size_t FNextKnown = 0; // the slot the next header takes
 };
 
 // The pass's shared state while the sink reads, as the whole read sets it up.
