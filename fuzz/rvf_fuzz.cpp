@@ -198,6 +198,22 @@ void CheckMarkedLines(const std::string& bytes, bool variant, const std::u16stri
         }
         i += text.size() / 4;
     }
+    // A query without a caseless unit, looked for by its rarest units: the first letter's
+    // stretch, in its own case and in the other.
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if ((c < u'a' || c > u'z') && (c < u'A' || c > u'Z'))
+            continue;
+        std::u16string query = text.substr(i, 3);
+        for (const std::u16string& each : {query, std::u16string(1, char16_t(c ^ 0x20))}) {
+            const Counted all = CountLines(bytes, variant, each, false);
+            const Counted marked = CountLines(bytes, variant, each, true);
+            Require(all.read && marked.read && marked.count == all.count);
+            Require(marked.first.before == all.first.before && marked.first.text == all.first.text &&
+                    marked.first.after == all.first.after);
+        }
+        break;
+    }
 }
 
 void CheckSearchLines(const std::string& bytes, bool variant, const wenlocke::SnapshotDocument& doc, bool readWhole)

@@ -368,7 +368,9 @@ void ExpectMarkedAsAll(const std::string& bytes, const std::u16string& query, Ma
 // across items, and whole lines, so that a match needs the units of several items.
 std::vector<std::u16string> MarkedQueriesFor(const SearchLines& lines)
 {
-    std::vector<std::u16string> queries{u"\u504F", u"il \u504F", u"\u4E2D\u6587", u"\u9F98", u"\u3002"};
+    // Caseless units, and queries without one that are looked for by their rarest units.
+    std::vector<std::u16string> queries{u"\u504F", u"il \u504F", u"\u4E2D\u6587", u"\u9F98", u"\u3002",
+                                        u"a",      u"il",         u"IL",             u"\uFF49\uFF4C", u"Qz 7"};
     const std::u16string& text = lines.text;
     for (size_t i = 0; i < text.size() && queries.size() < 24; i += 29) {
         if (!Caseless(text[i]))
@@ -429,6 +431,15 @@ TEST(SearchTextReader, MarkedLinesCountAsTheWholeRead)
         {"UTF-16 item in the line", "0 1 0 8 0 0\r\nx\0\x29\x20" "0 1 -1 1 0 0\r\n\xC6\xAB\r\n"s, u"x\u504F"},
         {"UTF-16 item holds the unit", "0 1 0 0 0 0\r\nab\r\n0 1 -1 9 0 0\r\n\x4F\x50\x29\x20"s, u"ab\u504F"},
         {"checkpoint between", "0 1 0 0 0 0\r\nab\r\n-2 0 0 0 0 0\r\n0 1 -1 1 0 0\r\n\xC6\xAB\r\n", u"b\u504F"},
+        // Queries without a caseless unit. GBK A3 F3 is a full-width s, A3 D6 a full-width V;
+        // 81 56 is a character whose second byte is a V.
+        {"letters across items", "0 1 0 0 0 0\r\nser\r\n0 1 -1 1 0 0\r\nver\r\n", u"server"},
+        {"full-width letters", "0 1 0 0 0 0\r\n\xA3\xF3" "er\xA3\xD6\r\n0 1 -1 1 0 0\r\ner\r\n", u"server"},
+        {"a letter as a second byte", "0 1 0 0 0 0\r\n\x81\x56\r\n0 1 0 0 0 0\r\nv\r\n", u"v"},
+        {"cases apart", "0 1 0 0 0 0\r\nSeRvEr\r\n0 1 0 0 0 0\r\nserver\r\n", u"SERVER"},
+        {"a unit everywhere", "0 1 0 0 0 0\r\n" + std::string(400, 'e') + "\r\n0 1 0 0 0 0\r\nxe\r\n", u"xe"},
+        {"every unit everywhere", "0 1 0 0 0 0\r\n" + std::string(400, 'e') + "\r\n0 0 0 0 0 0\r\n0 1 -1 1 0 0\r\ne\r\n",
+         u"ee"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

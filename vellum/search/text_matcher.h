@@ -100,23 +100,29 @@ public:
     bool MayHold(std::string_view rvf, const std::vector<platform::CodePage>& codePages);
 
 private:
-    // The byte strings that decode to each sought unit in a code page; unknown for UTF-8.
+    // The byte strings that decode to what folds to each of some units in a code page; unknown
+    // for UTF-8.
     struct Encodings {
         platform::CodePage codePage = 0;
         bool known = false;
         const platform::CodePageTable* table = nullptr;
-        std::vector<std::vector<std::string>> bytes; // by sought unit
+        std::vector<std::vector<std::string>> bytes; // by unit
     };
+    // Of the sought units.
     const Encodings& EncodingsIn(platform::CodePage codePage);
+    Encodings MakeEncodings(const std::vector<char16_t>& units, platform::CodePage codePage) const;
+    static std::vector<char16_t> RareUnits(std::u16string_view folded);
 
-    // Where in the current file the bytes of each sought unit's encodings in a code page start,
-    // in order, and how far Marks has passed them.
+    // Where in the current file the bytes of each marked unit's encodings in a code page start,
+    // in order, and how far Marks has passed them. A unit whose encodings stand too often is
+    // marked everywhere.
     struct Hits {
         platform::CodePage codePage = 0;
         bool known = false;
-        std::vector<std::vector<uint32_t>> starts; // by sought unit
+        std::vector<std::vector<uint32_t>> starts; // by marked unit
         std::vector<size_t> passed;
         size_t lastOffset = 0;
+        uint32_t everywhere = 0; // marks of units not looked for
     };
     Hits& HitsIn(platform::CodePage codePage);
 
@@ -124,6 +130,8 @@ private:
     bool m_matchesNothing = false; // an empty query, or one holding a line end
     std::vector<char16_t> m_sought; // units of the query that only themselves fold to
     std::vector<Encodings> m_encodings;
+    std::vector<char16_t> m_marked; // units Marks looks for: the sought ones, or a few rare ones
+    std::vector<Encodings> m_markedEncodings;
     std::string_view m_rvf;      // the file being read, when Start was given it
     std::vector<Hits> m_hits;    // in m_rvf
     UnitFinder m_finder;
