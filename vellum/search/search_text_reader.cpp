@@ -565,10 +565,10 @@ private:
         return TextBody(header);
     }
 
-    // A header line read before, with what it gave then: its fields (the paragraph style
-    // mapped) and its text style. Header lines repeat: a history's records name a few styles.
-    // Lines of up to 16 bytes, as a history's header lines are, held whole in two words (the
-    // bytes past the line's end zero) and its size.
+    // Header lines repeat, since a history's records name a few styles: a line read before gives
+    // what it gave then, its fields (the paragraph style mapped) and its text style, without
+    // being read again. A line of up to 16 bytes, as a history's header lines are, is known by
+    // its size and its bytes in two words (zero past its end: a line holds no NUL).
     struct HeaderKey {
         uint64_t words[2] = {0, 0};
         size_t size = 0; // 0 for no line
@@ -583,7 +583,7 @@ private:
     };
     static constexpr size_t kKnownHeaders = 8;
 
-    // The key of LINE, which starts at FBLOCK's LINESTART; none for an empty or a longer line.
+    // The key of the line of SIZE bytes from LINESTART on; none for an empty or a longer line.
     HeaderKey KeyOf(size_t lineStart, size_t size) const
     {
         HeaderKey key;

@@ -316,11 +316,6 @@ std::vector<char16_t> LineCounter::RareUnits(std::u16string_view folded)
     return units;
 }
 
-namespace {
-
-
-} // namespace
-
 LineCounter::Hits& LineCounter::HitsIn(platform::CodePage codePage)
 {
     for (Hits& known : m_hits)
@@ -357,7 +352,7 @@ LineCounter::Hits& LineCounter::HitsIn(platform::CodePage codePage)
     return hits;
 }
 
-// A unit decoded from BYTES comes from one byte or two of it: a sought unit's mark is set when
+// A unit decoded from BYTES comes from one byte or two of it: a marked unit's mark is set when
 // one of its encodings starts within BYTES (one that runs past the end is taken too).
 uint32_t LineCounter::Marks(std::string_view bytes, platform::CodePage codePage, const char*& quietUntil)
 {
