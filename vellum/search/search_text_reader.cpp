@@ -590,14 +590,20 @@ private:
         if (size == 0 || size > kLongestKnown)
             return key;
         key.size = size;
-        unsigned char bytes[kLongestKnown] = {};
-        // Sixteen bytes at once where the block has them, the line's own kept.
+#if defined(__SSE2__)
+        // Sixteen bytes at once where the block has them, those past the line masked off in
+        // registers: bytes stored apart and read back as one would stall the load.
         if (FBlock.size() - lineStart >= kLongestKnown) {
-            std::memcpy(bytes, FBlock.data() + lineStart, kLongestKnown);
-            std::memset(bytes + size, 0, kLongestKnown - size);
-        } else {
-            std::memcpy(bytes, FBlock.data() + lineStart, size);
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FBlock.data() + lineStart));
+            const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m128i kept = _mm_and_si128(bytes, _mm_cmplt_epi8(places, _mm_set1_epi8(char(size))));
+            key.words[0] = uint64_t(_mm_cvtsi128_si64(kept));
+            key.words[1] = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(kept, kept)));
+            return key;
         }
+#endif
+        unsigned char bytes[kLongestKnown] = {};
+        std::memcpy(bytes, FBlock.data() + lineStart, size);
         std::memcpy(key.words, bytes, sizeof key.words);
         return key;
     }
