@@ -590,7 +590,7 @@ private:
         if (size == 0 || size > kLongestKnown)
             return key;
         key.size = size;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
         // Sixteen bytes at once where the block has them, those past the line masked off in
         // registers: bytes stored apart and read back as one would stall the load.
         if (FBlock.size() - lineStart >= kLongestKnown) {
