@@ -200,7 +200,7 @@ private:
     void SearchBytes(const std::string& bytes, SnapshotResult& result, Worker& worker) const
     {
         vellum::LineCounter& counter = worker.counter;
-        counter.Start();
+        counter.Start(bytes);
         if (RuledOut(bytes, worker))
             return;
         // Text records under style tables, the bulk of any history, are read as lines without

@@ -156,6 +156,66 @@ void ExpectSameItems(const TCustomRVData& a, const TCustomRVData& b)
         Require(a.ItemAt(i)->StyleNo == b.ItemAt(i)->StyleNo);
 }
 
+// The count and first match of QUERY in the lines of BYTES, with lines left unmade where the
+// bytes show they lack one of its caseless units (MARKED) or with every line made.
+struct Counted {
+    bool read = false;
+    size_t count = 0;
+    TextMatch first;
+};
+
+Counted CountLines(const std::string& bytes, bool variant, const std::u16string& query, bool marked)
+{
+    MatchOptions options;
+    options.itemPositions = false;
+    LineCounter counter(query, options);
+    counter.Start(marked ? std::string_view(bytes) : std::string_view());
+    wenlocke::SnapshotDocument styles;
+    Configure(styles, variant);
+    Counted counted;
+    counted.read = ReadSearchText(styles.Data, bytes, counter);
+    counted.count = counter.Count();
+    counted.first = counter.First();
+    return counted;
+}
+
+// Queries of the lines' own caseless units, alone and with their neighbours, count alike both
+// ways.
+void CheckMarkedLines(const std::string& bytes, bool variant, const std::u16string& text)
+{
+    size_t tried = 0;
+    for (size_t i = 0; i < text.size() && tried < 4; ++i) {
+        if (!Caseless(text[i]))
+            continue;
+        ++tried;
+        // The unit alone is there; the stretch may hold a line end and match nothing.
+        for (const std::u16string& query : {text.substr(i, 1), text.substr(i > 2 ? i - 2 : 0, 5)}) {
+            const Counted all = CountLines(bytes, variant, query, false);
+            const Counted marked = CountLines(bytes, variant, query, true);
+            Require(all.read && marked.read && marked.count == all.count && (query.size() > 1 || all.count > 0));
+            Require(marked.first.before == all.first.before && marked.first.text == all.first.text &&
+                    marked.first.after == all.first.after);
+        }
+        i += text.size() / 4;
+    }
+    // A query without a caseless unit, looked for by its rarest units: the first letter's
+    // stretch, in its own case and in the other.
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if ((c < u'a' || c > u'z') && (c < u'A' || c > u'Z'))
+            continue;
+        std::u16string query = text.substr(i, 3);
+        for (const std::u16string& each : {query, std::u16string(1, char16_t(c ^ 0x20))}) {
+            const Counted all = CountLines(bytes, variant, each, false);
+            const Counted marked = CountLines(bytes, variant, each, true);
+            Require(all.read && marked.read && marked.count == all.count);
+            Require(marked.first.before == all.first.before && marked.first.text == all.first.text &&
+                    marked.first.after == all.first.after);
+        }
+        break;
+    }
+}
+
 void CheckSearchLines(const std::string& bytes, bool variant, const wenlocke::SnapshotDocument& doc, bool readWhole)
 {
     wenlocke::SnapshotDocument styles;
@@ -178,6 +238,7 @@ void CheckSearchLines(const std::string& bytes, bool variant, const wenlocke::Sn
             Require(counter.MayHold(bytes, sources.codePages));
         }
     }
+    CheckMarkedLines(bytes, variant, lines->text);
     Require(readWhole);
     ProjectionOptions options;
     options.byteMaps = false;

@@ -6,6 +6,7 @@
 #include "tests/core/rvf_random_document.h"
 #include "vellum/rvf/rvf_writer.h"
 #include "vellum/search/search_text_reader.h"
+#include "vellum/search/text_fold.h"
 #include "vellum/search/text_matcher.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,215 @@ TEST(SearchTextReader, BytesRuleOutOnlyWhatTheLinesLack)
     EXPECT_EQ(tally.passed, passedBefore + 1);
     EXPECT_GT(tally.passed, 20);
     EXPECT_GT(tally.read, 20);
+}
+
+// Counts with lines left unmade where the bytes show that they lack one of the query's caseless
+// units, beside counting every line: the same count and first match, with fewer lines made.
+struct MadeLines final : SearchLinesSink {
+    MadeLines(LineCounter& counter, bool marked) : counter(counter), marked(marked) {}
+    void TakeLines(const SearchLines& lines) override
+    {
+        made += lines.ends.size();
+        counter.TakeLines(lines);
+    }
+    uint32_t AllMarks() const override { return marked ? counter.AllMarks() : 0; }
+    uint32_t Marks(std::string_view bytes, platform::CodePage codePage, const char*& quietUntil) override
+    {
+        return counter.Marks(bytes, codePage, quietUntil);
+    }
+    LineCounter& counter;
+    bool marked;
+    size_t made = 0;
+};
+
+struct MarkTally {
+    size_t madeAll = 0;    // lines made without marks
+    size_t madeMarked = 0; // with them
+    size_t matched = 0;    // queries found
+};
+
+void ExpectMarkedAsAll(const std::string& bytes, const std::u16string& query, MarkTally& tally)
+{
+    for (bool matchCase : {false, true}) {
+        MatchOptions options{matchCase};
+        options.itemPositions = false;
+        size_t counts[2] = {};
+        TextMatch firsts[2];
+        size_t made[2] = {};
+        for (bool marked : {false, true}) {
+            LineCounter counter(query, options);
+            counter.Start(marked ? std::string_view(bytes) : std::string_view());
+            MadeLines sink(counter, marked);
+            wenlocke::SnapshotDocument styles;
+            if (!ReadSearchText(styles.Data, bytes, sink))
+                return;
+            counts[marked] = counter.Count();
+            firsts[marked] = counter.First();
+            made[marked] = sink.made;
+        }
+        EXPECT_EQ(counts[1], counts[0]);
+        EXPECT_EQ(firsts[1].before, firsts[0].before);
+        EXPECT_EQ(firsts[1].text, firsts[0].text);
+        EXPECT_EQ(firsts[1].after, firsts[0].after);
+        EXPECT_LE(made[1], made[0]);
+        tally.madeAll += made[0];
+        tally.madeMarked += made[1];
+        tally.matched += counts[0] > 0;
+    }
+}
+
+// Queries from the lines: caseless units alone and with what stands around them, stretches
+// across items, and whole lines, so that a match needs the units of several items.
+std::vector<std::u16string> MarkedQueriesFor(const SearchLines& lines)
+{
+    // Caseless units, and queries without one that are looked for by their rarest units.
+    std::vector<std::u16string> queries{u"\u504F", u"il \u504F", u"\u4E2D\u6587", u"\u9F98", u"\u3002",
+                                        u"a",      u"il",         u"IL",             u"\uFF49\uFF4C", u"Qz 7"};
+    const std::u16string& text = lines.text;
+    for (size_t i = 0; i < text.size() && queries.size() < 24; i += 29) {
+        if (!Caseless(text[i]))
+            continue;
+        queries.push_back(text.substr(i, 1));
+        queries.push_back(text.substr(i > 3 ? i - 3 : 0, 7));
+    }
+    uint32_t start = 0;
+    for (size_t n = 0; n < lines.ends.size() && n < 6; ++n) {
+        queries.push_back(text.substr(start, lines.ends[n] - start));
+        start = lines.ends[n] + 1;
+    }
+    return queries;
+}
+
+TEST(SearchTextReader, LinesLeftUnmadeChangeNoCount)
+{
+    MarkTally tally;
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string bytes = TextOnlySnapshot(seed, 300, seed % 3 != 0);
+        wenlocke::SnapshotDocument styles;
+        const std::optional<SearchLines> lines = ReadSearchText(styles.Data, bytes);
+        if (!lines)
+            continue;
+        for (const std::u16string& query : MarkedQueriesFor(*lines))
+            ExpectMarkedAsAll(bytes, query, tally);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    // Lines were left unmade, and queries were found.
+    EXPECT_LT(tally.madeMarked * 2, tally.madeAll);
+    EXPECT_GT(tally.matched, 100u);
+}
+
+// Lines whose items mark the query's units apart: a match across items is counted only when the
+// items that came before the marked one are made too; units astride two characters, a pair
+// whose second byte is a line end, and code pages whose text cannot be marked.
+TEST(SearchTextReader, MarkedLinesCountAsTheWholeRead)
+{
+    using namespace std::string_literals;
+    // GBK: C6 AB is U+504F, D6 D0 U+4E2D, CE C4 U+6587; B0 C6 and AB A1 hold C6 AB astride.
+    const struct {
+        const char* name;
+        std::string body;
+        std::u16string query;
+    } cases[] = {
+        {"marked item last", "0 1 0 0 0 0\r\nab\r\n0 1 -1 1 0 0\r\ncd\r\n0 1 -1 1 0 0\r\n\xC6\xAB\r\n", u"bcd\u504F"},
+        {"marked item first", "0 1 0 0 0 0\r\n\xC6\xAB\r\n0 1 -1 1 0 0\r\nxy\r\n", u"\u504Fxy"},
+        {"units in two items", "0 1 0 0 0 0\r\n\xD6\xD0\r\n0 1 -1 1 0 0\r\n\xCE\xC4\r\n", u"\u4E2D\u6587"},
+        {"units in two lines", "0 1 0 0 0 0\r\n\xD6\xD0\r\n0 1 0 0 0 0\r\n\xCE\xC4\r\n", u"\u4E2D\u6587"},
+        {"astride", "0 1 0 0 0 0\r\n\xB0\xC6\xAB\xA1\r\n0 1 -1 1 0 0\r\n\xC6\xAB\r\n", u"\u504F"},
+        {"astride items", "0 1 0 0 0 0\r\nx\xC6\r\n0 1 -1 1 0 0\r\n\xAB\r\n", u"\u504F"},
+        {"many quiet lines", "0 1 0 0 0 0\r\nab\r\n0 1 0 0 0 0\r\ncd\r\n0 1 0 0 0 0\r\nab\r\n"
+                             "0 1 -1 1 0 0\r\n\xC6\xAB\r\n0 1 0 0 0 0\r\nab\xC6\xAB\r\n", u"ab\u504F"},
+        {"two lines a record", "0 2 0 0 0 0\r\nab\r\n\xC6\xAB\r\n0 1 -1 1 0 0\r\nz\r\n", u"\u504Fz"},
+        {"empty items", "0 0 0 0 0 0\r\n0 1 -1 1 0 0\r\n\xC6\xAB\r\n0 0 -1 1 0 0\r\n", u"\u504F"},
+        {"UTF-16 item in the line", "0 1 0 8 0 0\r\nx\0\x29\x20" "0 1 -1 1 0 0\r\n\xC6\xAB\r\n"s, u"x\u504F"},
+        {"UTF-16 item holds the unit", "0 1 0 0 0 0\r\nab\r\n0 1 -1 9 0 0\r\n\x4F\x50\x29\x20"s, u"ab\u504F"},
+        {"checkpoint between", "0 1 0 0 0 0\r\nab\r\n-2 0 0 0 0 0\r\n0 1 -1 1 0 0\r\n\xC6\xAB\r\n", u"b\u504F"},
+        // Queries without a caseless unit. GBK A3 F3 is a full-width s, A3 D6 a full-width V;
+        // 81 56 is a character whose second byte is a V.
+        {"letters across items", "0 1 0 0 0 0\r\nser\r\n0 1 -1 1 0 0\r\nver\r\n", u"server"},
+        {"full-width letters", "0 1 0 0 0 0\r\n\xA3\xF3" "er\xA3\xD6\r\n0 1 -1 1 0 0\r\ner\r\n", u"server"},
+        {"a letter as a second byte", "0 1 0 0 0 0\r\n\x81\x56\r\n0 1 0 0 0 0\r\nv\r\n", u"v"},
+        {"cases apart", "0 1 0 0 0 0\r\nSeRvEr\r\n0 1 0 0 0 0\r\nserver\r\n", u"SERVER"},
+        {"a unit everywhere", "0 1 0 0 0 0\r\n" + std::string(400, 'e') + "\r\n0 1 0 0 0 0\r\nxe\r\n", u"xe"},
+        {"every unit everywhere", "0 1 0 0 0 0\r\n" + std::string(400, 'e') + "\r\n0 0 0 0 0 0\r\n0 1 -1 1 0 0\r\ne\r\n",
+         u"ee"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = "-8 1 3\r\n" + c.body;
+        MarkTally tally;
+        ExpectMarkedAsAll(bytes, c.query, tally);
+        // Each case reads as lines, and the whole read counts the same.
+        ASSERT_GT(tally.madeAll, 0u);
+        wenlocke::SnapshotDocument doc;
+        TRVMemoryStream stream(bytes);
+        ASSERT_TRUE(wenlocke::OpenSnapshot(doc, stream));
+        MatchOptions options;
+        options.itemPositions = false;
+        LineCounter counter(c.query, options);
+        counter.Start(bytes);
+        wenlocke::SnapshotDocument styles;
+        ASSERT_TRUE(ReadSearchText(styles.Data, bytes, counter));
+        EXPECT_EQ(counter.Count(), SearchableText(doc.Data, options).Count(c.query));
+    }
+}
+
+// Header lines repeat, and the scanner takes a line it has read before as it was then: lines
+// that agree in their first bytes and differ later, lines past the length it keeps, the same
+// line under different line ends, and text lines whose ends fall at the edges of the 64-byte
+// words in which line ends are found.
+TEST(SearchTextReader, RepeatedHeadersAndLongLinesAsTheWholeRead)
+{
+    using namespace std::string_literals;
+    const auto record = [](const std::string& header, const std::string& text) { return header + "\r\n" + text + "\r\n"; };
+    std::vector<std::pair<std::string, std::string>> cases;
+    {
+        std::string body;
+        for (int i = 0; i < 12; ++i)
+            body += record(i % 3 == 0 ? "0 1 0 0 0 0" : i % 3 == 1 ? "1 1 -1 1 0 0" : "0 1 -1 1 0 0", "x" + std::to_string(i));
+        cases.emplace_back("three kinds in turn", body);
+    }
+    {
+        std::string body;
+        for (int i = 0; i < 12; ++i)
+            body += record("0 1 0 0 0 " + std::to_string(i % 2 ? 7 : 70000), "t" + std::to_string(i));
+        cases.emplace_back("tags apart after the first bytes", body);
+    }
+    {
+        std::string body;
+        for (int i = 0; i < 10; ++i)
+            body += record(i % 2 ? "0 1 -1 1 0 1234567890" : "0 1 -1 1 0 1234567891", "long " + std::to_string(i));
+        cases.emplace_back("longer than kept", body);
+    }
+    cases.emplace_back("same header, other ends", "0 1 0 0 0 0\r\nab\r\n0 1 0 0 0 0\nab\n0 1 0 0 0 0\rab\r0 1 0 0 0 0\r\nz\r\n");
+    cases.emplace_back("a known header then a bad one", record("0 1 0 0 0 0", "a") + record("0 1 0 0 0 0", "b") +
+                                                            record("0 1 0 0 0 0x", "c"));
+    cases.emplace_back("a known header with no line left", record("0 1 0 0 0 0", "a") + "0 1 0 0 0 0\r\n");
+    for (size_t length : {46, 47, 48, 49, 50, 62, 63, 64, 65, 126, 127, 128, 129}) {
+        std::string text(length, 'q');
+        text[length / 2] = 'Q';
+        cases.emplace_back("text of " + std::to_string(length), record("0 1 0 0 0 0", text) + record("0 1 -1 1 0 0", text));
+        std::string nul = text;
+        nul[length - 1] = '\0';
+        cases.emplace_back("NUL at the end of " + std::to_string(length), record("0 1 0 0 0 0", text) + record("0 1 0 0 0 0", nul));
+    }
+    Tally tally;
+    for (const auto& [name, body] : cases) {
+        SCOPED_TRACE(name);
+        ExpectSameAsWholeRead("-8 1 3\r\n" + body, tally);
+    }
+    // All but those with a NUL in a line and the two cut short are read as lines.
+    EXPECT_EQ(tally.fast + 15, int(cases.size()));
+    // Header lines apart only in their eleventh byte, without the options field: a paragraph
+    // started (-000000 reads 0) and one continued.
+    const std::string late = "-8 1 1\r\n" + record("0 1 -000000 0 0", "a") + record("0 1 -000001 0 0", "b") +
+                             record("0 1 -000000 0 0", "c") + record("0 1 -000001 0 0", "d");
+    ExpectSameAsWholeRead(late, tally);
+    wenlocke::SnapshotDocument styles;
+    const std::optional<SearchLines> lines = ReadSearchText(styles.Data, late);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->ends.size(), 2u);
 }
 
 } // namespace

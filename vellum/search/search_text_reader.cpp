@@ -9,10 +9,15 @@
 #include "vellum/style/rv_style.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vellum {
 namespace {
@@ -24,15 +29,24 @@ constexpr size_t kMostUnits = std::numeric_limits<int32_t>::max();
 // in the cache.
 constexpr size_t kPieceUnits = 8192;
 
+// Below this many bytes of RVF the lines never reach kMostUnits: a byte makes at most a unit,
+// and an item (of at least a byte) at most one more, so that lines left unmade change nothing.
+constexpr size_t kMostMarked = size_t(1) << 30;
+
 // Turns text items into lines as the projection makes them: an item whose header paragraph is -1
 // continues the line of the item before it, and its text is converted to what its style holds,
 // as the whole read converts it.
 class LineBuilder {
 public:
     // Lines go to SINK; without one, no text is made and SOURCES learns where it would come from.
-    LineBuilder(TCustomRVData& data, RvfReadPass& pass, SearchLinesSink* sink, SearchTextSources* sources)
-        : FData(data), FPass(pass), FSink(sink), FSources(sources)
+    // RVF is the file read, whose bytes last as long as the builder.
+    LineBuilder(TCustomRVData& data, RvfReadPass& pass, std::string_view rvf, SearchLinesSink* sink,
+                SearchTextSources* sources)
+        : FData(data), FPass(pass), FSink(sink), FSources(sources), FRvf(rvf)
     {
+        if (FSink && rvf.size() < kMostMarked)
+            FAllMarks = FSink->AllMarks();
+        FLineMade = FAllMarks == 0;
     }
 
     bool GaveUp() const { return FGaveUp; }
@@ -58,7 +72,17 @@ public:
                 return false;
         }
         FStyle = &FactsOf(text);
+        FStyleNo = text;
         return true;
+    }
+
+    // The text style the last CheckStyles accepted, to be taken again for a record whose
+    // styles are the same.
+    int32_t StyleNo() const { return FStyleNo; }
+    void UseStyle(int32_t styleNo)
+    {
+        FStyle = &FStyleFacts[static_cast<size_t>(styleNo)];
+        FStyleNo = styleNo;
     }
 
     // One line of a text record whose lines are UTF-16 (UNICODE) or 8-bit.
@@ -68,26 +92,24 @@ public:
             NoteSource(unicode);
             return;
         }
-        if (unicode && bytes.size() % 2 != 0)
-            bytes.remove_suffix(1);
-        if (unicode && !FStyle->unicode) {
-            FConverted = Utf16ToAnsi(FStyle->codePage, bytes);
-            bytes = FConverted;
-            unicode = false;
-        } else if (!unicode && FStyle->unicode) {
-            FConverted = AnsiToUtf16(FStyle->codePage, bytes);
-            bytes = FConverted;
-            unicode = true;
-        }
         if (FItems > 0 && headerParaNo != -1)
             EndLine();
         ++FItems;
-        if (unicode)
-            AppendWrittenText(bytes, FLines.text, false);
-        else
-            Decode(bytes, FStyle->codePage);
-        if (FHanded + FLines.text.size() > kMostUnits)
-            FGaveUp = true;
+        if (!FLineMade) {
+            // 8-bit text in the file waits until the line is known to be wanted.
+            if (!unicode && InFile(bytes)) {
+                if (!Quiet(bytes))
+                    FLineMarks |= FSink->Marks(bytes, FStyle->codePage, FQuietUntil);
+                FQuietFrom = bytes.data();
+                FQuietPage = FStyle->codePage;
+                if (FLineMarks != FAllMarks) {
+                    FWaiting.push_back({bytes, *FStyle});
+                    return;
+                }
+            }
+            MakeLine();
+        }
+        AppendItem(bytes, unicode, *FStyle);
     }
 
     // The last line ends too; the lines not yet handed on go.
@@ -167,12 +189,64 @@ private:
             pages.push_back(FStyle->codePage);
     }
 
+    struct WaitingItem {
+        std::string_view bytes;
+        StyleFacts style;
+    };
+
+    // Whether BYTES, after those the sink last marked, end before its next mark.
+    bool Quiet(std::string_view bytes) const
+    {
+        return FQuietFrom && bytes.data() >= FQuietFrom && FStyle->codePage == FQuietPage &&
+               bytes.data() + bytes.size() <= FQuietUntil;
+    }
+
+    bool InFile(std::string_view bytes) const
+    {
+        return bytes.data() >= FRvf.data() && bytes.data() + bytes.size() <= FRvf.data() + FRvf.size();
+    }
+
+    // The current line is wanted: the items that waited are made first.
+    void MakeLine()
+    {
+        FLineMade = true;
+        for (const WaitingItem& item : FWaiting)
+            AppendItem(item.bytes, false, item.style);
+        FWaiting.clear();
+    }
+
+    void AppendItem(std::string_view bytes, bool unicode, const StyleFacts& style)
+    {
+        if (unicode && bytes.size() % 2 != 0)
+            bytes.remove_suffix(1);
+        if (unicode && !style.unicode) {
+            FConverted = Utf16ToAnsi(style.codePage, bytes);
+            bytes = FConverted;
+            unicode = false;
+        } else if (!unicode && style.unicode) {
+            FConverted = AnsiToUtf16(style.codePage, bytes);
+            bytes = FConverted;
+            unicode = true;
+        }
+        if (unicode)
+            AppendWrittenText(bytes, FLines.text, false);
+        else
+            Decode(bytes, style.codePage);
+        if (FHanded + FLines.text.size() > kMostUnits)
+            FGaveUp = true;
+    }
+
     void EndLine()
     {
-        FLines.ends.push_back(static_cast<uint32_t>(FLines.text.size()));
-        FLines.text.push_back(kProjectionLineEnd);
-        if (FLines.text.size() >= kPieceUnits)
-            Hand();
+        if (FLineMade) {
+            FLines.ends.push_back(static_cast<uint32_t>(FLines.text.size()));
+            FLines.text.push_back(kProjectionLineEnd);
+            if (FLines.text.size() >= kPieceUnits)
+                Hand();
+        }
+        FWaiting.clear();
+        FLineMarks = 0;
+        FLineMade = FAllMarks == 0;
     }
 
     void Hand()
@@ -204,8 +278,17 @@ private:
     RvfReadPass& FPass;
     SearchLinesSink* FSink;
     SearchTextSources* FSources;
+    std::string_view FRvf;
+    uint32_t FAllMarks = 0;  // the sink's, when it may leave lines unmade
+    uint32_t FLineMarks = 0; // of the current line's items so far
+    bool FLineMade = true;   // the current line's text is being made
+    const char* FQuietFrom = nullptr; // 8-bit text from here on in FQuietPage has no mark
+    const char* FQuietUntil = nullptr; // before here
+    platform::CodePage FQuietPage = 0;
+    std::vector<WaitingItem> FWaiting; // items of the current line not made yet
     bool FGaveUp = false;
     const StyleFacts* FStyle = nullptr;  // the current text record's style
+    int32_t FStyleNo = 0;                // its number
     std::vector<StyleFacts> FStyleFacts; // by text style number
     std::vector<int32_t> FTextChecked;   // by the number a record names
     std::vector<int32_t> FParaChecked;
@@ -304,32 +387,67 @@ private:
     bool FUnicode = false; // the current text record's lines are UTF-16
 };
 
-// The first of NUL, CR and LF in BYTES from POS on, or its end: sixteen bytes at a time while
-// they last, since the text lines of a big document are long.
-size_t LineStopFrom(std::string_view bytes, size_t pos)
-{
-#if defined(__GNUC__)
-    if constexpr (std::endian::native == std::endian::little) {
-        using Bytes = uint8_t __attribute__((vector_size(16)));
-        const Bytes crs = Bytes{} + uint8_t('\r');
-        const Bytes lfs = Bytes{} + uint8_t('\n');
-        for (; bytes.size() - pos >= sizeof(Bytes); pos += sizeof(Bytes)) {
-            Bytes block;
-            std::memcpy(&block, bytes.data() + pos, sizeof block);
-            const auto stops = (block == Bytes{}) | (block == crs) | (block == lfs);
-            uint64_t halves[2];
-            std::memcpy(halves, &stops, sizeof halves);
-            if (halves[0] != 0)
-                return pos + size_t(std::countr_zero(halves[0]) / 8);
-            if (halves[1] != 0)
-                return pos + 8 + size_t(std::countr_zero(halves[1]) / 8);
-        }
+// Where NUL, CR and LF stand in a block, a bit each (bit I of word I / 64 for byte I), found
+// for the whole block in one pass: the lines of a history are short, and finding each one's
+// end on its own would cost a mispredicted loop exit per line.
+class LineStops {
+public:
+    LineStops(std::string_view block, std::vector<uint64_t>& words) : FSize(block.size()), FWords(words)
+    {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
+        const size_t whole = FSize / 64;
+        FWords.resize(whole + 1);
+        for (size_t w = 0; w < whole; ++w)
+            FWords[w] = StopsOf64(bytes + 64 * w);
+        uint64_t last = 0;
+        for (size_t i = 64 * whole; i < FSize; ++i)
+            last |= uint64_t(IsStop(bytes[i])) << (i % 64);
+        FWords[whole] = last;
     }
+
+    // The first stop at or after POS, or the block's end.
+    size_t From(size_t pos) const
+    {
+        if (pos >= FSize)
+            return FSize;
+        size_t word = pos / 64;
+        uint64_t bits = FWords[word] & (~uint64_t(0) << (pos % 64));
+        while (bits == 0) {
+            if (++word == FWords.size())
+                return FSize;
+            bits = FWords[word];
+        }
+        return word * 64 + size_t(std::countr_zero(bits));
+    }
+
+private:
+    static bool IsStop(uint8_t b) { return b == '\0' || b == '\r' || b == '\n'; }
+
+    static uint64_t StopsOf64(const uint8_t* bytes)
+    {
+#if defined(__SSE2__)
+        const __m128i crs = _mm_set1_epi8('\r');
+        const __m128i lfs = _mm_set1_epi8('\n');
+        const __m128i nuls = _mm_setzero_si128();
+        uint64_t stops = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, crs), _mm_cmpeq_epi8(block, lfs)),
+                                              _mm_cmpeq_epi8(block, nuls));
+            stops |= uint64_t(uint32_t(_mm_movemask_epi8(hits))) << (16 * part);
+        }
+        return stops;
+#else
+        uint64_t stops = 0;
+        for (int i = 0; i < 64; ++i)
+            stops |= uint64_t(IsStop(bytes[i])) << i;
+        return stops;
 #endif
-    while (pos < bytes.size() && bytes[pos] != '\0' && bytes[pos] != '\r' && bytes[pos] != '\n')
-        ++pos;
-    return pos;
-}
+    }
+
+    size_t FSize;
+    std::vector<uint64_t>& FWords;
+};
 
 // The space-separated integer fields of a header line, read as the state machine reads them:
 // an optional "-" and digits ("-" alone is 0), then a space or the line's end. Anything else,
@@ -375,7 +493,7 @@ private:
 class TextRecordScanner {
 public:
     TextRecordScanner(std::string_view block, size_t from, bool optionsField, LineBuilder& lines)
-        : FBlock(block), FPos(from), FOptionsField(optionsField), FLines(lines)
+        : FBlock(block), FPos(from), FOptionsField(optionsField), FLines(lines), FStops(block, StopWords())
     {
     }
 
@@ -402,7 +520,7 @@ private:
     // machine would stall.
     bool TextLine(std::string_view& line)
     {
-        const size_t end = LineStopFrom(FBlock, FPos);
+        const size_t end = FStops.From(FPos);
         if (end == FPos && end < FBlock.size() && FBlock[end] == '\0')
             return false;
         line = FBlock.substr(FPos, end - FPos);
@@ -423,6 +541,11 @@ private:
         std::string_view line;
         if (!TextLine(line))
             return false;
+        const HeaderKey key = KeyOf(size_t(line.data() - FBlock.data()), line.size());
+        if (const KnownHeader* known = Known(key)) {
+            FLines.UseStyle(known->textStyle);
+            return TextBody(known->header);
+        }
         HeaderFields fields(line);
         Header header;
         if (!fields.Integer(header.styleNo) || header.styleNo == kRvfVersionRecord ||
@@ -436,7 +559,72 @@ private:
             return false;
         if (header.styleNo == kRvfCheckpointRecord)
             return Checkpoint(fields, header);
-        return TextRecord(header);
+        if (!FLines.CheckStyles(header.styleNo, header.paraNo))
+            return false;
+        Remember(key, header);
+        return TextBody(header);
+    }
+
+    // Header lines repeat, since a history's records name a few styles: a line read before gives
+    // what it gave then, its fields (the paragraph style mapped) and its text style, without
+    // being read again. A line of up to 16 bytes, as a history's header lines are, is known by
+    // its size and its bytes in two words (zero past its end: a line holds no NUL).
+    struct HeaderKey {
+        uint64_t words[2] = {0, 0};
+        size_t size = 0; // 0 for no line
+        bool operator==(const HeaderKey&) const = default;
+    };
+    static constexpr size_t kLongestKnown = sizeof(HeaderKey::words);
+
+    struct KnownHeader {
+        HeaderKey key;
+        Header header;
+        int32_t textStyle = 0;
+    };
+    static constexpr size_t kKnownHeaders = 8;
+
+    // The key of the line of SIZE bytes from LINESTART on; none for an empty or a longer line.
+    HeaderKey KeyOf(size_t lineStart, size_t size) const
+    {
+        HeaderKey key;
+        if (size == 0 || size > kLongestKnown)
+            return key;
+        key.size = size;
+#if defined(__SSE2__) && defined(__x86_64__)
+        // Sixteen bytes at once where the block has them, those past the line masked off in
+        // registers: bytes stored apart and read back as one would stall the load.
+        if (FBlock.size() - lineStart >= kLongestKnown) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FBlock.data() + lineStart));
+            const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m128i kept = _mm_and_si128(bytes, _mm_cmplt_epi8(places, _mm_set1_epi8(char(size))));
+            key.words[0] = uint64_t(_mm_cvtsi128_si64(kept));
+            key.words[1] = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(kept, kept)));
+            return key;
+        }
+#endif
+        unsigned char bytes[kLongestKnown] = {};
+        std::memcpy(bytes, FBlock.data() + lineStart, size);
+        std::memcpy(key.words, bytes, sizeof key.words);
+        return key;
+    }
+
+    const KnownHeader* Known(const HeaderKey& key) const
+    {
+        if (key.size == 0)
+            return nullptr;
+        for (const KnownHeader& known : FKnown) {
+            if (known.key == key)
+                return &known;
+        }
+        return nullptr;
+    }
+
+    void Remember(const HeaderKey& key, const Header& header)
+    {
+        if (key.size == 0)
+            return;
+        FKnown[FNextKnown] = {key, header, FLines.StyleNo()};
+        FNextKnown = (FNextKnown + 1) % kKnownHeaders;
     }
 
     bool Checkpoint(HeaderFields& fields, const Header& header)
@@ -457,10 +645,9 @@ private:
         return true;
     }
 
-    bool TextRecord(Header& header)
+    // The lines of a text record whose styles were checked.
+    bool TextBody(const Header& header)
     {
-        if (!FLines.CheckStyles(header.styleNo, header.paraNo))
-            return false;
         const bool unicode = (uint8_t(header.options) & rvioUnicodeText) != 0;
         if (unicode && header.dataMode == kRvfDataHexUnicode)
             return false;
@@ -519,10 +706,20 @@ private:
         return true;
     }
 
+    // The stops of one scan at a time on each thread, kept for the next one.
+    static std::vector<uint64_t>& StopWords()
+    {
+        thread_local std::vector<uint64_t> words;
+        return words;
+    }
+
     std::string_view FBlock;
     size_t FPos;
     bool FOptionsField;
     LineBuilder& FLines;
+    LineStops FStops;
+    std::array<KnownHeader, kKnownHeaders> FKnown;
+    size_t FNextKnown = 0; // the slot the next header takes
 };
 
 // The pass's shared state while the sink reads, as the whole read sets it up.
@@ -586,7 +783,7 @@ bool ReadRecords(TCustomRVData& data, std::string_view rvf, SearchLinesSink* sin
         PassInstalled installed(settings, pass);
         if (settings.DocProperties)
             settings.DocProperties->clear();
-        LineBuilder lines(data, pass, sink, sources);
+        LineBuilder lines(data, pass, rvf, sink, sources);
         if (!ReadLines(data, rvf, lines, pass))
             return false;
         lines.Finish();
@@ -597,6 +794,12 @@ bool ReadRecords(TCustomRVData& data, std::string_view rvf, SearchLinesSink* sin
 }
 
 } // namespace
+
+uint32_t SearchLinesSink::Marks(std::string_view bytes, platform::CodePage, const char*& quietUntil)
+{
+    quietUntil = bytes.data();
+    return AllMarks();
+}
 
 bool ReadSearchText(TCustomRVData& data, std::string_view rvf, SearchLinesSink& sink)
 {

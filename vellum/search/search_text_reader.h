@@ -33,6 +33,15 @@ public:
     // LINES holds whole lines only, the next ones after those of the call before; its offsets
     // count from its own start. It is emptied and filled again after the call.
     virtual void TakeLines(const SearchLines& lines) = 0;
+
+    // A sink that looks for certain characters may have only the lines made that can hold them
+    // all. Marks tells which of them (a bit each) the 8-bit text BYTES may decode to in CODEPAGE,
+    // from its first byte on; a line whose items are all 8-bit text that lies in the file is
+    // made only when its items' marks together make AllMarks. With AllMarks 0 every line is
+    // made. Lines not made are not handed on at all. Marks also sets QUIETUNTIL to where in the
+    // file the next mark may be: 8-bit text in CODEPAGE after BYTES that ends before it has none.
+    virtual uint32_t AllMarks() const { return 0; }
+    virtual uint32_t Marks(std::string_view bytes, platform::CodePage codePage, const char*& quietUntil);
 };
 
 // Hands the lines of the document RVF holds to SINK; false when the document needs the whole

@@ -146,6 +146,9 @@ LineCounter::LineCounter(std::u16string_view query, const MatchOptions& options)
             m_sought.size() < kMostSought)
             m_sought.push_back(*unit);
     }
+    m_marked = m_sought;
+    if (m_marked.empty() && !m_matchesNothing)
+        m_marked = RareUnits(folded);
 }
 
 const LineCounter::Encodings& LineCounter::EncodingsIn(platform::CodePage codePage)
@@ -153,25 +156,34 @@ const LineCounter::Encodings& LineCounter::EncodingsIn(platform::CodePage codePa
     for (const Encodings& known : m_encodings)
         if (known.codePage == codePage)
             return known;
-    Encodings& encodings = m_encodings.emplace_back();
+    return m_encodings.emplace_back(MakeEncodings(m_sought, codePage));
+}
+
+LineCounter::Encodings LineCounter::MakeEncodings(const std::vector<char16_t>& units,
+                                                  platform::CodePage codePage) const
+{
+    Encodings encodings;
     encodings.codePage = codePage;
     if (platform::ResolveCodePage(codePage) == platform::kCodePageUtf8)
         return encodings;
     // As the table decoder reads: bytes below the ASCII end stand for themselves; any other byte
-    // is a pair's first with the byte after it, or else a character of its own.
+    // is a pair's first with the byte after it, or else a character of its own. What each
+    // decodes to is folded as the text is.
     const platform::CodePageTable& table = platform::CodePageTableOf(codePage);
     const unsigned asciiEnd = table.asciiIdentity ? 0x80 : 0;
-    encodings.bytes.resize(m_sought.size());
+    encodings.bytes.resize(units.size());
     const auto add = [&](char16_t unit, std::string bytes) {
-        for (size_t i = 0; i < m_sought.size(); ++i)
-            if (m_sought[i] == unit)
+        if (!m_options.matchCase)
+            FoldUnits(&unit, 1, &unit);
+        for (size_t i = 0; i < units.size(); ++i)
+            if (units[i] == unit)
                 encodings.bytes[i].push_back(bytes);
     };
     for (unsigned b = 0; b < 256; ++b)
         add(b < asciiEnd ? char16_t(b) : table.single[b], std::string(1, char(b)));
     if (table.doubleByte) {
         for (unsigned pair = asciiEnd << 8; pair < table.pairs.size(); ++pair)
-            if (Caseless(table.pairs[pair]))
+            if (table.pairs[pair] != platform::kNoPair)
                 add(table.pairs[pair], {char(pair >> 8), char(pair & 0xFF)});
     }
     encodings.table = &table;
@@ -240,10 +252,138 @@ bool LineCounter::MayHold(std::string_view rvf, const std::vector<platform::Code
     return true;
 }
 
-void LineCounter::Start()
+void LineCounter::Start(std::string_view rvf)
 {
     m_count = 0;
     m_first = {};
+    m_rvf = rvf;
+    m_hits.clear();
+}
+
+uint32_t LineCounter::AllMarks() const
+{
+    if (m_rvf.empty() || m_marked.empty())
+        return 0;
+    return uint32_t((uint64_t(1) << m_marked.size()) - 1);
+}
+
+namespace {
+
+// Where BYTES (one or two) start in RVF, in order, added to STARTS until it holds MOST.
+void AddStarts(std::string_view rvf, std::string_view bytes, size_t most, std::vector<uint32_t>& starts)
+{
+    if (bytes.size() == 2) {
+        for (size_t at = FindBytePair(rvf, 0, bytes[0], bytes[1]); at != std::string_view::npos && starts.size() < most;
+             at = FindBytePair(rvf, at + 1, bytes[0], bytes[1]))
+            starts.push_back(uint32_t(at));
+        return;
+    }
+    const char* const end = rvf.data() + rvf.size();
+    for (const char* at = rvf.data(); starts.size() < most;) {
+        const void* found = std::memchr(at, bytes[0], size_t(end - at));
+        if (!found)
+            break;
+        at = static_cast<const char*>(found);
+        starts.push_back(uint32_t(at - rvf.data()));
+        ++at;
+    }
+}
+
+// How common a unit of a query is in what these notebooks hold: spaces, then the letters of
+// English words by how often they come, then digits; any other unit is rarer still.
+size_t Commonness(char16_t unit)
+{
+    constexpr std::u16string_view kByCommonness = u" ETAOINSRHLDCUMFPGWYBVKXJQZ0123456789";
+    const char16_t upper = unit >= u'a' && unit <= u'z' ? char16_t(unit - 32) : unit;
+    const size_t at = kByCommonness.find(upper);
+    return at == std::u16string_view::npos ? kByCommonness.size() : at;
+}
+
+} // namespace
+
+// Up to two of FOLDED's units, the rarest: a query with no caseless unit is looked for by them.
+std::vector<char16_t> LineCounter::RareUnits(std::u16string_view folded)
+{
+    constexpr size_t kMostRare = 2;
+    std::vector<char16_t> units;
+    for (char16_t unit : folded)
+        if (std::find(units.begin(), units.end(), unit) == units.end())
+            units.push_back(unit);
+    std::stable_sort(units.begin(), units.end(),
+                     [](char16_t a, char16_t b) { return Commonness(a) > Commonness(b); });
+    if (units.size() > kMostRare)
+        units.resize(kMostRare);
+    return units;
+}
+
+LineCounter::Hits& LineCounter::HitsIn(platform::CodePage codePage)
+{
+    for (Hits& known : m_hits)
+        if (known.codePage == codePage)
+            return known;
+    const Encodings* encodings = nullptr;
+    for (const Encodings& known : m_markedEncodings)
+        if (known.codePage == codePage)
+            encodings = &known;
+    if (!encodings)
+        encodings = &m_markedEncodings.emplace_back(MakeEncodings(m_marked, codePage));
+    Hits& hits = m_hits.emplace_back();
+    hits.codePage = codePage;
+    hits.known = encodings->known;
+    if (!hits.known)
+        return hits;
+    hits.starts.resize(m_marked.size());
+    hits.passed.resize(m_marked.size());
+    // Beyond this many a unit's starts tell little and cost much: it is marked everywhere.
+    const size_t mostStarts = m_rvf.size() / 32;
+    for (size_t i = 0; i < m_marked.size(); ++i) {
+        std::vector<uint32_t>& starts = hits.starts[i];
+        for (const std::string& bytes : encodings->bytes[i]) {
+            if (starts.size() <= mostStarts)
+                AddStarts(m_rvf, bytes, mostStarts + 1, starts);
+        }
+        if (starts.size() > mostStarts) {
+            starts.clear();
+            hits.everywhere |= uint32_t(1) << i;
+        } else if (encodings->bytes[i].size() > 1) {
+            std::sort(starts.begin(), starts.end());
+        }
+    }
+    return hits;
+}
+
+// A unit decoded from BYTES comes from one byte or two of it: a marked unit's mark is set when
+// one of its encodings starts within BYTES (one that runs past the end is taken too).
+uint32_t LineCounter::Marks(std::string_view bytes, platform::CodePage codePage, const char*& quietUntil)
+{
+    quietUntil = bytes.data();
+    if (bytes.data() < m_rvf.data() || bytes.data() + bytes.size() > m_rvf.data() + m_rvf.size())
+        return AllMarks();
+    Hits& hits = HitsIn(codePage);
+    if (!hits.known)
+        return AllMarks();
+    // The first start of a unit looked for past BYTES' start; with none looked for, no text is
+    // quiet.
+    const auto offset = size_t(bytes.data() - m_rvf.data());
+    size_t next = hits.everywhere == AllMarks() ? offset : m_rvf.size();
+    if (offset < hits.lastOffset)
+        std::fill(hits.passed.begin(), hits.passed.end(), 0);
+    hits.lastOffset = offset;
+    uint32_t marks = hits.everywhere;
+    for (size_t i = 0; i < hits.starts.size(); ++i) {
+        if ((hits.everywhere >> i) & 1)
+            continue;
+        const std::vector<uint32_t>& starts = hits.starts[i];
+        size_t& passed = hits.passed[i];
+        while (passed < starts.size() && starts[passed] < offset)
+            ++passed;
+        if (passed < starts.size() && starts[passed] - offset < bytes.size())
+            marks |= uint32_t(1) << i;
+        if (passed < starts.size())
+            next = std::min<size_t>(next, starts[passed]);
+    }
+    quietUntil = m_rvf.data() + next;
+    return marks;
 }
 
 void LineCounter::TakeLines(const SearchLines& lines)

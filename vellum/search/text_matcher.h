@@ -81,8 +81,12 @@ class LineCounter final : public SearchLinesSink {
 public:
     LineCounter(std::u16string_view query, const MatchOptions& options);
 
-    void Start();
+    // RVF, when given, is the file whose lines come next: lines of its 8-bit text that lack one
+    // of the units sought are then not made at all.
+    void Start(std::string_view rvf = {});
     void TakeLines(const SearchLines& lines) override;
+    uint32_t AllMarks() const override;
+    uint32_t Marks(std::string_view bytes, platform::CodePage codePage, const char*& quietUntil) override;
 
     size_t Count() const { return m_count; }
     TextMatch& First() { return m_first; }
@@ -96,19 +100,40 @@ public:
     bool MayHold(std::string_view rvf, const std::vector<platform::CodePage>& codePages);
 
 private:
-    // The byte strings that decode to each sought unit in a code page; unknown for UTF-8.
+    // The byte strings that decode to what folds to each of some units in a code page; unknown
+    // for UTF-8.
     struct Encodings {
         platform::CodePage codePage = 0;
         bool known = false;
         const platform::CodePageTable* table = nullptr;
-        std::vector<std::vector<std::string>> bytes; // by sought unit
+        std::vector<std::vector<std::string>> bytes; // by unit
     };
+    // Of the sought units.
     const Encodings& EncodingsIn(platform::CodePage codePage);
+    Encodings MakeEncodings(const std::vector<char16_t>& units, platform::CodePage codePage) const;
+    static std::vector<char16_t> RareUnits(std::u16string_view folded);
+
+    // Where in the current file the bytes of each marked unit's encodings in a code page start,
+    // in order, and how far Marks has passed them. A unit whose encodings stand too often is
+    // marked everywhere.
+    struct Hits {
+        platform::CodePage codePage = 0;
+        bool known = false;
+        std::vector<std::vector<uint32_t>> starts; // by marked unit
+        std::vector<size_t> passed;
+        size_t lastOffset = 0;
+        uint32_t everywhere = 0; // marks of units not looked for
+    };
+    Hits& HitsIn(platform::CodePage codePage);
 
     MatchOptions m_options;
     bool m_matchesNothing = false; // an empty query, or one holding a line end
     std::vector<char16_t> m_sought; // units of the query that only themselves fold to
     std::vector<Encodings> m_encodings;
+    std::vector<char16_t> m_marked; // units Marks looks for: the sought ones, or a few rare ones
+    std::vector<Encodings> m_markedEncodings;
+    std::string_view m_rvf;      // the file being read, when Start was given it
+    std::vector<Hits> m_hits;    // in m_rvf
     UnitFinder m_finder;
     std::u16string m_folded; // the lines taken last, folded
     size_t m_count = 0;

@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vellum {
 
 size_t UnitFinder::NextCandidate(const char16_t* text, size_t from, size_t limit) const
@@ -10,25 +14,17 @@ size_t UnitFinder::NextCandidate(const char16_t* text, size_t from, size_t limit
     const char16_t first = m_query.front();
     const char16_t last = m_query.back();
     const size_t lastAt = m_query.size() - 1;
-#if defined(__GNUC__)
-    if constexpr (std::endian::native == std::endian::little) {
-        using Units = uint16_t __attribute__((vector_size(16)));
-        constexpr size_t kLanes = 8;
-        const Units firsts = Units{} + uint16_t(first);
-        const Units lasts = Units{} + uint16_t(last);
-        for (; from + kLanes <= limit; from += kLanes) {
-            Units atFirst;
-            Units atLast;
-            std::memcpy(&atFirst, text + from, sizeof atFirst);
-            std::memcpy(&atLast, text + from + lastAt, sizeof atLast);
-            const auto agree = (atFirst == firsts) & (atLast == lasts);
-            uint64_t halves[2];
-            std::memcpy(halves, &agree, sizeof halves);
-            if (halves[0] != 0)
-                return from + size_t(std::countr_zero(halves[0]) / 16);
-            if (halves[1] != 0)
-                return from + 4 + size_t(std::countr_zero(halves[1]) / 16);
-        }
+#if defined(__SSE2__)
+    constexpr size_t kLanes = 8;
+    const __m128i firsts = _mm_set1_epi16(short(first));
+    const __m128i lasts = _mm_set1_epi16(short(last));
+    for (; from + kLanes <= limit; from += kLanes) {
+        const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + lastAt));
+        const __m128i agree = _mm_and_si128(_mm_cmpeq_epi16(atFirst, firsts), _mm_cmpeq_epi16(atLast, lasts));
+        // Two mask bits a unit.
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(agree)); mask != 0)
+            return from + size_t(std::countr_zero(mask)) / 2;
     }
 #endif
     for (; from < limit; ++from)
@@ -42,27 +38,16 @@ size_t FindBytePair(std::string_view bytes, size_t from, char first, char second
     if (bytes.size() < 2)
         return std::string_view::npos;
     const size_t limit = bytes.size() - 1; // positions where a pair still fits
-#if defined(__GNUC__)
-    using Bytes = uint8_t __attribute__((vector_size(16)));
+#if defined(__SSE2__)
     constexpr size_t kLanes = 16;
-    const Bytes firsts = Bytes{} + uint8_t(first);
-    const Bytes seconds = Bytes{} + uint8_t(second);
+    const __m128i firsts = _mm_set1_epi8(first);
+    const __m128i seconds = _mm_set1_epi8(second);
     for (; from + kLanes <= limit; from += kLanes) {
-        Bytes atFirst;
-        Bytes atSecond;
-        std::memcpy(&atFirst, bytes.data() + from, sizeof atFirst);
-        std::memcpy(&atSecond, bytes.data() + from + 1, sizeof atSecond);
-        const auto agree = (atFirst == firsts) & (atSecond == seconds);
-        uint64_t halves[2];
-        std::memcpy(halves, &agree, sizeof halves);
-        if constexpr (std::endian::native == std::endian::little) {
-            if (halves[0] != 0)
-                return from + size_t(std::countr_zero(halves[0]) / 8);
-            if (halves[1] != 0)
-                return from + 8 + size_t(std::countr_zero(halves[1]) / 8);
-        } else if ((halves[0] | halves[1]) != 0) {
-            break;
-        }
+        const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + from));
+        const __m128i atSecond = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + from + 1));
+        const __m128i agree = _mm_and_si128(_mm_cmpeq_epi8(atFirst, firsts), _mm_cmpeq_epi8(atSecond, seconds));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(agree)); mask != 0)
+            return from + size_t(std::countr_zero(mask));
     }
 #endif
     for (; from < limit; ++from)
