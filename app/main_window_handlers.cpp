@@ -10,7 +10,6 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/locale.h"
-#include "platform/qt/qt_font.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -140,7 +139,6 @@ void MainWindow::OpenSnapshot(const std::string& rowText)
     if (!platform::FileExists(path))
         return;
     // 4. Load and lay out; a partly readable file shows what was read.
-    platform::LookUpFamiliesAhead();
     snapshotView->LoadRvfFile(path);
     snapshotView->FormatDocument();
     actionList->UpdateForFocus();

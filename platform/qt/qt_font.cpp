@@ -8,7 +8,6 @@
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -489,18 +488,6 @@ std::shared_ptr<QtFont> AcquireQtFont(const FontSpec& fontSpec, int ppiY)
     std::shared_ptr<QtFont> font = CachedFont(fontSpec, ppiY);
     RememberRecent(fontSpec, ppiY, font);
     return font;
-}
-
-void LookUpFamiliesAhead(const FontSpec& fontSpec)
-{
-    static std::once_flag once;
-    std::call_once(once, [&fontSpec] {
-        QThreadPool::globalInstance()->start([families = WantedFamilies(fontSpec)] {
-            int installed = 0;
-            for (size_t i = 0; i < families.size() && installed < 2; ++i)
-                installed += FamilyInstalled(families[i]);
-        });
-    });
 }
 
 void ClearQtFontCache()

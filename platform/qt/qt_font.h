@@ -158,13 +158,6 @@ private:
 // uses them; the cache forgets unused fonts once it grows past a few hundred.
 std::shared_ptr<QtFont> AcquireQtFont(const FontSpec& fontSpec, int ppiY);
 
-// Finds out on a pool thread which families a font of FONTSPEC draws with: its face (or the
-// first installed substitute) and the face Chinese text falls back to. Qt asks the font
-// configuration anew for each family, milliseconds apiece, and the first document a program
-// shows would wait for them; asked while that document is read, the answers are ready when its
-// fonts are made. Once per program; later calls do nothing.
-void LookUpFamiliesAhead(const FontSpec& fontSpec = FontSpec{});
-
 // Drops every cached font (tests that measure cold start do this).
 void ClearQtFontCache();
 
