@@ -1,8 +1,10 @@
-// Style sheets made on several threads at once, as the window's workers
+// Style sheets, lists and templates made on several threads at once, as the window's workers
 // make them while it reads snapshots for comparisons, figures and searches. A ThreadSanitizer
 // build (WENLOCKE_TSAN) reports any state they share without a lock.
 #include "vellum/style/cursors.h"
+#include "vellum/style/list_info.h"
 #include "vellum/style/rv_style.h"
+#include "vellum/style/style_template.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,16 @@ const ThreadCase kCases[] = {
     {"style sheet registering its pointers", [] {
          TRVStyle sheet;
          return sheet.TextStyles().Count() > 0;
+     }},
+    {"list drawing its identity", [] {
+         TRVListInfo list;
+         const int32_t id = list.ListID();
+         return id > 0 && id == list.ListID();
+     }},
+    {"template drawing its identity", [] {
+         TRVStyleTemplate styleTemplate;
+         const TRVStyleTemplateId id = styleTemplate.Id();
+         return id > 0 && id == styleTemplate.Id();
      }},
 };
 
