@@ -34,10 +34,16 @@ template <class Call>
 void PostToThreadOf(QObject* receiver, Call&& call)
 {
 #ifdef WENLOCKE_TSAN_HANDOVER
-    auto box = std::make_shared<std::decay_t<Call>>(std::forward<Call>(call));
+    // Whichever thread ends up deleting the call (the window's, or this one when the receiver is
+    // gone) does so after the hand-over; this thread keeps no share of it once posted.
+    using Box = std::decay_t<Call>;
+    std::shared_ptr<Box> box(new Box(std::forward<Call>(call)), [](Box* handed) {
+        __tsan_acquire(handed);
+        delete handed;
+    });
     __tsan_release(box.get());
     __tsan_ignore_thread_begin();
-    QMetaObject::invokeMethod(receiver, [box] {
+    QMetaObject::invokeMethod(receiver, [box = std::move(box)] {
         __tsan_acquire(box.get());
         (*box)();
     }, Qt::QueuedConnection);
