@@ -2,6 +2,7 @@
 
 #include "app/find_bar.h"
 #include "app/main_window.h"
+#include "app/queued_call.h"
 #include "core/change_locate.h"
 #include "platform/utf8.h"
 
@@ -179,9 +180,9 @@ void HistorySearch::Start()
     const vellum::MatchOptions options{m_matchCase->isChecked()};
     m_worker = std::jthread([this, plan = m_plan, query = m_query, options, runId](std::stop_token stop) {
         RunSnapshotSearch(plan, query, options, SearchThreads(), [this, runId](const SnapshotResult& result) {
-            QMetaObject::invokeMethod(this, [this, result, runId] { Received(result, runId); }, Qt::QueuedConnection);
+            PostToThreadOf(this, [this, result, runId] { Received(result, runId); });
         }, stop);
-        QMetaObject::invokeMethod(this, [this, runId] { Finished(runId); }, Qt::QueuedConnection);
+        PostToThreadOf(this, [this, runId] { Finished(runId); });
     });
 }
 

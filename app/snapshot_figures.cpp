@@ -1,6 +1,7 @@
 #include "app/snapshot_figures.h"
 
 #include "app/figure_row_delegate.h"
+#include "app/queued_call.h"
 #include "core/catalog.h"
 #include "core/figure_text.h"
 #include "core/notebook_figures.h"
@@ -133,8 +134,7 @@ void SnapshotFigures::Start(const std::string& snapshotDir, const std::vector<st
     m_work = work;
     const uint64_t generation = m_generation;
     const auto deliver = [this, generation](size_t row, const ChangeFigures& figures) {
-        QMetaObject::invokeMethod(this, [this, generation, row, figures] { Received(generation, row, figures); },
-                                  Qt::QueuedConnection);
+        PostToThreadOf(this, [this, generation, row, figures] { Received(generation, row, figures); });
     };
     work->running = kWorkers;
     for (int i = 0; i < kWorkers; ++i)

@@ -1,6 +1,7 @@
 #include "app/vellum_snapshot_view.h"
 
 #include "core/snapshot_document.h"
+#include "app/queued_call.h"
 #include "core/snapshot_style.h"
 #include "platform/files.h"
 #include "vellum/compare/comparison_sides.h"
@@ -250,11 +251,11 @@ void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std:
         if (job->cancel)
             return;
         // Back on the widget's thread; a widget gone by then drops the call.
-        QMetaObject::invokeMethod(widget.data(), [this, job] {
+        PostToThreadOf(widget.data(), [this, job] {
             if (m_job != job || job->cancel)
                 return;
             ShowComparisonResult(*job);
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

@@ -1,6 +1,6 @@
 // The global table of pointer shapes by cursor number. Style sheets register the link pointer
-// (101) and the line-selection pointer (106) when they are created; the window adapter asks
-// what a number stands for when it sets the pointer.
+// (101) and the line-selection pointer (106) when they are created, on any thread; the window
+// adapter asks what a number stands for when it sets the pointer.
 #pragma once
 
 #include <optional>

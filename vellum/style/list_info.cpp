@@ -10,10 +10,11 @@ namespace vellum {
 
 namespace {
 
-// A random number in 1 .. 2^31 - 2, for identities that must be unlikely to collide.
+// A random number in 1 .. 2^31 - 2, for identities that must be unlikely to collide. Lists are
+// made on worker threads too (snapshots read for a comparison or a search): a generator each.
 int32_t RandomIdentity()
 {
-    static std::mt19937 generator{std::random_device{}()};
+    thread_local std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<int32_t> range(1, 0x7FFFFFFE);
     return range(generator);
 }

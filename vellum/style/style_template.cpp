@@ -31,9 +31,11 @@ std::vector<PropertyInfo> WithoutRecordFields(std::span<const PropertyInfo> tabl
     return result;
 }
 
+// Templates are made on worker threads too (snapshots read for a comparison or a search): a
+// generator each.
 TRVStyleTemplateId RandomTemplateId()
 {
-    static std::mt19937 generator{std::random_device{}()};
+    thread_local std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<int32_t> range(1, 0x7FFFFFFE);
     return range(generator);
 }
