@@ -1,9 +1,8 @@
 // Builds the code-page tables with glibc iconv. Where glibc rejects a byte that the Windows
 // tables map, the table says what Windows says for the C1 range and U+FFFD elsewhere.
 #include "platform/codepage_table.h"
+#include "platform/posix/iconv_converter.h"
 #include "platform/utf16.h"
-
-#include <iconv.h>
 
 #include <memory>
 #include <mutex>
@@ -12,59 +11,6 @@ namespace platform {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
-
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
-    ~Converter()
-    {
-        if (Valid())
-            iconv_close(m_handle);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool Valid() const { return m_handle != iconv_t(-1); }
-
-    // Converts the whole of IN, flushing any state; empty on any failure or partial input.
-    std::string Convert(std::string_view in)
-    {
-        if (!Valid())
-            return {};
-        iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
-        char buffer[16];
-        char* inPtr = const_cast<char*>(in.data());
-        size_t inLeft = in.size();
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        if (iconv(m_handle, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0)
-            return {};
-        if (iconv(m_handle, nullptr, nullptr, &outPtr, &outLeft) == size_t(-1))
-            return {};
-        return std::string(buffer, size_t(outPtr - buffer));
-    }
-
-    // The same in one call, without resetting before or flushing after, for a converter that
-    // keeps no state between characters: every encoder of ours and the double-byte decoders
-    // (the single-byte decoders of 1255 and 1258 hold a letter back for a combining mark). A
-    // fifth of the time, which matters: the tables take some 90,000 conversions at start-up.
-    std::string ConvertStateless(std::string_view in)
-    {
-        if (!Valid())
-            return {};
-        char buffer[16];
-        char* inPtr = const_cast<char*>(in.data());
-        size_t inLeft = in.size();
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        if (iconv(m_handle, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0)
-            return {};
-        return std::string(buffer, size_t(outPtr - buffer));
-    }
-
-private:
-    iconv_t m_handle;
-};
 
 const char* IconvName(CodePage codePage)
 {
@@ -89,12 +35,12 @@ const char* IconvName(CodePage codePage)
 }
 
 // Older or trimmed C libraries may know GBK under only one name.
-std::unique_ptr<Converter> OpenConverter(CodePage codePage, bool toUtf16)
+std::unique_ptr<IconvConverter> OpenConverter(CodePage codePage, bool toUtf16)
 {
     const char* name = IconvName(codePage);
     auto open = [toUtf16](const char* n) {
-        return toUtf16 ? std::make_unique<Converter>("UTF-16LE", n)
-                       : std::make_unique<Converter>(n, "UTF-16LE");
+        return toUtf16 ? std::make_unique<IconvConverter>("UTF-16LE", n)
+                       : std::make_unique<IconvConverter>(n, "UTF-16LE");
     };
     auto converter = open(name);
     if (!converter->Valid() && codePage == 936)
@@ -103,9 +49,9 @@ std::unique_ptr<Converter> OpenConverter(CodePage codePage, bool toUtf16)
 }
 
 // The one UTF-16 unit that BYTES decode to, or U+FFFD.
-char16_t DecodeUnit(Converter& decoder, std::string_view bytes, bool stateless = false)
+char16_t DecodeUnit(IconvConverter& decoder, std::string_view bytes, bool stateless = false)
 {
-    const std::string out = stateless ? decoder.ConvertStateless(bytes) : decoder.Convert(bytes);
+    const std::string out = decoder.Convert(bytes, /*resetAndFlush=*/!stateless);
     if (out.size() != 2)
         return kReplacement;
     return char16_t(uint8_t(out[0]) | (uint8_t(out[1]) << 8));
@@ -118,7 +64,7 @@ char16_t FallbackForSingle(uint8_t byte)
     return (byte <= 0x9F) ? char16_t(byte) : kReplacement;
 }
 
-void FillSingles(CodePageTable& table, Converter& decoder)
+void FillSingles(CodePageTable& table, IconvConverter& decoder)
 {
     for (int b = 0; b < 256; ++b) {
         if (table.lead[b]) {
@@ -135,7 +81,7 @@ void FillSingles(CodePageTable& table, Converter& decoder)
     }
 }
 
-void FillPairs(CodePageTable& table, Converter& decoder)
+void FillPairs(CodePageTable& table, IconvConverter& decoder)
 {
     table.pairs.assign(65536, kNoPair);
     for (int l = 0; l < 256; ++l) {
@@ -213,7 +159,7 @@ const CodePageTable& CodePageTableOf(CodePage codePage)
 }
 
 struct CodePageEncoder::Source {
-    std::unique_ptr<Converter> encoder;
+    std::unique_ptr<IconvConverter> encoder;
 };
 
 CodePageEncoder::CodePageEncoder(const CodePageTable& table)
@@ -229,12 +175,12 @@ void CodePageEncoder::MakeBlock(size_t block) const
     if (m_made[block].load(std::memory_order_relaxed))
         return;
     const uint32_t first = uint32_t(block) << 8;
-    Converter& encoder = *m_source->encoder;
+    IconvConverter& encoder = *m_source->encoder;
     for (uint32_t c = first; c < first + 0x100 && encoder.Valid(); ++c) {
         if (IsSurrogate(c))
             continue;
         const char unit[2] = {char(c & 0xFF), char(c >> 8)};
-        m_bytes[c] = EncodingOf(m_table, encoder.ConvertStateless(std::string_view(unit, 2)));
+        m_bytes[c] = EncodingOf(m_table, encoder.Convert(std::string_view(unit, 2), /*resetAndFlush=*/false));
     }
     // Bytes we decode although glibc does not must encode back to themselves.
     for (int b = 0; b < 256; ++b) {

@@ -1,51 +1,19 @@
-// The code-page tables are built with one converter call per character, never resetting the
-// converter nor flushing it, which holds only while the C library's converters keep no state
-// between characters in those directions. This checks that the C library still behaves so: a
+// The code-page tables take the encoders and the double-byte decoders one call per character,
+// never resetting the converter nor flushing it, which holds only while the C library's
+// converters keep no state between characters in those directions. This checks that the C library still behaves so: a
 // converter reused that way must give exactly what a fresh, reset and flushed conversion gives.
 #include "platform/codepage.h"
+#include "platform/posix/iconv_converter.h"
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
-    ~Converter()
-    {
-        if (Valid())
-            iconv_close(m_handle);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool Valid() const { return m_handle != iconv_t(-1); }
-
-    std::optional<std::string> Convert(std::string_view in, bool resetAndFlush)
-    {
-        if (resetAndFlush)
-            iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
-        char buffer[16];
-        char* inPtr = const_cast<char*>(in.data());
-        size_t inLeft = in.size();
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        if (iconv(m_handle, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0)
-            return std::nullopt;
-        if (resetAndFlush && iconv(m_handle, nullptr, nullptr, &outPtr, &outLeft) == size_t(-1))
-            return std::nullopt;
-        return std::string(buffer, size_t(outPtr - buffer));
-    }
-
-private:
-    iconv_t m_handle;
-};
+using platform::IconvConverter;
 
 struct Page {
     const char* name;
@@ -61,7 +29,7 @@ TEST(CodePageTables, EncodersKeepNoStateBetweenCharacters)
 {
     for (const Page& page : kPages) {
         SCOPED_TRACE(page.name);
-        Converter fresh(page.name, "UTF-16LE"), reused(page.name, "UTF-16LE");
+        IconvConverter fresh(page.name, "UTF-16LE"), reused(page.name, "UTF-16LE");
         ASSERT_TRUE(fresh.Valid());
         int differing = 0;
         for (uint32_t c = 0; c < 0x10000; ++c) {
@@ -80,7 +48,7 @@ TEST(CodePageTables, DoubleByteDecodersKeepNoStateBetweenCharacters)
         if (!platform::IsDoubleByteCodePage(page.codePage))
             continue;
         SCOPED_TRACE(page.name);
-        Converter fresh("UTF-16LE", page.name), reused("UTF-16LE", page.name);
+        IconvConverter fresh("UTF-16LE", page.name), reused("UTF-16LE", page.name);
         ASSERT_TRUE(fresh.Valid());
         int differing = 0;
         for (int lead = 0x81; lead <= 0xFE; ++lead) {
