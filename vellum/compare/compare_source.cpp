@@ -153,6 +153,25 @@ ItemPlace CompareSource::PlaceOf(uint32_t pos) const
 
 // Offsets count code units of UTF-16 items and bytes of 8-bit ones, whose characters the text
 // holds converted; so an 8-bit item is walked character by character up to the position.
+// The ends of the item need no walk through its characters, which for 8-bit text costs a
+// conversion each.
+std::string_view CompareSource::TextBytes(int32_t itemNo, const SourceItem& item, uint32_t from, uint32_t to) const
+{
+    const TCustomRVItemInfo& source = *m_data->ItemAt(itemNo);
+    const std::string_view bytes = source.Text;
+    const size_t unit = source.UnicodeText() ? 2 : 1;
+    const auto byteAt = [&](uint32_t pos) -> size_t {
+        if (pos <= item.start)
+            return 0;
+        if (pos >= item.end)
+            return bytes.size();
+        return std::min(bytes.size(), static_cast<size_t>(TextOffset(itemNo, pos - item.start) - 1) * unit);
+    };
+    const size_t begin = byteAt(from);
+    const size_t end = byteAt(to);
+    return end > begin ? bytes.substr(begin, end - begin) : std::string_view();
+}
+
 int32_t CompareSource::TextOffset(int32_t itemNo, uint32_t unitsIn) const
 {
     const TCustomRVItemInfo& item = *m_data->ItemAt(itemNo);

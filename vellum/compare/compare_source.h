@@ -79,6 +79,8 @@ public:
 
     // The model offset of the character UNITSIN code units into text item ITEMNO's text.
     int32_t TextOffset(int32_t itemNo, uint32_t unitsIn) const;
+    // The bytes of text item ITEMNO (whose place is ITEM) that hold [FROM, TO) of the text.
+    std::string_view TextBytes(int32_t itemNo, const SourceItem& item, uint32_t from, uint32_t to) const;
     const TCustomRVData& Data() const { return *m_data; }
 
 private:

@@ -329,29 +329,9 @@ private:
         copy->AssignFrom(source);
         const bool edited = m_putBackMark == Mark::MovedAway && InMoveEdit(from, false);
         copy->StyleNo = MarkedStyle(source.StyleNo, edited ? Mark::Deleted : m_putBackMark);
-        const std::string_view bytes = TextBytes(m_c.older, itemNo, item, from, to);
+        const std::string_view bytes = m_c.older.TextBytes(itemNo, item, from, to);
         if (!bytes.empty())
             Emit(std::move(copy), bytes);
-    }
-
-    // The bytes of text item ITEMNO of SIDE that hold [FROM, TO) of the side's text. The ends of
-    // the item need no walk through its characters, which for 8-bit text costs a conversion each.
-    static std::string_view TextBytes(const CompareSource& side, int32_t itemNo, const SourceItem& item,
-                                      uint32_t from, uint32_t to)
-    {
-        const TCustomRVItemInfo& source = *side.Data().ItemAt(itemNo);
-        const std::string_view bytes = source.Text;
-        const size_t unit = source.UnicodeText() ? 2 : 1;
-        const auto byteAt = [&](uint32_t pos) -> size_t {
-            if (pos <= item.start)
-                return 0;
-            if (pos >= item.end)
-                return bytes.size();
-            return std::min(bytes.size(), static_cast<size_t>(side.TextOffset(itemNo, pos - item.start) - 1) * unit);
-        };
-        const size_t begin = byteAt(from);
-        const size_t end = byteAt(to);
-        return end > begin ? bytes.substr(begin, end - begin) : std::string_view();
     }
 
     // A copy of text item SOURCE without its text, which Emit stores once in the target's arena.
@@ -413,7 +393,7 @@ private:
                                                                     : Mark::Inserted);
                 else if (format)
                     copy->StyleNo = MarkedStyle(source.StyleNo, Mark::Format);
-                Emit(std::move(copy), TextBytes(m_c.newer, itemNo, item, pos, cut));
+                Emit(std::move(copy), m_c.newer.TextBytes(itemNo, item, pos, cut));
                 if (format)
                     NoteFormatRun(m_nextFormat);
             }

@@ -191,17 +191,6 @@ private:
 
     void CopyText(int32_t itemNo, const SourceItem& item, const TCustomRVItemInfo& source)
     {
-        const std::string_view bytes = source.Text;
-        const size_t unit = source.UnicodeText() ? 2 : 1;
-        // The ends of the item need no walk through its characters, which for 8-bit text costs a
-        // conversion each.
-        const auto byteAt = [&](uint32_t pos) -> size_t {
-            if (pos <= item.start)
-                return 0;
-            if (pos >= item.end)
-                return bytes.size();
-            return std::min(bytes.size(), static_cast<size_t>(m_source.TextOffset(itemNo, pos - item.start) - 1) * unit);
-        };
         uint32_t pos = item.start;
         do {
             const uint32_t cut = NextCut(pos, item.end);
@@ -212,10 +201,8 @@ private:
             RunMark mark{};
             if (pos < item.end && MarkAt(pos, mark))
                 copy->StyleNo = m_marks.Of(source.StyleNo, mark);
-            const size_t begin = byteAt(pos);
-            const size_t end = std::max(begin, byteAt(cut));
             m_pieces.push_back({pos, cut, m_target.CountItems(), itemNo, true});
-            Emit(std::move(copy), bytes.substr(begin, end - begin), pos > item.start);
+            Emit(std::move(copy), m_source.TextBytes(itemNo, item, pos, cut), pos > item.start);
             pos = cut;
         } while (pos < item.end);
     }
