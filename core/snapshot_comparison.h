@@ -47,7 +47,8 @@ public:
     // Reads the files at OLDERPATH and NEWERPATH (UTF-8) as the view reads snapshots and compares
     // them. A file read only in part is compared as far as it was read; one that cannot be opened
     // is reported in the summary and nothing is compared.
-    SnapshotComparison(const std::string& olderPath, const std::string& newerPath, const ComparisonRequest& request = {});
+    SnapshotComparison(const std::string& olderPath, const std::string& newerPath,
+                       const ComparisonRequest& request = {});
     // Compares two snapshots read already; they must outlive this object.
     SnapshotComparison(SnapshotSide older, SnapshotSide newer, const ComparisonRequest& request = {});
     ~SnapshotComparison();
