@@ -87,7 +87,7 @@ QString ChangeCounts(const ComparisonSummary& summary, bool brief)
     if (summary.movedParagraphs > 0)
         counts += Text(window_text::kCompareMoved) + QString::number(summary.movedParagraphs) +
                   Text(window_text::kCompareMovedEnd);
-    if (summary.partial)
+    if (summary.Partial())
         counts += brief ? Text(window_text::kCompareShortPartial) : Text(window_text::kComparePartial);
     return counts;
 }
@@ -332,7 +332,8 @@ void MainWindow::ComparisonShown(const ComparisonSummary& summary)
     SetComparing(true);
     if (!summary.shown)
         label.state = Text(window_text::kCompareFailed);
-    else if (summary.same)
+    // Formatting alone changed: 无变化 with the count of its places.
+    else if (summary.same || summary.formatOnly)
         label.state = Text(window_text::kCompareSame) + FormatCount(summary);
     else {
         label.state = ChangeCounts(summary, false);
