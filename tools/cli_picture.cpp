@@ -81,9 +81,14 @@ int PrintCalls(const platform::Picture& picture, const platform::Rect& rect)
     platform::MetafilePlayOptions options;
     options.decodeDib = &platform::DecodeDibPicture;
     const platform::MetafilePlayResult result = platform::PlayMetafile(picture.Bytes(), canvas, rect, options);
-    std::fputs(canvas.Dump().c_str(), stdout);
-    std::printf("played %u records: %s%s%s\n", result.records, platform::MetafilePlayStatusName(result.status),
+    // Written whole: a text record may hold U+0000, which fputs would stop at.
+    const std::string calls = canvas.Dump();
+    std::fwrite(calls.data(), 1, calls.size(), stdout);
+    std::printf("played %u records: %s%s%s", result.records, platform::MetafilePlayStatusName(result.status),
                 result.reason.empty() ? "" : ", ", result.reason.c_str());
+    if (result.leftOut > 0)
+        std::printf(", %u costly steps left out", result.leftOut);
+    std::printf("\n");
     return kExitOk;
 }
 

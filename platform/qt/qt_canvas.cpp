@@ -1037,7 +1037,8 @@ void QtCanvas::StretchPicture(const Picture& picture, const Rect& rect, Color bl
 }
 
 // A metafile is played once per display size into a cached image, so scrolling only copies
-// pixels; one too large for the cache is played straight onto the surface, cut to what shows.
+// pixels; in the window a worker plays it while a light placeholder shows. One too large for
+// the cache is played straight onto the surface, cut to what shows.
 // A file the player refuses shows the frame that marks a picture without content.
 void QtCanvas::DrawMetafile(const Picture& picture, const Rect& rect)
 {
@@ -1056,8 +1057,15 @@ void QtCanvas::DrawMetafile(const Picture& picture, const Rect& rect)
         return;
     }
     const Color page = m_darkPage ? OnDarkPage(kWhite) : kWhite;
-    const QImage image = PictureCache::Shared().Played(picture, int(width), int(height), page);
-    if (image.isNull()) {
+    QImage image;
+    switch (PictureCache::Shared().PlayedOrQueued(picture, int(width), int(height), page, image)) {
+    case PictureCache::PlayState::Ready: break;
+    case PictureCache::PlayState::Pending:
+        // A worker is playing it: its frame, lightly, until the picture is there.
+        FillRect(rect, m_darkPage ? Rgb(0x2A, 0x2A, 0x2A) : Rgb(0xF4, 0xF4, 0xF4));
+        FrameRect(rect, m_darkPage ? Rgb(0x44, 0x44, 0x44) : Rgb(0xDD, 0xDD, 0xDD));
+        return;
+    case PictureCache::PlayState::Refused:
         FrameRect(rect, kColorBtnShadow);
         return;
     }
