@@ -14,8 +14,10 @@
 #include "core/export_plan.h"
 #include "vellum/rvf/rvf_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -68,8 +70,9 @@ std::string ExistsMessage(const std::string& target)
 }
 
 // Reads one snapshot as the view does and writes it; an empty string on success. A snapshot
-// that cannot be opened writes nothing.
-std::string ExportOne(const ExportItem& item, SaveFormat format, bool force)
+// that cannot be opened writes nothing; one cut short writes what was read and sets CUT_SHORT,
+// which makes the command fail as text, rtf and rvf fail for it.
+std::string ExportOne(const ExportItem& item, SaveFormat format, bool force, bool& cutShort)
 {
     std::optional<std::string> input = ReadCommandInput("export", item.source);
     if (!input)
@@ -85,10 +88,29 @@ std::string ExportOne(const ExportItem& item, SaveFormat format, bool force)
         return item.target + " appeared while exporting; it was not written (--force replaces it)";
     if (!written.Ok())
         return "cannot write " + item.target + ": " + written.reason;
-    if (!read)
+    if (!read) {
         std::fprintf(stderr, "wenlocke-cli export: %s is not a complete RVF document; what was read was written\n",
                      item.source.c_str());
+        cutShort = true;
+    }
     return {};
+}
+
+// Whether PATH, made absolute with every link followed as far as it exists, is FOLDER or lies
+// inside it: the folder a user names with -o may not exist yet, or may reach the data folder
+// through a link.
+bool InsideFolder(const std::string& path, const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path out = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return false;
+    const std::filesystem::path data = std::filesystem::weakly_canonical(folder, error);
+    if (error || data.empty())
+        return false;
+    const auto [dataEnd, outAt] = std::mismatch(data.begin(), data.end(), out.begin(), out.end());
+    // A trailing separator leaves an empty last part on the data folder's side.
+    return dataEnd == data.end() || (std::next(dataEnd) == data.end() && dataEnd->empty());
 }
 
 void ReportSkipped(const std::vector<ExportSkip>& skipped)
@@ -106,6 +128,11 @@ int RunExport(const std::vector<std::string>& args)
         return kExitUsage;
     }
     const std::string dataDir = DataDirForFolder(parsed->dataDir);
+    if (InsideFolder(parsed->outDir, dataDir)) {
+        std::fprintf(stderr, "wenlocke-cli export: 输出文件夹 %s 在数据文件夹 %s 之内；导出从不写入数据文件夹\n",
+                     parsed->outDir.c_str(), dataDir.c_str());
+        return kExitUsage;
+    }
     const std::string id = platform::Utf8ToCodePage(parsed->notebook, platform::kCodePageGbk);
     const SnapshotChoice choice = ChooseSnapshotFolder(dataDir, id);
     if (choice.SnapshotDir.empty() || !platform::FolderExists(choice.SnapshotDir))
@@ -124,8 +151,9 @@ int RunExport(const std::vector<std::string>& args)
     if (error)
         return Fail("cannot make " + parsed->outDir + ": " + error.message());
     int failures = 0;
+    bool cutShort = false;
     for (const ExportItem& item : items) {
-        const std::string reason = ExportOne(item, *parsed->format, parsed->force);
+        const std::string reason = ExportOne(item, *parsed->format, parsed->force, cutShort);
         if (!reason.empty()) {
             std::fprintf(stderr, "wenlocke-cli export: %s\n", reason.c_str());
             ++failures;
@@ -135,7 +163,7 @@ int RunExport(const std::vector<std::string>& args)
     if (!plan.skipped.empty())
         std::printf(", %zu rows skipped", plan.skipped.size());
     std::printf("\n");
-    return failures == 0 ? kExitOk : kExitFailure;
+    return failures == 0 && !cutShort ? kExitOk : kExitFailure;
 }
 
 const bool registered = RegisterCommand({"export", kUsage, RunExport});

@@ -103,4 +103,44 @@ TEST(CliExport, UsageAndNotebookErrors)
     EXPECT_EQ(unsafe.exitCode, 1);
 }
 
+// The data folder is only ever read: an output folder inside it, named straight or through a
+// link, is refused before anything is written, --force or not.
+TEST(CliExport, RefusesAnOutputFolderInsideTheDataFolder)
+{
+    platform::testing::TempFolder folder;
+    const std::string data = folder / "data";
+    fs::copy(kSample, data, fs::copy_options::recursive);
+    fs::create_directory_symlink(data + "/data3", folder / "link");
+    const std::string snapshot = data + "/data3/1001/20240311081502.txt";
+    const std::string before = ReadFile(snapshot);
+    for (const std::string& out : {data + "/data3/1001", data, folder / "link/1001", data + "/new/../data3/1001"}) {
+        for (const char* force : {"", "--force"}) {
+            const CliRun run = RunCli("export '" + data + "' --notebook 1001 --format txt -o '" + out + "' " + force);
+            EXPECT_EQ(run.exitCode, 2) << out << force;
+            EXPECT_NE(run.err.find("在数据文件夹"), std::string::npos) << run.err;
+            EXPECT_EQ(ReadFile(snapshot), before) << out << force;
+        }
+    }
+    EXPECT_FALSE(fs::exists(data + "/new"));
+    // Beside it is fine.
+    EXPECT_EQ(RunCli("export '" + data + "' --notebook 1001 --format txt -o '" + (folder / "out") + "'").exitCode, 0);
+}
+
+// A snapshot cut short makes export fail as the single-file commands fail for it, after
+// writing what was read.
+TEST(CliExport, ASnapshotCutShortFailsLikeTheSingleFileCommands)
+{
+    platform::testing::TempFolder folder;
+    const std::string data = folder / "data";
+    fs::copy(kSample, data, fs::copy_options::recursive);
+    const std::string snapshot = data + "/data3/1001/20240311081502.txt";
+    const std::string whole = ReadFile(snapshot);
+    std::ofstream(snapshot, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    for (const char* command : {"text", "rtf", "rvf"})
+        EXPECT_EQ(RunCli(std::string(command) + " '" + snapshot + "'").exitCode, 1) << command;
+    const CliRun run = RunCli("export '" + data + "' --notebook 1001 --format txt -o '" + (folder / "out") + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(fs::exists(folder / "out/20240311081502.txt"));
+}
+
 } // namespace
