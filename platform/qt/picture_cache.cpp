@@ -247,6 +247,12 @@ void PictureCache::PlayInBackground(std::function<void()> onPlayed)
     }
 }
 
+size_t PictureCache::QueuedPlays()
+{
+    std::lock_guard lock(m_mutex);
+    return m_queued.size();
+}
+
 void PictureCache::WaitForPlays()
 {
     QThreadPool* pool = nullptr;

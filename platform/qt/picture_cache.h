@@ -65,6 +65,8 @@ public:
     void PlayInBackground(std::function<void()> onPlayed);
     // Waits until the worker has played every picture queued (tests and benchmarks).
     void WaitForPlays();
+    // Pictures queued and not yet kept.
+    size_t QueuedPlays();
 
     struct Counters {
         int64_t conversions = 0; // pictures converted (and blended) for the device
@@ -73,7 +75,11 @@ public:
         int64_t onPage = 0;      // of those, played onto the page colour
         int64_t evictions = 0;
     };
-    const Counters& Stats() const { return m_counters; }
+    Counters Stats()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_counters;
+    }
     int64_t Bytes() const { return m_bytes; }
     int64_t ByteLimit() const { return m_limit; }
     // Drops entries until the new bound holds.
