@@ -91,9 +91,9 @@ void OpenCostlySnapshot(benchmark::State& state, bool inBackground)
         window.snapshotList->setCurrentRow(0);
         // Until the pictures that show have been played and none waits for the worker.
         watch.RunUntil([&] { return cache.Stats().plays > 0 && cache.QueuedPlays() == 0; });
-        // The paint that shows the played pictures.
-        window.repaint();
-        watch.RunUntil([] { return true; });
+        // The paints that show the played pictures, which the worker's word queued.
+        const qint64 played = watch.clock.elapsed();
+        watch.RunUntil([&] { return watch.clock.elapsed() > played + 100; });
         longestGap = std::max(longestGap, double(watch.Longest()));
         allShown = std::max(allShown, double(watch.clock.elapsed()));
     }
