@@ -34,27 +34,42 @@ struct ExportArgs {
     bool force = false;
 };
 
-std::optional<ExportArgs> ParseArgs(const std::vector<std::string>& args)
+// The arguments, or in PROBLEM the first one that could not be taken or what is missing.
+std::optional<ExportArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
 {
     ExportArgs parsed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (arg == "--notebook" && hasValue && parsed.notebook.empty())
+        if (arg == "--notebook" && hasValue && parsed.notebook.empty()) {
             parsed.notebook = args[++i];
-        else if (arg == "--format" && hasValue && !parsed.format)
+        } else if (arg == "--format" && hasValue && !parsed.format) {
             parsed.format = SaveFormatForSuffix(args[++i]);
-        else if (arg == "-o" && hasValue && parsed.outDir.empty())
+            if (!parsed.format) {
+                problem = CannotTake(args[i]);
+                return std::nullopt;
+            }
+        } else if (arg == "-o" && hasValue && parsed.outDir.empty()) {
             parsed.outDir = args[++i];
-        else if (arg == "--force" && !parsed.force)
+        } else if (arg == "--force" && !parsed.force) {
             parsed.force = true;
-        else if (!arg.starts_with("-") && parsed.dataDir.empty())
+        } else if (!arg.starts_with("-") && parsed.dataDir.empty()) {
             parsed.dataDir = arg;
-        else
+        } else {
+            problem = CannotTake(arg);
             return std::nullopt;
+        }
     }
-    if (parsed.dataDir.empty() || parsed.notebook.empty() || !parsed.format || parsed.outDir.empty())
-        return std::nullopt;
+    const std::pair<bool, const char*> required[] = {{parsed.dataDir.empty(), "DATADIR"},
+                                                     {parsed.notebook.empty(), "--notebook ID"},
+                                                     {!parsed.format, "--format"},
+                                                     {parsed.outDir.empty(), "-o DIR"}};
+    for (const auto& [missing, what] : required) {
+        if (missing) {
+            problem = std::string("缺少参数 ") + what;
+            return std::nullopt;
+        }
+    }
     return parsed;
 }
 
@@ -122,11 +137,10 @@ void ReportSkipped(const std::vector<ExportSkip>& skipped)
 
 int RunExport(const std::vector<std::string>& args)
 {
-    const std::optional<ExportArgs> parsed = ParseArgs(args);
-    if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli %s\n", kUsage);
-        return kExitUsage;
-    }
+    std::string problem;
+    const std::optional<ExportArgs> parsed = ParseArgs(args, problem);
+    if (!parsed)
+        return UsageError("export", problem, kUsage);
     const std::string dataDir = DataDirForFolder(parsed->dataDir);
     if (InsideFolder(parsed->outDir, dataDir)) {
         std::fprintf(stderr, "wenlocke-cli export: 输出文件夹 %s 在数据文件夹 %s 之内；导出从不写入数据文件夹\n",

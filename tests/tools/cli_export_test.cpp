@@ -86,15 +86,21 @@ TEST(CliExport, RefusesToOverwriteWithoutForce)
 TEST(CliExport, UsageAndNotebookErrors)
 {
     platform::testing::TempFolder folder;
-    const char* usage[] = {
-        "export",
-        "export DATA --notebook 1001 --format doc -o OUT",
-        "export DATA --format txt -o OUT",
-        "export DATA --notebook 1001 --format txt",
-        "export DATA --notebook 1001 --format txt -o OUT --bogus",
+    // Each names what it could not take, or what is missing, then the usage line.
+    const std::pair<const char*, const char*> usage[] = {
+        {"export", "缺少参数 DATADIR"},
+        {"export DATA --notebook 1001 --format doc -o OUT", "无法接受参数 \"doc\""},
+        {"export DATA --format txt -o OUT", "缺少参数 --notebook ID"},
+        {"export DATA --notebook 1001 --format txt", "缺少参数 -o DIR"},
+        {"export DATA --notebook 1001 --format txt -o OUT --bogus", "无法接受参数 \"--bogus\""},
+        {"export DATA --notebook 1001 --force --format txt -o OUT --force", "无法接受参数 \"--force\""},
     };
-    for (const char* arguments : usage)
-        EXPECT_EQ(RunCli(arguments).exitCode, 2) << arguments;
+    for (const auto& [arguments, problem] : usage) {
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_EQ(run.err, std::string("wenlocke-cli export: ") + problem + "\nusage: wenlocke-cli export DATADIR "
+                           "--notebook ID --format rtf|txt|rvf -o DIR [--force]\n") << arguments;
+    }
     const CliRun missing = Export("9999", "txt", folder / "out");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("notebook 9999 has no snapshot folder"), std::string::npos) << missing.err;
