@@ -163,4 +163,20 @@ TEST(CliSearch, RepeatedCatalogLinesSearchEachNotebookOnce)
         << result.out;
 }
 
+// A snapshot file whose name is no stamp, with a carriage return and GBK bytes in it: its row is
+// printed as valid UTF-8 with those bytes escaped, in the text and, recoverably, in JSON.
+TEST(CliSearch, NamesThatAreNoStampsArePrintedEscaped)
+{
+    platform::testing::TempFolder folder;
+    folder.Write("groups.txt", "g,Group,2024-01-01\r\n");
+    folder.Write("items.txt", "g,n1,One,2024-01-01\r\n");
+    folder.Write("data3/n1/2024\r\xC4\xE3.txt", SnapshotOf(u"needle"));
+    const auto text = RunCli("search '" + folder.Path() + "' needle");
+    EXPECT_NE(text.out.find("2024\\x0D"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find('\r'), std::string::npos);
+    const auto json = RunCli("search '" + folder.Path() + "' needle --json");
+    EXPECT_NE(json.out.find("\"snapshot\": \"2024\\\\x0D"), std::string::npos) << json.out;
+    EXPECT_EQ(json.out.find("\xEF\xBF\xBD"), std::string::npos);
+}
+
 } // namespace
