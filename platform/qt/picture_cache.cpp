@@ -185,9 +185,13 @@ void PictureCache::KeepPlayed(const Key& key, Play play)
 QImage PictureCache::Played(const Picture& picture, int width, int height, Color page)
 {
     QImage image;
-    while (PlayedOrQueued(picture, width, height, page, image) == PlayState::Pending)
-        WaitForPlays();
-    return image;
+    if (PlayedOrQueued(picture, width, height, page, image) != PlayState::Pending)
+        return image;
+    WaitForPlays();
+    if (PlayedOrQueued(picture, width, height, page, image) != PlayState::Pending)
+        return image;
+    // Played but above the cache's bound: played again here, for this one use.
+    return PlayBytes(picture.Bytes(), {picture.Serial(), width, height, page}).image;
 }
 
 PictureCache::PlayState PictureCache::PlayedOrQueued(const Picture& picture, int width, int height, Color page,
@@ -229,7 +233,10 @@ void PictureCache::Queue(const Key& key, const Picture& picture)
             std::lock_guard lock(m_mutex);
             KeepPlayed(key, std::move(play));
             m_queued.erase({key.serial, key.width, key.height, key.blend});
-            onPlayed = m_onPlayed;
+            // An image above the cache's bound is not kept: painting again would only queue it
+            // again, so the views are not told.
+            if (m_index.count(key))
+                onPlayed = m_onPlayed;
         }
         if (onPlayed)
             onPlayed();
