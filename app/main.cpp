@@ -147,6 +147,8 @@ int main(int argc, char** argv)
         wenlocke::ApplyColorScheme(wenlocke::ColorSchemeFromEnvironment());
         RunScreenshot(*options);
     }
+    // After the screenshot, which draws every picture whole at once.
+    wenlocke::PlayPicturesInBackground();
     wenlocke::ApplyColorScheme(wenlocke::DesktopColorScheme(QApplication::palette()));
     const QString memoryPath = wenlocke::WindowMemoryPath();
     const wenlocke::WindowMemory memory = ReadMemory(memoryPath);

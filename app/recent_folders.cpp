@@ -44,12 +44,56 @@ QString FolderName(const std::string& folder)
     return name;
 }
 
-// Installed files may be read-only; the copy is the user's to confirm settings in.
-void MakeWritable(const fs::path& root, std::error_code& error)
+// Copies what of FROM is missing in TO, never through a link: an entry already at a target's
+// name (a link among them) is left as it is, with everything under it. Installed files may be
+// read-only; what was copied, and only that, is made the user's to write.
+void CopyMissing(const fs::path& from, const fs::path& to, std::error_code& error)
 {
-    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
-        fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+    std::vector<fs::path> copied;
+    for (auto it = fs::recursive_directory_iterator(from, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        const fs::path target = to / fs::relative(it->path(), from, error);
+        if (error)
+            return;
+        const fs::file_status there = fs::symlink_status(target, error);
+        if (error && there.type() != fs::file_type::not_found)
+            return;
+        error.clear();
+        if (fs::exists(there)) {
+            if (there.type() != fs::file_type::directory || !it->is_directory())
+                it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_symlink()) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_directory())
+            fs::create_directory(target, error);
+        else if (it->is_regular_file())
+            fs::copy_file(it->path(), target, error);
+        else
+            continue;
+        if (error)
+            return;
+        copied.push_back(target);
+    }
+    for (const fs::path& path : copied) {
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add | fs::perm_options::nofollow, error);
+        if (error)
+            return;
+    }
+}
+
+// Whether the user's sample's place, as named or without its trailing slash, is a link.
+bool IsLink(const std::string& path)
+{
+    std::string name = path;
+    while (name.size() > 1 && name.back() == '/')
+        name.pop_back();
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(name, error));
 }
 
 } // namespace
@@ -87,14 +131,17 @@ std::string UserSampleFolder()
 
 bool EnsureUserSample(const std::string& installed, const std::string& user, std::string* error)
 {
+    // A link planted at the copy's place would take the copy, and the window, elsewhere.
+    if (IsLink(user)) {
+        *error = "示例的位置是一个链接";
+        return false;
+    }
     if (HoldsDataFolder(user))
         return true;
     std::error_code code;
     fs::create_directories(user, code);
     if (!code)
-        fs::copy(installed, user, fs::copy_options::recursive | fs::copy_options::skip_existing, code);
-    if (!code)
-        MakeWritable(user, code);
+        CopyMissing(installed, user, code);
     if (code || !HoldsDataFolder(user)) {
         *error = code ? code.message() : "groups.txt";
         return false;

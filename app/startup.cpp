@@ -1,9 +1,12 @@
 #include "app/startup.h"
 
 #include "app/message_sink.h"
+#include "app/queued_call.h"
 #include "core/program_info.h"
 #include "platform/font_faces.h"
+#include "platform/qt/picture_cache.h"
 #include "platform/qt/picture_ico.h"
+#include "vellum/control/qt/scroller_widget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,6 +77,18 @@ void PrepareApplication()
     QApplication::setWindowIcon(WindowIcon());
     InstallFontSubstitutions();
     InstallQtTranslations();
+}
+
+void PlayPicturesInBackground()
+{
+    platform::PictureCache::Shared().PlayInBackground([] {
+        PostToThreadOf(qApp, [] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                if (auto* view = dynamic_cast<vellum::ScrollerWidget*>(widget))
+                    view->Viewport()->update();
+            }
+        });
+    });
 }
 
 } // namespace wenlocke

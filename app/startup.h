@@ -17,4 +17,8 @@ void InstallFontSubstitutions();
 // Program start once the application object exists: application title, Qt's locale, fonts.
 void PrepareApplication();
 
+// Metafile pictures are played on a worker from now on, the views showing a placeholder until
+// each is played and painting again then.
+void PlayPicturesInBackground();
+
 } // namespace wenlocke

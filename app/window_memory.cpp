@@ -4,11 +4,13 @@
 #include "app/recent_folders.h"
 #include "app/color_scheme.h"
 #include "app/view_zoom.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSettings>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -34,6 +36,20 @@ void ChooseRow(QListWidget* list, const QString& text)
         list->setCurrentItem(found.first());
 }
 
+// A copy of the file's bytes for QSettings to parse, made through the reader every file goes
+// through: a pipe, a device or a huge file at the name is refused at once, where QSettings
+// would wait for a pipe's writer before the window ever shows.
+bool CopyForParsing(const QString& path, QTemporaryFile& copy)
+{
+    std::string bytes;
+    try {
+        bytes = platform::ReadWholeFile(path.toStdString());
+    } catch (const platform::FileError&) {
+        return false;
+    }
+    return copy.open() && copy.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && copy.flush();
+}
+
 } // namespace
 
 QString WindowMemoryPath()
@@ -48,7 +64,12 @@ std::optional<WindowMemory> ReadWindowMemory(const QString& path, QString* reaso
 {
     if (!QFileInfo::exists(path))
         return WindowMemory();
-    QSettings file(path, QSettings::IniFormat);
+    QTemporaryFile copy;
+    if (!CopyForParsing(path, copy)) {
+        *reason = QStringLiteral("格式错误");
+        return std::nullopt;
+    }
+    QSettings file(copy.fileName(), QSettings::IniFormat);
     if (file.status() != QSettings::NoError) {
         *reason = QStringLiteral("格式错误");
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace wenlocke {
@@ -302,11 +303,18 @@ PlanStatus PlanSearch(const std::string& dataDir, const std::optional<std::strin
     if (!platform::FileExists(dataDir + "groups.txt") || !platform::FileExists(dataDir + "items.txt"))
         return PlanStatus::DataFolderUnreadable;
     const auto groups = ReadRowsOf([&](const RowSink& sink) { ReadGroupList(dataDir, sink); });
+    // A catalog may name a group, or a notebook, many times over: each group's notebooks are
+    // listed once and each snapshot folder searched once, under the first rows that show it.
+    std::set<std::string> groupsListed, foldersPlanned;
     for (size_t g = 0; g < groups.size(); ++g) {
+        if (!groupsListed.insert(groups[g].Info.Id).second)
+            continue;
         const auto notebooks =
             ReadRowsOf([&](const RowSink& sink) { ReadNotebookList(dataDir, groups[g].Info, sink); });
         for (size_t n = 0; n < notebooks.size(); ++n) {
             if (notebookId && GbkToUtf8(notebooks[n].Info.Id) != *notebookId)
+                continue;
+            if (!foldersPlanned.insert(SnapshotDirFor(dataDir, notebooks[n].Info.Id)).second)
                 continue;
             plan.notebooks.push_back(MakeNotebook(dataDir, groups[g].Info, notebooks[n].Info));
             plan.notebooks.back().groupRow = int(g);

@@ -1,9 +1,13 @@
-// Plays any bytes as a metafile on the recording canvas, into a target whose size the first two
-// bytes pick. Playback must end on its own, within its limits, and leave the canvas's clip as
-// it found it.
+// Plays any bytes as a metafile on the recording canvas and on the Qt canvas, into a target
+// whose size the first two bytes pick. Playback must end on its own, within its limits, and
+// leave each canvas's clip as it found it. The recording canvas draws nothing, so only the Qt
+// one finds a record that costs the toolkit seconds (crossing clip figures, long dashed lines).
 #include "platform/picture/metafile_player.h"
 #include "platform/picture/picture_decode.h"
+#include "platform/qt/qt_canvas.h"
 #include "platform/testing/recording_canvas.h"
+
+#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +19,20 @@ void Check(bool condition)
 {
     if (!condition)
         __builtin_trap();
+}
+
+// Fonts need an application object; made once, under the offscreen platform.
+void EnsureGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "metafile_fuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
 }
 
 } // namespace
@@ -32,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto result = platform::PlayMetafile(bytes, canvas, target, options);
     Check(result.records <= platform::kMaxMetafileRecords);
     Check(canvas.ClipBox() == target);
+    EnsureGuiApplication();
+    platform::QtImageCanvas qtCanvas(width, height);
+    const auto drawn = platform::PlayMetafile(bytes, qtCanvas, target, options);
+    Check(drawn.records <= platform::kMaxMetafileRecords);
+    Check(qtCanvas.ClipBox() == target);
     // The walk that picks the page below a picture reads the same records without playing them.
     (void)platform::MetafileReadsPage(bytes);
     // The picture decoder and the player agree on what they read at all.

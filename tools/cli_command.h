@@ -18,6 +18,12 @@ struct Command {
     int (*run)(const std::vector<std::string>& args); // args after the command name
 };
 
+// A usage error, on stderr: the argument COMMAND could not take (quoted), or, when every
+// argument was taken, what it still lacks, then its usage line. Returns kExitUsage.
+int UsageError(const char* command, const std::string& problem, const char* usage);
+// PROBLEM for an argument that could not be taken.
+std::string CannotTake(const std::string& argument);
+
 // Call from a namespace-scope initialiser: `static const bool r = RegisterCommand({...});`
 bool RegisterCommand(const Command& command);
 

@@ -14,8 +14,10 @@
 #include "core/export_plan.h"
 #include "vellum/rvf/rvf_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -32,27 +34,42 @@ struct ExportArgs {
     bool force = false;
 };
 
-std::optional<ExportArgs> ParseArgs(const std::vector<std::string>& args)
+// The arguments, or in PROBLEM the first one that could not be taken or what is missing.
+std::optional<ExportArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
 {
     ExportArgs parsed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (arg == "--notebook" && hasValue && parsed.notebook.empty())
+        if (arg == "--notebook" && hasValue && parsed.notebook.empty()) {
             parsed.notebook = args[++i];
-        else if (arg == "--format" && hasValue && !parsed.format)
+        } else if (arg == "--format" && hasValue && !parsed.format) {
             parsed.format = SaveFormatForSuffix(args[++i]);
-        else if (arg == "-o" && hasValue && parsed.outDir.empty())
+            if (!parsed.format) {
+                problem = CannotTake(args[i]);
+                return std::nullopt;
+            }
+        } else if (arg == "-o" && hasValue && parsed.outDir.empty()) {
             parsed.outDir = args[++i];
-        else if (arg == "--force" && !parsed.force)
+        } else if (arg == "--force" && !parsed.force) {
             parsed.force = true;
-        else if (!arg.starts_with("-") && parsed.dataDir.empty())
+        } else if (!arg.starts_with("-") && parsed.dataDir.empty()) {
             parsed.dataDir = arg;
-        else
+        } else {
+            problem = CannotTake(arg);
             return std::nullopt;
+        }
     }
-    if (parsed.dataDir.empty() || parsed.notebook.empty() || !parsed.format || parsed.outDir.empty())
-        return std::nullopt;
+    const std::pair<bool, const char*> required[] = {{parsed.dataDir.empty(), "DATADIR"},
+                                                     {parsed.notebook.empty(), "--notebook ID"},
+                                                     {!parsed.format, "--format"},
+                                                     {parsed.outDir.empty(), "-o DIR"}};
+    for (const auto& [missing, what] : required) {
+        if (missing) {
+            problem = std::string("缺少参数 ") + what;
+            return std::nullopt;
+        }
+    }
     return parsed;
 }
 
@@ -68,8 +85,9 @@ std::string ExistsMessage(const std::string& target)
 }
 
 // Reads one snapshot as the view does and writes it; an empty string on success. A snapshot
-// that cannot be opened writes nothing.
-std::string ExportOne(const ExportItem& item, SaveFormat format, bool force)
+// that cannot be opened writes nothing; one cut short writes what was read and sets CUT_SHORT,
+// which makes the command fail as text, rtf and rvf fail for it.
+std::string ExportOne(const ExportItem& item, SaveFormat format, bool force, bool& cutShort)
 {
     std::optional<std::string> input = ReadCommandInput("export", item.source);
     if (!input)
@@ -85,10 +103,29 @@ std::string ExportOne(const ExportItem& item, SaveFormat format, bool force)
         return item.target + " appeared while exporting; it was not written (--force replaces it)";
     if (!written.Ok())
         return "cannot write " + item.target + ": " + written.reason;
-    if (!read)
+    if (!read) {
         std::fprintf(stderr, "wenlocke-cli export: %s is not a complete RVF document; what was read was written\n",
                      item.source.c_str());
+        cutShort = true;
+    }
     return {};
+}
+
+// Whether PATH, made absolute with every link followed as far as it exists, is FOLDER or lies
+// inside it: the folder a user names with -o may not exist yet, or may reach the data folder
+// through a link.
+bool InsideFolder(const std::string& path, const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path out = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return false;
+    const std::filesystem::path data = std::filesystem::weakly_canonical(folder, error);
+    if (error || data.empty())
+        return false;
+    const auto [dataEnd, outAt] = std::mismatch(data.begin(), data.end(), out.begin(), out.end());
+    // A trailing separator leaves an empty last part on the data folder's side.
+    return dataEnd == data.end() || (std::next(dataEnd) == data.end() && dataEnd->empty());
 }
 
 void ReportSkipped(const std::vector<ExportSkip>& skipped)
@@ -100,12 +137,16 @@ void ReportSkipped(const std::vector<ExportSkip>& skipped)
 
 int RunExport(const std::vector<std::string>& args)
 {
-    const std::optional<ExportArgs> parsed = ParseArgs(args);
-    if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli %s\n", kUsage);
+    std::string problem;
+    const std::optional<ExportArgs> parsed = ParseArgs(args, problem);
+    if (!parsed)
+        return UsageError("export", problem, kUsage);
+    const std::string dataDir = DataDirForFolder(parsed->dataDir);
+    if (InsideFolder(parsed->outDir, dataDir)) {
+        std::fprintf(stderr, "wenlocke-cli export: 输出文件夹 %s 在数据文件夹 %s 之内；导出从不写入数据文件夹\n",
+                     parsed->outDir.c_str(), dataDir.c_str());
         return kExitUsage;
     }
-    const std::string dataDir = DataDirForFolder(parsed->dataDir);
     const std::string id = platform::Utf8ToCodePage(parsed->notebook, platform::kCodePageGbk);
     const SnapshotChoice choice = ChooseSnapshotFolder(dataDir, id);
     if (choice.SnapshotDir.empty() || !platform::FolderExists(choice.SnapshotDir))
@@ -124,8 +165,9 @@ int RunExport(const std::vector<std::string>& args)
     if (error)
         return Fail("cannot make " + parsed->outDir + ": " + error.message());
     int failures = 0;
+    bool cutShort = false;
     for (const ExportItem& item : items) {
-        const std::string reason = ExportOne(item, *parsed->format, parsed->force);
+        const std::string reason = ExportOne(item, *parsed->format, parsed->force, cutShort);
         if (!reason.empty()) {
             std::fprintf(stderr, "wenlocke-cli export: %s\n", reason.c_str());
             ++failures;
@@ -135,7 +177,7 @@ int RunExport(const std::vector<std::string>& args)
     if (!plan.skipped.empty())
         std::printf(", %zu rows skipped", plan.skipped.size());
     std::printf("\n");
-    return failures == 0 ? kExitOk : kExitFailure;
+    return failures == 0 && !cutShort ? kExitOk : kExitFailure;
 }
 
 const bool registered = RegisterCommand({"export", kUsage, RunExport});

@@ -35,6 +35,17 @@ int PrintUsage(std::FILE* out, int exitCode)
 
 } // namespace
 
+int UsageError(const char* command, const std::string& problem, const char* usage)
+{
+    std::fprintf(stderr, "wenlocke-cli %s: %s\nusage: wenlocke-cli %s\n", command, problem.c_str(), usage);
+    return kExitUsage;
+}
+
+std::string CannotTake(const std::string& argument)
+{
+    return "无法接受参数 \"" + argument + "\"";
+}
+
 bool RegisterCommand(const Command& command)
 {
     Registry().push_back(command);

@@ -44,7 +44,8 @@ bool TakeSide(const std::vector<std::string>& args, size_t& i, int& target)
     return true;
 }
 
-std::optional<PictureArgs> ParseArgs(const std::vector<std::string>& args)
+// The arguments, or in PROBLEM the first one that could not be taken or what is missing.
+std::optional<PictureArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
 {
     PictureArgs parsed;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -62,12 +63,17 @@ std::optional<PictureArgs> ParseArgs(const std::vector<std::string>& args)
             parsed.file = a;
         else
             ok = false;
-        if (!ok)
+        if (!ok) {
+            // A side that is not a number in range names the value, anything else itself.
+            problem = CannotTake(i < args.size() ? args[i] : a);
             return std::nullopt;
+        }
     }
-    if (parsed.file.empty() || parsed.out.empty() == !parsed.calls)
-        return std::nullopt;
-    return parsed;
+    if (parsed.file.empty())
+        problem = "缺少参数 FILE";
+    else if (parsed.out.empty() == !parsed.calls)
+        problem = "需要 -o OUT.png 或 --calls 之一";
+    return problem.empty() ? std::optional(parsed) : std::nullopt;
 }
 
 int PrintCalls(const platform::Picture& picture, const platform::Rect& rect)
@@ -81,19 +87,23 @@ int PrintCalls(const platform::Picture& picture, const platform::Rect& rect)
     platform::MetafilePlayOptions options;
     options.decodeDib = &platform::DecodeDibPicture;
     const platform::MetafilePlayResult result = platform::PlayMetafile(picture.Bytes(), canvas, rect, options);
-    std::fputs(canvas.Dump().c_str(), stdout);
-    std::printf("played %u records: %s%s%s\n", result.records, platform::MetafilePlayStatusName(result.status),
+    // Written whole: a text record may hold U+0000, which fputs would stop at.
+    const std::string calls = canvas.Dump();
+    std::fwrite(calls.data(), 1, calls.size(), stdout);
+    std::printf("played %u records: %s%s%s", result.records, platform::MetafilePlayStatusName(result.status),
                 result.reason.empty() ? "" : ", ", result.reason.c_str());
+    if (result.leftOut > 0)
+        std::printf(", %u costly steps left out", result.leftOut);
+    std::printf("\n");
     return kExitOk;
 }
 
 int RunPicture(const std::vector<std::string>& args)
 {
-    const auto parsed = ParseArgs(args);
-    if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli %s\n", kUsage);
-        return kExitUsage;
-    }
+    std::string problem;
+    const auto parsed = ParseArgs(args, problem);
+    if (!parsed)
+        return UsageError("picture", problem, kUsage);
     const std::optional<std::string> bytes = ReadCommandInput("picture", parsed->file);
     if (!bytes)
         return kExitFailure;

@@ -3,6 +3,7 @@
 // match count and the first match in context (marked « »), newest first within each notebook,
 // and per notebook when the text was first and last seen and since when it is gone. A snapshot
 // cut short is searched as far as it could be read and listed as read in part.
+#include "core/shown_name.h"
 #include "core/snapshot_search.h"
 #include "platform/utf8.h"
 #include "tools/cli_command.h"
@@ -185,6 +186,18 @@ std::string TextReport(const Collected& c, bool& matched)
     return out;
 }
 
+// The names the report prints, once the snapshots have been read from their files: a stamp is
+// a file's name, which may be any bytes, and catalog names may hold control characters.
+void ShowNames(SearchPlan& plan)
+{
+    for (SearchNotebook& notebook : plan.notebooks) {
+        for (std::string* name : {&notebook.group, &notebook.notebook, &notebook.name})
+            *name = ShownName(*name);
+        for (std::string& stamp : notebook.stamps)
+            stamp = ShownName(stamp);
+    }
+}
+
 int RunSearch(const std::vector<std::string>& args)
 {
     const auto parsed = ParseArgs(args);
@@ -210,6 +223,7 @@ int RunSearch(const std::vector<std::string>& args)
                           collected.skippedRows += result.skip != RowSkip::None ? 1 : 0;
                           collected.results[result.notebook][result.snapshot] = result;
                       });
+    ShowNames(plan);
     bool matched = false;
     const std::string out =
         parsed->json ? JsonReport(collected, *parsed->text, matched) : TextReport(collected, matched);

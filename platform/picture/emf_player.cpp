@@ -727,6 +727,7 @@ MetafilePlayResult PlayEmf(std::string_view bytes, Canvas& canvas, const Rect& t
         }
         cursor.Seek(start + size);
     }
+    result.leftOut = device.LeftOut();
     return result;
 }
 

@@ -124,6 +124,7 @@ MetafileDevice::MetafileDevice(Canvas& canvas, const Rect& target, const Metafil
       m_oldPenPosition(canvas.PenPosition())
 {
     m_pixelsLeft = options.maxPlayPixels;
+    m_edgeRowsLeft = options.maxEdgeRows;
     m_state.font = StockObject(13).font;
     m_canvas.PushClip();
     m_canvas.IntersectClip(m_target);
@@ -147,6 +148,32 @@ bool MetafileDevice::OutOfTime()
 {
     m_timeSpent = m_timeSpent || std::chrono::steady_clock::now() > m_deadline;
     return m_timeSpent;
+}
+
+// Each edge costs one step to set up and one for every row between TOP and BOTTOM it crosses.
+bool MetafileDevice::AffordFill(std::span<const Point> points, std::span<const int> counts)
+{
+    const Rect rows = m_canvas.ClipBox();
+    uint64_t cost = 0;
+    size_t at = 0;
+    for (int count : counts) {
+        if (count <= 0 || size_t(count) > points.size() - at)
+            break;
+        for (size_t i = 0; i < size_t(count); ++i) {
+            const Point& a = points[at + i];
+            const Point& b = points[at + (i + 1) % size_t(count)];
+            const int top = std::max(std::min(a.y, b.y), rows.top);
+            const int bottom = std::min(std::max(a.y, b.y), rows.bottom);
+            cost += 1 + uint64_t(std::max(0, bottom - top));
+        }
+        at += size_t(count);
+    }
+    if (cost > m_edgeRowsLeft) {
+        LeaveOut();
+        return false;
+    }
+    m_edgeRowsLeft -= cost;
+    return true;
 }
 
 // ---- Mapping
@@ -379,46 +406,91 @@ void MetafileDevice::RestoreDc(int relative)
             return;
         keep = size_t(relative) - 1;
     }
-    m_state = m_saved[keep];
+    const bool sameClip = m_saved[keep].clip == m_state.clip;
+    m_state = std::move(m_saved[keep]);
     m_saved.resize(keep);
     Invalidate();
-    ApplyClip();
+    // A state saved and restored under the same clip finds the canvas clipped already.
+    if (!sameClip)
+        ApplyClip();
+}
+
+ClipSteps& MetafileDevice::MutableClip()
+{
+    if (!m_state.clip)
+        m_state.clip = std::make_shared<const ClipSteps>();
+    if (m_state.clip.use_count() > 1)
+        m_state.clip = std::make_shared<const ClipSteps>(*m_state.clip);
+    // The steps are ours alone now: no saved state shares them.
+    return const_cast<ClipSteps&>(*m_state.clip);
+}
+
+void MetafileDevice::ApplyClipStep(const ClipStep& step)
+{
+    if (step.rect) {
+        m_canvas.IntersectClip(*step.rect);
+        return;
+    }
+    if (!AffordFill(step.points, step.counts))
+        return;
+    m_canvas.CombineClip(step.points, step.counts, step.winding, step.combine);
+    // One combination can take long; the next record finds out whether the budget is spent.
+    OutOfTime();
+    // A union or exclusive-or grows the clip, never past the picture's rectangle.
+    if (step.combine == ClipCombine::Unite || step.combine == ClipCombine::Xor)
+        m_canvas.IntersectClip(m_target);
 }
 
 void MetafileDevice::ApplyClip()
 {
     m_canvas.PopClip();
     m_canvas.PushClip();
-    for (const ClipStep& step : m_state.clip) {
-        if (step.rect) {
-            m_canvas.IntersectClip(*step.rect);
-            continue;
-        }
-        m_canvas.CombineClip(step.points, step.counts, step.winding, step.combine);
-        // A union or exclusive-or grows the clip, never past the picture's rectangle.
-        if (step.combine == ClipCombine::Unite || step.combine == ClipCombine::Xor)
-            m_canvas.IntersectClip(m_target);
+    if (!m_state.clip)
+        return;
+    for (const ClipStep& step : *m_state.clip) {
+        // A clip half rebuilt clips more than the picture asked, never less.
+        if (OutOfTime())
+            return;
+        ApplyClipStep(step);
     }
 }
 
 void MetafileDevice::SetDeviceClip(std::optional<Rect> clip)
 {
-    m_state.clip.clear();
+    m_state.clip.reset();
     if (clip)
-        m_state.clip.push_back(ClipStep{ClipCombine::Intersect, clip, {}, {}, false});
+        m_state.clip = std::make_shared<const ClipSteps>(ClipSteps{ClipStep{ClipCombine::Intersect, clip, {}, {}, false}});
     ApplyClip();
 }
 
+// Intersecting with a rectangle is the same on the clip so far as on the steps rebuilt, so it
+// is applied on its own.
 void MetafileDevice::IntersectDeviceClip(const Rect& rect)
 {
-    std::vector<ClipStep>& steps = m_state.clip;
-    if (!steps.empty() && steps.back().rect)
-        steps.back().rect = IntersectRects(*steps.back().rect, rect);
-    else if (steps.size() < kMaxClipSteps)
-        steps.push_back(ClipStep{ClipCombine::Intersect, rect, {}, {}, false});
-    ApplyClip();
+    if (m_state.clip && !m_state.clip->empty() && m_state.clip->back().rect) {
+        ClipStep& last = MutableClip().back();
+        last.rect = IntersectRects(*last.rect, rect);
+    } else if (!m_state.clip || m_state.clip->size() < kMaxClipSteps) {
+        MutableClip().push_back(ClipStep{ClipCombine::Intersect, rect, {}, {}, false});
+    } else {
+        return;
+    }
+    m_canvas.IntersectClip(rect);
 }
 
+size_t MetafileDevice::ClipPoints() const
+{
+    size_t points = 0;
+    if (m_state.clip) {
+        for (const ClipStep& step : *m_state.clip)
+            points += step.points.size();
+    }
+    return points;
+}
+
+// Figures past the corner bounds are not combined: an intersection or a copy is clipped to
+// their bounds instead, which draws more than the picture asked but never hangs; the other
+// modes are left out. Either way the play is marked as left incomplete.
 void MetafileDevice::CombineDeviceClip(std::vector<Point> points, std::vector<int> counts, bool winding, int mode)
 {
     ClipCombine combine = ClipCombine::Intersect;
@@ -427,13 +499,35 @@ void MetafileDevice::CombineDeviceClip(std::vector<Point> points, std::vector<in
     case rgnOr: combine = ClipCombine::Unite; break;
     case rgnXor: combine = ClipCombine::Xor; break;
     case rgnDiff: combine = ClipCombine::Subtract; break;
-    case rgnCopy: m_state.clip.clear(); break;
+    case rgnCopy: break;
     default: return;
     }
-    if (m_state.clip.size() >= kMaxClipSteps)
+    const size_t kept = mode == rgnCopy ? 0 : ClipPoints();
+    if (points.size() > kMaxClipStepPoints || kept + points.size() > kMaxClipPoints) {
+        LeaveOut();
+        if (points.empty() || (mode != rgnAnd && mode != rgnCopy))
+            return;
+        Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
+        for (const Point& p : points)
+            bounds = {std::min(bounds.left, p.x), std::min(bounds.top, p.y), std::max(bounds.right, p.x),
+                      std::max(bounds.bottom, p.y)};
+        if (mode == rgnCopy)
+            SetDeviceClip(bounds);
+        else
+            IntersectDeviceClip(bounds);
         return;
-    m_state.clip.push_back(ClipStep{combine, std::nullopt, std::move(points), std::move(counts), winding});
-    ApplyClip();
+    }
+    if (mode == rgnCopy) {
+        m_state.clip = std::make_shared<const ClipSteps>(
+            ClipSteps{ClipStep{combine, std::nullopt, std::move(points), std::move(counts), winding}});
+        ApplyClip();
+        return;
+    }
+    if (m_state.clip && m_state.clip->size() >= kMaxClipSteps)
+        return;
+    ClipSteps& steps = MutableClip();
+    steps.push_back(ClipStep{combine, std::nullopt, std::move(points), std::move(counts), winding});
+    ApplyClipStep(steps.back());
 }
 
 void MetafileDevice::IntersectClip(double left, double top, double right, double bottom)
@@ -446,7 +540,9 @@ void MetafileDevice::OffsetClip(double dx, double dy)
     const XForm& t = Transform();
     const int x = SaturateRounded(dx * t.m11 + dy * t.m21, kMetafileRange);
     const int y = SaturateRounded(dx * t.m12 + dy * t.m22, kMetafileRange);
-    for (ClipStep& step : m_state.clip) {
+    if (!m_state.clip)
+        return;
+    for (ClipStep& step : MutableClip()) {
         if (step.rect)
             *step.rect = {step.rect->left + x, step.rect->top + y, step.rect->right + x, step.rect->bottom + y};
         for (Point& p : step.points)
@@ -616,7 +712,7 @@ void MetafileDevice::DrawFigures(const std::vector<Figure>& figures)
         points.insert(points.end(), figure.points.begin(), figure.points.end());
         counts.push_back(int(figure.points.size()));
     }
-    if (counts.empty())
+    if (counts.empty() || !AffordFill(points, counts))
         return;
     PolyFill fill;
     fill.winding = m_state.winding;
@@ -629,6 +725,7 @@ void MetafileDevice::DrawFigures(const std::vector<Figure>& figures)
         fill.patternOrigin = {m_target.left, m_target.top};
     }
     m_canvas.PolyPolygon(points, counts, fill);
+    OutOfTime();
 }
 
 // ---- Shapes

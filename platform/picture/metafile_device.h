@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,15 @@ struct ClipStep {
 
 // A clip built by more steps than this keeps its first ones; later combinations are left out.
 constexpr size_t kMaxClipSteps = 64;
+// A clip keeps the corners of its figures for as long as a saved state may need them again. A
+// step of more corners than this is not combined, and neither is one that would take the
+// corners of all the clip's steps past kMaxClipPoints.
+constexpr size_t kMaxClipStepPoints = size_t(1) << 16;
+constexpr size_t kMaxClipPoints = size_t(1) << 18;
+
+// The clip's steps are shared between the current state and the states saved from it, so that
+// saving a state under a clip of many figures copies one pointer, not the figures.
+using ClipSteps = std::vector<ClipStep>;
 
 // Region combination modes as records store them.
 enum RegionMode { rgnAnd = 1, rgnOr = 2, rgnXor = 3, rgnDiff = 4, rgnCopy = 5 };
@@ -146,7 +156,7 @@ struct DcState {
     XForm world;
     // The selected palette's entries; null for the default palette.
     std::shared_ptr<const std::vector<Color>> palette;
-    std::vector<ClipStep> clip; // applied in order; none: the whole target
+    std::shared_ptr<const ClipSteps> clip; // applied in order; null or none: the whole target
     DPoint position;          // current position, logical
 };
 
@@ -265,6 +275,14 @@ public:
     // decoding is the one step that can take long.
     bool OutOfTime();
     bool TimeSpent() const { return m_timeSpent; }
+    // Counts a drawing or clip step left out or simplified because it would cost more than a
+    // picture may; the play reports how many.
+    void LeaveOut() { ++m_leftOut; }
+    uint32_t LeftOut() const { return m_leftOut; }
+    // Takes what filling the closed figures among POINTS (COUNTS corners each) costs from the
+    // play's edge-row budget; false, with nothing taken and the step counted as left out, when
+    // too little is left.
+    bool AffordFill(std::span<const Point> points, std::span<const int> counts);
 
 private:
     void ApplyPen();
@@ -281,7 +299,13 @@ private:
     bool Draws() const { return m_state.rop2 != 11; } // R2_NOP leaves every pixel
     void Emit(std::vector<Figure> figures);
     void DrawFigures(const std::vector<Figure>& figures);
+    // Rebuilds the canvas's clip from the current steps.
     void ApplyClip();
+    // Applies one more step on top of the canvas's clip.
+    void ApplyClipStep(const ClipStep& step);
+    // The current steps, copied first when a saved state shares them.
+    ClipSteps& MutableClip();
+    size_t ClipPoints() const; // corners of the current steps' figures
     XForm PageTransform() const;
     FontSpec DeviceFont();
     int CharExtra(); // extra spacing after each character, in device pixels
@@ -311,6 +335,8 @@ private:
     size_t m_pathPoints = 0;
     std::chrono::steady_clock::time_point m_deadline;
     bool m_timeSpent = false;
+    uint32_t m_leftOut = 0;
+    uint64_t m_edgeRowsLeft = 0;
     uint64_t m_pixelsLeft = 0; // of the play's bitmap budget
     int m_mix = Canvas::kMixCopy; // the canvas's mix
     // What the canvas held before playback, restored afterwards.
@@ -357,7 +383,8 @@ public:
     {
         if (m_result.records >= m_device.Options().maxRecords)
             return Stop(MetafilePlayStatus::RecordLimit, "record limit reached");
-        // The clock is read every few records (a record draws little) and after every bitmap.
+        // The clock is read every few records (a record draws little), and after every bitmap,
+        // fill and clip combination, whose one record can take long.
         if (m_device.TimeSpent() || (m_result.records % 64 == 0 && m_device.OutOfTime()))
             return Stop(MetafilePlayStatus::TimedOut, "time budget spent");
         ++m_result.records;

@@ -28,6 +28,11 @@ constexpr uint32_t kMaxMetafileObjects = 65'535;
 constexpr int kMetafileCoordinateLimit = 1 << 22;
 // A path collects at most this many points; figures past it are left out.
 constexpr size_t kMaxMetafilePathPoints = 1 << 20;
+// Filling a figure costs the canvas a step for every row each of its edges crosses, on top of
+// the pixels: a zigzag of thousands of corners asks for millions. A play spends at most this
+// many such steps on the fills and clip figures it hands the canvas, counted within the rows
+// that can show; a fill past them is left out, and the play says it left something out.
+constexpr uint64_t kMaxMetafileEdgeRows = uint64_t(12) << 20;
 // Bitmaps inside a metafile are decoded only within these pixel counts, read from their headers
 // before anything is allocated: one bitmap (a 3840 x 2160 screenshot fits) and all of one play,
 // so that a play decodes at most 128 MB of pixels in all. Bitmaps past either are left out; the
@@ -46,6 +51,7 @@ struct MetafilePlayOptions {
     uint32_t maxRecords = kMaxMetafileRecords;
     uint64_t maxBitmapPixels = kMaxMetafileBitmapPixels;
     uint64_t maxPlayPixels = kMaxMetafilePlayPixels;
+    uint64_t maxEdgeRows = kMaxMetafileEdgeRows;
 };
 
 enum class MetafilePlayStatus {
@@ -59,7 +65,10 @@ enum class MetafilePlayStatus {
 struct MetafilePlayResult {
     MetafilePlayStatus status = MetafilePlayStatus::Refused;
     uint32_t records = 0; // records played
+    uint32_t leftOut = 0; // drawing and clip steps left out or simplified as too costly
     std::string reason;   // short English words for a status other than Complete
+    // Whether what was drawn is less than the picture: cut short, or costly steps left out.
+    bool Incomplete() const { return status != MetafilePlayStatus::Complete || leftOut > 0; }
 };
 
 // Plays BYTES into TARGET on CANVAS: the picture's frame is stretched onto the rectangle.

@@ -671,6 +671,7 @@ MetafilePlayResult PlayWmf(std::string_view bytes, Canvas& canvas, const Rect& t
         }
         cursor.Seek(start + size_t(words) * 2);
     }
+    result.leftOut = device.LeftOut();
     return result;
 }
 

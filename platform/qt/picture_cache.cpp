@@ -4,6 +4,8 @@
 #include "platform/picture/picture_decode.h"
 #include "platform/qt/qt_canvas.h"
 
+#include <QThreadPool>
+
 namespace platform {
 namespace {
 
@@ -40,6 +42,20 @@ QImage Blended(const QImage& source, Color with)
 QImage ForDevice(const QImage& image, bool opaque)
 {
     return image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+}
+
+// The mark of a picture drawn only in part: a small amber corner at its top right, where it
+// covers the least of a picture's content.
+void MarkIncomplete(QImage& image)
+{
+    const int side = std::min({16, image.width() / 3, image.height() / 3});
+    if (side < 3)
+        return;
+    QPainter painter(&image);
+    const QPoint corner[] = {QPoint(image.width() - side, 0), QPoint(image.width(), 0), QPoint(image.width(), side)};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xE0, 0x9A, 0x00));
+    painter.drawPolygon(corner, 3);
 }
 
 } // namespace
@@ -99,6 +115,12 @@ void PictureCache::EvictTo(int64_t bytes)
 
 QImage PictureCache::Ready(const Picture& picture, Color blend)
 {
+    std::lock_guard lock(m_mutex);
+    return ReadyLocked(picture, blend);
+}
+
+QImage PictureCache::ReadyLocked(const Picture& picture, Color blend)
+{
     const QImage pixels = PixelsOf(picture);
     if (pixels.isNull())
         return {};
@@ -117,53 +139,148 @@ QImage PictureCache::Scaled(const Picture& picture, int width, int height, Color
 {
     if (width <= 0 || height <= 0 || int64_t(width) * height > kMaxScaledPixels)
         return {};
+    std::lock_guard lock(m_mutex);
     if (width == picture.Width() && height == picture.Height())
-        return Ready(picture, blend);
+        return ReadyLocked(picture, blend);
     const Key key{picture.Serial(), width, height, IsNoneColor(blend) ? kColorNone : blend};
     if (const QImage* kept = Find(key))
         return *kept;
-    const QImage ready = Ready(picture, blend);
+    const QImage ready = ReadyLocked(picture, blend);
     if (ready.isNull())
         return {};
     ++m_counters.scalings;
     return Keep(key, ready.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-QImage PictureCache::Played(const Picture& picture, int width, int height, Color page)
+PictureCache::Play PictureCache::PlayBytes(const std::string& bytes, const Key& key)
 {
-    if (!picture.IsMetafile() || width <= 0 || height <= 0 || int64_t(width) * height > kMaxScaledPixels)
-        return {};
-    const Key key{picture.Serial(), width, height, page};
-    if (const QImage* kept = Find(key))
-        return *kept;
-    ++m_counters.plays;
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (MetafileReadsPage(picture.Bytes())) {
-        ++m_counters.onPage;
-        image.fill(QColor::fromRgb(ColorToArgb(page)));
-    } else {
-        image.fill(Qt::transparent);
-    }
+    Play play;
+    QImage image(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
+    play.onPage = MetafileReadsPage(bytes);
+    image.fill(play.onPage ? QColor::fromRgb(ColorToArgb(key.blend)) : QColor(Qt::transparent));
     MetafilePlayResult result;
     {
         QPainter painter(&image);
-        QtCanvas canvas(painter, {width, height}, 96, 96);
-        result = PlayMetafile(picture.Bytes(), canvas, {0, 0, width, height}, QtMetafileOptions());
+        QtCanvas canvas(painter, {key.width, key.height}, 96, 96);
+        result = PlayMetafile(bytes, canvas, {0, 0, key.width, key.height}, QtMetafileOptions());
         canvas.Flush();
     }
     if (result.status == MetafilePlayStatus::Refused)
-        return {};
-    return Keep(key, image);
+        return play;
+    if (result.Incomplete())
+        MarkIncomplete(image);
+    play.image = std::move(image);
+    return play;
+}
+
+void PictureCache::KeepPlayed(const Key& key, Play play)
+{
+    ++m_counters.plays;
+    if (play.onPage)
+        ++m_counters.onPage;
+    // A refused picture is kept as an empty image, so that it is not played again.
+    Keep(key, play.image.isNull() ? QImage(1, 1, QImage::Format_Mono) : play.image);
+}
+
+QImage PictureCache::Played(const Picture& picture, int width, int height, Color page)
+{
+    QImage image;
+    if (PlayedOrQueued(picture, width, height, page, image) != PlayState::Pending)
+        return image;
+    WaitForPlays();
+    if (PlayedOrQueued(picture, width, height, page, image) != PlayState::Pending)
+        return image;
+    // Played but above the cache's bound: played again here, for this one use.
+    return PlayBytes(picture.Bytes(), {picture.Serial(), width, height, page}).image;
+}
+
+PictureCache::PlayState PictureCache::PlayedOrQueued(const Picture& picture, int width, int height, Color page,
+                                                     QImage& image)
+{
+    image = {};
+    if (!picture.IsMetafile() || width <= 0 || height <= 0 || int64_t(width) * height > kMaxScaledPixels)
+        return PlayState::Refused;
+    const Key key{picture.Serial(), width, height, page};
+    std::unique_lock lock(m_mutex);
+    if (const QImage* kept = Find(key)) {
+        if (kept->format() == QImage::Format_Mono)
+            return PlayState::Refused;
+        image = *kept;
+        return PlayState::Ready;
+    }
+    if (m_background) {
+        Queue(key, picture);
+        return PlayState::Pending;
+    }
+    lock.unlock();
+    Play play = PlayBytes(picture.Bytes(), key);
+    lock.lock();
+    KeepPlayed(key, play);
+    if (play.image.isNull())
+        return PlayState::Refused;
+    image = std::move(play.image);
+    return PlayState::Ready;
+}
+
+void PictureCache::Queue(const Key& key, const Picture& picture)
+{
+    if (!m_queued.insert({key.serial, key.width, key.height, key.blend}).second)
+        return;
+    m_pool->start([this, key, bytes = picture.Bytes()] {
+        Play play = PlayBytes(bytes, key);
+        std::function<void()> onPlayed;
+        {
+            std::lock_guard lock(m_mutex);
+            KeepPlayed(key, std::move(play));
+            m_queued.erase({key.serial, key.width, key.height, key.blend});
+            // An image above the cache's bound is not kept: painting again would only queue it
+            // again, so the views are not told.
+            if (m_index.count(key))
+                onPlayed = m_onPlayed;
+        }
+        if (onPlayed)
+            onPlayed();
+    });
+}
+
+void PictureCache::PlayInBackground(std::function<void()> onPlayed)
+{
+    std::lock_guard lock(m_mutex);
+    m_background = bool(onPlayed);
+    m_onPlayed = std::move(onPlayed);
+    if (m_background && !m_pool) {
+        m_pool = new QThreadPool(); // never destroyed, as the shared cache is not
+        m_pool->setMaxThreadCount(1);
+    }
+}
+
+size_t PictureCache::QueuedPlays()
+{
+    std::lock_guard lock(m_mutex);
+    return m_queued.size();
+}
+
+void PictureCache::WaitForPlays()
+{
+    QThreadPool* pool = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        pool = m_pool;
+    }
+    if (pool)
+        pool->waitForDone();
 }
 
 void PictureCache::SetByteLimit(int64_t bytes)
 {
+    std::lock_guard lock(m_mutex);
     m_limit = std::max<int64_t>(0, bytes);
     EvictTo(m_limit);
 }
 
 void PictureCache::Clear()
 {
+    std::lock_guard lock(m_mutex);
     m_entries.clear();
     m_index.clear();
     m_bytes = 0;

@@ -11,8 +11,15 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <tuple>
 #include <unordered_map>
+
+class QThreadPool;
 
 namespace platform {
 
@@ -42,7 +49,24 @@ public:
     // image, or onto PAGE when its mixes read the pixels below (an exclusive-or over blank paper
     // inverts the paper). A null image when the player refuses the file or the size is above
     // kMaxScaledPixels.
+    // A picture whose play ran out of its budget keeps what was drawn, with a mark in its
+    // top-right corner that it is incomplete.
     QImage Played(const Picture& picture, int width, int height, Color page = Rgb(255, 255, 255));
+
+    enum class PlayState { Ready, Pending, Refused };
+    // As Played, but once PlayInBackground has been called a picture not yet played at this
+    // size is handed to the worker and Pending returned with IMAGE null: the caller shows a
+    // placeholder and paints again when the worker says it has played.
+    PlayState PlayedOrQueued(const Picture& picture, int width, int height, Color page, QImage& image);
+    // From now on misses of PlayedOrQueued are played on one worker thread, one at a time;
+    // ON_PLAYED runs on that thread after each picture is kept, and hands over to the window's
+    // thread itself. Pictures queued are copied, so the document may go meanwhile. An empty
+    // ON_PLAYED plays misses at once again.
+    void PlayInBackground(std::function<void()> onPlayed);
+    // Waits until the worker has played every picture queued (tests and benchmarks).
+    void WaitForPlays();
+    // Pictures queued and not yet kept.
+    size_t QueuedPlays();
 
     struct Counters {
         int64_t conversions = 0; // pictures converted (and blended) for the device
@@ -51,7 +75,11 @@ public:
         int64_t onPage = 0;      // of those, played onto the page colour
         int64_t evictions = 0;
     };
-    const Counters& Stats() const { return m_counters; }
+    Counters Stats()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_counters;
+    }
     int64_t Bytes() const { return m_bytes; }
     int64_t ByteLimit() const { return m_limit; }
     // Drops entries until the new bound holds.
@@ -75,9 +103,26 @@ private:
         QImage image;
     };
 
+    // The ones below expect m_mutex held.
+    QImage ReadyLocked(const Picture& picture, Color blend);
     const QImage* Find(const Key& key);
     QImage Keep(const Key& key, QImage image);
     void EvictTo(int64_t bytes);
+    void Queue(const Key& key, const Picture& picture);
+
+    struct Play {
+        QImage image; // null when refused
+        bool onPage = false;
+    };
+    // Plays BYTES at KEY's size and page colour; touches nothing of the cache.
+    static Play PlayBytes(const std::string& bytes, const Key& key);
+    void KeepPlayed(const Key& key, Play play);
+
+    std::mutex m_mutex; // every worker's result reaches the cache under it
+    std::set<std::tuple<uint64_t, int, int, Color>> m_queued;
+    std::function<void()> m_onPlayed;
+    QThreadPool* m_pool = nullptr; // kept for the process's life once made
+    bool m_background = false;
 
     int64_t m_limit;
     int64_t m_bytes = 0;

@@ -17,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -118,18 +119,72 @@ std::optional<QRect> StraightSolidLine(Point from, Point to, std::span<const int
     return QRect(from.x, from.y < to.y ? from.y : to.y + 1, 1, int(length));
 }
 
-// The pixels of a one-pixel line from FROM up to, not including, TO (Bresenham).
-std::vector<QRect> LinePixels(Point from, Point to, std::span<const int> pattern)
+// Steps along the minor axis after N steps of a line walk whose axes run MAJOR and MINOR pixels
+// (MINOR <= MAJOR): the walk below steps across each time the error passes half a pixel, which
+// has happened for every j >= 0 with major * (2j + 1) < 2 * minor * n.
+__extension__ using Wide = __int128; // products of two line lengths and a step count
+
+long MinorSteps(long major, long minor, long n)
+{
+    const Wide twice = Wide(2) * minor * n - major;
+    return twice <= 0 ? 0 : long((twice + 2 * Wide(major) - 1) / (2 * Wide(major)));
+}
+
+// The first N in [LOW, HIGH) whose minor steps reach AT LEAST; HIGH when none does.
+long FirstReaching(long major, long minor, long low, long high, long atLeast)
+{
+    while (low < high) {
+        const long middle = low + (high - low) / 2;
+        if (MinorSteps(major, minor, middle) >= atLeast)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+// The steps N (from 0) of a walk starting at START and moving by STEP along an axis of BOX's
+// [LOW, HIGH) that land inside it, as [first, end).
+std::pair<long, long> StepsInside(long start, int step, long low, long high, long steps)
+{
+    const long a = step > 0 ? low - start : start - (high - 1);
+    const long b = step > 0 ? high - 1 - start : start - low;
+    return {std::clamp(a, 0L, steps), std::clamp(b + 1, 0L, steps)};
+}
+
+// The pixels of a one-pixel line from FROM up to, not including, TO (Bresenham), only those
+// inside VISIBLE: a line running millions of pixels past the surface starts its walk where it
+// enters VISIBLE, at the step and error the whole walk would have reached there, so a pattern
+// keeps its phase and every pixel its place.
+std::vector<QRect> LinePixels(Point from, Point to, std::span<const int> pattern, const Rect& visible)
 {
     std::vector<QRect> rects;
     const long dx = std::labs(long(to.x) - from.x);
     const long dy = std::labs(long(to.y) - from.y);
     const int sx = from.x < to.x ? 1 : -1;
     const int sy = from.y < to.y ? 1 : -1;
-    long error = dx - dy;
-    int x = from.x;
-    int y = from.y;
-    for (long n = 0; n < std::max(dx, dy); ++n) {
+    const long steps = std::max(dx, dy);
+    const bool acrossMajor = dx >= dy;
+    const long major = acrossMajor ? dx : dy, minor = acrossMajor ? dy : dx;
+    // 1. The steps whose major coordinate lies inside.
+    auto [first, end] = acrossMajor ? StepsInside(from.x, sx, visible.left, visible.right, steps)
+                                    : StepsInside(from.y, sy, visible.top, visible.bottom, steps);
+    // 2. Of those, the ones whose minor coordinate does: it moves one way, so they are a run.
+    const auto [minorLow, minorEnd] = acrossMajor ? StepsInside(from.y, sy, visible.top, visible.bottom, minor + 1)
+                                                  : StepsInside(from.x, sx, visible.left, visible.right, minor + 1);
+    if (minorLow >= minorEnd)
+        return rects;
+    first = FirstReaching(major, minor, first, end, minorLow);
+    end = FirstReaching(major, minor, first, end, minorEnd);
+    if (first >= end)
+        return rects;
+    // 3. Walk from the first step inside, with the error the walk has there.
+    const long across = MinorSteps(major, minor, first);
+    const long xSteps = acrossMajor ? first : across, ySteps = acrossMajor ? across : first;
+    long error = long(Wide(dx) - dy - Wide(dy) * xSteps + Wide(dx) * ySteps);
+    int x = int(from.x + sx * xSteps);
+    int y = int(from.y + sy * ySteps);
+    for (long n = first; n < end; ++n) {
         if (PatternOn(pattern, n))
             AddPixel(rects, x, y);
         const long twice = 2 * error;
@@ -530,7 +585,7 @@ void QtCanvas::PenLine(Point from, Point to, const Pen& pen)
         m_painter->fillRect(*straight, color);
         return;
     }
-    for (const QRect& rect : LinePixels(from, to, pattern))
+    for (const QRect& rect : LinePixels(from, to, pattern, m_clip))
         m_painter->fillRect(rect, color);
 }
 
@@ -806,7 +861,7 @@ void QtCanvas::PushClip()
 void QtCanvas::SetPainterClip()
 {
     if (m_clipShape)
-        m_painter->setClipPath(*m_clipShape, Qt::ReplaceClip);
+        m_painter->setClipRegion(*m_clipShape, Qt::ReplaceClip);
     else
         m_painter->setClipRect(ToQRect(m_clip), Qt::ReplaceClip);
 }
@@ -815,20 +870,21 @@ void QtCanvas::IntersectClip(const Rect& rect)
 {
     Flush();
     m_clip = IntersectRects(m_clip, rect);
-    if (m_clipShape) {
-        QPainterPath box;
-        box.addRect(ToQRect(m_clip));
-        m_clipShape = m_clipShape->intersected(box);
-    }
+    if (m_clipShape)
+        m_clipShape = m_clipShape->intersected(ToQRect(m_clip));
     SetPainterClip();
 }
 
-// Pixel (x, y) is inside when its centre (x + 0.5, y + 0.5) lies in the shape, so a rectangle's
-// corners enclose exactly the pixels FillRect fills.
-void QtCanvas::CombineClip(std::span<const Point> points, std::span<const int> counts, bool winding,
-                           ClipCombine combine)
+namespace {
+
+// The pixels of the figures within AREA: those whose centre (x + 0.5, y + 0.5) lies inside, so
+// a rectangle's corners enclose exactly the pixels FillRect fills. The figures are filled
+// together into a mask, which costs the same however often they cross themselves and each
+// other, and the mask's rows become the region: one band per run of equal rows.
+QRegion FigureRegion(std::span<const Point> points, std::span<const int> counts, bool winding, const QRect& area)
 {
-    Flush();
+    if (area.isEmpty())
+        return {};
     QPainterPath shape;
     shape.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
     size_t at = 0;
@@ -836,6 +892,7 @@ void QtCanvas::CombineClip(std::span<const Point> points, std::span<const int> c
         if (count < 0 || size_t(count) > points.size() - at)
             break;
         QPolygonF figure;
+        figure.reserve(count + 1);
         for (size_t i = at; i < at + size_t(count); ++i)
             figure << QPointF(points[i].x, points[i].y);
         at += size_t(count);
@@ -844,21 +901,82 @@ void QtCanvas::CombineClip(std::span<const Point> points, std::span<const int> c
             shape.addPolygon(figure);
         }
     }
-    QPainterPath current;
-    if (m_clipShape) {
-        current = *m_clipShape;
-    } else {
-        current.addRect(QRectF(m_clip.left, m_clip.top, m_clip.Width(), m_clip.Height()));
+    QImage mask(area.size(), QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter painter(&mask);
+        painter.translate(-area.left(), -area.top());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawPath(shape);
     }
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> runs, previous;
+    size_t bandStart = 0;
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* row = mask.constScanLine(y);
+        runs.clear();
+        for (int x = 0; x < mask.width();) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < mask.width() && row[x])
+                ++x;
+            runs.emplace_back(from, x);
+        }
+        if (!runs.empty() && runs == previous && y > 0) {
+            for (size_t i = bandStart; i < rects.size(); ++i)
+                rects[i].setBottom(area.top() + y);
+            continue;
+        }
+        bandStart = rects.size();
+        for (const auto& [from, to] : runs)
+            rects.emplace_back(area.left() + from, area.top() + y, to - from, 1);
+        previous.swap(runs);
+    }
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
+} // namespace
+
+// The clip's shape is a region of pixels, so combining costs what the pixels and the figures'
+// edges cost, never what their crossings would cost a path combined exactly.
+void QtCanvas::CombineClip(std::span<const Point> points, std::span<const int> counts, bool winding,
+                           ClipCombine combine)
+{
+    Flush();
+    const QRegion current = m_clipShape ? *m_clipShape : QRegion(ToQRect(m_clip));
+    // Pixels outside the surface are never drawn, so the figures are filled only where they
+    // can change what shows: within the clip for an intersection or a difference.
+    QRect area(0, 0, m_surface.cx, m_surface.cy);
+    if (combine == ClipCombine::Intersect || combine == ClipCombine::Subtract)
+        area = area.intersected(ToQRect(m_clip));
+    if (!points.empty()) {
+        // The figures change nothing outside their bounds.
+        int left = points[0].x, top = points[0].y, right = left, bottom = top;
+        for (const Point& p : points) {
+            left = std::min(left, p.x);
+            top = std::min(top, p.y);
+            right = std::max(right, p.x);
+            bottom = std::max(bottom, p.y);
+        }
+        area = area.intersected(QRect(QPoint(left, top), QPoint(right, bottom)));
+    }
+    const QRegion shape = FigureRegion(points, counts, winding, area);
+    QRegion result;
     switch (combine) {
-    case ClipCombine::Intersect: current = current.intersected(shape); break;
-    case ClipCombine::Unite: current = current.united(shape); break;
-    case ClipCombine::Subtract: current = current.subtracted(shape); break;
-    case ClipCombine::Xor: current = current.united(shape).subtracted(current.intersected(shape)); break;
+    case ClipCombine::Intersect: result = current.intersected(shape); break;
+    case ClipCombine::Unite: result = current.united(shape); break;
+    case ClipCombine::Subtract: result = current.subtracted(shape); break;
+    case ClipCombine::Xor: result = current.xored(shape); break;
     }
-    const QRect bounds = current.boundingRect().toAlignedRect();
-    m_clip = {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
-    m_clipShape = std::move(current);
+    const QRect bounds = result.boundingRect();
+    m_clip = bounds.isEmpty() ? Rect{} : Rect{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
+    m_clipShape = std::move(result);
     SetPainterClip();
 }
 
@@ -919,7 +1037,8 @@ void QtCanvas::StretchPicture(const Picture& picture, const Rect& rect, Color bl
 }
 
 // A metafile is played once per display size into a cached image, so scrolling only copies
-// pixels; one too large for the cache is played straight onto the surface, cut to what shows.
+// pixels; in the window a worker plays it while a light placeholder shows. One too large for
+// the cache is played straight onto the surface, cut to what shows.
 // A file the player refuses shows the frame that marks a picture without content.
 void QtCanvas::DrawMetafile(const Picture& picture, const Rect& rect)
 {
@@ -938,8 +1057,15 @@ void QtCanvas::DrawMetafile(const Picture& picture, const Rect& rect)
         return;
     }
     const Color page = m_darkPage ? OnDarkPage(kWhite) : kWhite;
-    const QImage image = PictureCache::Shared().Played(picture, int(width), int(height), page);
-    if (image.isNull()) {
+    QImage image;
+    switch (PictureCache::Shared().PlayedOrQueued(picture, int(width), int(height), page, image)) {
+    case PictureCache::PlayState::Ready: break;
+    case PictureCache::PlayState::Pending:
+        // A worker is playing it: its frame, lightly, until the picture is there.
+        FillRect(rect, m_darkPage ? Rgb(0x2A, 0x2A, 0x2A) : Rgb(0xF4, 0xF4, 0xF4));
+        FrameRect(rect, m_darkPage ? Rgb(0x44, 0x44, 0x44) : Rgb(0xDD, 0xDD, 0xDD));
+        return;
+    case PictureCache::PlayState::Refused:
         FrameRect(rect, kColorBtnShadow);
         return;
     }

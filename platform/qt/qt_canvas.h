@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <memory>
 #include <optional>
@@ -129,10 +130,10 @@ private:
     void EndTurn(bool turned);
 
     QPainter* m_painter;
-    // The clip's exact shape when it is not the rectangle m_clip (which then holds its bounds),
+    // The clip's pixels when they are not the rectangle m_clip (which then holds their bounds),
     // and the shapes PushClip saved beside the rectangles.
-    std::optional<QPainterPath> m_clipShape;
-    std::vector<std::optional<QPainterPath>> m_clipShapes;
+    std::optional<QRegion> m_clipShape;
+    std::vector<std::optional<QRegion>> m_clipShapes;
     std::shared_ptr<QtFont> m_font;
     std::vector<RunChar> m_run;
     mutable std::vector<PendingGlyphs> m_pending;

@@ -186,5 +186,32 @@ TEST(InstalledSampleTest, ACopyThatCannotBeMadeSaysWhy)
     EXPECT_TRUE(fs::exists(root / "ok/sample/data3/nb7/20120101000000.txt"));
 }
 
+// The copy never goes through a link: not one at the copy's place, nor one already inside a
+// half-made copy; and only what it copied is made writable, nothing that was there before.
+TEST(InstalledSampleTest, TheCopyNeverFollowsALink)
+{
+    TempFolder root;
+    WriteDataFolder(root, "sample/", "s");
+    fs::create_directories(root / "elsewhere");
+    const std::string outside = root.Write("elsewhere/kept.txt", "x");
+    fs::permissions(outside, fs::perms::owner_read);
+    fs::create_directory_symlink(root / "elsewhere", root / "linked");
+    std::string error;
+    EXPECT_FALSE(EnsureUserSample(root / "sample/", root / "linked/", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(root / "elsewhere/groups.txt"));
+    // A half-made copy whose data3 is a link elsewhere, and a read-only file of the user's.
+    fs::create_directories(root / "user");
+    fs::create_directory_symlink(root / "elsewhere", root / "user/data3");
+    const std::string own = root.Write("user/notes.txt", "mine");
+    fs::permissions(own, fs::perms::owner_read);
+    error.clear();
+    EnsureUserSample(root / "sample/", root / "user/", &error);
+    EXPECT_FALSE(fs::exists(root / "elsewhere/nb7"));
+    EXPECT_EQ(fs::status(outside).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(root / "user/groups.txt")));
+}
+
 } // namespace
 } // namespace wenlocke

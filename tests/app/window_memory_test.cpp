@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 
@@ -113,6 +115,24 @@ TEST(WindowMemoryTest, RefusesFilesThatAreNotOurs)
         EXPECT_EQ(read->lastFolder, QStringLiteral("/data")) << c.name;
         EXPECT_TRUE(read->groupRow.isEmpty()) << c.name;
     }
+}
+
+// A pipe at the name is not opened to wait for a writer: it is refused with the notice of a
+// malformed file, and the next save puts a file in its place.
+TEST(WindowMemoryTest, RefusesAPipeWithoutWaiting)
+{
+    platform::testing::TempFolder folder;
+    const std::string path = folder / "wenlocke.conf";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    QString reason;
+    EXPECT_FALSE(ReadWindowMemory(QString::fromStdString(path), &reason));
+    EXPECT_EQ(reason, QString::fromUtf8("格式错误"));
+    WindowMemory memory;
+    memory.lastFolder = QStringLiteral("/data");
+    ASSERT_TRUE(WriteWindowMemory(QString::fromStdString(path), memory));
+    const std::optional<WindowMemory> read = ReadWindowMemory(QString::fromStdString(path), &reason);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->lastFolder, QStringLiteral("/data"));
 }
 
 TEST(WindowMemoryTest, RecentFoldersMostRecentFirstWithoutRepeats)

@@ -149,19 +149,29 @@ TEST(ProfileFile, WritesAndReadsThroughTheFile)
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"lishi.ini"}); // no temporaries left
 }
 
-TEST(ProfileFile, KeepsPermissionsAndWritesThroughLinks)
+TEST(ProfileFile, KeepsPermissionsAndReplacesLinks)
 {
     TempFolder folder;
-    const std::string real = folder.Write("real.ini", "[load]\nk=1\n");
-    chmod(real.c_str(), 0640);
-    const std::string link = folder / "link.ini";
-    std::filesystem::create_symlink(real, link);
-    ASSERT_TRUE(WriteProfileStrings(link, "load", {{"k", "2"}}));
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadWholeFile(real), "[load]\nk=2\n");
+    const std::string kept = folder.Write("kept.ini", "[load]\nk=1\n");
+    chmod(kept.c_str(), 0640);
+    ASSERT_TRUE(WriteProfileStrings(kept, "load", {{"k", "2"}}));
+    EXPECT_EQ(ReadWholeFile(kept), "[load]\nk=2\n");
     struct stat info {};
-    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    ASSERT_EQ(stat(kept.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+    // A link planted at the name, to a file outside and to nothing: the link is replaced by the
+    // file, and what it pointed at is neither read nor written.
+    const std::string outside = folder.Write("outside.ini", "[load]\nk=1\nsecret=x\n");
+    for (const std::string& target : {outside, folder / "nowhere.ini"}) {
+        const std::string link = folder / "lishi.ini";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(target, link);
+        ASSERT_TRUE(WriteProfileStrings(link, "load", {{"meige_time", "7"}, {"zuiduo_file", "9"}}));
+        EXPECT_FALSE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(ReadWholeFile(link), "[load]\r\nmeige_time=7\r\nzuiduo_file=9\r\n");
+    }
+    EXPECT_EQ(ReadWholeFile(outside), "[load]\nk=1\nsecret=x\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere.ini"));
 }
 
 TEST(ProfileFile, FailuresLeaveTheFileAlone)

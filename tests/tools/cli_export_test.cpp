@@ -86,21 +86,67 @@ TEST(CliExport, RefusesToOverwriteWithoutForce)
 TEST(CliExport, UsageAndNotebookErrors)
 {
     platform::testing::TempFolder folder;
-    const char* usage[] = {
-        "export",
-        "export DATA --notebook 1001 --format doc -o OUT",
-        "export DATA --format txt -o OUT",
-        "export DATA --notebook 1001 --format txt",
-        "export DATA --notebook 1001 --format txt -o OUT --bogus",
+    // Each names what it could not take, or what is missing, then the usage line.
+    const std::pair<const char*, const char*> usage[] = {
+        {"export", "缺少参数 DATADIR"},
+        {"export DATA --notebook 1001 --format doc -o OUT", "无法接受参数 \"doc\""},
+        {"export DATA --format txt -o OUT", "缺少参数 --notebook ID"},
+        {"export DATA --notebook 1001 --format txt", "缺少参数 -o DIR"},
+        {"export DATA --notebook 1001 --format txt -o OUT --bogus", "无法接受参数 \"--bogus\""},
+        {"export DATA --notebook 1001 --force --format txt -o OUT --force", "无法接受参数 \"--force\""},
     };
-    for (const char* arguments : usage)
-        EXPECT_EQ(RunCli(arguments).exitCode, 2) << arguments;
+    for (const auto& [arguments, problem] : usage) {
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_EQ(run.err, std::string("wenlocke-cli export: ") + problem + "\nusage: wenlocke-cli export DATADIR "
+                           "--notebook ID --format rtf|txt|rvf -o DIR [--force]\n") << arguments;
+    }
     const CliRun missing = Export("9999", "txt", folder / "out");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("notebook 9999 has no snapshot folder"), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(folder / "out"));
     const CliRun unsafe = Export("../1001", "txt", folder / "out");
     EXPECT_EQ(unsafe.exitCode, 1);
+}
+
+// The data folder is only ever read: an output folder inside it, named straight or through a
+// link, is refused before anything is written, --force or not.
+TEST(CliExport, RefusesAnOutputFolderInsideTheDataFolder)
+{
+    platform::testing::TempFolder folder;
+    const std::string data = folder / "data";
+    fs::copy(kSample, data, fs::copy_options::recursive);
+    fs::create_directory_symlink(data + "/data3", folder / "link");
+    const std::string snapshot = data + "/data3/1001/20240311081502.txt";
+    const std::string before = ReadFile(snapshot);
+    for (const std::string& out : {data + "/data3/1001", data, folder / "link/1001", data + "/new/../data3/1001"}) {
+        for (const char* force : {"", "--force"}) {
+            const CliRun run = RunCli("export '" + data + "' --notebook 1001 --format txt -o '" + out + "' " + force);
+            EXPECT_EQ(run.exitCode, 2) << out << force;
+            EXPECT_NE(run.err.find("在数据文件夹"), std::string::npos) << run.err;
+            EXPECT_EQ(ReadFile(snapshot), before) << out << force;
+        }
+    }
+    EXPECT_FALSE(fs::exists(data + "/new"));
+    // Beside it is fine.
+    EXPECT_EQ(RunCli("export '" + data + "' --notebook 1001 --format txt -o '" + (folder / "out") + "'").exitCode, 0);
+}
+
+// A snapshot cut short makes export fail as the single-file commands fail for it, after
+// writing what was read.
+TEST(CliExport, ASnapshotCutShortFailsLikeTheSingleFileCommands)
+{
+    platform::testing::TempFolder folder;
+    const std::string data = folder / "data";
+    fs::copy(kSample, data, fs::copy_options::recursive);
+    const std::string snapshot = data + "/data3/1001/20240311081502.txt";
+    const std::string whole = ReadFile(snapshot);
+    std::ofstream(snapshot, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    for (const char* command : {"text", "rtf", "rvf"})
+        EXPECT_EQ(RunCli(std::string(command) + " '" + snapshot + "'").exitCode, 1) << command;
+    const CliRun run = RunCli("export '" + data + "' --notebook 1001 --format txt -o '" + (folder / "out") + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(fs::exists(folder / "out/20240311081502.txt"));
 }
 
 } // namespace

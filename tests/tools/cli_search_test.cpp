@@ -140,4 +140,43 @@ TEST(CliSearch, GeneratedFolderWithKnownOccurrences)
               "3 snapshots searched, 0 unchanged, 0 unreadable, 2 read in part\n");
 }
 
+// A catalog that names a group and a notebook over and over: each notebook's snapshots are
+// searched once, under the first rows that show them.
+TEST(CliSearch, RepeatedCatalogLinesSearchEachNotebookOnce)
+{
+    platform::testing::TempFolder folder;
+    std::string groups, items;
+    for (int i = 0; i < 2000; ++i) {
+        groups += "g,Group,2024-01-01\r\nh,Other,2024-01-01\r\n";
+        items += "g,n1,One,2024-01-01\r\nh,n1,Again,2024-01-01\r\n";
+    }
+    folder.Write("groups.txt", groups);
+    folder.Write("items.txt", items);
+    folder.Write("data3/n1/20240101000000.txt", SnapshotOf(u"needle"));
+    folder.Write("data3/n1/20240102000000.txt", SnapshotOf(u"hay"));
+    const auto result = RunCli("search '" + folder.Path() + "' needle --json");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("\"searched\": 2,"), std::string::npos) << result.out.substr(0, 200);
+    EXPECT_NE(result.out.find("\"notebooks\": [\n    {\"group\": \"g\", \"notebook\": \"n1\", \"first\": \"20240101000000\", "
+                              "\"last\": \"20240101000000\", \"goneSince\": \"20240102000000\"}\n  ]"),
+              std::string::npos)
+        << result.out;
+}
+
+// A snapshot file whose name is no stamp, with a carriage return and GBK bytes in it: its row is
+// printed as valid UTF-8 with those bytes escaped, in the text and, recoverably, in JSON.
+TEST(CliSearch, NamesThatAreNoStampsArePrintedEscaped)
+{
+    platform::testing::TempFolder folder;
+    folder.Write("groups.txt", "g,Group,2024-01-01\r\n");
+    folder.Write("items.txt", "g,n1,One,2024-01-01\r\n");
+    folder.Write("data3/n1/2024\r\xC4\xE3.txt", SnapshotOf(u"needle"));
+    const auto text = RunCli("search '" + folder.Path() + "' needle");
+    EXPECT_NE(text.out.find("2024\\x0D"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find('\r'), std::string::npos);
+    const auto json = RunCli("search '" + folder.Path() + "' needle --json");
+    EXPECT_NE(json.out.find("\"snapshot\": \"2024\\\\x0D"), std::string::npos) << json.out;
+    EXPECT_EQ(json.out.find("\xEF\xBF\xBD"), std::string::npos);
+}
+
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/costly_metafiles.h"
+
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -234,6 +237,41 @@ TEST_F(PictureCacheTest, PicturesWithoutMixesStayTransparent)
         EXPECT_EQ(played.pixel(15, 5), 0u); // the page below shows through
     }
     EXPECT_EQ(cache.Stats().onPage, 0);
+}
+
+// In the window a worker plays the picture: the first paint shows a light placeholder at once,
+// the worker says when it has played, and the next paint shows the picture.
+TEST_F(PictureCacheTest, InTheBackgroundTheFirstPaintShowsAPlaceholder)
+{
+    const auto metafile = DecodePicture(PictureFormat::Metafile, RedHalfMetafile());
+    ASSERT_TRUE(metafile);
+    std::atomic<int> played{0};
+    cache.PlayInBackground([&played] { ++played; });
+    QtImageCanvas first(40, 20);
+    first.StretchPicture(*metafile, {0, 0, 20, 10});
+    cache.WaitForPlays();
+    QtImageCanvas second(40, 20);
+    second.StretchPicture(*metafile, {0, 0, 20, 10});
+    cache.PlayInBackground({});
+    EXPECT_EQ(played.load(), 1);
+    EXPECT_EQ(cache.Stats().plays, 1);
+    EXPECT_EQ(first.Image().pixel(0, 0), 0xFFDDDDDDu); // the placeholder's frame
+    EXPECT_EQ(first.Image().pixel(5, 5), 0xFFF4F4F4u); // and its light inside
+    EXPECT_EQ(second.Image().pixel(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(second.Image().pixel(15, 5), 0xFFFFFFFFu);
+}
+
+// A picture whose play left costly steps out shows what was drawn, with the amber corner.
+TEST_F(PictureCacheTest, APictureDrawnInPartIsMarked)
+{
+    const auto whole = DecodePicture(PictureFormat::Metafile, RedHalfMetafile());
+    const auto costly =
+        DecodePicture(PictureFormat::Metafile, testing::MakeCostlyMetafile(testing::CostlyMetafile::CrossingPolygon));
+    ASSERT_TRUE(whole && costly);
+    EXPECT_EQ(cache.Played(*whole, 200, 100).pixel(198, 1), 0u); // a whole picture has no mark
+    const QImage part = cache.Played(*costly, 1600, 1200);
+    EXPECT_EQ(part.pixel(1598, 1), 0xFFE09A00u);
+    EXPECT_EQ(part.pixel(1570, 1), 0u); // the picture draws nothing up there
 }
 
 } // namespace
