@@ -61,8 +61,8 @@ public:
     // ---- Zoom and the scroll place.
     // Shows the document ZOOM times its size (1 is the normal size), laid out again for it.
     virtual void SetZoom(double zoom) {}
-    // Draws the page's pure white dark and its pure black light (深色页面); other colours and
-    // pictures keep theirs.
+    // Draws the page's white dark, its black light and every other colour turned to read on them
+    // (深色页面); pictures keep theirs.
     virtual void SetDarkPage(bool dark) {}
     // The document's height shown at the top of the view (logical pixels), and scrolling back to
     // such a place once a document is shown (a view without a document has none to keep).

@@ -28,19 +28,6 @@ QColor ToQColor(Color color)
 }
 
 constexpr Color kWhite = 0xFFFFFF;
-// A dark page's colours for the page's white and black.
-constexpr Color kDarkPageBack = Rgb(0x1E, 0x1E, 0x1E);
-constexpr Color kDarkPageText = Rgb(0xDC, 0xDC, 0xDC);
-
-// COLOR on a dark page: white and black swap for a dark grey and a light one.
-Color OnDarkPage(Color color)
-{
-    switch (ColorToArgb(color) & 0xFFFFFF) {
-    case 0xFFFFFF: return kDarkPageBack;
-    case 0x000000: return kDarkPageText;
-    default: return color;
-    }
-}
 
 // The glyph a character draws: none for white space, whose glyph is only its advance.
 QtFont::Glyph Shown(const QtFont::Metric& metric)
@@ -412,7 +399,7 @@ void QtCanvas::DrawRun(int x, int y, const std::vector<RunChar>& run)
     const int runWidth = int(std::clamp<int64_t>(width, 0, INT32_MAX / 2));
     if (!IsNoneColor(m_textBack)) {
         Flush();
-        m_painter->fillRect(QRect(x, y, runWidth, metrics.height), PageColor(m_textBack));
+        m_painter->fillRect(QRect(x, y, runWidth, metrics.height), PageColor(m_textBack, ColorRole::Fill));
     }
     const int baseline = y + metrics.ascent;
     DrawGlyphs(x, baseline, run);
@@ -445,7 +432,7 @@ void QtCanvas::DrawGlyphs(int x, int baseline, const std::vector<RunChar>& run)
 {
     QtFont& font = CurrentFont();
     const double scale = font.HorizontalScale();
-    const QRgb color = PageColor(m_textColor).rgba();
+    const QRgb color = PageColor(m_textColor, ColorRole::Ink).rgba();
     // Glyphs wholly left or right of the surface are not handed to the painter: a narrow area
     // repainted (a selection end's span, under the caret) would otherwise draw whole lines.
     // The margin is wide enough for any glyph reaching past its advance.
@@ -522,7 +509,7 @@ void QtCanvas::DrawDecorations(int x, int baseline, int width)
         o.underscorePosition = -std::max(1, font.Metrics().descent / 2);
         o.strikeoutPosition = font.Metrics().ascent / 3;
     }
-    const QColor color = PageColor(m_textColor);
+    const QColor color = PageColor(m_textColor, ColorRole::Ink);
     if (m_spec.style & fsUnderline)
         m_painter->fillRect(QRect(x, baseline - o.underscorePosition, width, o.underscoreSize), color);
     if (m_spec.style & fsStrikeOut)
@@ -534,7 +521,7 @@ void QtCanvas::FillRect(const Rect& rect, Color color)
     if (rect.IsEmpty() || IsNoneColor(color))
         return;
     Flush();
-    m_painter->fillRect(ToQRect(rect), PageColor(color));
+    m_painter->fillRect(ToQRect(rect), PageColor(color, ColorRole::Fill));
 }
 
 void QtCanvas::FrameRect(const Rect& r, Color color)
@@ -571,11 +558,11 @@ void QtCanvas::PenLine(Point from, Point to, const Pen& pen)
     if (pen.style == PenStyle::Null || IsNoneColor(pen.color))
         return;
     Flush();
-    const QColor color = PageColor(pen.color);
+    const QColor color = PageColor(pen.color, ColorRole::Ink);
     if (pen.width > 1) {
         // Wide pens are solid whatever their style.
         m_painter->save();
-        m_painter->setPen(WidePen(pen, PageColor(pen.color)));
+        m_painter->setPen(WidePen(pen, PageColor(pen.color, ColorRole::Ink)));
         m_painter->drawLine(from.x, from.y, to.x, to.y);
         m_painter->restore();
         return;
@@ -645,9 +632,9 @@ const QImage* QtCanvas::StampFor(ShapeStamps::Shape& shape)
         m_painter->compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
     shape.hasPen = m_pen.style != PenStyle::Null && !IsNoneColor(m_pen.color);
-    shape.pen = shape.hasPen ? PageColor(m_pen.color).rgba() : 0;
+    shape.pen = shape.hasPen ? PageColor(m_pen.color, ColorRole::Ink).rgba() : 0;
     shape.hasBrush = !IsNoneColor(m_brush);
-    shape.brush = shape.hasBrush ? PageColor(m_brush).rgba() : 0;
+    shape.brush = shape.hasBrush ? PageColor(m_brush, ColorRole::Fill).rgba() : 0;
     return m_stamps.Find(shape);
 }
 
@@ -664,8 +651,8 @@ void QtCanvas::Ellipse(const Rect& r)
         m_painter->drawImage(QPoint(r.left - 1, r.top - 1), *stamp);
         return;
     }
-    m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color)));
-    m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush)));
+    m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color, ColorRole::Ink)));
+    m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush, ColorRole::Fill)));
     m_painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
 }
 
@@ -678,8 +665,8 @@ void QtCanvas::Polygon(std::span<const Point> points)
     for (const Point& p : points)
         polygon << QPoint(p.x, p.y);
     m_painter->save();
-    m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color)));
-    m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush)));
+    m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color, ColorRole::Ink)));
+    m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush, ColorRole::Fill)));
     m_painter->drawPolygon(polygon);
     m_painter->restore();
 }
@@ -741,8 +728,8 @@ void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> c
         polygon.reserve(counts[0]);
         for (const Point& p : points.first(size_t(counts[0])))
             polygon << QPoint(p.x, p.y);
-        m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color)));
-        m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush)));
+        m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color, ColorRole::Ink)));
+        m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush, ColorRole::Fill)));
         m_painter->drawPolygon(polygon, fill.winding ? Qt::WindingFill : Qt::OddEvenFill);
         return;
     }
@@ -763,16 +750,16 @@ void QtCanvas::PolyPolygon(std::span<const Point> points, std::span<const int> c
     path.setFillRule(fill.winding ? Qt::WindingFill : Qt::OddEvenFill);
     Flush();
     m_painter->save();
-    m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color)));
+    m_painter->setPen(OutlinePen(m_pen, PageColor(m_pen.color, ColorRole::Ink)));
     if (!IsNoneColor(m_brush) && fill.hatch >= 0 && !IsNoneColor(fill.hatchBack))
-        m_painter->fillPath(path, PageColor(fill.hatchBack));
+        m_painter->fillPath(path, PageColor(fill.hatchBack, ColorRole::Fill));
     if (fill.pattern && fill.pattern->Width() > 0 && fill.pattern->Height() > 0) {
         QBrush tiles(PictureCache::Shared().Ready(*fill.pattern, kColorNone));
         tiles.setTransform(QTransform::fromTranslate(fill.patternOrigin.x, fill.patternOrigin.y));
         m_painter->setBrush(tiles);
     } else {
         m_painter->setBrush(IsNoneColor(m_brush) ? QBrush(Qt::NoBrush)
-                                                 : QBrush(PageColor(m_brush), HatchPattern(fill.hatch)));
+                                                 : QBrush(PageColor(m_brush, ColorRole::Fill), HatchPattern(fill.hatch)));
     }
     m_painter->drawPath(path);
     m_painter->restore();
@@ -794,7 +781,7 @@ void QtCanvas::Polyline(std::span<const Point> points)
         polygon << QPoint(p.x, p.y);
     // A solid one-pixel pen is the painter's cosmetic pen: one call for the whole run instead of a
     // rectangle per pixel step, which is what long diagonal runs cost.
-    m_painter->setPen(m_pen.width <= 1 ? QPen(PageColor(m_pen.color), 0) : WidePen(m_pen, PageColor(m_pen.color)));
+    m_painter->setPen(m_pen.width <= 1 ? QPen(PageColor(m_pen.color, ColorRole::Ink), 0) : WidePen(m_pen, PageColor(m_pen.color, ColorRole::Ink)));
     m_painter->drawPolyline(polygon);
 }
 
@@ -1056,14 +1043,15 @@ void QtCanvas::DrawMetafile(const Picture& picture, const Rect& rect)
             FrameRect(rect, kColorBtnShadow);
         return;
     }
-    const Color page = m_darkPage ? OnDarkPage(kWhite) : kWhite;
+    const Color page = m_darkPage ? kDarkPageBack : kWhite;
     QImage image;
     switch (PictureCache::Shared().PlayedOrQueued(picture, int(width), int(height), page, image)) {
     case PictureCache::PlayState::Ready: break;
     case PictureCache::PlayState::Pending:
-        // A worker is playing it: its frame, lightly, until the picture is there.
-        FillRect(rect, m_darkPage ? Rgb(0x2A, 0x2A, 0x2A) : Rgb(0xF4, 0xF4, 0xF4));
-        FrameRect(rect, m_darkPage ? Rgb(0x44, 0x44, 0x44) : Rgb(0xDD, 0xDD, 0xDD));
+        // A worker is playing it: its frame, lightly, until the picture is there (the dark page
+        // turns these greys over like every other colour).
+        FillRect(rect, Rgb(0xF4, 0xF4, 0xF4));
+        FrameRect(rect, Rgb(0xDD, 0xDD, 0xDD));
         return;
     case PictureCache::PlayState::Refused:
         FrameRect(rect, kColorBtnShadow);
@@ -1080,7 +1068,7 @@ void QtCanvas::TilePicture(const Picture& picture, const Rect& area, Point origi
         return;
     const QImage image = picture.IsMetafile()
                              ? PictureCache::Shared().Played(picture, picture.Width(), picture.Height(),
-                                                            m_darkPage ? OnDarkPage(kWhite) : kWhite)
+                                                            m_darkPage ? kDarkPageBack : kWhite)
                              : PictureCache::Shared().Ready(picture, kColorNone);
     if (image.isNull()) {
         // A picture that cannot be drawn: the whole area is framed once, as one placeholder.
@@ -1102,9 +1090,9 @@ void QtCanvas::TilePicture(const Picture& picture, const Rect& area, Point origi
     m_painter->restore();
 }
 
-QColor QtCanvas::PageColor(Color color) const
+QColor QtCanvas::PageColor(Color color, ColorRole role) const
 {
-    return ToQColor(m_darkPage ? OnDarkPage(color) : color);
+    return ToQColor(m_darkPage ? OnDarkPage(color, role) : color);
 }
 
 std::unique_ptr<Canvas> QtCanvas::CreateBuffer(int width, int height)
@@ -1114,7 +1102,7 @@ std::unique_ptr<Canvas> QtCanvas::CreateBuffer(int width, int height)
 
 std::unique_ptr<Canvas> QtCanvas::CreateFilledBuffer(int width, int height, Color fill)
 {
-    auto buffer = std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY, m_darkPage ? OnDarkPage(fill) : fill,
+    auto buffer = std::make_unique<QtImageCanvas>(width, height, m_ppiX, m_ppiY, m_darkPage ? OnDarkPage(fill, ColorRole::Fill) : fill,
                                                   m_bufferScale);
     buffer->SetDarkPage(m_darkPage);
     return buffer;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/canvas_state.h"
+#include "platform/dark_page.h"
 #include "platform/qt/qt_font.h"
 #include "platform/qt/shape_stamps.h"
 
@@ -74,8 +75,9 @@ public:
     // (its painter scaled by SCALE) gets buffers with that many pixels per logical one, so that
     // text and pictures are drawn at the enlarged size rather than stretched afterwards.
     void SetBufferScale(double scale) { m_bufferScale = scale; }
-    // A dark page: pure white is drawn in a dark grey and pure black in a light one, here and
-    // on the buffers made from now on; other colours and pictures keep theirs.
+    // A dark page: white is drawn in a dark grey, black in a light one and every other colour
+    // turned to read on them (platform/dark_page.h), here and on the buffers made from now on;
+    // pictures keep theirs.
     void SetDarkPage(bool dark) { m_darkPage = dark; }
 
 private:
@@ -148,7 +150,7 @@ private:
 
 protected:
     // COLOR as drawn on this canvas.
-    QColor PageColor(Color color) const;
+    QColor PageColor(Color color, ColorRole role) const;
 };
 
 // Owns its image (32-bit RGB, white when made unless another fill is given) and the painter on

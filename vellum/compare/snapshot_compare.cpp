@@ -1,6 +1,7 @@
 #include "vellum/compare/snapshot_compare.h"
 
 #include "vellum/compare/compare_tokens.h"
+#include "vellum/compare/line_runs.h"
 #include "vellum/compare/moves.h"
 #include "vellum/compare/myers_diff.h"
 #include "vellum/document/custom_rv_data.h"
@@ -233,6 +234,45 @@ private:
 
 constexpr uint32_t kMaxTokenRunChars = 1'000'000;
 
+// Lines of a changed block pair when at least this share of their character pairs is common.
+constexpr double kPairedLineSimilarity = 0.5;
+// Past these a block is compared as one run of tokens: the pairing's table of line against line,
+// and the token comparisons it would make.
+constexpr uint64_t kMaxPairedLineCells = 250'000;
+constexpr uint64_t kMaxPairingWork = 20'000'000;
+// Which of two blocks that traded places moved: the one of fewer characters, each paragraph
+// counting as this many more (the reader sees one moved paragraph sooner than several), and a
+// table outweighing any text.
+constexpr uint64_t kParagraphWeight = 32;
+constexpr uint64_t kTableWeight = uint64_t(1) << 40;
+
+// The column count of the table a line holds alone, or -1.
+int32_t LoneTableColumns(const CompareSource& source, const SourceLine& line)
+{
+    if (line.endItem != line.firstItem + 1 || source.Items()[line.firstItem].IsText())
+        return -1;
+    return TableColumns(source, static_cast<int32_t>(line.firstItem));
+}
+
+// The line ids with every table a line holds alone numbered by its column count, so that a
+// table whose cells changed still counts as the same table where blocks traded places.
+std::vector<uint32_t> MatchIds(const CompareSource& source, std::vector<uint32_t> ids)
+{
+    for (size_t line = 0; line < ids.size(); ++line)
+        if (const int32_t cols = LoneTableColumns(source, source.Lines()[line]); cols >= 0)
+            ids[line] = kTableIds | std::min<uint32_t>(static_cast<uint32_t>(cols), ~kTableIds);
+    return ids;
+}
+
+std::vector<uint64_t> LineWeights(const CompareSource& source)
+{
+    std::vector<uint64_t> weights;
+    weights.reserve(source.Lines().size());
+    for (const SourceLine& line : source.Lines())
+        weights.push_back(LoneTableColumns(source, line) >= 0 ? kTableWeight : kParagraphWeight + line.end - line.start);
+    return weights;
+}
+
 class Comparer {
 public:
     Comparer(Comparison& c, const CompareLimits& limits) : m_c(c), m_limits(limits), m_budget(limits.stepBudget) {}
@@ -242,18 +282,21 @@ public:
         LineIds lineIds(m_c.older, m_c.newer);
         const std::vector<uint32_t> oldIds = lineIds.Number(0);
         const std::vector<uint32_t> newIds = lineIds.Number(1);
-        const auto runs = Diff(oldIds, newIds);
+        auto runs = Diff(oldIds, newIds);
         if (m_c.cancelled)
             return;
         if (!runs) {
             ChangedLines(0, static_cast<uint32_t>(oldIds.size()), 0, static_cast<uint32_t>(newIds.size()));
             return;
         }
+        if (runs->size() >= 3)
+            MoveLighterBlocks(*runs, MatchIds(m_c.older, oldIds), MatchIds(m_c.newer, newIds), LineWeights(m_c.older));
         uint32_t i = 0;
         uint32_t j = 0;
         for (size_t r = 0; r < runs->size() && !m_c.cancelled; ++r) {
             const EditRun& run = (*runs)[r];
             if (run.kind == EditKind::Equal) {
+                CompareKeptTables(oldIds, newIds, i, j, run.count);
                 i += run.count;
                 j += run.count;
                 continue;
@@ -290,6 +333,8 @@ private:
     }
 
     // Lines [oldFirst, oldLast) of the older text became [newFirst, newLast) of the newer one.
+    // Each newer line is compared with the older line it was edited from; lines that pair with
+    // none are deleted or inserted whole, each on its own, so that a moved one is found.
     void ChangedLines(uint32_t oldFirst, uint32_t oldLast, uint32_t newFirst, uint32_t newLast)
     {
         if (oldFirst == oldLast && newFirst == newLast)
@@ -298,6 +343,64 @@ private:
             WholeLines(oldFirst, oldLast, newFirst, newLast);
             return;
         }
+        const auto groups = GroupLines(oldFirst, oldLast, newFirst, newLast);
+        if (!groups) {
+            DiffLineRun(oldFirst, oldLast, newFirst, newLast);
+            return;
+        }
+        const auto& oldLines = m_c.older.Lines();
+        const auto& newLines = m_c.newer.Lines();
+        uint32_t i = oldFirst;
+        uint32_t j = newFirst;
+        const auto unpairedUpTo = [&](uint32_t oldLine, uint32_t newLine) {
+            const bool oldToEnd = oldLine == oldLines.size();
+            for (; i < oldLine; ++i)
+                WholeLine(false, i, oldToEnd, oldToEnd ? EndOfLines(newLines, j) : newLines[j].start);
+            const bool newToEnd = newLine == newLines.size();
+            for (; j < newLine; ++j)
+                WholeLine(true, j, newToEnd, newToEnd ? EndOfLines(oldLines, i) : oldLines[i].start);
+        };
+        for (const LineGroup& g : *groups) {
+            unpairedUpTo(oldFirst + g.oldBegin, newFirst + g.newBegin);
+            i = oldFirst + g.oldEnd;
+            j = newFirst + g.newEnd;
+            DiffLineRun(oldFirst + g.oldBegin, i, newFirst + g.newBegin, j);
+        }
+        unpairedUpTo(oldLast, newLast);
+    }
+
+    // The groups of lines of a changed block that were edited one from the other; none for a
+    // block of one line a side (compared as it is) or one too large to pair in reasonable time.
+    std::optional<std::vector<LineGroup>> GroupLines(uint32_t oldFirst, uint32_t oldLast, uint32_t newFirst,
+                                                     uint32_t newLast) const
+    {
+        const uint64_t m = oldLast - oldFirst;
+        const uint64_t n = newLast - newFirst;
+        if ((m == 1 && n == 1) || m * n > kMaxPairedLineCells)
+            return std::nullopt;
+        const BlockPairs tokens(m_c.older, oldFirst, oldLast, m_c.newer, newFirst, newLast);
+        if (m * tokens.PairCount(1) + n * tokens.PairCount(0) > kMaxPairingWork)
+            return std::nullopt;
+        const auto pairs = PairLines(
+            static_cast<uint32_t>(m), static_cast<uint32_t>(n),
+            [&](uint32_t a, uint32_t b) { return tokens.LineSimilarity(a, b); }, kPairedLineSimilarity);
+        return GrowPairs(pairs, static_cast<uint32_t>(m), static_cast<uint32_t>(n),
+                         [&](const LineGroup& g) { return tokens.GroupSimilarity(g); });
+    }
+
+    // Equal lines of the line diff holding tables with the same columns but other cells are
+    // compared cell by cell.
+    void CompareKeptTables(const std::vector<uint32_t>& oldIds, const std::vector<uint32_t>& newIds, uint32_t i,
+                           uint32_t j, uint32_t count)
+    {
+        for (uint32_t k = 0; k < count; ++k)
+            if (oldIds[i + k] != newIds[j + k])
+                DiffLineRun(i + k, i + k + 1, j + k, j + k + 1);
+    }
+
+    // The lines of a changed run compared token by token, line feeds among the tokens.
+    void DiffLineRun(uint32_t oldFirst, uint32_t oldLast, uint32_t newFirst, uint32_t newLast)
+    {
         const uint32_t oldBegin = m_c.older.Lines()[oldFirst].start;
         const uint32_t oldEnd = m_c.older.Lines()[oldLast - 1].end;
         const uint32_t newBegin = m_c.newer.Lines()[newFirst].start;
@@ -321,6 +424,25 @@ private:
             return;
         }
         AddTokenRuns(*runs, a.Tokens(), b.Tokens(), oldBegin, newBegin);
+    }
+
+    // One line deleted or inserted whole, placed at AT of the other text: with the line feed
+    // after it, or, in a run of such lines that reaches the end of its text, the one before it.
+    void WholeLine(bool inserted, uint32_t line, bool runReachesEnd, uint32_t at)
+    {
+        const auto& lines = inserted ? m_c.newer.Lines() : m_c.older.Lines();
+        uint32_t begin = lines[line].start;
+        uint32_t end = lines[line].end;
+        if (!runReachesEnd)
+            end = lines[line + 1].start;
+        else if (line > 0)
+            begin = lines[line - 1].end;
+        Add(inserted ? Hunk{at, at, begin, end} : Hunk{begin, end, at, at});
+    }
+
+    static uint32_t EndOfLines(const std::vector<SourceLine>& lines, uint32_t count)
+    {
+        return count > 0 ? lines[count - 1].end : 0;
     }
 
     // Lines only deleted or only inserted carry a line break inside the change: the one after
@@ -406,6 +528,24 @@ private:
 bool GapHasLineFeed(const std::u16string& text, uint32_t begin, uint32_t end)
 {
     return std::find(text.begin() + begin, text.begin() + end, u'\n') != text.begin() + end;
+}
+
+// An equality holding a whole word (a word of letters or digits, or two CJK characters) is
+// what the reader keeps apart two changes by: joining across it would hide an unchanged word.
+bool GapHoldsWord(const std::u16string& text, uint32_t begin, uint32_t end)
+{
+    std::vector<TextToken> tokens;
+    Tokenize(std::u16string_view(text).substr(begin, end - begin), begin, tokens);
+    uint32_t ideographs = 0;
+    for (const TextToken& token : tokens) {
+        char32_t c = text[token.start];
+        if (c >= 0xD800 && c < 0xDC00 && token.length > 1)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[token.start + 1] - 0xDC00);
+        const TokenClass kind = TokenClassOf(c);
+        if (kind == TokenClass::Word || (kind == TokenClass::Ideograph && ++ideographs >= 2))
+            return true;
+    }
+    return false;
 }
 
 // Puts each table's hunks among the others, in order: a hunk of the text around a table stands
@@ -570,7 +710,8 @@ void CleanUpSemantic(const std::u16string& newText, std::vector<Hunk>& hunks, st
             const uint32_t gap = hunk.newBegin - top.newEnd;
             const uint32_t left = std::max(top.oldEnd - top.oldBegin, top.newEnd - top.newBegin);
             const uint32_t right = std::max(hunk.oldEnd - hunk.oldBegin, hunk.newEnd - hunk.newBegin);
-            if (gap > left || gap > right || GapHasLineFeed(newText, top.newEnd, hunk.newBegin))
+            if (gap > left || gap > right || GapHasLineFeed(newText, top.newEnd, hunk.newBegin) ||
+                GapHoldsWord(newText, top.newEnd, hunk.newBegin))
                 break;
             hunk.oldBegin = top.oldBegin;
             hunk.newBegin = top.newBegin;

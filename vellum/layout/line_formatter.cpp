@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/checked_math.h"
+#include "platform/codepage.h"
 #include "vellum/document/custom_item_info.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "vellum/layout/font_info_cache.h"
@@ -163,6 +164,7 @@ void LineFormatter::PrepareRun(int32_t itemNo)
         m_run.display = item.Text;
     m_run.stored = m_run.unicode ? StoredUtf16(item.Text) : std::u16string();
     const platform::CodePage codePage = m_data.CodePageOfStyle(styleNo);
+    m_run.codePage = codePage;
     RunWidthsMemo* memo = m_state.WidthsMemo;
     if (memo && m_state.ReuseWidths && m_run.widths.MeasureFrom(*memo, itemNo, m_run.display, m_run.unicode, codePage))
         return;
@@ -266,7 +268,44 @@ std::optional<LineFormatter::TextPieceEnd> LineFormatter::FitTextPiece(int32_t i
         return TextPieceEnd{answer.count - (answer.spaceEaten ? 1 : 0), answer.spaceEaten};
     if (mayMoveOn)
         return std::nullopt;
-    return TextPieceEnd{fit, false};
+    return TextPieceEnd{CutBeforeClosingMarks(pos, fit, end), false};
+}
+
+// Text cut where it stops fitting (it offers no break) must not start the next line with a
+// closing mark (。，、； and their kin): the character before the marks goes down with them, as
+// the pair table keeps them together where it decides, while the line keeps one character.
+int32_t LineFormatter::CutBeforeClosingMarks(int32_t pos, int32_t fit, int32_t end) const
+{
+    int32_t cut = pos + fit;
+    while (cut > pos && cut < end && ForbidsLineStart(cut, pos))
+        cut = m_run.widths.StartAtOrBefore(pos, cut - 1);
+    return cut > pos ? cut - pos : fit;
+}
+
+// The character at OFFSET (a character start; FROM one at or before it) is of a class no line
+// may start with.
+bool LineFormatter::ForbidsLineStart(int32_t offset, int32_t from) const
+{
+    char16_t c = 0;
+    if (m_run.unicode) {
+        c = m_run.stored[size_t(offset)];
+    } else {
+        const int32_t next = m_run.widths.StartAfter(from, offset);
+        const std::u16string decoded =
+            platform::ToUtf16(m_run.display.substr(size_t(offset), size_t(next - offset)), m_run.codePage);
+        if (decoded.empty())
+            return false;
+        c = decoded[0];
+    }
+    switch (LineBreakClassOf(c)) {
+    case LineBreakClass::CL:
+    case LineBreakClass::EX:
+    case LineBreakClass::IS:
+    case LineBreakClass::NS:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Word by word, so that justification can spread the line's free space over the gaps.

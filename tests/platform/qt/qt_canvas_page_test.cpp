@@ -53,20 +53,20 @@ TEST_F(QtCanvasPageTest, ScaledBuffersHoldThePixelsOfTheScale)
     }
 }
 
-TEST_F(QtCanvasPageTest, DarkPageTurnsOnlyWhiteAndBlack)
+// On a dark page a buffer's fill and what is filled on it are turned over: white and black
+// exactly to the page and its text, other colours with their hue kept, dark enough for the
+// page's text to read on them.
+TEST_F(QtCanvasPageTest, DarkPageTurnsFillsOver)
 {
     struct Case {
         Color drawn;
         QRgb light; // as drawn on an ordinary page
-        QRgb dark;  // as drawn on a dark page
+        QRgb dark;  // as drawn on a dark page; 0 where only the properties below are fixed
     };
     const Case cases[] = {
-        {Rgb(255, 255, 255), 0xFFFFFFFF, 0xFF1E1E1E},
-        {Rgb(0, 0, 0), 0xFF000000, 0xFFDCDCDC},
-        {Rgb(0, 0, 255), 0xFF0000FF, 0xFF0000FF},
-        {Rgb(254, 255, 255), 0xFFFEFFFF, 0xFFFEFFFF},
-        {Rgb(1, 0, 0), 0xFF010000, 0xFF010000},
-        {kColorWindow, 0xFFFFFFFF, 0xFF1E1E1E},
+        {Rgb(255, 255, 255), 0xFFFFFFFF, 0xFF1E1E1E}, {Rgb(0, 0, 0), 0xFF000000, 0xFFDCDCDC},
+        {kColorWindow, 0xFFFFFFFF, 0xFF1E1E1E},      {Rgb(0, 0, 255), 0xFF0000FF, 0},
+        {Rgb(254, 255, 255), 0xFFFEFFFF, 0},         {Rgb(200, 240, 200), 0xFFC8F0C8, 0},
     };
     for (const bool darkPage : {false, true}) {
         for (const Case& c : cases) {
@@ -76,9 +76,15 @@ TEST_F(QtCanvasPageTest, DarkPageTurnsOnlyWhiteAndBlack)
             std::unique_ptr<Canvas> buffer = owner.CreateFilledBuffer(4, 4, c.drawn);
             buffer->FillRect({2, 2, 4, 4}, c.drawn);
             const QImage& image = static_cast<QtImageCanvas&>(*buffer).Image();
-            const QRgb expected = darkPage ? c.dark : c.light;
-            EXPECT_EQ(image.pixel(0, 0), expected) << darkPage << " " << c.drawn;
-            EXPECT_EQ(image.pixel(3, 3), expected) << darkPage << " " << c.drawn;
+            const QRgb at = image.pixel(0, 0);
+            EXPECT_EQ(image.pixel(3, 3), at) << darkPage << " " << c.drawn;
+            if (!darkPage || c.dark != 0) {
+                EXPECT_EQ(at, darkPage ? c.dark : c.light) << darkPage << " " << c.drawn;
+                continue;
+            }
+            const Color shown = Rgb(qRed(at), qGreen(at), qBlue(at));
+            EXPECT_GE(ContrastRatio(kDarkPageText, shown), 4.5) << c.drawn;
+            EXPECT_LT(RelativeLuminance(shown), RelativeLuminance(c.drawn)) << c.drawn;
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "vellum/compare/comparison_document.h"
 #include "vellum/layout/fixed_client_data.h"
 
+#include "platform/dark_page.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,26 +156,11 @@ TEST(ComparisonDocument, InsertedListItemIsItsOwnChange)
     }
 }
 
-// Relative luminance of a 0x00BBGGRR colour (sRGB), what a greyscale rendering keeps of it.
-double Luminance(platform::Color color)
-{
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color & 0xFF) + 0.7152 * channel((color >> 8) & 0xFF) +
-           0.0722 * channel((color >> 16) & 0xFF);
-}
-
-double Contrast(platform::Color a, platform::Color b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
+// Each mark on the light page and on the dark one (as the canvas turns its colours there):
+// text against its ground at least 4.5:1, strokes and frames 3:1, so greyscale keeps them.
 TEST(ComparisonDocument, MarksKeepTheirContrastInGreyscale)
 {
+    using platform::ColorRole;
     const MarkPalette palette;
     constexpr platform::Color kPage = 0x00FFFFFF;
     constexpr platform::Color kBlack = 0x00000000;
@@ -183,14 +170,18 @@ TEST(ComparisonDocument, MarksKeepTheirContrastInGreyscale)
         platform::Color ground;
         double least;
     } cases[] = {
-        {"deleted text and its stroke on the page", palette.deletedText, kPage, 3.0},
+        {"deleted text and its stroke on the page", palette.deletedText, kPage, 4.5},
         {"line under inserted text on the page", palette.insertedLine, kPage, 3.0},
         {"line under inserted text on its tint", palette.insertedLine, palette.insertedBack, 3.0},
         {"frame of an added item on the page", palette.addedFrame, kPage, 3.0},
         {"black text on the inserted tint", kBlack, palette.insertedBack, 4.5},
     };
-    for (const auto& c : cases)
-        EXPECT_GE(Contrast(c.ink, c.ground), c.least) << c.mark;
+    for (const auto& c : cases) {
+        EXPECT_GE(platform::ContrastRatio(c.ink, c.ground), c.least) << c.mark;
+        const platform::Color darkInk = platform::OnDarkPage(c.ink, ColorRole::Ink);
+        const platform::Color darkGround = platform::OnDarkPage(c.ground, ColorRole::Fill);
+        EXPECT_GE(platform::ContrastRatio(darkInk, darkGround), c.least) << c.mark << " on the dark page";
+    }
 }
 
 } // namespace

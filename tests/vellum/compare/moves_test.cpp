@@ -48,7 +48,7 @@ const MoveCase kMoveCases[] = {
      {u"再讲原因。", u"先说结论：价格上调百分之六。"},
      "[-先说结论：价格上调百分之-][-五-][-。\n-]再讲原因。{+\n先说结论：价格上调百分之+}{+六+}{+。+}", 1, 1},
     {"deleted and an unrelated one added", {u"旧的一段话在这里", u"留下"}, {u"留下", u"完全不同的新内容"},
-     "[-旧的一段话在这里\n留下-]{+留下\n完全不同的新内容+}", 0, 0},
+     "[-旧的一段话在这里\n-]留下{+\n完全不同的新内容+}", 0, 0},
     {"short paragraphs nearly equal are no move", {u"ab", u"keep"}, {u"keep", u"ac"}, "[-ab\n-]keep{+\nac+}", 0, 0},
     {"edit inside a line is no move", {u"the quick fox"}, {u"the slow fox"}, "the [-quick-]{+slow+} fox", 0, 0},
 };

@@ -153,7 +153,8 @@ TEST(SideDocuments, MoveEndsStartOnTheMovedParagraph)
         std::vector<std::u16string> older;
         std::vector<std::u16string> newer;
     } cases[] = {
-        {{u"甲", u"这一段将移到后面去。", u"乙", u"丙"}, {u"甲", u"乙", u"这一段将移到后面去。", u"丙"}},
+        {{u"甲", u"这一段将移到后面去。", u"乙：比移走的那一段长得多的一段文字。", u"丙"},
+         {u"甲", u"乙：比移走的那一段长得多的一段文字。", u"这一段将移到后面去。", u"丙"}},
         {{u"这一段将移到最后面。", u"乙", u"丙"}, {u"乙", u"丙", u"这一段将移到最后面。"}},
         {{u"甲", u"乙", u"这一段将移到前面去。"}, {u"这一段将移到前面去。", u"甲", u"乙"}},
     };
