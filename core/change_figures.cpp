@@ -50,6 +50,8 @@ ChangeFigures Compare(FigureSnapshot* older, FigureSnapshot& newer)
     ChangeFigures figures;
     figures.inserted = summary.inserted;
     figures.deleted = summary.deleted;
+    figures.insertedItems = summary.insertedItems;
+    figures.deletedItems = summary.deletedItems;
     figures.same = summary.same;
     figures.formatOnly = older && (summary.same || summary.formatOnly);
     figures.partial = summary.Partial();

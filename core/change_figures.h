@@ -26,6 +26,10 @@ struct FileKey {
 struct ChangeFigures {
     uint64_t inserted = 0; // characters, as diff's "inserted"; the whole text for the oldest row
     uint64_t deleted = 0;
+    // Non-text items (pictures, tables, lines, list markers...) inserted and deleted, counted
+    // as the comparison label counts them.
+    uint64_t insertedItems = 0;
+    uint64_t deletedItems = 0;
     bool same = false;         // no change of any kind is listed (text, item, move or formatting)
     bool formatOnly = false;   // no text or item changed but the bytes did: formatting (or hidden data)
     bool partial = false;      // one side was read only in part; what was read is compared

@@ -14,11 +14,12 @@
 namespace wenlocke {
 namespace {
 
-// Version 1 counted a save that changed formatting alone as unchanged ("same").
-constexpr std::string_view kHeader = "wenlocke change figures 2\n";
+// Version 1 counted a save that changed formatting alone as unchanged ("same"); version 2 did
+// not count non-text items.
+constexpr std::string_view kHeader = "wenlocke change figures 3\n";
 constexpr std::string_view kAnyVersion = "wenlocke change figures ";
 constexpr std::string_view kEnd = "end ";
-constexpr int kFieldsPerEntry = 11;
+constexpr int kFieldsPerEntry = 13;
 
 constexpr uint64_t kSame = 1;
 constexpr uint64_t kFormatOnly = 2;
@@ -34,10 +35,14 @@ uint64_t FlagsOf(const ChangeFigures& f)
            (f.unreadable ? kUnreadable : 0) | (f.unknownSize ? kUnknownSize : 0) | (f.oldest ? kOldest : 0);
 }
 
-ChangeFigures FiguresOf(uint64_t inserted, uint64_t deleted, uint64_t flags)
+// From the numbers of an entry: characters, items, flags.
+ChangeFigures FiguresOf(const std::vector<int64_t>& n, size_t at)
 {
-    return {inserted,
-            deleted,
+    const uint64_t flags = uint64_t(n[at + 4]);
+    return {uint64_t(n[at]),
+            uint64_t(n[at + 1]),
+            uint64_t(n[at + 2]),
+            uint64_t(n[at + 3]),
             bool(flags & kSame),
             bool(flags & kFormatOnly),
             bool(flags & kPartial),
@@ -88,13 +93,13 @@ std::optional<FileKey> KeyFrom(const std::vector<int64_t>& n, size_t at)
 bool ParseEntry(std::string_view line, std::map<PairKey, ChangeFigures>& entries)
 {
     const auto n = Numbers(line);
-    if (!n || n->size() != kFieldsPerEntry || uint64_t((*n)[10]) > kAllFlags)
+    if (!n || n->size() != kFieldsPerEntry || uint64_t((*n)[12]) > kAllFlags)
         return false;
     const auto older = KeyFrom(*n, 0);
     const auto newer = KeyFrom(*n, 4);
     if (!older || !newer)
         return false;
-    entries[{*older, *newer}] = FiguresOf(uint64_t((*n)[8]), uint64_t((*n)[9]), uint64_t((*n)[10]));
+    entries[{*older, *newer}] = FiguresOf(*n, 8);
     return true;
 }
 
@@ -136,6 +141,7 @@ std::string FormatFigureCache(const std::map<PairKey, ChangeFigures>& entries)
         AppendKey(out, key.older);
         AppendKey(out, key.newer);
         out += std::to_string(figures.inserted) + ' ' + std::to_string(figures.deleted) + ' ' +
+               std::to_string(figures.insertedItems) + ' ' + std::to_string(figures.deletedItems) + ' ' +
                std::to_string(FlagsOf(figures)) + '\n';
     }
     const std::string sum = Checksum(out);

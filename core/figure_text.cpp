@@ -3,6 +3,12 @@
 namespace wenlocke {
 namespace {
 
+// A save that changed only a picture, a line or a table's structure still shows a figure.
+bool HasItemChanges(const ChangeFigures& f)
+{
+    return f.insertedItems != 0 || f.deletedItems != 0;
+}
+
 std::string FiguresOnly(const ChangeFigures& f)
 {
     if (f.unreadable)
@@ -15,7 +21,11 @@ std::string FiguresOnly(const ChangeFigures& f)
         return "仅格式";
     if (f.same)
         return "无变化";
-    return "+" + GroupedNumber(f.inserted) + " \u2212" + GroupedNumber(f.deleted);
+    const std::string chars = "+" + GroupedNumber(f.inserted) + " \u2212" + GroupedNumber(f.deleted);
+    if (!HasItemChanges(f))
+        return chars;
+    const std::string items = "+" + GroupedNumber(f.insertedItems) + " \u2212" + GroupedNumber(f.deletedItems) + " 项";
+    return f.inserted == 0 && f.deleted == 0 ? items : chars + " 字 " + items;
 }
 
 std::string WordsOnly(const ChangeFigures& f)
@@ -30,7 +40,12 @@ std::string WordsOnly(const ChangeFigures& f)
         return "与上一个版本相比仅格式有变化";
     if (f.same)
         return "与上一个版本相比无变化";
-    return "与上一个版本相比插入 " + GroupedNumber(f.inserted) + " 字，删除 " + GroupedNumber(f.deleted) + " 字";
+    const std::string chars = "插入 " + GroupedNumber(f.inserted) + " 字，删除 " + GroupedNumber(f.deleted) + " 字";
+    if (!HasItemChanges(f))
+        return "与上一个版本相比" + chars;
+    const std::string items = "插入 " + GroupedNumber(f.insertedItems) + " 项，删除 " + GroupedNumber(f.deletedItems) +
+                              " 项（图片、表格、分隔线等）";
+    return "与上一个版本相比" + (f.inserted == 0 && f.deleted == 0 ? items : chars + "；" + items);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // wenlocke-cli log DATADIR --notebook ID [--json]: one line per snapshot of the notebook, newest
 // first, with how much it changed from the one saved before it, counted as `diff` counts the
-// pair: "20240316095844  +120 −3", or 无变化, 仅格式, 共 1,234 字 for the oldest, 无法读取.
-// With --json one object: {"snapshots": [{"snapshot", "inserted", "deleted", "same",
-// "formatOnly", "partial", "unreadable"}]}. The figures go through the per-user cache the window
+// pair: "20240316095844  +120 −3", with items (pictures, tables, lines) "+1 −1 项", or 无变化,
+// 仅格式, 共 1,234 字 for the oldest, 无法读取. With --json one object: {"snapshots": [{"snapshot",
+// "inserted", "deleted", "insertedItems", "deletedItems", "same", "formatOnly", "partial",
+// "unreadable"}]}. The figures go through the per-user cache the window
 // uses. Exit 0, or 2 for bad arguments, a data folder that cannot be read or an unknown notebook.
 #include "core/figure_text.h"
 #include "core/json_string.h"
@@ -53,7 +54,8 @@ const char* Bool(bool value)
 std::string JsonEntry(const std::string& stamp, const ChangeFigures& f)
 {
     return "{\"snapshot\": " + JsonString(stamp) + ", \"inserted\": " + std::to_string(f.inserted) +
-           ", \"deleted\": " + std::to_string(f.deleted) + ", \"same\": " + Bool(f.same) +
+           ", \"deleted\": " + std::to_string(f.deleted) + ", \"insertedItems\": " + std::to_string(f.insertedItems) +
+           ", \"deletedItems\": " + std::to_string(f.deletedItems) + ", \"same\": " + Bool(f.same) +
            ", \"formatOnly\": " + Bool(f.formatOnly) + ", \"partial\": " + Bool(f.partial) +
            ", \"unreadable\": " + Bool(f.unreadable) + "}";
 }

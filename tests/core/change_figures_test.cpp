@@ -5,6 +5,7 @@
 #include "core/figure_text.h"
 #include "core/notebook_figures.h"
 #include "tests/core/rvf_writer_test_util.h"
+#include "vellum/document/break_item_info.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,18 @@ std::string Snapshot(const std::vector<std::string>& lines, int32_t styleNo = 0)
     WriterDoc doc;
     for (const std::string& line : lines)
         doc.Text(line, 0, styleNo);
+    return doc.Write();
+}
+
+// The same with a horizontal line after the text.
+std::string SnapshotWithLine(const std::vector<std::string>& lines)
+{
+    WriterDoc doc;
+    for (const std::string& line : lines)
+        doc.Text(line, 0, 0);
+    auto rule = std::make_unique<vellum::TRVBreakItemInfo>(&doc.data);
+    rule->StyleNo = vellum::rvsBreak;
+    doc.Add(std::move(rule), 0);
     return doc.Write();
 }
 
@@ -65,6 +78,10 @@ TEST(ChangeFigures, RowTextForPairs)
         {"one word", {whole, Snapshot({"Hello there world"})}, "+6 \u22120", "与上一个版本相比插入 6 字，删除 0 字"},
         {"big deletion", {Snapshot({kLong, "kept"}), Snapshot({"kept"})}, "+0 \u22122,001",
          "与上一个版本相比插入 0 字，删除 2,001 字"},
+        {"a line added, the text kept", {hello, SnapshotWithLine({"Hello world", "second line"})}, "+1 \u22120 项",
+         "与上一个版本相比插入 1 项，删除 0 项（图片、表格、分隔线等）"},
+        {"a word and a line added", {whole, SnapshotWithLine({"Hello there world"})}, "+6 \u22120 字 +1 \u22120 项",
+         "与上一个版本相比插入 6 字，删除 0 字；插入 1 项，删除 0 项（图片、表格、分隔线等）"},
         {"unreadable", {hello, "not a snapshot at all"}, "无法读取", "无法读取此版本"},
         {"unreadable neighbour", {"not a snapshot at all", hello}, "变化未知", "上一个版本无法读取，变化大小未知"},
         {"cut short", {whole, hello + "not a record\n"}, "", ""},
@@ -126,9 +143,9 @@ PairKey SomeKey(uint64_t salt)
 TEST(FigureCache, FileRoundTripAndRefusals)
 {
     std::map<PairKey, ChangeFigures> entries;
-    entries[SomeKey(1)] = {120, 3, false, false, true, false, false, false};
-    entries[SomeKey(2)] = {0, 0, true, true, false, false, false, false};
-    entries[{FileKey{}, SomeKey(3).newer}] = {1234, 0, false, false, false, false, false, true};
+    entries[SomeKey(1)] = {120, 3, 2, 1, false, false, true, false, false, false};
+    entries[SomeKey(2)] = {0, 0, 0, 0, true, true, false, false, false, false};
+    entries[{FileKey{}, SomeKey(3).newer}] = {1234, 0, 0, 0, false, false, false, false, false, true};
     const std::string text = FormatFigureCache(entries);
     std::string reason;
     const auto back = ParseFigureCache(text, reason);
@@ -172,7 +189,7 @@ TEST(FigureCache, EarlierVersionIsDroppedQuietly)
     std::ifstream in(file, std::ios::binary);
     std::string header;
     std::getline(in, header);
-    EXPECT_EQ(header, "wenlocke change figures 2");
+    EXPECT_EQ(header, "wenlocke change figures 3");
 }
 
 TEST(FigureCache, FolderFromEnvironment)
@@ -216,7 +233,7 @@ TEST(FigureCache, KeyedByBothFiles)
     ASSERT_TRUE(cache.Find(key));
     EXPECT_EQ(FigureText(*cache.Find(key)), "+4 \u22120");
     // Cached figures are what the cache says, so a planted entry shows it was used.
-    cache.Put(key, {77, 7, false, false, false, false, false, false});
+    cache.Put(key, {77, 7, 0, 0, false, false, false, false, false, false});
     EXPECT_EQ(FigureWalker(files, &cache).Row(1).inserted, 77u);
     folder.Put("20240101000001.txt", Snapshot({"one", "three"}));
     EXPECT_EQ(FigureText(FigureWalker(files, &cache).Row(1)), "+6 \u22120");
