@@ -1,6 +1,7 @@
 // wenlocke-cli diff OLD NEW [--json | --context N] [--formatting]: reads two snapshots as the
 // view does and prints what changed from the older to the newer: the newer text with deleted runs as [-…-]
-// and inserted runs as {+…+} (the text's own \ [ ] { } escaped), with --context only the
+// and inserted runs as {+…+} (the text's own \ [ ] { } escaped), with --formatting each run whose
+// formatting alone changed as {~…~} followed by what changed (<bold,size>), with --context only the
 // changed paragraphs and N around each under "@@ paragraph P @@" lines, or with --json one
 // object listing the changes (and, when there are any, the runs whose formatting alone changed),
 // "same" only when neither lists anything. Exit 0 when the list of changes is empty (formatting
@@ -188,7 +189,7 @@ int RunDiff(const std::vector<std::string>& args)
     const ComparisonSummary& summary = compared.Summary();
     if (summary.textIncomplete)
         std::fprintf(stderr, "wenlocke-cli diff: the text of a snapshot could not be written whole; the part before the error is compared\n");
-    std::string out = parsed->json ? ChangesJson(compared) : vellum::compare::MarkedText(comparison);
+    std::string out = parsed->json ? ChangesJson(compared) : vellum::compare::MarkedText(comparison, parsed->formatting);
     if (parsed->context)
         out = vellum::compare::MarkedTextInContext(out, *parsed->context);
     std::fwrite(out.data(), 1, out.size(), stdout);

@@ -2,6 +2,7 @@
 // text gives back both snapshots' text on every pair of neighbouring sample snapshots, exit
 // codes and the warning for a snapshot read only in part.
 #include "tests/golden_file.h"
+#include "tests/core/rvf_writer_test_util.h"
 #include "tests/tools/cli_run.h"
 #include "tests/vellum/compare/compare_test_util.h"
 
@@ -128,6 +129,31 @@ TEST(CliDiff, SameSnapshotAndFailures)
     EXPECT_EQ(partial.exitCode, 1);
     EXPECT_EQ(partial.out, "[-abc-]{+abd+}");
     EXPECT_NE(partial.err.find("not a complete RVF document"), std::string::npos) << partial.err;
+}
+
+// With --formatting the text report shows where formatting alone changed, in context too, and
+// exits as the JSON form does.
+TEST(CliDiff, FormattingIsMarkedInTheText)
+{
+    const auto paragraphs = [](int32_t styleNo) {
+        vellum::writer_test::WriterDoc doc;
+        doc.Text("kept as it was", 0, 0);
+        doc.Text("now a heading", 0, styleNo);
+        return doc.Write();
+    };
+    TempFile older(paragraphs(0));
+    TempFile newer(paragraphs(1));
+    const std::string pair = Quoted(older.path) + " " + Quoted(newer.path);
+    const auto marked = RunCli("diff --formatting " + pair);
+    EXPECT_EQ(marked.exitCode, 1);
+    EXPECT_TRUE(marked.out.starts_with("kept as it was\n{~now a heading~}<")) << marked.out;
+    EXPECT_NE(marked.out.find("bold"), std::string::npos) << marked.out;
+    const auto inContext = RunCli("diff --formatting --context 0 " + pair);
+    EXPECT_EQ(inContext.exitCode, 1);
+    EXPECT_TRUE(inContext.out.starts_with("@@ paragraph 2 @@\n{~now a heading~}<")) << inContext.out;
+    const auto plain = RunCli("diff " + pair);
+    EXPECT_EQ(plain.exitCode, 0);
+    EXPECT_EQ(plain.out, "kept as it was\nnow a heading");
 }
 
 } // namespace

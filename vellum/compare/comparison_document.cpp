@@ -381,6 +381,9 @@ private:
     {
         uint32_t pos = item.start;
         do {
+            // A change that ended before this piece (an inserted paragraph with its line feed)
+            // ends at the item before it, not in this unchanged text.
+            CloseHunksAt(pos);
             DeletionsAt(pos);
             const uint32_t cut = NextCut(pos, item.end);
             const Hunk* inserted = InsertedHunkAt(pos);
@@ -404,6 +407,7 @@ private:
 
     void CopyOther(const SourceItem& item, const TCustomRVItemInfo& source)
     {
+        CloseHunksAt(item.start);
         DeletionsAt(item.start);
         if (InsertedAt(item.start) && !m_nested)
             m_styles.addedItems.push_back(m_target.CountItems());

@@ -105,19 +105,47 @@ void AppendRuns(const Comparison& comparison, bool newer, uint32_t begin, uint32
 
 } // namespace
 
-std::string MarkedText(const Comparison& comparison)
+namespace {
+
+// The equal text [BEGIN, END) of the newer side; with FORMATTING, each run whose formatting
+// alone changed wrapped as {~…~} and followed by what changed, <bold,size>. NEXT walks the
+// comparison's formatting changes, which stand in text order.
+void AppendEqual(const Comparison& comparison, uint32_t begin, uint32_t end, const bool formatting, size_t& next,
+                 std::string& out)
+{
+    const std::vector<FormatChange>& changes = comparison.formatChanges;
+    while (formatting && next < changes.size() && changes[next].newBegin < end) {
+        const FormatChange& change = changes[next++];
+        const uint32_t from = std::max(begin, change.newBegin);
+        const uint32_t to = std::min(end, change.newEnd);
+        if (from >= to)
+            continue;
+        out += VisibleText(comparison.newer, begin, from, true);
+        out += "{~" + VisibleText(comparison.newer, from, to, true) + "~}<";
+        for (size_t k = 0; k < change.what.size(); ++k)
+            out += std::string(k ? "," : "") + change.what[k];
+        out += '>';
+        begin = to;
+    }
+    out += VisibleText(comparison.newer, begin, end, true);
+}
+
+} // namespace
+
+std::string MarkedText(const Comparison& comparison, bool formatting)
 {
     std::string out;
     uint32_t newPos = 0;
+    size_t nextFormat = 0;
     for (size_t h = 0; h < comparison.hunks.size(); ++h) {
         const Hunk& hunk = comparison.hunks[h];
         const bool move = comparison.MoveIdOf(h) != 0;
-        out += VisibleText(comparison.newer, newPos, hunk.newBegin, true);
+        AppendEqual(comparison, newPos, hunk.newBegin, formatting, nextFormat, out);
         AppendRuns(comparison, false, hunk.oldBegin, hunk.oldEnd, move, "[-", "-]", out);
         AppendRuns(comparison, true, hunk.newBegin, hunk.newEnd, move, "{+", "+}", out);
         newPos = hunk.newEnd;
     }
-    out += VisibleText(comparison.newer, newPos, static_cast<uint32_t>(comparison.newer.Text().size()), true);
+    AppendEqual(comparison, newPos, static_cast<uint32_t>(comparison.newer.Text().size()), formatting, nextFormat, out);
     return out;
 }
 
@@ -137,17 +165,17 @@ std::vector<MarkedParagraph> SplitMarked(const std::string& marked)
     std::vector<MarkedParagraph> out;
     MarkedParagraph current;
     uint64_t newerLines = 0;
-    int inside = 0; // 1 in [-…-], 2 in {+…+}
+    int inside = 0; // 1 in [-…-], 2 in {+…+}, 3 in {~…~}
     for (size_t i = 0; i < marked.size(); ++i) {
         const char c = marked[i];
         const char next = i + 1 < marked.size() ? marked[i + 1] : '\0';
         if (c == '\\') {
             ++i;
-        } else if (inside == 0 && ((c == '[' && next == '-') || (c == '{' && next == '+'))) {
-            inside = c == '[' ? 1 : 2;
+        } else if (inside == 0 && ((c == '[' && next == '-') || (c == '{' && (next == '+' || next == '~')))) {
+            inside = c == '[' ? 1 : next == '+' ? 2 : 3;
             current.changed = true;
             ++i;
-        } else if (inside != 0 && (c == '-' || c == '+') && next == (inside == 1 ? ']' : '}')) {
+        } else if (inside != 0 && c == "-+~"[inside - 1] && next == (inside == 1 ? ']' : '}')) {
             inside = 0;
             ++i;
         } else if (c == '\n') {

@@ -33,12 +33,14 @@ struct Change {
 std::vector<Change> ListChanges(const Comparison& comparison);
 
 // UTF-8, line feeds between lines. Each end of a move whose ends are not equal is cut into runs
-// at the edges of the edits inside it, the edits in runs of their own.
-std::string MarkedText(const Comparison& comparison);
+// at the edges of the edits inside it, the edits in runs of their own. With FORMATTING, each run
+// whose formatting alone changed stands as {~…~} followed by what changed, e.g. {~风景~}<bold>
+// (the keys of FormatChange::what).
+std::string MarkedText(const Comparison& comparison, bool formatting = false);
 
 // Only the changed paragraphs of MARKED (a marked text as above) with CONTEXT paragraphs on
 // either side, each stretch after a line "@@ paragraph P @@\n", P the number of its first
-// paragraph in the newer text (from 1). A paragraph ends at a line feed outside the marks, so
+// paragraph in the newer text (from 1); a {~…~} mark counts as a change. A paragraph ends at a line feed outside the marks, so
 // each stretch still gives back a whole part of both texts. Empty when nothing changed.
 std::string MarkedTextInContext(const std::string& marked, uint32_t context);
 

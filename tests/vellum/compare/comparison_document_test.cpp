@@ -136,6 +136,36 @@ std::string TextBetween(const TCustomRVData& data, ItemPosition start, ItemPosit
     return out;
 }
 
+// An inserted or moved paragraph's change (what F7 selects and copy then carries) is that
+// paragraph alone, never the unchanged one after it.
+TEST(ComparisonDocument, InsertedParagraphIsItsOwnChange)
+{
+    const struct {
+        const char* name;
+        std::vector<std::u16string> older;
+        std::vector<std::u16string> newer;
+        const char* text; // what each change selects, "|" between changes
+    } cases[] = {
+        {"inserted in the middle", {u"甲甲", u"丙丙"}, {u"甲甲", u"乙乙", u"丙丙"}, "乙乙"},
+        {"two inserted", {u"甲甲", u"丙丙"}, {u"甲甲", u"一", u"二", u"丙丙"}, "一/二"},
+        {"moved down past a longer one", {u"短", u"这一段比较长而且不动", u"尾"}, {u"这一段比较长而且不动", u"短", u"尾"},
+         "短|短"},
+    };
+    for (const auto& c : cases) {
+        ExportDoc older;
+        ExportDoc newer;
+        AddLines(older, c.older);
+        AddLines(newer, c.newer);
+        const auto comparison = CompareDocuments(older.data(), newer.data());
+        ExportDoc target;
+        const auto changes = BuildComparisonDocument(*comparison, newer.Style(), target.data());
+        std::string texts;
+        for (const MarkedChange& change : changes)
+            texts += (texts.empty() ? "" : "|") + TextBetween(target.data(), change.start, change.end);
+        EXPECT_EQ(texts, c.text) << c.name;
+    }
+}
+
 TEST(ComparisonDocument, InsertedListItemIsItsOwnChange)
 {
     for (const ListCase& c : kListCases) {
