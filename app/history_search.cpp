@@ -2,7 +2,6 @@
 
 #include "app/find_bar.h"
 #include "app/main_window.h"
-#include "app/queued_call.h"
 #include "core/change_locate.h"
 #include "platform/utf8.h"
 
@@ -94,10 +93,7 @@ HistorySearch::HistorySearch(MainWindow& window) : QDialog(&window, Qt::Window),
     connect(open, &QShortcut::activated, this, &HistorySearch::Open);
 }
 
-HistorySearch::~HistorySearch()
-{
-    StopWorkers();
-}
+HistorySearch::~HistorySearch() = default;
 
 void HistorySearch::Open()
 {
@@ -120,14 +116,6 @@ void HistorySearch::closeEvent(QCloseEvent* event)
 {
     Cancel();
     QDialog::closeEvent(event);
-}
-
-void HistorySearch::StopWorkers()
-{
-    if (!m_worker.joinable())
-        return;
-    m_worker.request_stop();
-    m_worker.join();
 }
 
 bool HistorySearch::PlanScope(SearchPlan& plan)
@@ -153,10 +141,10 @@ bool HistorySearch::PlanScope(SearchPlan& plan)
     return true;
 }
 
+// A search still running is cancelled and left to end on its own: the window never waits for it.
 void HistorySearch::Start()
 {
     Cancel();
-    StopWorkers();
     m_results->clear();
     m_notebookItems.clear();
     m_found.clear();
@@ -176,13 +164,13 @@ void HistorySearch::Start()
     m_running = true;
     m_cancel->setEnabled(true);
     UpdateStatus();
-    const uint64_t runId = ++m_runId;
     const vellum::MatchOptions options{m_matchCase->isChecked()};
-    m_worker = std::jthread([this, plan = m_plan, query = m_query, options, runId](std::stop_token stop) {
-        RunSnapshotSearch(plan, query, options, SearchThreads(), [this, runId](const SnapshotResult& result) {
-            PostToThreadOf(this, [this, result, runId] { Received(result, runId); });
+    m_worker.Start([this, plan = m_plan, query = m_query, options](std::stop_token stop,
+                                                                    const BackgroundJob::Poster& post) {
+        RunSnapshotSearch(plan, query, options, SearchThreads(), [this, &post](const SnapshotResult& result) {
+            post([this, result] { Received(result); });
         }, stop);
-        PostToThreadOf(this, [this, runId] { Finished(runId); });
+        post([this] { Finished(); });
     });
 }
 
@@ -192,8 +180,7 @@ void HistorySearch::Cancel()
 {
     if (!m_running)
         return;
-    m_worker.request_stop();
-    ++m_runId;
+    m_worker.Cancel();
     m_running = false;
     m_cancel->setEnabled(false);
     UpdateStatus();
@@ -202,7 +189,6 @@ void HistorySearch::Cancel()
 void HistorySearch::Clear()
 {
     Cancel();
-    StopWorkers();
     m_results->clear();
     m_notebookItems.clear();
     m_found.clear();
@@ -212,18 +198,16 @@ void HistorySearch::Clear()
     m_status->clear();
 }
 
-void HistorySearch::Finished(uint64_t runId)
+void HistorySearch::Finished()
 {
-    if (runId != m_runId)
-        return;
     m_running = false;
     m_cancel->setEnabled(false);
     UpdateStatus();
 }
 
-void HistorySearch::Received(const SnapshotResult& result, uint64_t runId)
+void HistorySearch::Received(const SnapshotResult& result)
 {
-    if (runId != m_runId || result.notebook >= m_found.size())
+    if (result.notebook >= m_found.size())
         return;
     ++m_done;
     m_skipped += result.skippedSame ? 1 : 0;

@@ -6,13 +6,13 @@
 // opens it in the main window with the find bar showing the same text.
 #pragma once
 
+#include "app/background_job.h"
 #include "core/snapshot_search.h"
 
 #include <QDialog>
 
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class QCheckBox;
@@ -66,9 +66,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Received(const SnapshotResult& result, uint64_t runId);
-    void Finished(uint64_t runId);
-    void StopWorkers();
+    void Received(const SnapshotResult& result);
+    void Finished();
     bool PlanScope(SearchPlan& plan);
     QTreeWidgetItem* NotebookItem(size_t notebook);
     void UpdateSummary(size_t notebook);
@@ -93,9 +92,9 @@ private:
     size_t m_done = 0;
     size_t m_skipped = 0;
     size_t m_unreadable = 0;
-    uint64_t m_runId = 0;
     bool m_running = false;
-    std::jthread m_worker;
+    // Last, so that it is destroyed first: the search ends before what it delivers to goes.
+    BackgroundJob m_worker;
 };
 
 } // namespace wenlocke

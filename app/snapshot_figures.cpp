@@ -1,7 +1,6 @@
 #include "app/snapshot_figures.h"
 
 #include "app/figure_row_delegate.h"
-#include "app/queued_call.h"
 #include "core/catalog.h"
 #include "core/figure_text.h"
 #include "core/notebook_figures.h"
@@ -10,7 +9,6 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include <atomic>
 #include <cstdio>
 
 namespace wenlocke {
@@ -25,10 +23,9 @@ struct SnapshotFigures::Work {
     std::mutex mutex;
     std::condition_variable_any wake;
     std::deque<size_t> queue;
-    std::vector<uint8_t> state; // 0 not asked, 1 queued, 2 taken or done
-    size_t pending = 0;          // queued or being computed
+    std::vector<RowState> state;
+    size_t pending = 0; // queued or being computed
     std::once_flag prepared;
-    std::atomic<int> running{0}; // workers not yet returned
 
     // The next row to do; false when stopped.
     bool Take(std::stop_token stop, size_t& row)
@@ -38,7 +35,7 @@ struct SnapshotFigures::Work {
             return false;
         row = queue.front();
         queue.pop_front();
-        state[row] = 2;
+        state[row] = RowState::Taken;
         return true;
     }
 
@@ -67,24 +64,17 @@ struct SnapshotFigures::Work {
     }
 };
 
-namespace {
-
-void RunWorker(std::stop_token stop, const std::shared_ptr<void>& keep, SnapshotFigures::Work* work,
-               const std::function<void(size_t, const ChangeFigures&)>& deliver)
+void SnapshotFigures::RunWorker(std::stop_token stop, Work& work, const BackgroundJob::Poster& post)
 {
-    (void)keep;
-    work->Prepare();
-    FigureWalker walker(work->files, work->cache.get());
+    work.Prepare();
+    FigureWalker walker(work.files, work.cache.get());
     size_t row = 0;
-    while (work->Take(stop, row)) {
+    while (work.Take(stop, row)) {
         const ChangeFigures figures = walker.Row(row);
-        deliver(row, figures);
-        work->Finished();
+        post([this, row, figures] { Received(row, figures); });
+        work.Finished();
     }
-    --work->running;
 }
-
-} // namespace
 
 SnapshotFigures::SnapshotFigures(QListWidget& list) : QObject(&list), m_list(list)
 {
@@ -95,30 +85,22 @@ SnapshotFigures::SnapshotFigures(QListWidget& list) : QObject(&list), m_list(lis
     connect(m_list.model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { Stop(); });
 }
 
-// The workers still finishing a row are joined here, while what they deliver to can still take it.
+// The workers still finishing a row are joined with m_workers, before what they use goes.
 SnapshotFigures::~SnapshotFigures()
 {
     Stop();
-    m_retired.clear();
 }
 
 // Workers finish the row in hand and then see the stop. The window does not wait for that (a pair
-// of large snapshots takes a while): they are kept until they have returned, and what they still
-// deliver belongs to an older generation and is dropped.
+// of large snapshots takes a while): what they still deliver is dropped.
 void SnapshotFigures::Stop()
 {
-    ++m_generation;
-    for (std::jthread& worker : m_workers)
-        worker.request_stop();
-    if (m_work) {
-        // Figures computed for rows still waiting would otherwise be computed again next time.
+    m_workers.Cancel();
+    // Figures computed for rows still waiting would otherwise be computed again next time.
+    if (m_work)
         m_work->cache->Save();
-        m_retired.push_back({m_work, std::move(m_workers)});
-    }
-    m_workers.clear();
     m_work.reset();
     m_undelivered = 0;
-    std::erase_if(m_retired, [](const Retired& retired) { return retired.work->running == 0; });
 }
 
 void SnapshotFigures::Start(const std::string& snapshotDir, const std::vector<std::string>& rows)
@@ -130,15 +112,11 @@ void SnapshotFigures::Start(const std::string& snapshotDir, const std::vector<st
     work->rows = rows;
     const std::string folder = FigureCacheFolder();
     work->cache = std::make_unique<FigureCache>(folder.empty() ? std::string() : FigureCacheFile(folder, snapshotDir));
-    work->state.assign(rows.size(), 0);
+    work->state.assign(rows.size(), RowState::NotAsked);
     m_work = work;
-    const uint64_t generation = m_generation;
-    const auto deliver = [this, generation](size_t row, const ChangeFigures& figures) {
-        PostToThreadOf(this, [this, generation, row, figures] { Received(generation, row, figures); });
-    };
-    work->running = kWorkers;
-    for (int i = 0; i < kWorkers; ++i)
-        m_workers.emplace_back([work, deliver](std::stop_token stop) { RunWorker(stop, work, work.get(), deliver); });
+    m_workers.Start([this, work](std::stop_token stop, const BackgroundJob::Poster& post) {
+        RunWorker(stop, *work, post);
+    }, kWorkers);
     QueueVisibleRows();
     // The view places its rows only when it is next laid out.
     QTimer::singleShot(0, this, [this] { QueueVisibleRows(); });
@@ -156,19 +134,19 @@ void SnapshotFigures::QueueVisibleRows()
     std::lock_guard lock(m_work->mutex);
     // Rows queued for an earlier view and far from this one are not asked for any more.
     for (size_t row : m_work->queue) {
-        m_work->state[row] = 0;
+        m_work->state[row] = RowState::NotAsked;
         --m_work->pending;
         --m_undelivered;
     }
     std::deque<size_t> fresh;
     const auto ask = [&](int row) {
-        if (row < 0 || row >= m_list.count() || m_work->state[size_t(row)] == 2)
+        if (row < 0 || row >= m_list.count() || m_work->state[size_t(row)] == RowState::Taken)
             return;
-        if (m_work->state[size_t(row)] == 0) {
+        if (m_work->state[size_t(row)] == RowState::NotAsked) {
             ++m_work->pending;
             ++m_undelivered;
         }
-        m_work->state[size_t(row)] = 1;
+        m_work->state[size_t(row)] = RowState::Queued;
         fresh.push_back(size_t(row));
     };
     // Newest first: the list is oldest first, so from the bottom up, then the page below and above.
@@ -187,10 +165,8 @@ bool SnapshotFigures::Busy() const
     return m_undelivered > 0;
 }
 
-void SnapshotFigures::Received(uint64_t generation, size_t row, const ChangeFigures& figures)
+void SnapshotFigures::Received(size_t row, const ChangeFigures& figures)
 {
-    if (generation != m_generation)
-        return;
     --m_undelivered;
     QListWidgetItem* item = m_list.item(int(row));
     if (!item)

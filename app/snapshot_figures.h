@@ -5,6 +5,7 @@
 // never changes. Figures go through the per-user cache.
 #pragma once
 
+#include "app/background_job.h"
 #include "core/change_figures.h"
 #include "core/figure_cache.h"
 
@@ -14,8 +15,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 class QListWidget;
@@ -48,25 +49,23 @@ signals:
     // Every queued row has its figures.
     void Idle();
 
-public:
+private:
+    // Where a row stands: not asked for, waiting in the queue, or taken by a worker (or done).
+    enum class RowState : uint8_t { NotAsked, Queued, Taken };
     // What the window shares with the workers (defined in the source).
     struct Work;
 
-private:
-    void Received(uint64_t generation, size_t row, const ChangeFigures& figures);
+    // One worker: takes rows from WORK until stopped and posts each row's figures.
+    void RunWorker(std::stop_token stop, Work& work, const BackgroundJob::Poster& post);
+    void Received(size_t row, const ChangeFigures& figures);
 
     QListWidget& m_list;
+    // The current notebook's work; the workers keep their own share until they return.
     std::shared_ptr<Work> m_work;
-    std::vector<std::jthread> m_workers;
-    // Workers of earlier notebooks that were asked to stop, with what they use, until they return.
-    struct Retired {
-        std::shared_ptr<Work> work;
-        std::vector<std::jthread> threads;
-    };
-    std::vector<Retired> m_retired;
-    uint64_t m_generation = 0;
     size_t m_doneCount = 0;
     size_t m_undelivered = 0; // rows asked for whose figures have not reached them
+    // Last, so that it is destroyed first: the workers end before what they deliver to goes.
+    BackgroundJob m_workers;
 };
 
 } // namespace wenlocke
