@@ -3,6 +3,8 @@
 #include "app/find_bar.h"
 #include "app/main_window.h"
 
+#include "app/comparison_display.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -93,7 +95,7 @@ std::vector<FocusCycle::Part> FocusCycle::Parts() const
                                {m_window.notebookList, m_window.notebookList},
                                {m_window.snapshotList, m_window.snapshotList}};
     // Side by side, the older snapshot's view comes before the newer one's, as they stand.
-    if (QWidget* older = m_window.snapshotView->OlderSideWidget())
+    if (QWidget* older = m_window.snapshotView->Comparisons().OlderSideWidget())
         parts.push_back({older, older});
     parts.push_back({m_window.snapshotView->Widget(), m_window.snapshotView->Widget()});
     if (m_window.findBar->isVisible())
@@ -149,7 +151,7 @@ bool FocusCycle::eventFilter(QObject* watched, QEvent* event)
         return false;
     const FocusKey focusKey = FocusKeyOf(*static_cast<QKeyEvent*>(event));
     const bool inView = watched == m_window.snapshotView->Widget() ||
-                        (watched && watched == m_window.snapshotView->OlderSideWidget());
+                        (watched && watched == m_window.snapshotView->Comparisons().OlderSideWidget());
     if (focusKey == FocusKey::None || (focusKey == FocusKey::Escape && !inView))
         return false;
     // The key comes as a key press to the focused control, not as a window shortcut.

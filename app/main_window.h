@@ -4,7 +4,6 @@
 // program's entry and the tests can reach them as the window's own code does.
 #pragma once
 
-#include "app/comparison_label.h"
 #include "app/edit_actions.h"
 #include "app/message_sink.h"
 #include "app/snapshot_view.h"
@@ -25,10 +24,15 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
+namespace vellum {
+struct OverviewTick;
+}
+
 namespace wenlocke {
 
 class ChangeOverview;
 class ClientAreaFollower;
+class ComparisonSession;
 class DataFolderOpener;
 class FocusCycle;
 class HistorySpanLabel;
@@ -168,10 +172,6 @@ public:
     // holding NEWERTEXTOFFSET (UTF-16 units of the newer snapshot's plain text, one line feed
     // per paragraph), or the first change after it, or the first change.
     void CompareRowWithPrevious(int row, uint32_t newerTextOffset = 0);
-    // TOP, taken in the comparison of OLDER against NEWER, told which side of the running one
-    // holds the snapshot both show.
-    SnapshotView::Anchor SharedAnchor(SnapshotView::Anchor top, const std::string& older,
-                                      const std::string& newer) const;
     void GoToChange(int step);
     // Compares the open snapshot with the one before it, then selects the change of its hunk
     // CHANGE (counted from 0 as the comparison lists them; the last when there are fewer).
@@ -181,10 +181,10 @@ public:
     void SwapSides();
     void LeaveComparison();
     // A comparison is shown (Comparing), or still being read and compared (ComparisonRunning).
-    bool Comparing() const { return m_comparing; }
-    bool ComparisonRunning() const { return m_comparisonRunning; }
-    int ChangeCount() const { return m_changeCount; }
-    int CurrentChange() const { return m_currentChange; }
+    bool Comparing() const;
+    bool ComparisonRunning() const;
+    int ChangeCount() const;
+    int CurrentChange() const;
     // The whole text of statusLabel, which shows it shortened when it does not fit.
     QString StatusText() const { return m_statusText; }
 
@@ -220,12 +220,10 @@ private:
     void SetStatusText(const QString& text);
     void CreateCompareActions();
     void ShowSnapshotMenu(const QPoint& at);
-    void ShowComparison(const std::string& olderRow, const std::string& newerRow);
-    void ComparisonShown(const ComparisonSummary& summary);
-    void SetComparing(bool comparing);
-    void SetSideBySide(bool on);
+    // The session's signals: the actions follow whether a comparison runs or is shown.
+    void ComparingChanged();
+    void ComparisonShown();
     void ShowChangeCounter();
-    void ShowCompareNotice(const QString& notice);
     // Fits statusLabel and the counter beside it into the width above the view.
     void PlaceStatus();
     // Shares the view's place (m_viewArea) among the view, the overview and the find bar.
@@ -242,31 +240,14 @@ private:
     MessageSink* m_messages = nullptr;
     std::unique_ptr<SnapshotView> m_view;
     QRect m_workArea;
-    // The row text of the snapshot open in the view (empty when none), and the comparison state.
+    // The row text of the snapshot open in the view (empty when none).
     std::string m_openRow;
-    bool m_comparing = false;
-    bool m_comparisonRunning = false;
-    int m_changeCount = 0;
-    int m_currentChange = -1;
-    // The rows shown as the old and the new side.
-    std::string m_olderRow;
-    std::string m_newerRow;
-    // The change to select once shown: the one holding a text offset, or one by its index.
-    std::optional<uint32_t> m_selectOffset;
-    std::optional<int> m_selectIndex;
-    // The change to select once shown, by its number (the one selected before 并排比较 was toggled).
-    std::optional<int> m_selectChange;
+    // What the window shows of a comparison.
+    ComparisonSession* m_session = nullptr;
     // The view whose context menu is open: the snapshot view, or the left side of a comparison.
     QWidget* m_menuView = nullptr;
-    // In review, the paragraph at the top of the view before the step, kept there after it.
-    std::optional<SnapshotView::Anchor> m_anchor;
     QString m_statusText;
     QRect m_viewArea;
-    std::optional<ComparisonLabel> m_label;
-    QString m_notice;
-    QTimer* m_noticeTimer = nullptr;
-    // Up or Down in the snapshot list while comparing: the next row is compared, not opened.
-    bool m_stepping = false;
 };
 
 } // namespace wenlocke

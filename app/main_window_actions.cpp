@@ -1,6 +1,8 @@
 // The window's edit actions and the view's context menu.
 #include "app/main_window.h"
 
+#include "app/comparison_display.h"
+
 #include "app/main_window_texts.h"
 
 #include <QKeyEvent>
@@ -76,7 +78,7 @@ void MainWindow::CreatePopupMenu()
 
 void MainWindow::ShowViewMenu(const QPoint& at)
 {
-    QWidget* older = snapshotView->OlderSideWidget();
+    QWidget* older = snapshotView->Comparisons().OlderSideWidget();
     m_menuView = older && older->hasFocus() ? older : snapshotView->Widget();
     m_menuView->setFocus(Qt::PopupFocusReason);
     viewMenu->popup(at);

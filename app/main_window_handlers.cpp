@@ -3,6 +3,7 @@
 
 #include "core/catalog.h"
 #include "core/data_folder.h"
+#include "app/comparison_session.h"
 #include "app/find_bar.h"
 #include "app/main_window_texts.h"
 #include "app/list_rows.h"
@@ -110,13 +111,10 @@ void MainWindow::SnapshotListClick()
     if (!row)
         return;
     // Up or Down while comparing goes on comparing: the next row against the one before it.
-    if (std::exchange(m_stepping, false)) {
-        const SnapshotView::Anchor top = snapshotView->TopAnchor();
-        const std::string older = m_olderRow;
-        const std::string newer = m_newerRow;
+    if (m_session->TakeStepping()) {
+        const ReviewPlace place = m_session->Place();
         CompareRowWithPrevious(snapshotList->currentRow());
-        if (m_comparisonRunning)
-            m_anchor = SharedAnchor(top, older, newer);
+        m_session->KeepPlace(place);
         return;
     }
     RunHandler([&] { OpenSnapshot(*row); });
@@ -129,10 +127,7 @@ void MainWindow::OpenSnapshot(const std::string& rowText)
     snapshotView->RefreshEditors();
     // 2. Name the choice, whether or not its file is still there.
     m_openRow = rowText;
-    m_selectIndex.reset();
-    m_selectOffset.reset();
-    m_comparisonRunning = false;
-    SetComparing(false);
+    m_session->End();
     SetStatusText(QString::fromUtf16(window_text::kOpenSnapshotPrefix) + GbkToQString(rowText));
     // 3. A vanished file leaves the view empty.
     const std::string path = SnapshotPath(SnapshotDir, rowText);

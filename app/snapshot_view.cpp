@@ -1,5 +1,7 @@
 #include "app/snapshot_view.h"
 
+#include "app/comparison_display.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -9,6 +11,12 @@ namespace {
 constexpr const char* kViewProperty = "wenlocke_snapshot_view";
 
 } // namespace
+
+ComparisonDisplay& SnapshotView::Comparisons()
+{
+    static ComparisonDisplay none;
+    return none;
+}
 
 SnapshotView* AttachedSnapshotView(const QWidget* widget)
 {

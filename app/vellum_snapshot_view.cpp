@@ -1,18 +1,16 @@
 #include "app/vellum_snapshot_view.h"
 
 #include "core/snapshot_document.h"
-#include "app/queued_call.h"
 #include "core/snapshot_style.h"
 #include "platform/files.h"
 #include "vellum/compare/comparison_sides.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/table/table_item_info.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <stop_token>
 
 namespace wenlocke {
 
@@ -54,8 +52,6 @@ VellumSnapshotView::VellumSnapshotView(QWidget* parent)
 
 VellumSnapshotView::~VellumSnapshotView()
 {
-    StopWorker();
-    JoinRetired(true);
     m_sides.reset();
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
@@ -160,7 +156,6 @@ struct VellumSnapshotView::ComparisonJob {
     bool showFormatChanges = true;
     bool sideBySide = false;
     std::atomic<bool> cancel{false};
-    std::atomic<bool> finished{false};
     // The comparison document, its style sheet (the window's, with the newer snapshot's styles
     // and the marked copies added) and where its changes stand.
     std::unique_ptr<SnapshotDocument> shown;
@@ -243,30 +238,20 @@ void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std:
     job->showFormatChanges = m_showFormatChanges;
     job->sideBySide = m_sideBySide;
     job->done = std::move(done);
-    m_job = job;
-    QPointer<VellumWidget> widget = m_widget;
-    m_worker = std::thread([this, job, widget] {
+    // A newer comparison, or the view's end, stops the worker: the comparison sees the flag.
+    m_worker.Start([this, job](std::stop_token stop, const BackgroundJob::Poster& post) {
+        const std::stop_callback cancel(stop, [&job] { job->cancel = true; });
         job->Run();
-        job->finished = true;
-        if (job->cancel)
-            return;
-        // Back on the widget's thread; a widget gone by then drops the call.
-        PostToThreadOf(widget.data(), [this, job] {
-            if (m_job != job || job->cancel)
-                return;
-            ShowComparisonResult(*job);
-        });
+        if (!job->cancel)
+            post([this, job] { ShowComparisonResult(*job); });
     });
 }
 
 // The built document is shown as an opened snapshot is: taken over whole, then laid out.
 void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
 {
-    if (m_worker.joinable())
-        m_worker.join();
     ComparisonSummary summary = job.summary;
     auto done = std::move(job.done);
-    m_job.reset();
     if (job.shown) {
         m_compareDoc = std::move(job.shown);
         // Side by side, the right view takes its half before it lays the newer side out.
@@ -331,7 +316,7 @@ std::vector<OverviewTick> VellumSnapshotView::ChangeTicks() const
 }
 
 // The first text item with text that starts a line at or below the view's top.
-SnapshotView::Anchor VellumSnapshotView::TopAnchor() const
+ComparisonDisplay::Anchor VellumSnapshotView::TopAnchor() const
 {
     const TVellumRVData& data = m_edit->RVData();
     if (data.DrawItems().Count() == 0)
@@ -403,31 +388,9 @@ bool VellumSnapshotView::ShowAnchor(const Anchor& anchor)
     return true;
 }
 
-void VellumSnapshotView::StopWorker()
-{
-    if (m_job)
-        m_job->cancel = true;
-    if (m_worker.joinable())
-        m_retired.emplace_back(std::move(m_worker), m_job);
-    m_job.reset();
-    JoinRetired(false);
-}
-
-void VellumSnapshotView::JoinRetired(bool all)
-{
-    for (auto it = m_retired.begin(); it != m_retired.end();) {
-        if (all || !it->second || it->second->finished) {
-            it->first.join();
-            it = m_retired.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 void VellumSnapshotView::EndComparison()
 {
-    StopWorker();
+    m_worker.Cancel();
     if (!m_compareDoc)
         return;
     m_sides->Detach();

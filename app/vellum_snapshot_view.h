@@ -3,7 +3,9 @@
 // widget; the widget goes first, then the control, then the style sheet.
 #pragma once
 
+#include "app/background_job.h"
 #include "core/snapshot_document.h"
+#include "app/comparison_display.h"
 #include "app/side_by_side_view.h"
 #include "app/snapshot_view.h"
 #include "vellum/compare/comparison_document.h"
@@ -15,13 +17,12 @@
 #include <QPointer>
 
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace wenlocke {
 
-class VellumSnapshotView : public SnapshotView {
+class VellumSnapshotView : public SnapshotView, public ComparisonDisplay {
 public:
     explicit VellumSnapshotView(QWidget* parent);
     ~VellumSnapshotView() override;
@@ -38,6 +39,7 @@ public:
                       std::function<void(const std::string& message)> error) override;
     void SetPopupListener(std::function<void(const QPoint& at)> popup) override;
     void SetLayoutListener(std::function<void()> done) override;
+    ComparisonDisplay& Comparisons() override { return *this; }
     void ShowComparison(const std::string& olderPath, const std::string& newerPath,
                         std::function<void(const ComparisonSummary&)> done) override;
     void SelectChange(int index) override;
@@ -70,24 +72,17 @@ public:
 private:
     int32_t AnchorItem(const Anchor& anchor) const;
     // Back to the window's style sheet and the plain-text rule of an ordinary snapshot; a
-    // comparison still running is cancelled and waited for.
+    // comparison still running is cancelled, its thread left to end on its own, so that a new
+    // request never waits for an old one.
     void EndComparison();
     void ShowComparisonResult(ComparisonJob& job);
-    // Cancels the comparison still running; its thread is left to notice and end on its own,
-    // so that a new request never waits for an old one.
-    void StopWorker();
-    // Waits for the threads of cancelled comparisons that have ended (ALL: for every one).
-    void JoinRetired(bool all);
 
     std::unique_ptr<vellum::TRVStyle> m_style;
     // While a comparison is shown: the emptied document it was built in, whose style sheet (a
     // copy of the newer snapshot's with the marked styles added) the view uses.
     std::unique_ptr<SnapshotDocument> m_compareDoc;
     // The comparison being read and compared on its own thread.
-    std::shared_ptr<ComparisonJob> m_job;
-    std::thread m_worker;
-    // Threads of cancelled comparisons, each with the flag it sets when done.
-    std::vector<std::pair<std::thread, std::shared_ptr<ComparisonJob>>> m_retired;
+    BackgroundJob m_worker;
     std::unique_ptr<vellum::TVellumEdit> m_edit;
     // The shown comparison's marks, copy filter and changes on m_edit.
     std::unique_ptr<vellum::ComparisonView> m_comparison;

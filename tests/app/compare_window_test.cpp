@@ -225,6 +225,22 @@ TEST_F(CompareWindowTest, RowEntryOrdersOlderBeforeNewerAndSameSaysSo)
     EXPECT_TRUE(m_sink.errors.empty());
 }
 
+// 交换新旧 compares the two the other way round: what the newer one added is what is taken out
+// now, and the marks say so.
+TEST_F(CompareWindowTest, SwapSidesTurnsTheChangesRound)
+{
+    MainWindow& window = *m_window;
+    window.snapshotList->setCurrentRow(1);
+    window.CompareWithRow(2);
+    WaitForComparison();
+    const int changes = window.ChangeCount();
+    window.SwapSides();
+    WaitForComparison();
+    EXPECT_EQ(window.StatusText(), U("旧：") + Row(2) + U("  新：") + Row(1) + U("（+10 \u22121 个字符，格式 1 处）"));
+    EXPECT_EQ(StruckText(), "很");
+    EXPECT_EQ(window.ChangeCount(), changes);
+}
+
 // A right click on another row offers it for comparison without opening it; the older row is
 // always the old side, and 交换新旧 turns the two round.
 TEST_F(CompareWindowTest, RowMenuComparesTheRowUnderThePointer)
@@ -506,7 +522,7 @@ TEST_F(CompareWindowTest, ReviewKeepsTheTopParagraph)
         int newer;
     };
     for (const Step step : {Step{Qt::Key_Down, 1, 2}, Step{Qt::Key_Up, 0, 1}}) {
-        const SnapshotView::Anchor before = view.TopAnchor();
+        const ComparisonDisplay::Anchor before = view.TopAnchor();
         ASSERT_FALSE(before.text.empty());
         ASSERT_TRUE(before.inComparison);
         window.snapshotList->setFocus();
@@ -514,7 +530,7 @@ TEST_F(CompareWindowTest, ReviewKeepsTheTopParagraph)
         WaitForComparison();
         ASSERT_TRUE(window.Comparing());
         EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(step.older) + U("  新：") + Row(step.newer)));
-        const SnapshotView::Anchor after = view.TopAnchor();
+        const ComparisonDisplay::Anchor after = view.TopAnchor();
         EXPECT_EQ(after.text, before.text);
         if (step.key == Qt::Key_Down)
             EXPECT_EQ(after.olderOffset, before.newerOffset);

@@ -105,7 +105,7 @@ protected:
         QTest::keyClick(m_window->snapshotView->Widget(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
         WaitForComparison();
         // The left side is laid out after the right one is shown.
-        for (int i = 0; i < 100 && m_window->snapshotView->SideBySideShown() && !View().Sides().Ready(); ++i)
+        for (int i = 0; i < 100 && m_window->snapshotView->Comparisons().SideBySideShown() && !View().Sides().Ready(); ++i)
             QTest::qWait(5);
         ASSERT_TRUE(View().Sides().Ready());
     }
@@ -132,8 +132,8 @@ TEST_F(SideBySideWindowTest, ToggleShowsEachSnapshotOnItsSide)
     CompareSideBySide();
     ASSERT_TRUE(window.Comparing());
     EXPECT_TRUE(window.sideBySideAction->isChecked());
-    ASSERT_TRUE(window.snapshotView->SideBySideShown());
-    QWidget* left = window.snapshotView->OlderSideWidget();
+    ASSERT_TRUE(window.snapshotView->Comparisons().SideBySideShown());
+    QWidget* left = window.snapshotView->Comparisons().OlderSideWidget();
     ASSERT_TRUE(left && left->isVisible());
     EXPECT_TRUE(View().Sides().Gutter().isVisible());
     const QRect right = window.snapshotView->Widget()->geometry();
@@ -156,7 +156,7 @@ TEST_F(SideBySideWindowTest, ToggleShowsEachSnapshotOnItsSide)
     window.sideBySideAction->trigger();
     WaitForComparison();
     EXPECT_TRUE(window.Comparing());
-    EXPECT_FALSE(window.snapshotView->SideBySideShown());
+    EXPECT_FALSE(window.snapshotView->Comparisons().SideBySideShown());
     EXPECT_FALSE(left->isVisible());
     EXPECT_EQ(StruckText(Newer()), "台|brown|第一段：先说结论。");
     EXPECT_TRUE(m_sink.errors.empty());
@@ -169,7 +169,7 @@ TEST_F(SideBySideWindowTest, NextChangeSelectsOnBothSidesAndEscapeLeaves)
     MainWindow& window = *m_window;
     const QRect whole = window.snapshotView->Widget()->geometry();
     CompareSideBySide();
-    ASSERT_TRUE(window.snapshotView->SideBySideShown());
+    ASSERT_TRUE(window.snapshotView->Comparisons().SideBySideShown());
     ASSERT_GT(window.ChangeCount(), 2);
     const struct {
         Qt::KeyboardModifier modifier;
@@ -185,7 +185,7 @@ TEST_F(SideBySideWindowTest, NextChangeSelectsOnBothSidesAndEscapeLeaves)
     EXPECT_EQ(SelectedText(Newer()), "臺");
     for (const auto& s : steps) {
         SCOPED_TRACE(s.current);
-        QTest::keyClick(window.snapshotView->OlderSideWidget(), Qt::Key_F7, s.modifier);
+        QTest::keyClick(window.snapshotView->Comparisons().OlderSideWidget(), Qt::Key_F7, s.modifier);
         EXPECT_EQ(window.CurrentChange(), s.current);
         EXPECT_EQ(SelectedText(Older()), s.older);
         EXPECT_EQ(SelectedText(Newer()), s.newer);
@@ -211,7 +211,7 @@ TEST_F(SideBySideWindowTest, NextChangeSelectsOnBothSidesAndEscapeLeaves)
         }
     }
     EXPECT_EQ(inCells, 2); // the price changed in one cell
-    QTest::keyClick(window.snapshotView->OlderSideWidget(), Qt::Key_Escape);
+    QTest::keyClick(window.snapshotView->Comparisons().OlderSideWidget(), Qt::Key_Escape);
     EXPECT_FALSE(window.Comparing());
     EXPECT_FALSE(View().Sides().OlderWidget().isVisible());
     EXPECT_FALSE(View().Sides().Gutter().isVisible());
@@ -227,7 +227,7 @@ TEST_F(SideBySideWindowTest, ScrollingOneSideLevelsTheOther)
     window.resize(800, 600);
     QApplication::processEvents();
     CompareSideBySide();
-    ASSERT_TRUE(window.snapshotView->SideBySideShown());
+    ASSERT_TRUE(window.snapshotView->Comparisons().SideBySideShown());
     // Larger text, so that both sides scroll.
     window.snapshotView->SetZoom(3.0);
     QApplication::processEvents();
@@ -280,7 +280,7 @@ TEST_F(SideBySideWindowTest, ReviewKeepsTheSharedSnapshotsPlace)
     window.resize(800, 330);
     QApplication::processEvents();
     CompareSideBySide();
-    ASSERT_TRUE(window.snapshotView->SideBySideShown());
+    ASSERT_TRUE(window.snapshotView->Comparisons().SideBySideShown());
     vellum::TVellumRVData& newer = Newer().RVData();
     const vellum::DrawPosition at = newer.ItemToDrawPosition({newer.CountItems() / 2, 1});
     ASSERT_TRUE(at.Valid());
@@ -293,7 +293,7 @@ TEST_F(SideBySideWindowTest, ReviewKeepsTheSharedSnapshotsPlace)
     } steps[] = {{Qt::Key_Down, true}, {Qt::Key_Up, false}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.olderShared);
-        const SnapshotView::Anchor before = window.snapshotView->TopAnchor();
+        const ComparisonDisplay::Anchor before = window.snapshotView->Comparisons().TopAnchor();
         ASSERT_TRUE(before.inComparison);
         window.snapshotList->setFocus();
         QTest::keyClick(window.snapshotList, step.key);
@@ -306,7 +306,7 @@ TEST_F(SideBySideWindowTest, ReviewKeepsTheSharedSnapshotsPlace)
             EXPECT_EQ(View().Sides().OlderTopOffset(), before.newerOffset);
             EXPECT_GT(Older().RVData().GetVScrollPos(), 0);
         } else {
-            EXPECT_EQ(window.snapshotView->TopAnchor().newerOffset, before.olderOffset);
+            EXPECT_EQ(window.snapshotView->Comparisons().TopAnchor().newerOffset, before.olderOffset);
         }
     }
 }
@@ -318,7 +318,7 @@ TEST_F(SideBySideWindowTest, LeftSideTakesTheFocusAndCopies)
     MainWindow& window = *m_window;
     const std::string older = RowText(0);
     CompareSideBySide();
-    QWidget* left = window.snapshotView->OlderSideWidget();
+    QWidget* left = window.snapshotView->Comparisons().OlderSideWidget();
     ASSERT_TRUE(left);
     window.snapshotList->setFocus();
     QTest::keyClick(window.snapshotList, Qt::Key_F6);
