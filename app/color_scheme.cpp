@@ -131,17 +131,17 @@ void AdaptWindowColours(MainWindow& window)
 {
     const QPalette palette = window.palette();
     const bool dark = IsDarkPalette(palette);
-    SetTextColour(window.statusLabel, dark ? kDarkStatusBlue : QColor(Qt::blue));
-    SetTextColour(window.otherSystemsText, dark ? palette.color(QPalette::WindowText) : QColor(Qt::black));
+    SetTextColour(window.Parts().statusLabel, dark ? kDarkStatusBlue : QColor(Qt::blue));
+    SetTextColour(window.Parts().otherSystemsText, dark ? palette.color(QPalette::WindowText) : QColor(Qt::black));
 }
 
 DarkPageOption::DarkPageOption(MainWindow& window) : QObject(&window), m_window(window)
 {
     Action = new QAction(QStringLiteral("深色页面"), &window);
     Action->setCheckable(true);
-    connect(Action, &QAction::toggled, this, [this](bool on) { m_window.snapshotView->SetDarkPage(on); });
-    window.viewMenu->addSeparator();
-    window.viewMenu->addAction(Action);
+    connect(Action, &QAction::toggled, this, [this](bool on) { m_window.Parts().snapshotView->SetDarkPage(on); });
+    window.Parts().viewMenu->addSeparator();
+    window.Parts().viewMenu->addAction(Action);
 }
 
 bool DarkPageOption::Enabled() const
@@ -152,7 +152,7 @@ bool DarkPageOption::Enabled() const
 void DarkPageOption::SetEnabled(bool enabled)
 {
     Action->setChecked(enabled);
-    m_window.snapshotView->SetDarkPage(enabled);
+    m_window.Parts().snapshotView->SetDarkPage(enabled);
 }
 
 } // namespace wenlocke

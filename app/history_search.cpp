@@ -1,7 +1,6 @@
 #include "app/history_search.h"
 
 #include "app/find_bar.h"
-#include "app/main_window.h"
 #include "core/change_locate.h"
 #include "platform/utf8.h"
 
@@ -52,7 +51,7 @@ QString NotebookTitle(const SearchNotebook& notebook)
 
 } // namespace
 
-HistorySearch::HistorySearch(MainWindow& window) : QDialog(&window, Qt::Window), m_window(window)
+HistorySearch::HistorySearch(HistorySearchParts parts) : QDialog(parts.window, Qt::Window), m_main(std::move(parts))
 {
     setObjectName(QStringLiteral("historySearch"));
     setWindowTitle(QStringLiteral("搜索历史"));
@@ -89,7 +88,7 @@ HistorySearch::HistorySearch(MainWindow& window) : QDialog(&window, Qt::Window),
     connect(m_cancel, &QPushButton::clicked, this, &HistorySearch::Cancel);
     connect(m_results, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { OpenResult(item); });
     connect(m_results, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { OpenResult(item); });
-    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &window);
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), m_main.window);
     connect(open, &QShortcut::activated, this, &HistorySearch::Open);
 }
 
@@ -120,14 +119,14 @@ void HistorySearch::closeEvent(QCloseEvent* event)
 
 bool HistorySearch::PlanScope(SearchPlan& plan)
 {
-    if (PlanSearch(m_window.DataDir, std::nullopt, plan) != PlanStatus::Ok) {
+    if (PlanSearch(m_main.dataFolder(), std::nullopt, plan) != PlanStatus::Ok) {
         m_status->setText(QStringLiteral("无法读取数据文件夹"));
         return false;
     }
     if (m_scope->currentIndex() == 1)
         return true;
-    const int groupRow = m_window.groupList->currentRow();
-    const int notebookRow = m_window.notebookList->currentRow();
+    const int groupRow = m_main.groupList->currentRow();
+    const int notebookRow = m_main.notebookList->currentRow();
     std::erase_if(plan.notebooks, [&](const SearchNotebook& notebook) {
         return notebook.groupRow != groupRow || notebook.notebookRow != notebookRow;
     });
@@ -335,16 +334,16 @@ void HistorySearch::OpenSummaryLink(size_t notebook, bool gone)
     const size_t snapshot = size_t(std::find(entry.stamps.begin(), entry.stamps.end(), stamp) - entry.stamps.begin());
     if (snapshot >= entry.stamps.size())
         return;
-    m_window.groupList->setCurrentRow(entry.groupRow);
-    m_window.notebookList->setCurrentRow(entry.notebookRow);
-    m_window.snapshotList->setCurrentRow(int(snapshot));
-    m_window.activateWindow();
+    m_main.groupList->setCurrentRow(entry.groupRow);
+    m_main.notebookList->setCurrentRow(entry.notebookRow);
+    m_main.snapshotList->setCurrentRow(int(snapshot));
+    m_main.window->activateWindow();
     // The oldest snapshot has nothing before it: it is shown as it is.
     if (snapshot == 0)
         return;
     const std::optional<size_t> change = ChangeHoldingText(entry.files[snapshot - 1].path, entry.files[snapshot].path,
                                                            m_query, m_matchCase->isChecked(), !gone);
-    m_window.CompareWithPreviousShowing(change ? int(*change) : 0);
+    m_main.compareWithPreviousShowing(change ? int(*change) : 0);
 }
 
 void HistorySearch::OpenResult(QTreeWidgetItem* item)
@@ -356,12 +355,12 @@ void HistorySearch::OpenResult(QTreeWidgetItem* item)
     if (notebookIndex >= m_plan.notebooks.size())
         return;
     const SearchNotebook& notebook = m_plan.notebooks[notebookIndex];
-    m_window.groupList->setCurrentRow(notebook.groupRow);
-    m_window.notebookList->setCurrentRow(notebook.notebookRow);
-    m_window.snapshotList->setCurrentRow(int(snapshot));
-    m_window.activateWindow();
-    m_window.findBar->MatchCase()->setChecked(m_matchCase->isChecked());
-    m_window.findBar->OpenCentred(m_field->text());
+    m_main.groupList->setCurrentRow(notebook.groupRow);
+    m_main.notebookList->setCurrentRow(notebook.notebookRow);
+    m_main.snapshotList->setCurrentRow(int(snapshot));
+    m_main.window->activateWindow();
+    m_main.findBar->MatchCase()->setChecked(m_matchCase->isChecked());
+    m_main.findBar->OpenCentred(m_field->text());
 }
 
 } // namespace wenlocke

@@ -11,14 +11,17 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
@@ -26,12 +29,28 @@ class QTreeWidgetItem;
 
 namespace wenlocke {
 
-class MainWindow;
+class FindBar;
+
+// What the history search reaches in the main window.
+struct HistorySearchParts {
+    // Its parent, where Ctrl+Shift+F opens it and which a chosen result activates.
+    QWidget* window = nullptr;
+    // The rows chosen to open a result.
+    QListWidget* groupList = nullptr;
+    QListWidget* notebookList = nullptr;
+    QListWidget* snapshotList = nullptr;
+    // Shows the text searched for in the snapshot opened.
+    FindBar* findBar = nullptr;
+    // The data folder searched (UTF-8, ending in '/').
+    std::function<std::string()> dataFolder;
+    // Compares the open snapshot with the one before it and selects its hunk CHANGE.
+    std::function<void(int change)> compareWithPreviousShowing;
+};
 
 class HistorySearch : public QDialog {
     Q_OBJECT
 public:
-    explicit HistorySearch(MainWindow& window);
+    explicit HistorySearch(HistorySearchParts parts);
     ~HistorySearch() override;
 
     // Shows the window with the focus in its field.
@@ -75,7 +94,7 @@ private:
     void ShowSummaryLinks(size_t notebook, const NotebookSummary& summary);
     void UpdateStatus();
 
-    MainWindow& m_window;
+    HistorySearchParts m_main;
     QLineEdit* m_field = nullptr;
     QComboBox* m_scope = nullptr;
     QCheckBox* m_matchCase = nullptr;

@@ -26,20 +26,20 @@ QString Html(const std::string& utf8)
 
 HistorySpanLabel::HistorySpanLabel(MainWindow& window) : QObject(&window), m_window(window)
 {
-    Label = new QLabel(window.settingsBox);
-    Label->setFont(window.capacityNote->font());
+    Label = new QLabel(window.Parts().settingsBox);
+    Label->setFont(window.Parts().capacityNote->font());
     Label->setTextFormat(Qt::RichText);
     Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    window.capacityNote->installEventFilter(this);
-    window.settingsBox->installEventFilter(this);
+    window.Parts().capacityNote->installEventFilter(this);
+    window.Parts().settingsBox->installEventFilter(this);
     const auto update = [this] { Update(); };
-    connect(window.intervalEdit, &QLineEdit::textChanged, Label, update);
-    connect(window.countEdit, &QLineEdit::textChanged, Label, update);
+    connect(window.Parts().intervalEdit, &QLineEdit::textChanged, Label, update);
+    connect(window.Parts().countEdit, &QLineEdit::textChanged, Label, update);
     // After the window's own handler, which has changed SnapshotDir by then.
-    connect(window.notebookList, &QListWidget::itemSelectionChanged, Label, update);
+    connect(window.Parts().notebookList, &QListWidget::itemSelectionChanged, Label, update);
     // The label is the connections' context, so a list emptied while the window is torn down
     // reaches nothing.
-    QAbstractItemModel* rows = window.snapshotList->model();
+    QAbstractItemModel* rows = window.Parts().snapshotList->model();
     connect(rows, &QAbstractItemModel::rowsInserted, Label, update);
     connect(rows, &QAbstractItemModel::rowsRemoved, Label, update);
     connect(rows, &QAbstractItemModel::modelReset, Label, update);
@@ -49,7 +49,7 @@ HistorySpanLabel::HistorySpanLabel(MainWindow& window) : QObject(&window), m_win
 std::vector<std::string> HistorySpanLabel::SnapshotStamps() const
 {
     std::vector<std::string> stamps;
-    const QListWidget& list = *m_window.snapshotList;
+    const QListWidget& list = *m_window.Parts().snapshotList;
     for (int i = 0; i < list.count(); ++i)
         stamps.push_back(StampFromRowText(QStringToGbk(list.item(i)->text())));
     return stamps;
@@ -57,8 +57,8 @@ std::vector<std::string> HistorySpanLabel::SnapshotStamps() const
 
 void HistorySpanLabel::Update()
 {
-    const HistorySpanText text = DescribeHistorySpan(m_window.intervalEdit->text().toStdString(), m_window.countEdit->text().toStdString(),
-                                                     SnapshotStamps(), !m_window.SnapshotDir.empty());
+    const HistorySpanText text = DescribeHistorySpan(m_window.Parts().intervalEdit->text().toStdString(), m_window.Parts().countEdit->text().toStdString(),
+                                                     SnapshotStamps(), !m_window.SnapshotFolder().empty());
     QStringList lines;
     for (const std::string& line : {text.coverage, text.existing}) {
         if (!line.empty())
@@ -69,32 +69,32 @@ void HistorySpanLabel::Update()
     Label->setText(lines.join(QStringLiteral("<br>")));
     // The fields carry the same text as a tooltip, for windows too narrow to show the label.
     const QString tip = QString::fromUtf8(text.coverage + "\n" + text.existing + "\n" + text.warning).trimmed();
-    for (QWidget* widget : {static_cast<QWidget*>(Label), static_cast<QWidget*>(m_window.intervalEdit), static_cast<QWidget*>(m_window.countEdit)})
+    for (QWidget* widget : {static_cast<QWidget*>(Label), static_cast<QWidget*>(m_window.Parts().intervalEdit), static_cast<QWidget*>(m_window.Parts().countEdit)})
         widget->setToolTip(tip);
     PlaceBesideCapacityNote();
 }
 
 void HistorySpanLabel::StopWatching()
 {
-    m_window.capacityNote->removeEventFilter(this);
-    m_window.settingsBox->removeEventFilter(this);
-    for (QObject* sender : {static_cast<QObject*>(m_window.intervalEdit), static_cast<QObject*>(m_window.countEdit),
-                            static_cast<QObject*>(m_window.notebookList), static_cast<QObject*>(m_window.snapshotList->model())})
+    m_window.Parts().capacityNote->removeEventFilter(this);
+    m_window.Parts().settingsBox->removeEventFilter(this);
+    for (QObject* sender : {static_cast<QObject*>(m_window.Parts().intervalEdit), static_cast<QObject*>(m_window.Parts().countEdit),
+                            static_cast<QObject*>(m_window.Parts().notebookList), static_cast<QObject*>(m_window.Parts().snapshotList->model())})
         QObject::disconnect(sender, nullptr, Label, nullptr);
 }
 
 void HistorySpanLabel::PlaceBesideCapacityNote()
 {
     Label->adjustSize();
-    Label->move(m_window.capacityNote->geometry().right() + 1 + kGapAfterCapacityNote, kTop);
+    Label->move(m_window.Parts().capacityNote->geometry().right() + 1 + kGapAfterCapacityNote, kTop);
     // A label cut off by the group box's edge would mislead; then only the tooltips tell.
-    Label->setVisible(Label->geometry().right() < m_window.settingsBox->width() - kGapAfterCapacityNote / 2);
+    Label->setVisible(Label->geometry().right() < m_window.Parts().settingsBox->width() - kGapAfterCapacityNote / 2);
 }
 
 bool HistorySpanLabel::eventFilter(QObject* watched, QEvent* event)
 {
     const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
-    if (moved && (watched == m_window.capacityNote || watched == m_window.settingsBox))
+    if (moved && (watched == m_window.Parts().capacityNote || watched == m_window.Parts().settingsBox))
         PlaceBesideCapacityNote();
     return false;
 }

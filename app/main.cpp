@@ -155,10 +155,10 @@ int main(int argc, char** argv)
     wenlocke::MainWindowEnvironment environment;
     environment.dataArgument = reopen ? memory.lastFolder.toStdString() : options->dataArgument;
     wenlocke::MainWindow window(std::move(environment));
-    window.viewZoom->SetPercent(memory.zoomPercent, false);
-    window.darkPage->SetEnabled(memory.darkPage);
-    window.recentFolders->SetFolders(memory.recentFolders);
-    window.recentFolders->SetInstalledSample(wenlocke::FindInstalledSample(platform::ProgramFolder()));
+    window.Parts().viewZoom->SetPercent(memory.zoomPercent, false);
+    window.Parts().darkPage->SetEnabled(memory.darkPage);
+    window.Parts().recentFolders->SetFolders(memory.recentFolders);
+    window.Parts().recentFolders->SetInstalledSample(wenlocke::FindInstalledSample(platform::ProgramFolder()));
     if (memory.geometry.isEmpty() || !window.restoreGeometry(memory.geometry)) {
         // The frame, not the client area, goes to the work area's corner, so that the title bar
         // stays on the screen when the window is restored from maximized.

@@ -60,8 +60,8 @@ int RowOf(const QListWidget& list, const std::string& text)
 
 void MainWindow::CreateCompareActions()
 {
-    m_session = new ComparisonSession(snapshotView->Comparisons(),
-                                      [this](const std::string& row) { return SnapshotPath(SnapshotDir, row); }, this);
+    m_session = new ComparisonSession(m_parts.snapshotView->Comparisons(),
+                                      [this](const std::string& row) { return SnapshotPath(m_snapshotDir, row); }, this);
     connect(m_session, &ComparisonSession::StateChanged, this, [this] { ComparingChanged(); });
     connect(m_session, &ComparisonSession::LabelChanged, this, [this] {
         if (m_session->Label())
@@ -69,50 +69,50 @@ void MainWindow::CreateCompareActions()
     });
     connect(m_session, &ComparisonSession::CounterChanged, this, [this] { ShowChangeCounter(); });
     connect(m_session, &ComparisonSession::ComparisonShown, this, [this] { ComparisonShown(); });
-    compareWithPreviousAction = WindowAction(this, Text(window_text::kMenuCompareWithPrevious), QKeySequence(Qt::CTRL | Qt::Key_D));
-    nextChangeAction = WindowAction(this, Text(window_text::kMenuNextChange), QKeySequence(Qt::Key_F7));
-    previousChangeAction = WindowAction(this, Text(window_text::kMenuPreviousChange), QKeySequence(Qt::SHIFT | Qt::Key_F7));
-    swapSidesAction = WindowAction(this, Text(window_text::kMenuSwapSides), QKeySequence());
-    leaveComparisonAction = WindowAction(this, Text(window_text::kMenuLeaveComparison), QKeySequence(Qt::Key_Escape));
-    connect(compareWithPreviousAction, &QAction::triggered, this, [this] { CompareWithPrevious(); });
-    connect(nextChangeAction, &QAction::triggered, this, [this] { GoToChange(1); });
-    connect(previousChangeAction, &QAction::triggered, this, [this] { GoToChange(-1); });
-    connect(swapSidesAction, &QAction::triggered, this, [this] { SwapSides(); });
-    connect(leaveComparisonAction, &QAction::triggered, this, [this] { LeaveComparison(); });
-    viewMenu->addSeparator();
-    for (QAction* action : {compareWithPreviousAction, nextChangeAction, previousChangeAction, swapSidesAction,
-                            leaveComparisonAction})
-        viewMenu->addAction(action);
-    showFormatChangesAction = viewMenu->addAction(Text(window_text::kMenuShowFormatChanges));
-    showFormatChangesAction->setCheckable(true);
-    showFormatChangesAction->setChecked(true);
-    connect(showFormatChangesAction, &QAction::toggled, this, [this](bool on) {
-        snapshotView->Comparisons().SetShowFormatChanges(on);
+    m_parts.compareWithPreviousAction = WindowAction(this, Text(window_text::kMenuCompareWithPrevious), QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_parts.nextChangeAction = WindowAction(this, Text(window_text::kMenuNextChange), QKeySequence(Qt::Key_F7));
+    m_parts.previousChangeAction = WindowAction(this, Text(window_text::kMenuPreviousChange), QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    m_parts.swapSidesAction = WindowAction(this, Text(window_text::kMenuSwapSides), QKeySequence());
+    m_parts.leaveComparisonAction = WindowAction(this, Text(window_text::kMenuLeaveComparison), QKeySequence(Qt::Key_Escape));
+    connect(m_parts.compareWithPreviousAction, &QAction::triggered, this, [this] { CompareWithPrevious(); });
+    connect(m_parts.nextChangeAction, &QAction::triggered, this, [this] { GoToChange(1); });
+    connect(m_parts.previousChangeAction, &QAction::triggered, this, [this] { GoToChange(-1); });
+    connect(m_parts.swapSidesAction, &QAction::triggered, this, [this] { SwapSides(); });
+    connect(m_parts.leaveComparisonAction, &QAction::triggered, this, [this] { LeaveComparison(); });
+    m_parts.viewMenu->addSeparator();
+    for (QAction* action : {m_parts.compareWithPreviousAction, m_parts.nextChangeAction, m_parts.previousChangeAction, m_parts.swapSidesAction,
+                            m_parts.leaveComparisonAction})
+        m_parts.viewMenu->addAction(action);
+    m_parts.showFormatChangesAction = m_parts.viewMenu->addAction(Text(window_text::kMenuShowFormatChanges));
+    m_parts.showFormatChangesAction->setCheckable(true);
+    m_parts.showFormatChangesAction->setChecked(true);
+    connect(m_parts.showFormatChangesAction, &QAction::toggled, this, [this](bool on) {
+        m_parts.snapshotView->Comparisons().SetShowFormatChanges(on);
         m_session->Redo();
     });
 
-    sideBySideAction = WindowAction(this, Text(window_text::kMenuSideBySide), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
-    sideBySideAction->setCheckable(true);
-    viewMenu->addAction(sideBySideAction);
-    connect(sideBySideAction, &QAction::toggled, this, [this](bool on) { m_session->SetSideBySide(on); });
+    m_parts.sideBySideAction = WindowAction(this, Text(window_text::kMenuSideBySide), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    m_parts.sideBySideAction->setCheckable(true);
+    m_parts.viewMenu->addAction(m_parts.sideBySideAction);
+    connect(m_parts.sideBySideAction, &QAction::toggled, this, [this](bool on) { m_session->SetSideBySide(on); });
 
-    snapshotMenu = new QMenu(this);
-    compareWithOpenAction = snapshotMenu->addAction(Text(window_text::kMenuCompareWithOpen));
-    snapshotList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(snapshotList, &QListWidget::customContextMenuRequested, this,
+    m_parts.snapshotMenu = new QMenu(this);
+    m_parts.compareWithOpenAction = m_parts.snapshotMenu->addAction(Text(window_text::kMenuCompareWithOpen));
+    m_parts.snapshotList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_parts.snapshotList, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowSnapshotMenu(at); });
     // The right button only opens the menu: a row it chose would be opened, and the row under
     // the pointer could then never be compared with the one open before.
-    snapshotList->viewport()->installEventFilter(this);
-    snapshotList->installEventFilter(this);
+    m_parts.snapshotList->viewport()->installEventFilter(this);
+    m_parts.snapshotList->installEventFilter(this);
 
-    changeCounter = new QLabel(this);
-    changeCounter->setObjectName(QStringLiteral("changeCounter"));
-    changeCounter->setFont(statusLabel->font());
-    changeOverview = new ChangeOverview(this);
-    changeOverview->OnChoose = [this](const vellum::OverviewTick& tick) { OverviewChosen(tick); };
+    m_parts.changeCounter = new QLabel(this);
+    m_parts.changeCounter->setObjectName(QStringLiteral("changeCounter"));
+    m_parts.changeCounter->setFont(m_parts.statusLabel->font());
+    m_parts.changeOverview = new ChangeOverview(this);
+    m_parts.changeOverview->OnChoose = [this](const vellum::OverviewTick& tick) { OverviewChosen(tick); };
     // Ticks stand where the whole layout puts them: they come once a layout going on ends.
-    snapshotView->SetLayoutListener([this] { RefreshOverview(); });
+    m_parts.snapshotView->SetLayoutListener([this] { RefreshOverview(); });
     ComparingChanged();
 }
 
@@ -138,26 +138,26 @@ int MainWindow::CurrentChange() const
 
 void MainWindow::ShowSnapshotMenu(const QPoint& at)
 {
-    const QListWidgetItem* item = snapshotList->itemAt(at);
+    const QListWidgetItem* item = m_parts.snapshotList->itemAt(at);
     if (!item)
         return;
-    const int row = snapshotList->row(item);
-    compareWithOpenAction->setEnabled(!m_openRow.empty() && RowText(*snapshotList, row) != m_openRow);
-    disconnect(compareWithOpenAction, &QAction::triggered, this, nullptr);
-    connect(compareWithOpenAction, &QAction::triggered, this, [this, row] { CompareWithRow(row); });
-    snapshotMenu->popup(snapshotList->viewport()->mapToGlobal(at));
+    const int row = m_parts.snapshotList->row(item);
+    m_parts.compareWithOpenAction->setEnabled(!m_openRow.empty() && RowText(*m_parts.snapshotList, row) != m_openRow);
+    disconnect(m_parts.compareWithOpenAction, &QAction::triggered, this, nullptr);
+    connect(m_parts.compareWithOpenAction, &QAction::triggered, this, [this, row] { CompareWithRow(row); });
+    m_parts.snapshotMenu->popup(m_parts.snapshotList->viewport()->mapToGlobal(at));
 }
 
 bool MainWindow::FilterSnapshotListEvent(QObject* watched, QEvent* event)
 {
-    if (!snapshotList)
+    if (!m_parts.snapshotList)
         return false;
-    if (watched == snapshotList && event->type() == QEvent::KeyPress) {
+    if (watched == m_parts.snapshotList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         m_session->SetStepping((key == Qt::Key_Up || key == Qt::Key_Down) && m_session->Active());
         return false;
     }
-    if (watched != snapshotList->viewport())
+    if (watched != m_parts.snapshotList->viewport())
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -183,11 +183,11 @@ void MainWindow::ComparingChanged()
 {
     const bool comparing = m_session->Shown();
     const bool on = m_session->Active();
-    nextChangeAction->setEnabled(comparing);
-    previousChangeAction->setEnabled(comparing);
-    swapSidesAction->setEnabled(on);
-    leaveComparisonAction->setEnabled(on);
-    for (QAction* action : {nextChangeAction, previousChangeAction, swapSidesAction, leaveComparisonAction})
+    m_parts.nextChangeAction->setEnabled(comparing);
+    m_parts.previousChangeAction->setEnabled(comparing);
+    m_parts.swapSidesAction->setEnabled(on);
+    m_parts.leaveComparisonAction->setEnabled(on);
+    for (QAction* action : {m_parts.nextChangeAction, m_parts.previousChangeAction, m_parts.swapSidesAction, m_parts.leaveComparisonAction})
         action->setVisible(on);
     ShowChangeCounter();
     PlaceViewParts();
@@ -198,43 +198,43 @@ void MainWindow::CompareWithPrevious()
 {
     if (m_openRow.empty())
         return;
-    const int row = RowOf(*snapshotList, m_openRow);
+    const int row = RowOf(*m_parts.snapshotList, m_openRow);
     if (row == 0) {
         QApplication::beep();
         m_session->ShowNotice(Text(window_text::kOldestSnapshot));
         return;
     }
     if (row > 0)
-        m_session->Start(RowText(*snapshotList, row - 1), m_openRow);
+        m_session->Start(RowText(*m_parts.snapshotList, row - 1), m_openRow);
 }
 
 void MainWindow::CompareWithRow(int row)
 {
-    const std::string other = RowText(*snapshotList, row);
+    const std::string other = RowText(*m_parts.snapshotList, row);
     if (m_openRow.empty() || other.empty() || other == m_openRow)
         return;
     // Snapshot files are named by their save time, so the smaller path is the older snapshot.
-    const bool otherIsOlder = SnapshotPath(SnapshotDir, other) < SnapshotPath(SnapshotDir, m_openRow);
+    const bool otherIsOlder = SnapshotPath(m_snapshotDir, other) < SnapshotPath(m_snapshotDir, m_openRow);
     m_session->Start(otherIsOlder ? other : m_openRow, otherIsOlder ? m_openRow : other);
 }
 
 void MainWindow::CompareRowWithPrevious(int row, uint32_t newerTextOffset)
 {
-    if (row < 0 || row >= snapshotList->count())
+    if (row < 0 || row >= m_parts.snapshotList->count())
         return;
-    if (snapshotList->currentRow() != row) {
+    if (m_parts.snapshotList->currentRow() != row) {
         // Selecting the row opens it, as a click does.
-        const QSignalBlocker block(snapshotList);
-        snapshotList->setCurrentRow(row);
+        const QSignalBlocker block(m_parts.snapshotList);
+        m_parts.snapshotList->setCurrentRow(row);
     }
     if (row == 0) {
-        RunHandler([&] { OpenSnapshot(RowText(*snapshotList, row)); });
+        RunHandler([&] { OpenSnapshot(RowText(*m_parts.snapshotList, row)); });
         m_session->ShowNotice(Text(window_text::kOldestSnapshot));
         return;
     }
     // The row is not read and laid out on its own first: the comparison shows it soon enough.
-    m_openRow = RowText(*snapshotList, row);
-    m_session->Start(RowText(*snapshotList, row - 1), m_openRow);
+    m_openRow = RowText(*m_parts.snapshotList, row);
+    m_session->Start(RowText(*m_parts.snapshotList, row - 1), m_openRow);
     m_session->SelectOnceShown({ChangeToSelect::By::NewerOffset, newerTextOffset});
 }
 
@@ -252,10 +252,10 @@ void MainWindow::SwapSides()
 // The left side is named for the screen reader; the actions follow the selection made.
 void MainWindow::ComparisonShown()
 {
-    if (QWidget* older = snapshotView->Comparisons().OlderSideWidget())
+    if (QWidget* older = m_parts.snapshotView->Comparisons().OlderSideWidget())
         older->setAccessibleName(Text(window_text::kOlderSideName) + QStringLiteral(" ") +
                                  GbkToQString(m_session->OlderRow()));
-    actionList->UpdateForFocus();
+    m_parts.actionList->UpdateForFocus();
 }
 
 bool MainWindow::SelectChange(int index)
@@ -266,7 +266,7 @@ bool MainWindow::SelectChange(int index)
 void MainWindow::GoToChange(int step)
 {
     m_session->GoToChange(step);
-    actionList->UpdateForFocus();
+    m_parts.actionList->UpdateForFocus();
 }
 
 void MainWindow::LeaveComparison()
@@ -279,10 +279,10 @@ void MainWindow::LeaveComparison()
 
 void MainWindow::ShowChangeCounter()
 {
-    if (!changeCounter)
+    if (!m_parts.changeCounter)
         return;
-    changeCounter->setText(m_session->CounterText());
-    changeCounter->setToolTip(m_session->Notice());
+    m_parts.changeCounter->setText(m_session->CounterText());
+    m_parts.changeCounter->setToolTip(m_session->Notice());
     PlaceStatus();
 }
 
@@ -291,56 +291,56 @@ void MainWindow::ShowChangeCounter()
 // comparison is shown (the hint is about choosing a snapshot, which is done).
 void MainWindow::PlaceStatus()
 {
-    if (!changeCounter)
+    if (!m_parts.changeCounter)
         return;
-    const int right = snapshotView->Widget()->geometry().right();
-    const QFontMetrics metrics(statusLabel->font());
-    const int counterWidth = changeCounter->text().isEmpty() ? 0 : metrics.horizontalAdvance(changeCounter->text());
+    const int right = m_parts.snapshotView->Widget()->geometry().right();
+    const QFontMetrics metrics(m_parts.statusLabel->font());
+    const int counterWidth = m_parts.changeCounter->text().isEmpty() ? 0 : metrics.horizontalAdvance(m_parts.changeCounter->text());
     const int reserved = counterWidth > 0 ? counterWidth + kCounterGap : 0;
     int left = kStatusLeft;
     const std::optional<ComparisonLabel>& label = m_session->Label();
     QString shown = label ? FitComparisonLabel(*label, metrics, std::max(0, right - left - reserved))
                           : FitPlainLabel(m_statusText, metrics, std::max(0, right - left - reserved));
     if (label && LabelCut(shown)) {
-        left = hintLabel->x();
+        left = m_parts.hintLabel->x();
         shown = FitComparisonLabel(*label, metrics, std::max(0, right - left - reserved));
     }
-    hintLabel->setVisible(left == kStatusLeft);
-    statusLabel->setText(shown);
-    statusLabel->adjustSize();
-    statusLabel->move(left, kStatusTop);
-    changeCounter->adjustSize();
-    changeCounter->move(statusLabel->geometry().right() + 1 + kCounterGap, kStatusTop);
-    changeCounter->setVisible(counterWidth > 0);
+    m_parts.hintLabel->setVisible(left == kStatusLeft);
+    m_parts.statusLabel->setText(shown);
+    m_parts.statusLabel->adjustSize();
+    m_parts.statusLabel->move(left, kStatusTop);
+    m_parts.changeCounter->adjustSize();
+    m_parts.changeCounter->move(m_parts.statusLabel->geometry().right() + 1 + kCounterGap, kStatusTop);
+    m_parts.changeCounter->setVisible(counterWidth > 0);
 }
 
 // The overview takes the right edge of the view's place while it has something to show; the open
 // find bar takes the bottom of the rest.
 void MainWindow::PlaceViewParts()
 {
-    if (!findBar || !changeOverview || m_viewArea.isNull())
+    if (!m_parts.findBar || !m_parts.changeOverview || m_viewArea.isNull())
         return;
-    const bool shown = m_session->Shown() || findBar->isVisible();
+    const bool shown = m_session->Shown() || m_parts.findBar->isVisible();
     QRect area = m_viewArea;
     if (shown) {
         area.setRight(area.right() - ChangeOverview::kWidth);
-        changeOverview->setGeometry(area.right() + 1, m_viewArea.top(), ChangeOverview::kWidth, m_viewArea.height());
+        m_parts.changeOverview->setGeometry(area.right() + 1, m_viewArea.top(), ChangeOverview::kWidth, m_viewArea.height());
     }
-    changeOverview->setVisible(shown);
-    findBar->SetArea(area);
-    snapshotView->Comparisons().PlaceSides();
+    m_parts.changeOverview->setVisible(shown);
+    m_parts.findBar->SetArea(area);
+    m_parts.snapshotView->Comparisons().PlaceSides();
     RefreshOverview();
 }
 
 void MainWindow::RefreshOverview()
 {
-    if (!changeOverview->isVisible())
+    if (!m_parts.changeOverview->isVisible())
         return;
     std::vector<vellum::OverviewTick> ticks;
     if (m_session->Shown())
-        ticks = snapshotView->Comparisons().ChangeTicks();
-    const vellum::TCustomRVFormattedData* document = snapshotView->FindDocument();
-    if (findBar->isVisible() && document) {
+        ticks = m_parts.snapshotView->Comparisons().ChangeTicks();
+    const vellum::TCustomRVFormattedData* document = m_parts.snapshotView->FindDocument();
+    if (m_parts.findBar->isVisible() && document) {
         const auto& matches = document->Highlights();
         for (size_t i = 0; i < matches.size(); ++i) {
             const double at = vellum::OverviewPosition(*document, matches[i].start);
@@ -350,7 +350,7 @@ void MainWindow::RefreshOverview()
                                  static_cast<int>(i)});
         }
     }
-    changeOverview->SetTicks(std::move(ticks));
+    m_parts.changeOverview->SetTicks(std::move(ticks));
 }
 
 // A change is selected as F7 would; a match is scrolled to the middle of the view.
@@ -361,11 +361,11 @@ void MainWindow::OverviewChosen(const vellum::OverviewTick& tick)
         SelectChange(tick.index);
         return;
     }
-    vellum::TCustomRVFormattedData* document = snapshotView->FindDocument();
+    vellum::TCustomRVFormattedData* document = m_parts.snapshotView->FindDocument();
     if (!document)
         return;
     document->ScrollToY(std::max(0, static_cast<int>(tick.at * document->DocumentHeight()) - document->GetClientHeight() / 2));
-    snapshotView->RefreshEditors();
+    m_parts.snapshotView->RefreshEditors();
 }
 
 } // namespace wenlocke

@@ -64,8 +64,8 @@ DataFolderOpener::DataFolderOpener(MainWindow& window) : QObject(&window), m_win
     window.addAction(OpenAction);
     connect(OpenAction, &QAction::triggered, this, &DataFolderOpener::ChooseAndOpen);
     // The group list offers the entry in its context menu, where a user looks for the data.
-    window.groupList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    window.groupList->addAction(OpenAction);
+    window.Parts().groupList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    window.Parts().groupList->addAction(OpenAction);
     window.setAcceptDrops(true);
     window.installEventFilter(this);
     CreateHint();
@@ -73,16 +73,16 @@ DataFolderOpener::DataFolderOpener(MainWindow& window) : QObject(&window), m_win
 
 std::string DataFolderOpener::StartFolder() const
 {
-    if (!m_window.DataDir.empty() || !m_window.recentFolders || m_window.recentFolders->Folders().isEmpty())
-        return m_window.DataDir;
-    return m_window.recentFolders->Folders().front().toStdString();
+    if (!m_window.DataFolder().empty() || !m_window.Parts().recentFolders || m_window.Parts().recentFolders->Folders().isEmpty())
+        return m_window.DataFolder();
+    return m_window.Parts().recentFolders->Folders().front().toStdString();
 }
 
 void DataFolderOpener::StopWatching()
 {
     m_window.removeEventFilter(this);
-    m_window.groupList->viewport()->removeEventFilter(this);
-    QObject::disconnect(m_window.groupList->model(), nullptr, Hint, nullptr);
+    m_window.Parts().groupList->viewport()->removeEventFilter(this);
+    QObject::disconnect(m_window.Parts().groupList->model(), nullptr, Hint, nullptr);
 }
 
 void DataFolderOpener::ChooseAndOpen()
@@ -94,9 +94,9 @@ void DataFolderOpener::ChooseAndOpen()
 
 void DataFolderOpener::CreateHint()
 {
-    QWidget* viewport = m_window.groupList->viewport();
+    QWidget* viewport = m_window.Parts().groupList->viewport();
     Hint = new QLabel(QString::fromUtf16(kHintText), viewport);
-    Hint->setFont(m_window.groupList->font());
+    Hint->setFont(m_window.Parts().groupList->font());
     Hint->setAlignment(Qt::AlignCenter);
     Hint->setWordWrap(true);
     Hint->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -104,7 +104,7 @@ void DataFolderOpener::CreateHint()
     palette.setColor(QPalette::WindowText, palette.color(QPalette::Disabled, QPalette::WindowText));
     Hint->setPalette(palette);
     viewport->installEventFilter(this);
-    QAbstractItemModel* model = m_window.groupList->model();
+    QAbstractItemModel* model = m_window.Parts().groupList->model();
     // The hint is the connections' context: the list empties itself while the window is torn
     // down, after the hint is gone.
     const auto update = [this] { UpdateHint(); };
@@ -116,13 +116,13 @@ void DataFolderOpener::CreateHint()
 
 void DataFolderOpener::UpdateHint()
 {
-    Hint->setGeometry(m_window.groupList->viewport()->rect().adjusted(kHintMargin, kHintMargin, -kHintMargin, -kHintMargin));
-    Hint->setVisible(m_window.groupList->count() == 0);
+    Hint->setGeometry(m_window.Parts().groupList->viewport()->rect().adjusted(kHintMargin, kHintMargin, -kHintMargin, -kHintMargin));
+    Hint->setVisible(m_window.Parts().groupList->count() == 0);
 }
 
 bool DataFolderOpener::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window.groupList->viewport()) {
+    if (watched == m_window.Parts().groupList->viewport()) {
         if (event->type() == QEvent::Resize)
             UpdateHint();
         return false;
@@ -150,29 +150,6 @@ bool DataFolderOpener::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
-}
-
-void MainWindow::OpenDataFolder(const std::string& folder)
-{
-    groupList->clear();
-    notebookList->clear();
-    snapshotList->clear();
-    SnapshotDir.clear();
-    // Results of the folder before would open unrelated rows of this one.
-    historySearch->Clear();
-    snapshotView->ClearDocument();
-    snapshotView->RefreshEditors();
-    SetStatusText(QString());
-    DataDir = DataDirForFolder(folder);
-    if (platform::FileExists(DataDir + "groups.txt")) {
-        ReadDataFolder();
-        return;
-    }
-    // Start-up's error for a folder without a group list, from the same reader.
-    RunHandler([this] { FillGroupList(); });
-    DataDir.clear();
-    intervalEdit->setText(QString::fromLatin1(kDefaultInterval));
-    countEdit->setText(QString::fromLatin1(kDefaultCount));
 }
 
 } // namespace wenlocke

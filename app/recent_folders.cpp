@@ -110,19 +110,19 @@ RecentFolders::RecentFolders(MainWindow& window) : QObject(&window), m_window(wi
     OpenSampleAction = new QAction(QStringLiteral("打开示例"), &window);
     OpenSampleAction->setVisible(false);
     connect(OpenSampleAction, &QAction::triggered, this, &RecentFolders::OpenSample);
-    window.groupList->addAction(RecentMenu->menuAction());
-    window.groupList->addAction(OpenSampleAction);
+    window.Parts().groupList->addAction(RecentMenu->menuAction());
+    window.Parts().groupList->addAction(OpenSampleAction);
     FillMenu();
 
-    SampleLink = new QLabel(QStringLiteral("<a href=\"sample\">打开示例</a>"), window.groupList->viewport());
+    SampleLink = new QLabel(QStringLiteral("<a href=\"sample\">打开示例</a>"), window.Parts().groupList->viewport());
     SampleLink->setObjectName(QStringLiteral("sampleLink"));
-    SampleLink->setFont(window.groupList->font());
+    SampleLink->setFont(window.Parts().groupList->font());
     SampleLink->setAlignment(Qt::AlignCenter);
     SampleLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     SampleLink->setAccessibleName(QStringLiteral("打开示例"));
     connect(SampleLink, &QLabel::linkActivated, this, [this] { OpenSample(); });
-    window.groupList->viewport()->installEventFilter(this);
-    QAbstractItemModel* model = window.groupList->model();
+    window.Parts().groupList->viewport()->installEventFilter(this);
+    QAbstractItemModel* model = window.Parts().groupList->model();
     const auto changed = [this] {
         NoteOpenFolder();
         UpdateLink();
@@ -139,7 +139,7 @@ void RecentFolders::SetFolders(const QStringList& folders)
     const QString open = m_folders.isEmpty() ? QString() : m_folders.front();
     m_folders = folders.mid(0, kRecentFolders);
     // A folder already open in this run stays the most recent.
-    if (!open.isEmpty() && !m_window.DataDir.empty())
+    if (!open.isEmpty() && !m_window.DataFolder().empty())
         m_folders = WithRecentFolder(m_folders, open);
     FillMenu();
 }
@@ -179,9 +179,9 @@ void RecentFolders::FillMenu()
 // A folder whose groups were read is the most recent one.
 void RecentFolders::NoteOpenFolder()
 {
-    if (m_window.DataDir.empty() || m_window.groupList->count() == 0)
+    if (m_window.DataFolder().empty() || m_window.Parts().groupList->count() == 0)
         return;
-    const QString folder = FolderName(m_window.DataDir);
+    const QString folder = FolderName(m_window.DataFolder());
     if (!m_folders.isEmpty() && m_folders.front() == folder)
         return;
     m_folders = WithRecentFolder(m_folders, folder);
@@ -190,22 +190,22 @@ void RecentFolders::NoteOpenFolder()
 
 void RecentFolders::UpdateLink()
 {
-    QWidget* viewport = m_window.groupList->viewport();
+    QWidget* viewport = m_window.Parts().groupList->viewport();
     SampleLink->adjustSize();
     const int height = SampleLink->sizeHint().height();
     SampleLink->setGeometry(kLinkMargin, viewport->height() - height - kLinkMargin,
                             std::max(viewport->width() - 2 * kLinkMargin, 0), height);
-    SampleLink->setVisible(!m_installedSample.empty() && m_window.groupList->count() == 0);
+    SampleLink->setVisible(!m_installedSample.empty() && m_window.Parts().groupList->count() == 0);
 }
 
 void RecentFolders::StopWatching()
 {
-    m_window.groupList->viewport()->removeEventFilter(this);
+    m_window.Parts().groupList->viewport()->removeEventFilter(this);
 }
 
 bool RecentFolders::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window.groupList->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_window.Parts().groupList->viewport() && event->type() == QEvent::Resize)
         UpdateLink();
     return false;
 }

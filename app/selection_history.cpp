@@ -1,7 +1,7 @@
 #include "app/selection_history.h"
 
 #include "app/history_search.h"
-#include "app/main_window.h"
+#include "app/snapshot_view.h"
 #include "vellum/export/text_writer.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 
@@ -35,23 +35,24 @@ QString SelectionSearchText(const QString& selection)
     return text.left(length).trimmed();
 }
 
-QAction* AddSelectionHistoryAction(MainWindow& window)
+QAction* AddSelectionHistoryAction(QWidget& window, QMenu& viewMenu, const QAction* after, SnapshotView& view,
+                                   HistorySearch& search)
 {
     auto* action = new QAction(QStringLiteral("查找这段文字的历史"), &window);
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
     action->setShortcutContext(Qt::WindowShortcut);
     window.addAction(action);
     // Beside the other entry about the snapshot's history, 与上一个版本比较.
-    const QList<QAction*> entries = window.viewMenu->actions();
-    const qsizetype compare = entries.indexOf(window.compareWithPreviousAction);
-    window.viewMenu->insertAction(compare >= 0 && compare + 1 < entries.size() ? entries[compare + 1] : nullptr, action);
-    QObject::connect(action, &QAction::triggered, &window, [&window] {
-        const QString text = SelectionSearchText(SelectedText(*window.snapshotView));
+    const QList<QAction*> entries = viewMenu.actions();
+    const qsizetype at = entries.indexOf(const_cast<QAction*>(after));
+    viewMenu.insertAction(at >= 0 && at + 1 < entries.size() ? entries[at + 1] : nullptr, action);
+    QObject::connect(action, &QAction::triggered, &search, [&view, &search] {
+        const QString text = SelectionSearchText(SelectedText(view));
         if (!text.isEmpty())
-            window.historySearch->SearchFor(text);
+            search.SearchFor(text);
     });
-    QObject::connect(window.viewMenu, &QMenu::aboutToShow, action,
-                     [&window, action] { action->setEnabled(window.snapshotView->SelectionExists()); });
+    QObject::connect(&viewMenu, &QMenu::aboutToShow, action,
+                     [&view, action] { action->setEnabled(view.SelectionExists()); });
     return action;
 }
 

@@ -6,10 +6,13 @@
 #include <QString>
 
 class QAction;
+class QMenu;
+class QWidget;
 
 namespace wenlocke {
 
-class MainWindow;
+class HistorySearch;
+class SnapshotView;
 
 // The most characters of a selection searched for.
 constexpr int kSelectionSearchLength = 200;
@@ -18,7 +21,9 @@ constexpr int kSelectionSearchLength = 200;
 // kSelectionSearchLength characters, blanks at either end dropped.
 QString SelectionSearchText(const QString& selection);
 
-// Adds the action to WINDOW's view menu and keys; it is enabled while the view has a selection.
-QAction* AddSelectionHistoryAction(MainWindow& window);
+// Adds the action to WINDOW's keys and to VIEWMENU after AFTER; it is enabled while VIEW has a
+// selection, and searches SEARCH for it.
+QAction* AddSelectionHistoryAction(QWidget& window, QMenu& viewMenu, const QAction* after, SnapshotView& view,
+                                   HistorySearch& search);
 
 } // namespace wenlocke

@@ -82,7 +82,7 @@ std::optional<SaveTarget> AskWithDialog(QWidget* parent, const QString& suggeste
 
 VellumSnapshotView* VellumView(const MainWindow& window)
 {
-    return dynamic_cast<VellumSnapshotView*>(window.snapshotView);
+    return dynamic_cast<VellumSnapshotView*>(window.Parts().snapshotView);
 }
 
 } // namespace
@@ -132,24 +132,24 @@ SnapshotSaver::SnapshotSaver(MainWindow& window)
     SaveAction->setShortcutContext(Qt::WindowShortcut);
     window.addAction(SaveAction);
     connect(SaveAction, &QAction::triggered, this, &SnapshotSaver::SaveAs);
-    window.viewMenu->addSeparator();
-    window.viewMenu->addAction(SaveAction);
+    window.Parts().viewMenu->addSeparator();
+    window.Parts().viewMenu->addAction(SaveAction);
     // Greyed in the menu while nothing is open; the shortcut checks for itself.
-    connect(window.viewMenu, &QMenu::aboutToShow, SaveAction, [this] { SaveAction->setEnabled(CanSave()); });
-    connect(window.viewMenu, &QMenu::aboutToHide, SaveAction, [this] { SaveAction->setEnabled(true); });
+    connect(window.Parts().viewMenu, &QMenu::aboutToShow, SaveAction, [this] { SaveAction->setEnabled(CanSave()); });
+    connect(window.Parts().viewMenu, &QMenu::aboutToHide, SaveAction, [this] { SaveAction->setEnabled(true); });
 }
 
 // The view shows the chosen row's snapshot once its file was there to be read; an empty view
 // still holds the editor's one empty line, so the document alone cannot tell.
 bool SnapshotSaver::CanSave() const
 {
-    const std::optional<std::string> row = SelectedRowText(*m_window.snapshotList);
-    return VellumView(m_window) && row && platform::FileExists(SnapshotPath(m_window.SnapshotDir, *row));
+    const std::optional<std::string> row = SelectedRowText(*m_window.Parts().snapshotList);
+    return VellumView(m_window) && row && platform::FileExists(SnapshotPath(m_window.SnapshotFolder(), *row));
 }
 
 QString SnapshotSaver::SuggestedName(SaveContent content) const
 {
-    const std::optional<std::string> row = SelectedRowText(*m_window.snapshotList);
+    const std::optional<std::string> row = SelectedRowText(*m_window.Parts().snapshotList);
     const std::string stamp = row ? platform::CodePageToUtf8(StampFromRowText(*row), platform::kCodePageGbk) : std::string();
     const QString name = QString::fromStdString(stamp.empty() ? std::string("snapshot") : stamp);
     const QString suffix = content == SaveContent::Comparison ? QString::fromUtf16(kComparisonSuffix) : QString();
@@ -163,11 +163,11 @@ bool SnapshotSaver::Render(SaveContent content, SaveFormat format, std::string& 
     const platform::Color color = edit.EffectiveColor();
     if (content == SaveContent::Snapshot) {
         SnapshotDocument doc;
-        const std::optional<std::string> row = SelectedRowText(*m_window.snapshotList);
-        return row && OpenSnapshot(doc, SnapshotPath(m_window.SnapshotDir, *row)) &&
+        const std::optional<std::string> row = SelectedRowText(*m_window.Parts().snapshotList);
+        return row && OpenSnapshot(doc, SnapshotPath(m_window.SnapshotFolder(), *row)) &&
                RenderDocument(doc.Data, format, color, bytes);
     }
-    if (content == SaveContent::Shown && m_window.snapshotView->SelectionExists())
+    if (content == SaveContent::Shown && m_window.Parts().snapshotView->SelectionExists())
         return RenderSelection(edit.RVData(), format, color, bytes);
     return RenderDocument(edit.RVData(), format, color, bytes);
 }

@@ -1,8 +1,9 @@
 #include "app/view_zoom.h"
 
-#include "app/main_window.h"
+#include "app/snapshot_view.h"
 
 #include <QAction>
+#include <QWidget>
 #include <QLabel>
 #include <QTimer>
 #include <QWheelEvent>
@@ -48,7 +49,7 @@ QString ZoomNoticeText(int percent)
     return QStringLiteral("缩放 %1%").arg(percent);
 }
 
-ViewZoom::ViewZoom(MainWindow& window) : QObject(&window), m_window(window)
+ViewZoom::ViewZoom(QWidget& window, SnapshotView& view) : QObject(&window), m_window(window), m_view(view)
 {
     ZoomInAction = MakeAction(QStringLiteral("放大"),
                               {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus),
@@ -70,7 +71,7 @@ ViewZoom::ViewZoom(MainWindow& window) : QObject(&window), m_window(window)
     m_noticeTimer = new QTimer(this);
     m_noticeTimer->setSingleShot(true);
     connect(m_noticeTimer, &QTimer::timeout, Notice, &QWidget::hide);
-    window.snapshotView->Widget()->installEventFilter(this);
+    m_view.Widget()->installEventFilter(this);
 }
 
 QAction* ViewZoom::MakeAction(const QString& caption, const QList<QKeySequence>& keys)
@@ -87,7 +88,7 @@ void ViewZoom::SetPercent(int percent, bool notice)
     percent = ClampZoomPercent(percent);
     if (percent != m_percent) {
         m_percent = percent;
-        m_window.snapshotView->SetZoom(percent / 100.0);
+        m_view.SetZoom(percent / 100.0);
     }
     if (notice)
         ShowNotice();
@@ -98,7 +99,7 @@ void ViewZoom::ShowNotice()
     Notice->setText(ZoomNoticeText(m_percent));
     Notice->setAccessibleName(Notice->text());
     Notice->adjustSize();
-    const QRect view = m_window.snapshotView->Widget()->geometry();
+    const QRect view = m_view.Widget()->geometry();
     Notice->move(view.right() - Notice->width() - kNoticeMargin - 16, view.top() + kNoticeMargin);
     Notice->show();
     Notice->raise();

@@ -9,10 +9,11 @@
 class QAction;
 class QLabel;
 class QTimer;
+class QWidget;
 
 namespace wenlocke {
 
-class MainWindow;
+class SnapshotView;
 
 inline constexpr int kMinZoomPercent = 50;
 inline constexpr int kMaxZoomPercent = 400;
@@ -28,7 +29,8 @@ QString ZoomNoticeText(int percent);
 class ViewZoom : public QObject {
     Q_OBJECT
 public:
-    explicit ViewZoom(MainWindow& window);
+    // Adds its keys to WINDOW and zooms VIEW.
+    ViewZoom(QWidget& window, SnapshotView& view);
 
     int Percent() const { return m_percent; }
     // Shows the view at PERCENT (brought into the range); NOTICE shows the notice.
@@ -47,7 +49,8 @@ private:
     QAction* MakeAction(const QString& caption, const QList<QKeySequence>& keys);
     void ShowNotice();
 
-    MainWindow& m_window;
+    QWidget& m_window;
+    SnapshotView& m_view;
     QTimer* m_noticeTimer = nullptr;
     int m_percent = 100;
     int m_wheelRemainder = 0;

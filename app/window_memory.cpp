@@ -103,32 +103,32 @@ WindowMemory RememberWindow(const MainWindow& window, const WindowMemory& earlie
 {
     WindowMemory memory = earlier;
     // DataDir ends in '/'; the folder is remembered as a user names it.
-    QString folder = QString::fromStdString(window.DataDir);
+    QString folder = QString::fromStdString(window.DataFolder());
     if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    if (window.recentFolders)
-        memory.recentFolders = window.recentFolders->Folders();
+    if (window.Parts().recentFolders)
+        memory.recentFolders = window.Parts().recentFolders->Folders();
     if (!folder.isEmpty()) {
         memory.lastFolder = folder;
         memory.recentFolders = WithRecentFolder(memory.recentFolders, folder);
     }
     memory.geometry = window.saveGeometry();
-    memory.groupRow = SelectedRow(window.groupList);
-    memory.notebookRow = SelectedRow(window.notebookList);
-    memory.snapshotRow = SelectedRow(window.snapshotList);
-    memory.scrollTop = memory.snapshotRow.isEmpty() ? 0 : window.snapshotView->ScrollTop();
-    memory.zoomPercent = window.viewZoom->Percent();
-    memory.darkPage = window.darkPage->Enabled();
+    memory.groupRow = SelectedRow(window.Parts().groupList);
+    memory.notebookRow = SelectedRow(window.Parts().notebookList);
+    memory.snapshotRow = SelectedRow(window.Parts().snapshotList);
+    memory.scrollTop = memory.snapshotRow.isEmpty() ? 0 : window.Parts().snapshotView->ScrollTop();
+    memory.zoomPercent = window.Parts().viewZoom->Percent();
+    memory.darkPage = window.Parts().darkPage->Enabled();
     return memory;
 }
 
 void RestoreRows(MainWindow& window, const WindowMemory& memory)
 {
-    ChooseRow(window.groupList, memory.groupRow);
-    ChooseRow(window.notebookList, memory.notebookRow);
-    ChooseRow(window.snapshotList, memory.snapshotRow);
-    if (!memory.snapshotRow.isEmpty() && SelectedRow(window.snapshotList) == memory.snapshotRow)
-        window.snapshotView->ScrollToTop(memory.scrollTop);
+    ChooseRow(window.Parts().groupList, memory.groupRow);
+    ChooseRow(window.Parts().notebookList, memory.notebookRow);
+    ChooseRow(window.Parts().snapshotList, memory.snapshotRow);
+    if (!memory.snapshotRow.isEmpty() && SelectedRow(window.Parts().snapshotList) == memory.snapshotRow)
+        window.Parts().snapshotView->ScrollToTop(memory.scrollTop);
 }
 
 } // namespace wenlocke

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(FindBarAccessibilityTest, FieldAndCountAreNamed)
 {
-    FindBar& bar = *m_window->findBar;
+    FindBar& bar = *m_window->Parts().findBar;
     bar.Open();
     for (QWidget* widget : {static_cast<QWidget*>(bar.Field()), static_cast<QWidget*>(bar.CountLabel())}) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -62,10 +62,10 @@ TEST_F(FindBarAccessibilityTest, FieldAndCountAreNamed)
 
 TEST_F(FindBarAccessibilityTest, EveryNewCountIsAnnounced)
 {
-    m_window->groupList->setCurrentRow(0);
-    m_window->notebookList->setCurrentRow(0);
-    m_window->snapshotList->setCurrentRow(4); // 购物清单, 2024-03-13 20:33
-    FindBar& bar = *m_window->findBar;
+    m_window->Parts().groupList->setCurrentRow(0);
+    m_window->Parts().notebookList->setCurrentRow(0);
+    m_window->Parts().snapshotList->setCurrentRow(4); // 购物清单, 2024-03-13 20:33
+    FindBar& bar = *m_window->Parts().findBar;
     bar.Open();
     const struct {
         const char* typed;
