@@ -3,6 +3,7 @@
 // shows nothing.
 #pragma once
 
+#include "core/comparison_summary.h"
 #include "vellum/compare/comparison_sides.h"
 #include "vellum/control/comparison_view.h"
 
@@ -16,20 +17,6 @@
 class QWidget;
 
 namespace wenlocke {
-
-// What a comparison shown in the view found.
-struct ComparisonSummary {
-    bool shown = false;    // false when a file could not be opened or the view cannot compare
-    bool same = false;     // no text and no non-text item changed
-    bool partial = false;  // a snapshot was read only in part; what was read is compared
-    uint64_t inserted = 0; // characters, a line break one
-    uint64_t deleted = 0;
-    uint64_t insertedItems = 0; // pictures, tables, list markers and other non-text items
-    uint64_t deletedItems = 0;
-    uint64_t movedParagraphs = 0; // paragraphs that left one place for another
-    uint64_t formatChanges = 0;   // runs of equal text whose formatting alone changed
-    int changes = 0;
-};
 
 class ComparisonDisplay {
 public:

@@ -45,7 +45,7 @@ QString ChangeCounts(const ComparisonSummary& summary, bool brief)
     if (summary.movedParagraphs > 0)
         counts += Text(window_text::kCompareMoved) + QString::number(summary.movedParagraphs) +
                   Text(window_text::kCompareMovedEnd);
-    if (summary.partial)
+    if (summary.Partial())
         counts += brief ? Text(window_text::kCompareShortPartial) : Text(window_text::kComparePartial);
     return counts;
 }
@@ -56,7 +56,8 @@ ComparisonLabel ShownLabel(const std::string& older, const std::string& newer, c
     ComparisonLabel label{GbkToQString(older), GbkToQString(newer), {}, {}};
     if (!summary.shown) {
         label.state = Text(window_text::kCompareFailed);
-    } else if (summary.same) {
+    } else if (summary.same || summary.formatOnly) {
+        // Formatting alone changed: 内容相同 with the count of its places.
         label.state = Text(window_text::kCompareSame) + FormatCount(summary);
     } else {
         label.state = ChangeCounts(summary, false);

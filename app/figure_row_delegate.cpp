@@ -27,10 +27,10 @@ std::optional<ChangeFigures> FiguresOf(const QModelIndex& index)
     return value.value<ChangeFigures>();
 }
 
-// Counted sizes show a bar; words (无变化, 无法读取...) show none.
+// Counted sizes show a bar; words (无变化, 仅格式, 无法读取...) show none.
 bool HasBar(const ChangeFigures& f)
 {
-    return !f.unreadable && !f.unknownSize && !f.same;
+    return !f.unreadable && !f.unknownSize && !f.same && !f.formatOnly;
 }
 
 // One character for the figures that are words, where the words do not fit.

@@ -1,8 +1,8 @@
 #include "app/vellum_snapshot_view.h"
 
 #include "core/snapshot_document.h"
+#include "core/snapshot_comparison.h"
 #include "core/snapshot_style.h"
-#include "platform/files.h"
 #include "vellum/compare/comparison_sides.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/table/table_item_info.h"
@@ -132,21 +132,6 @@ void VellumSnapshotView::SetLayoutListener(std::function<void()> done)
         m_edit->OnLayoutDone = nullptr;
 }
 
-namespace {
-
-// A snapshot read as the view reads it; false when the file cannot be opened, PARTIAL set when
-// it was read only in part.
-bool ReadForComparison(const std::string& path, SnapshotDocument& doc, bool& partial)
-{
-    if (!platform::FileExists(path))
-        return false;
-    if (!OpenSnapshot(doc, path))
-        partial = true;
-    return true;
-}
-
-} // namespace
-
 // What the worker thread reads, compares and builds; the user-interface thread takes the built
 // document over once the worker is done, unless the job was cancelled.
 struct VellumSnapshotView::ComparisonJob {
@@ -156,14 +141,10 @@ struct VellumSnapshotView::ComparisonJob {
     bool showFormatChanges = true;
     bool sideBySide = false;
     std::atomic<bool> cancel{false};
-    // The comparison document, its style sheet (the window's, with the newer snapshot's styles
-    // and the marked copies added) and where its changes stand.
-    std::unique_ptr<SnapshotDocument> shown;
-    compare::ComparisonStyles styles;
-    std::vector<compare::MarkedChange> changes;
-    // Side by side, SHOWN is the newer side; the older one, with its marks, and the blocks.
-    std::unique_ptr<SnapshotDocument> olderSide;
-    compare::SideBySide sides;
+    // The comparison document (side by side, the newer side; the older one beside it), its style
+    // sheet (the window's, with the snapshot's styles and the marked copies added) and where its
+    // changes stand.
+    ShownComparison shown;
     ComparisonSummary summary;
 
     void Run()
@@ -172,58 +153,25 @@ struct VellumSnapshotView::ComparisonJob {
             Build();
         } catch (const std::exception&) {
             // Memory ran out: nothing is shown, and the label says so.
-            shown.reset();
+            shown = {};
+            summary.shown = false;
         }
     }
 
 private:
+    // The two snapshots and the comparison pointing into them live only while the comparison
+    // document is built.
     void Build()
     {
-        // The two snapshots and the comparison pointing into them live only while the
-        // comparison document is built.
-        auto older = std::make_unique<SnapshotDocument>();
-        auto newer = std::make_unique<SnapshotDocument>();
-        if (!ReadForComparison(olderPath, *older, summary.partial) || cancel ||
-            !ReadForComparison(newerPath, *newer, summary.partial) || cancel)
-            return;
-        compare::CompareLimits limits;
-        limits.cancel = &cancel;
-        const auto comparison = compare::CompareDocuments(older->Data, newer->Data, limits);
-        if (!comparison || cancel)
-            return;
-        summary.partial = summary.partial || !comparison->olderComplete || !comparison->newerComplete;
-        summary.same = comparison->Same();
-        summary.inserted = comparison->InsertedChars();
-        summary.deleted = comparison->DeletedChars();
-        summary.insertedItems = comparison->InsertedItems();
-        summary.deletedItems = comparison->DeletedItems();
-        summary.movedParagraphs = comparison->MovedParagraphs();
-        summary.formatChanges = comparison->formatChanges.size();
-        shown = std::make_unique<SnapshotDocument>();
-        shown->Style.SetTextStyles(newer->Style.TextStyles());
-        shown->Style.SetParaStyles(newer->Style.ParaStyles());
-        shown->Style.SetListStyles(newer->Style.ListStyles());
-        compare::ComparisonOptions options;
-        options.showFormatChanges = showFormatChanges;
-        if (sideBySide)
-            BuildSides(*comparison, *older, *newer, options);
-        else
-            changes = compare::BuildComparisonDocument(*comparison, shown->Style, shown->Data, &styles, options);
-        summary.changes = static_cast<int>(changes.size());
-    }
-
-    // Each side in a document of its own, its sheet the window's with that snapshot's styles.
-    void BuildSides(const compare::Comparison& comparison, const SnapshotDocument& older,
-                    const SnapshotDocument& newer, const compare::ComparisonOptions& options)
-    {
-        olderSide = std::make_unique<SnapshotDocument>();
-        olderSide->Style.SetTextStyles(older.Style.TextStyles());
-        olderSide->Style.SetParaStyles(older.Style.ParaStyles());
-        olderSide->Style.SetListStyles(older.Style.ListStyles());
-        sides = compare::BuildSideDocuments(comparison, olderSide->Style, olderSide->Data, shown->Style, shown->Data,
-                                            options);
-        styles = std::move(sides.newer.styles);
-        changes = std::move(sides.newer.changes);
+        ComparisonRequest request;
+        request.limits.cancel = &cancel;
+        SnapshotComparison comparison(olderPath, newerPath, request);
+        if (comparison.Summary().Compared() && !cancel) {
+            compare::ComparisonOptions options;
+            options.showFormatChanges = showFormatChanges;
+            shown = sideBySide ? comparison.BuildSideBySide(options) : comparison.BuildShown(options);
+        }
+        summary = comparison.Summary();
     }
 };
 
@@ -250,18 +198,18 @@ void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std:
 // The built document is shown as an opened snapshot is: taken over whole, then laid out.
 void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
 {
-    ComparisonSummary summary = job.summary;
+    const ComparisonSummary summary = job.summary;
     auto done = std::move(job.done);
-    if (job.shown) {
-        m_compareDoc = std::move(job.shown);
+    ShownComparison& shown = job.shown;
+    if (shown.document) {
+        m_compareDoc = std::move(shown.document);
         // Side by side, the right view takes its half before it lays the newer side out.
-        if (job.olderSide) {
-            m_olderSideDoc = std::move(job.olderSide);
-            m_sides->Attach(m_olderSideDoc->Data, m_olderSideDoc->Style, std::move(job.sides.older),
-                            std::move(job.sides.newer.lineItems), std::move(job.sides.blocks));
+        if (shown.olderSide) {
+            m_olderSideDoc = std::move(shown.olderSide);
+            m_sides->Attach(m_olderSideDoc->Data, m_olderSideDoc->Style, std::move(shown.sides.older),
+                            std::move(shown.sides.newer.lineItems), std::move(shown.sides.blocks));
         }
-        m_comparison->Attach(m_compareDoc->Data, m_compareDoc->Style, std::move(job.styles), std::move(job.changes));
-        summary.shown = true;
+        m_comparison->Attach(m_compareDoc->Data, m_compareDoc->Style, std::move(shown.styles), std::move(shown.changes));
     }
     if (done)
         done(summary);

@@ -2,17 +2,16 @@
 // replacements of 1-20 characters in 200 paragraphs), and an unrelated one (another seed). Our
 // Myers diff runs beside dtl (Wu's O(NP) algorithm, libdtl-dev) on the same id sequences: the
 // same two-level driver (lines, then tokens inside changed runs) calls one or the other. The
-// whole comparison is timed from the two read documents, and the diff alone from their texts.
+// whole comparison (the one the window, the rows and the CLI make, summary included) is timed
+// from the two read documents, and the diff alone from their texts.
 // dtl has no cost bound, so on the unrelated pair (about 200,000 line edits, O(NP) = 10^10
 // steps) it is not run; ours stops at its bound and reports the run replaced whole.
-#include "core/snapshot_document.h"
+#include "core/snapshot_comparison.h"
 #include "app/vellum_snapshot_view.h"
 #include "bench/loop_watch.h"
 #include "bench/table_workload.h"
 #include "bench/workloads.h"
 #include "platform/codepage.h"
-#include "vellum/compare/comparison_document.h"
-#include "vellum/compare/side_documents.h"
 #include "vellum/compare/snapshot_compare.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_reader.h"
@@ -96,17 +95,23 @@ std::optional<std::vector<EditRun>> DtlDiff(std::span<const uint32_t> a, std::sp
     return runs;
 }
 
+wenlocke::ComparisonRequest WithDiffer(CompareLimits::Differ differ)
+{
+    wenlocke::ComparisonRequest request;
+    request.limits.differ = differ;
+    return request;
+}
+
 void Compare(benchmark::State& state, const Pair& pair, CompareLimits::Differ differ)
 {
-    CompareLimits limits;
-    limits.differ = differ;
+    const wenlocke::ComparisonRequest request = WithDiffer(differ);
     size_t hunks = 0;
     uint64_t changed = 0;
     for (auto _ : state) {
-        const auto result = CompareDocuments(pair.older->Data, pair.newer->Data, limits);
-        hunks = result->hunks.size();
-        changed = result->InsertedChars() + result->DeletedChars();
-        benchmark::DoNotOptimize(result.get());
+        const wenlocke::SnapshotComparison result({*pair.older}, {*pair.newer}, request);
+        hunks = result.Details()->hunks.size();
+        changed = result.Summary().inserted + result.Summary().deleted;
+        benchmark::DoNotOptimize(result.Details());
     }
     state.counters["hunks"] = static_cast<double>(hunks);
     state.counters["changedChars"] = static_cast<double>(changed);
@@ -141,12 +146,10 @@ void BM_UnrelatedDiff_Ours(benchmark::State& s) { DiffOnly(s, Unrelated(), DiffI
 void BM_ScatteredDocument_Ours(benchmark::State& state)
 {
     const Pair& pair = Scattered();
-    const auto comparison = CompareDocuments(pair.older->Data, pair.newer->Data);
+    wenlocke::SnapshotComparison comparison({*pair.older}, {*pair.newer});
     for (auto _ : state) {
-        wenlocke::SnapshotDocument shown;
-        shown.Style.SetTextStyles(pair.newer->Style.TextStyles());
-        BuildComparisonDocument(*comparison, shown.Style, shown.Data);
-        benchmark::DoNotOptimize(shown.Data.CountItems());
+        const wenlocke::ShownComparison shown = comparison.BuildShown();
+        benchmark::DoNotOptimize(shown.document->Data.CountItems());
     }
 }
 
@@ -154,14 +157,10 @@ void BM_ScatteredDocument_Ours(benchmark::State& state)
 void BM_ScatteredSides_Ours(benchmark::State& state)
 {
     const Pair& pair = Scattered();
-    const auto comparison = CompareDocuments(pair.older->Data, pair.newer->Data);
+    wenlocke::SnapshotComparison comparison({*pair.older}, {*pair.newer});
     for (auto _ : state) {
-        wenlocke::SnapshotDocument older;
-        wenlocke::SnapshotDocument newer;
-        older.Style.SetTextStyles(pair.older->Style.TextStyles());
-        newer.Style.SetTextStyles(pair.newer->Style.TextStyles());
-        const SideBySide sides = BuildSideDocuments(*comparison, older.Style, older.Data, newer.Style, newer.Data);
-        benchmark::DoNotOptimize(sides.blocks.size());
+        const wenlocke::ShownComparison shown = comparison.BuildSideBySide();
+        benchmark::DoNotOptimize(shown.sides.blocks.size());
     }
 }
 
@@ -169,15 +168,13 @@ void BM_ScatteredSides_Ours(benchmark::State& state)
 // comparison document, from the two read documents.
 void WholeWithDocument(benchmark::State& state, const Pair& pair, CompareLimits::Differ differ)
 {
-    CompareLimits limits;
-    limits.differ = differ;
+    const wenlocke::ComparisonRequest request = WithDiffer(differ);
     size_t changes = 0;
     for (auto _ : state) {
-        const auto comparison = CompareDocuments(pair.older->Data, pair.newer->Data, limits);
-        wenlocke::SnapshotDocument shown;
-        shown.Style.SetTextStyles(pair.newer->Style.TextStyles());
-        changes = BuildComparisonDocument(*comparison, shown.Style, shown.Data).size();
-        benchmark::DoNotOptimize(shown.Data.CountItems());
+        wenlocke::SnapshotComparison comparison({*pair.older}, {*pair.newer}, request);
+        const wenlocke::ShownComparison shown = comparison.BuildShown();
+        changes = shown.changes.size();
+        benchmark::DoNotOptimize(shown.document->Data.CountItems());
     }
     state.counters["changes"] = static_cast<double>(changes);
 }
@@ -208,9 +205,9 @@ void BM_UnrelatedMemory_Ours(benchmark::State& state)
     double held = 0;
     for (auto _ : state) {
         const size_t before = wenlocke::bench::ResidentBytes();
-        const auto result = CompareDocuments(pair.older->Data, pair.newer->Data);
+        const wenlocke::SnapshotComparison result({*pair.older}, {*pair.newer});
         held = static_cast<double>(wenlocke::bench::ResidentBytes()) - static_cast<double>(before);
-        benchmark::DoNotOptimize(result.get());
+        benchmark::DoNotOptimize(result.Details());
     }
     state.counters["heldMB"] = held / 1e6;
 }

@@ -7,9 +7,8 @@
 //
 // usage: compare_document_digest [--write DIR]
 #include "bench/workloads.h"
-#include "core/snapshot_document.h"
+#include "core/snapshot_comparison.h"
 #include "platform/qt/picture_ico.h"
-#include "vellum/compare/comparison_document.h"
 #include "vellum/rvf/rv_memory_stream.h"
 #include "vellum/rvf/rvf_writer.h"
 #include "vellum/table/item_kinds.h"
@@ -75,22 +74,18 @@ std::string DescribeMarks(const std::vector<MarkedChange>& changes, const Compar
 // The comparison document of OLDER and NEWER as the window builds it, saved as RVF, then its marks.
 std::string Build(const wenlocke::SnapshotDocument& older, const wenlocke::SnapshotDocument& newer, bool showFormat)
 {
-    const auto comparison = CompareDocuments(older.Data, newer.Data);
-    wenlocke::SnapshotDocument shown;
-    shown.Style.SetTextStyles(newer.Style.TextStyles());
-    shown.Style.SetParaStyles(newer.Style.ParaStyles());
-    shown.Style.SetListStyles(newer.Style.ListStyles());
-    ComparisonStyles styles;
+    wenlocke::SnapshotComparison comparison({older}, {newer});
     ComparisonOptions options;
     options.showFormatChanges = showFormat;
-    const auto changes = BuildComparisonDocument(*comparison, shown.Style, shown.Data, &styles, options);
+    const wenlocke::ShownComparison shown = comparison.BuildShown(options);
+    wenlocke::SnapshotDocument& doc = *shown.document;
     // A list style without an id draws a random one when written; a fixed one keeps runs alike.
-    for (int32_t i = 0; i < shown.Style.ListStyles().Count(); ++i)
-        shown.Style.ListStyles()[i].SetListID(i + 1);
+    for (int32_t i = 0; i < doc.Style.ListStyles().Count(); ++i)
+        doc.Style.ListStyles()[i].SetListID(i + 1);
     vellum::TRVMemoryStream stream;
-    if (!vellum::WriteRvf(shown.Data, stream))
+    if (!vellum::WriteRvf(doc.Data, stream))
         return "write failed\n";
-    return std::string(stream.Bytes()) + "\n--\n" + DescribeMarks(changes, styles);
+    return std::string(stream.Bytes()) + "\n--\n" + DescribeMarks(shown.changes, shown.styles);
 }
 
 uint64_t Fnv1a(const std::string& bytes)

@@ -1,7 +1,7 @@
 #include "core/change_figures.h"
 
+#include "core/snapshot_comparison.h"
 #include "platform/files.h"
-#include "vellum/compare/marked_text.h"
 #include "vellum/rvf/rv_memory_stream.h"
 
 #define XXH_INLINE_ALL
@@ -38,15 +38,22 @@ bool ReadBytes(const std::string& path, std::string& bytes)
     }
 }
 
-// Counts as diff does: the list of changes decides "same", the comparison the characters.
-ChangeFigures Compare(const SnapshotDocument& older, const SnapshotDocument& newer)
+// NEWER against OLDER (an empty document for the oldest snapshot) through the one comparison.
+// Neighbours come here only when their bytes differ, so a save that changed no text and no item
+// changed formatting, listed or not (paragraph spacing, hidden data): 仅格式.
+ChangeFigures Compare(FigureSnapshot* older, FigureSnapshot& newer)
 {
-    const auto comparison = vellum::compare::CompareDocuments(older.Data, newer.Data);
+    const SnapshotDocument empty;
+    const SnapshotComparison comparison({older ? *older->Document() : empty, older && older->Partial()},
+                                        {*newer.Document(), newer.Partial()});
+    const ComparisonSummary& summary = comparison.Summary();
     ChangeFigures figures;
-    figures.inserted = comparison->InsertedChars();
-    figures.deleted = comparison->DeletedChars();
-    figures.same = vellum::compare::ListChanges(*comparison).empty();
-    figures.partial = !comparison->olderComplete || !comparison->newerComplete;
+    figures.inserted = summary.inserted;
+    figures.deleted = summary.deleted;
+    figures.same = summary.same;
+    figures.formatOnly = older && (summary.same || summary.formatOnly);
+    figures.partial = summary.Partial();
+    figures.oldest = !older;
     return figures;
 }
 
@@ -112,12 +119,7 @@ ChangeFigures FigurePair(FigureSnapshot* older, FigureSnapshot& newer)
         return figures;
     }
     // The oldest snapshot counts against an empty document: all of its text is inserted.
-    const SnapshotDocument empty;
-    figures = Compare(older ? *older->Document() : empty, *newer.Document());
-    figures.oldest = !older;
-    figures.partial = figures.partial || newer.Partial() || (older && older->Partial());
-    figures.formatOnly = figures.same && older;
-    return figures;
+    return Compare(older, newer);
 }
 
 FileKey KeyOfFile(const std::string& path)

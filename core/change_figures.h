@@ -26,8 +26,8 @@ struct FileKey {
 struct ChangeFigures {
     uint64_t inserted = 0; // characters, as diff's "inserted"; the whole text for the oldest row
     uint64_t deleted = 0;
-    bool same = false;         // diff lists no change (text and non-text items alike)
-    bool formatOnly = false;   // the same text but other bytes: formatting (or hidden data) changed
+    bool same = false;         // no change of any kind is listed (text, item, move or formatting)
+    bool formatOnly = false;   // no text or item changed but the bytes did: formatting (or hidden data)
     bool partial = false;      // one side was read only in part; what was read is compared
     bool unreadable = false;   // this snapshot could not be read at all
     bool unknownSize = false;  // the one before could not be read: a change of unknown size

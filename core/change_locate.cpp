@@ -1,6 +1,6 @@
 #include "core/change_locate.h"
 
-#include "core/snapshot_document.h"
+#include "core/snapshot_comparison.h"
 #include "vellum/compare/snapshot_compare.h"
 
 #include <algorithm>
@@ -34,19 +34,23 @@ std::optional<size_t> FirstOverlap(const std::vector<vellum::compare::Hunk>& hun
 
 } // namespace
 
+std::optional<size_t> FirstChangeHolding(const vellum::compare::Comparison& comparison, const LocateQuery& query)
+{
+    if (query.text.empty())
+        return std::nullopt;
+    const std::u16string& text = query.inserted ? comparison.newer.Text() : comparison.older.Text();
+    return FirstOverlap(comparison.hunks, Folded(text, query.matchCase), Folded(query.text, query.matchCase),
+                        query.inserted);
+}
+
 std::optional<size_t> ChangeHoldingText(const std::string& olderPath, const std::string& newerPath,
                                         const std::u16string& query, bool matchCase, bool inserted)
 {
-    SnapshotDocument older;
-    SnapshotDocument newer;
     if (query.empty())
         return std::nullopt;
-    // A part-read snapshot is compared as far as it was read, as the view compares it.
-    OpenSnapshot(older, olderPath);
-    OpenSnapshot(newer, newerPath);
-    const auto comparison = vellum::compare::CompareDocuments(older.Data, newer.Data);
-    const std::u16string& text = inserted ? comparison->newer.Text() : comparison->older.Text();
-    return FirstOverlap(comparison->hunks, Folded(text, matchCase), Folded(query, matchCase), inserted);
+    ComparisonRequest request;
+    request.locate = LocateQuery{query, matchCase, inserted};
+    return SnapshotComparison(olderPath, newerPath, request).Summary().located;
 }
 
 } // namespace wenlocke

@@ -14,7 +14,9 @@
 namespace wenlocke {
 namespace {
 
-constexpr std::string_view kHeader = "wenlocke change figures 1\n";
+// Version 1 counted a save that changed formatting alone as unchanged ("same").
+constexpr std::string_view kHeader = "wenlocke change figures 2\n";
+constexpr std::string_view kAnyVersion = "wenlocke change figures ";
 constexpr std::string_view kEnd = "end ";
 constexpr int kFieldsPerEntry = 11;
 
@@ -190,6 +192,12 @@ bool FigureCache::Load(std::string& complaint)
         text = platform::ReadWholeFile(m_file);
     } catch (const std::exception& error) {
         reason = error.what();
+    }
+    // Another version's figures are not wrong but counted otherwise: dropped without a word and
+    // written anew.
+    if (reason.empty() && text.starts_with(kAnyVersion) && !text.starts_with(kHeader)) {
+        m_changed = true;
+        return true;
     }
     std::optional<std::map<PairKey, ChangeFigures>> entries;
     if (reason.empty())

@@ -1,9 +1,8 @@
 // Reads arbitrary bytes as two RVF documents (the first four bytes, little-endian, give the first
 // one's length) and compares them: the marked text, the change list and the comparison document
 // laid out on the recording canvas. A document compared with itself must show no change.
+#include "core/snapshot_comparison.h"
 #include "fuzz/snapshot_input.h"
-#include "vellum/compare/comparison_document.h"
-#include "vellum/compare/marked_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,21 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wenlocke::ReadSnapshotInput(data + 4, first, older, canvas);
     wenlocke::ReadSnapshotInput(data + 4 + first, size - 4 - first, newer, canvas);
 
-    Require(compare::CompareDocuments(older.Data, older.Data)->Same());
-    const auto comparison = compare::CompareDocuments(older.Data, newer.Data);
-    compare::MarkedText(*comparison);
-    for (const compare::Change& change : compare::ListChanges(*comparison))
+    Require(wenlocke::SnapshotComparison({older}, {older}).Summary().same);
+    wenlocke::SnapshotComparison comparison({older}, {newer});
+    compare::MarkedText(*comparison.Details());
+    for (const compare::Change& change : comparison.Changes())
         Require(change.begin <= change.end);
 
-    wenlocke::SnapshotDocument shown;
-    shown.Style.SetTextStyles(newer.Style.TextStyles());
-    shown.Style.SetParaStyles(newer.Style.ParaStyles());
-    shown.Style.SetListStyles(newer.Style.ListStyles());
-    const auto changes = compare::BuildComparisonDocument(*comparison, shown.Style, shown.Data);
-    for (const compare::MarkedChange& change : changes)
-        Require(change.end.itemNo < std::max(1, shown.Data.CountItems()));
-    shown.Data.SetCanvas(&canvas);
-    shown.Data.SetClientSize(600, 100000);
-    shown.Data.FormatWhole();
+    const wenlocke::ShownComparison shown = comparison.BuildShown();
+    auto& document = shown.document->Data;
+    for (const compare::MarkedChange& change : shown.changes)
+        Require(change.end.itemNo < std::max(1, document.CountItems()));
+    document.SetCanvas(&canvas);
+    document.SetClientSize(600, 100000);
+    document.FormatWhole();
     return 0;
 }

@@ -2,19 +2,16 @@
 // view does and prints what changed from the older to the newer: the newer text with deleted runs as [-…-]
 // and inserted runs as {+…+} (the text's own \ [ ] { } escaped), with --context only the
 // changed paragraphs and N around each under "@@ paragraph P @@" lines, or with --json one
-// object listing the changes (and, when there are any, the runs whose formatting alone changed).
-// Exit 0 when the list of changes is empty (formatting alone counts only with --formatting), 1
-// when it is not, 2 for bad arguments or a file that cannot be opened. Pictures and other non-text items
-// show no text, so the text report names their changes in one line on stderr, e.g.
+// object listing the changes (and, when there are any, the runs whose formatting alone changed),
+// "same" only when neither lists anything. Exit 0 when the list of changes is empty (formatting
+// alone counts only with --formatting), 1 when it is not, 2 for bad arguments or a file that
+// cannot be opened. Pictures and other non-text items show no text, so the text report names
+// their changes in one line on stderr, e.g.
 // "wenlocke-cli diff: non-text items: picture -1, line +1".
-#include "core/snapshot_document.h"
-#include "platform/codepage.h"
-#include "platform/files.h"
-#include "tools/cli_command.h"
 #include "core/json_string.h"
-#include "vellum/compare/marked_text.h"
-#include "vellum/rvf/rv_memory_stream.h"
-#include "vellum/rvf/rvf_reader.h"
+#include "core/snapshot_comparison.h"
+#include "platform/codepage.h"
+#include "tools/cli_command.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -69,22 +66,24 @@ std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args)
     return parsed;
 }
 
-// The snapshot as the view reads it; null when the file cannot be opened. A document read only
-// in part is kept with a warning: what was read is compared.
-std::unique_ptr<SnapshotDocument> ReadSnapshot(const std::string& file)
+// Says on stderr what reading the two snapshots met, in the order they were read: a file that
+// cannot be opened (false), or one read only in part, whose part read is compared.
+bool ReportRead(const SnapshotComparison& comparison, const DiffArgs& args)
 {
-    vellum::TRVMemoryStream input;
-    try {
-        input = vellum::TRVMemoryStream(platform::ReadWholeFile(file));
-    } catch (const platform::FileError& error) {
-        std::fprintf(stderr, "wenlocke-cli diff: %s\n", error.what());
-        return nullptr;
+    const ComparisonSummary& summary = comparison.Summary();
+    const std::pair<bool, bool> sides[] = {{summary.olderUnreadable, summary.olderPartial},
+                                           {summary.newerUnreadable, summary.newerPartial}};
+    const std::string* files[] = {&args.older, &args.newer};
+    for (size_t side = 0; side < 2; ++side) {
+        if (sides[side].first) {
+            std::fprintf(stderr, "wenlocke-cli diff: %s\n", comparison.ReadError().c_str());
+            return false;
+        }
+        if (sides[side].second)
+            std::fprintf(stderr, "wenlocke-cli diff: \"%s\" is not a complete RVF document; the part read before the error is compared\n",
+                         files[side]->c_str());
     }
-    auto doc = std::make_unique<SnapshotDocument>();
-    if (!OpenSnapshot(*doc, input))
-        std::fprintf(stderr, "wenlocke-cli diff: \"%s\" is not a complete RVF document; the part read before the error is compared\n",
-                     file.c_str());
-    return doc;
+    return true;
 }
 
 std::string PlaceJson(const vellum::compare::ItemPlace& place)
@@ -103,14 +102,16 @@ std::string CellJson(const vellum::compare::Change& change)
            ", \"col\": " + (change.col >= 0 ? std::to_string(change.col) : std::string("null")) + "}";
 }
 
-std::string ChangesJson(const vellum::compare::Comparison& comparison, const std::vector<vellum::compare::Change>& changes)
+std::string ChangesJson(const SnapshotComparison& compared)
 {
     using namespace vellum::compare;
-    std::string out = "{\"same\": " + std::string(changes.empty() ? "true" : "false") +
-                      ", \"inserted\": " + std::to_string(comparison.InsertedChars()) +
-                      ", \"deleted\": " + std::to_string(comparison.DeletedChars()) + ", \"changes\": [";
+    const Comparison& comparison = *compared.Details();
+    const ComparisonSummary& summary = compared.Summary();
+    std::string out = "{\"same\": " + std::string(summary.same ? "true" : "false") +
+                      ", \"inserted\": " + std::to_string(summary.inserted) +
+                      ", \"deleted\": " + std::to_string(summary.deleted) + ", \"changes\": [";
     bool first = true;
-    for (const Change& change : changes) {
+    for (const Change& change : compared.Changes()) {
         const CompareSource& side = change.inserted ? comparison.newer : comparison.older;
         const std::string place = PlaceJson(change.place);
         out += first ? "\n  " : ",\n  ";
@@ -180,27 +181,24 @@ int RunDiff(const std::vector<std::string>& args)
         std::fprintf(stderr, "usage: wenlocke-cli diff OLD NEW [--json | --context N] [--formatting]\n");
         return kExitUsage;
     }
-    const auto older = ReadSnapshot(parsed->older);
-    const auto newer = older ? ReadSnapshot(parsed->newer) : nullptr;
-    if (!older || !newer)
+    const SnapshotComparison compared(parsed->older, parsed->newer);
+    if (!ReportRead(compared, *parsed))
         return kExitUsage;
-    const auto comparison = vellum::compare::CompareDocuments(older->Data, newer->Data);
-    if (!comparison->olderComplete || !comparison->newerComplete)
+    const vellum::compare::Comparison& comparison = *compared.Details();
+    const ComparisonSummary& summary = compared.Summary();
+    if (summary.textIncomplete)
         std::fprintf(stderr, "wenlocke-cli diff: the text of a snapshot could not be written whole; the part before the error is compared\n");
-    // An empty paragraph against an empty document differs in lines but in no character or
-    // item: the list of changes, not the comparison's hunks, decides "same".
-    const std::vector<vellum::compare::Change> changes = vellum::compare::ListChanges(*comparison);
-    std::string out = parsed->json ? ChangesJson(*comparison, changes) : vellum::compare::MarkedText(*comparison);
+    std::string out = parsed->json ? ChangesJson(compared) : vellum::compare::MarkedText(comparison);
     if (parsed->context)
         out = vellum::compare::MarkedTextInContext(out, *parsed->context);
     std::fwrite(out.data(), 1, out.size(), stdout);
-    const std::string nonText = parsed->json ? std::string() : NonTextSummary(changes);
+    const std::string nonText = parsed->json ? std::string() : NonTextSummary(compared.Changes());
     if (!nonText.empty())
         std::fprintf(stderr, "wenlocke-cli diff: non-text items: %s\n", nonText.c_str());
     if (parsed->formatting && !parsed->json)
-        std::fprintf(stderr, "wenlocke-cli diff: formatting changes: %zu\n", comparison->formatChanges.size());
-    const bool formattingCounts = parsed->formatting && !comparison->formatChanges.empty();
-    return changes.empty() && !formattingCounts ? kExitOk : kExitFailure;
+        std::fprintf(stderr, "wenlocke-cli diff: formatting changes: %zu\n", comparison.formatChanges.size());
+    // Formatting alone changes the status only when asked to.
+    return summary.same || (summary.formatOnly && !parsed->formatting) ? kExitOk : kExitFailure;
 }
 
 const bool registered = RegisterCommand({"diff", "diff OLD NEW [--json | --context N] [--formatting]", RunDiff});

@@ -158,6 +158,23 @@ TEST(FigureCache, FileRoundTripAndRefusals)
     }
 }
 
+// A cache the version before wrote counted formatting alone as unchanged: it is dropped without a
+// complaint and written anew at the next save.
+TEST(FigureCache, EarlierVersionIsDroppedQuietly)
+{
+    TempFolder folder;
+    const std::string file = folder.Put("figures.txt", "wenlocke change figures 1\nend 0 0\n");
+    FigureCache cache(file);
+    std::string complaint;
+    EXPECT_TRUE(cache.Load(complaint));
+    EXPECT_EQ(complaint, "");
+    ASSERT_TRUE(cache.Save());
+    std::ifstream in(file, std::ios::binary);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "wenlocke change figures 2");
+}
+
 TEST(FigureCache, FolderFromEnvironment)
 {
     const struct {
