@@ -1,9 +1,9 @@
 #include "app/focus_cycle.h"
 
-#include "app/find_bar.h"
+#include "app/find/find_bar.h"
 #include "app/main_window.h"
 
-#include "app/comparison_display.h"
+#include "app/compare/comparison_display.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -7,7 +7,7 @@
 #include "app/edit_actions.h"
 #include "app/main_window_parts.h"
 #include "app/message_sink.h"
-#include "app/snapshot_view.h"
+#include "app/view/snapshot_view.h"
 
 #include <QRect>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The window's edit actions and the view's context menu.
 #include "app/main_window.h"
 
-#include "app/comparison_display.h"
+#include "app/compare/comparison_display.h"
 
 #include "app/main_window_texts.h"
 

@@ -5,11 +5,11 @@
 
 #include "core/catalog.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
-#include "app/change_overview.h"
-#include "app/comparison_session.h"
-#include "app/find_bar.h"
+#include "app/compare/change_overview.h"
+#include "app/compare/comparison_session.h"
+#include "app/find/find_bar.h"
 #include "app/main_window_texts.h"
-#include "app/list_rows.h"
+#include "app/rows/list_rows.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // and the button at the top right that opens it, clear of the window's own controls.
 #include "app/main_window.h"
 
-#include "app/find_bar.h"
-#include "app/history_search.h"
+#include "app/find/find_bar.h"
+#include "app/search/history_search.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 #include "app/screenshot.h"
 
 #include "app/main_window.h"
-#include "app/snapshot_figures.h"
+#include "app/rows/snapshot_figures.h"
 #include "platform/files.h"
 #include "platform/qt/png_encoder.h"
 

@@ -10,9 +10,9 @@
 //   shown or near them) and the bytes the rows' figures hold per row (counted from the data they
 //   carry, not measured on the heap); beside it the rows added one by one, as the
 //   window added them before.
-#include "app/list_rows.h"
+#include "app/rows/list_rows.h"
 #include "app/main_window.h"
-#include "app/snapshot_figures.h"
+#include "app/rows/snapshot_figures.h"
 #include "bench/loop_watch.h"
 #include "bench/workloads.h"
 #include "core/catalog.h"

@@ -1,9 +1,9 @@
 // Light and dark: the portal's answer and the variable read as the desktop means them, a dark
 // palette recognised, the window's fixed-colour labels readable on either chrome, and 深色页面
 // turning only the page's white and black round while the document's other colours stay.
-#include "app/color_scheme.h"
+#include "app/view/color_scheme.h"
 #include "app/main_window.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "recording_view.h"
 #include "tests/platform/temp_folder.h"
 #include "vellum/control/qt/vellum_widget.h"

@@ -3,10 +3,10 @@
 // snapshots, and what plain-text copy takes from a comparison.
 #include "app/main_window.h"
 
-#include "app/change_overview.h"
-#include "app/comparison_label.h"
+#include "app/compare/change_overview.h"
+#include "app/compare/comparison_label.h"
 
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "platform/codepage.h"
 #include "tests/platform/temp_folder.h"
 #include "vellum/document/rv_text_conversion.h"

@@ -1,6 +1,6 @@
 // The comparison session without a window: what it asks of the display, the label and counter it
 // keeps, the change it selects once a comparison is shown, F7 coming round, and the sides swapped.
-#include "app/comparison_session.h"
+#include "app/compare/comparison_session.h"
 
 #include "window_test_util.h"
 

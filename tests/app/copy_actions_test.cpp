@@ -1,10 +1,10 @@
 // The Copy and Select All actions and the view's context menu in the window on the bundled
 // sample, with Qt's in-process clipboard: captions, shortcuts and enabled states, the keys in
 // the view, the lists and the edit boxes, and an empty view.
-#include "app/color_scheme.h"
+#include "app/view/color_scheme.h"
 #include "app/main_window.h"
 
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "vellum/control/qt/vellum_widget.h"
 #include "vellum/control/copy_formats.h"
 #include "vellum/export/text_writer.h"

@@ -2,7 +2,7 @@
 // count becomes the description of the focused field and of the count label. (Qt sends the
 // description change to assistive tools itself, only while one listens, which the offscreen
 // platform never has; the AT-SPI check is where it is heard.)
-#include "app/find_bar.h"
+#include "app/find/find_bar.h"
 #include "app/main_window.h"
 #include "tests/platform/temp_folder.h"
 #include "window_test_util.h"

@@ -1,10 +1,10 @@
 // Find and the history search in the window on a copy of the sample: the find bar's keys, count,
 // highlights and selection; the history search's results, summaries, scope, cancel and a result
 // opening its snapshot with the find bar showing the same text.
-#include "app/find_bar.h"
-#include "app/history_search.h"
+#include "app/find/find_bar.h"
+#include "app/search/history_search.h"
 #include "app/main_window.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "tests/platform/temp_folder.h"
 #include "window_test_util.h"
 

@@ -2,12 +2,12 @@
 // rows (the rows' text unchanged, the figures those `log` prints), the history search's links from
 // its summary to the change that removed or added the text, 查找这段文字的历史 for the view's
 // selection, and the results dropped when another data folder opens.
-#include "app/find_bar.h"
-#include "app/history_search.h"
+#include "app/find/find_bar.h"
+#include "app/search/history_search.h"
 #include "app/main_window.h"
 #include "core/change_locate.h"
-#include "app/selection_history.h"
-#include "app/snapshot_figures.h"
+#include "app/search/selection_history.h"
+#include "app/rows/snapshot_figures.h"
 #include "tests/golden_file.h"
 #include "tests/platform/temp_folder.h"
 #include "vellum/export/text_writer.h"

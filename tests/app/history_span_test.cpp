@@ -1,7 +1,7 @@
 // The history span beside the settings: stamps and durations at their limits, the three lines
 // for typed settings and a notebook's snapshot names, and the label in the window on the sample.
 #include "core/history_span.h"
-#include "app/history_span_label.h"
+#include "app/rows/history_span_label.h"
 #include "app/main_window.h"
 #include "window_test_util.h"
 

@@ -2,7 +2,7 @@
 // go round the lists, the view, the open find bar and the settings, also out of the snapshot
 // view (which keeps Tab for itself); Escape in the view closes the find bar, then leaves the
 // view; a ring shows where the focus is.
-#include "app/find_bar.h"
+#include "app/find/find_bar.h"
 #include "app/focus_cycle.h"
 #include "app/main_window.h"
 #include "window_test_util.h"

@@ -2,7 +2,7 @@
 // folder chooser, a dropped folder, a folder that holds no data, and the empty group list's hint.
 #include "core/data_folder.h"
 #include "app/main_window.h"
-#include "app/open_folder.h"
+#include "app/memory/open_folder.h"
 #include "tests/platform/temp_folder.h"
 #include "recording_view.h"
 #include "window_test_util.h"

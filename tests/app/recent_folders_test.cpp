@@ -2,8 +2,8 @@
 // opens its folder, Ctrl+O starts in the folder opened last, the sample is found beside the
 // program or in the data directories, and the user's copy is made once, writable, and opened.
 #include "app/main_window.h"
-#include "app/open_folder.h"
-#include "app/recent_folders.h"
+#include "app/memory/open_folder.h"
+#include "app/memory/recent_folders.h"
 #include "recording_view.h"
 #include "tests/platform/temp_folder.h"
 #include "window_test_util.h"

@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/startup.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "platform/codepage.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/vellum/control/failing_item.h"

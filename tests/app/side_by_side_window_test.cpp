@@ -4,8 +4,8 @@
 // both.
 #include "app/main_window.h"
 
-#include "app/side_by_side_view.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/compare/side_by_side_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "tests/platform/temp_folder.h"
 #include "vellum/document/rv_text_conversion.h"
 #include "vellum/export/text_writer.h"

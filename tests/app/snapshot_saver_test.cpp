@@ -2,8 +2,8 @@
 // menu entry and Ctrl+S, nothing asked while no snapshot is open, and a failed save that leaves
 // no file and keeps an old one as it was.
 #include "app/main_window.h"
-#include "app/snapshot_saver.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/view/snapshot_saver.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "tests/platform/temp_folder.h"
 #include "window_test_util.h"
 

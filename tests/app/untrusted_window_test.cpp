@@ -2,8 +2,8 @@
 // link loop empties the view at once (nothing waits for a writer or reads without end) and names
 // no error, as a vanished file does; 另存为… onto a link replaces the link, never its target.
 #include "app/main_window.h"
-#include "app/snapshot_saver.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/view/snapshot_saver.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "tests/platform/temp_folder.h"
 #include "window_test_util.h"
 

@@ -3,8 +3,8 @@
 // points between the view's logical and device pixels, and 快捷键 read from the window itself.
 #include "app/main_window.h"
 #include "app/shortcut_list.h"
-#include "app/vellum_snapshot_view.h"
-#include "app/view_zoom.h"
+#include "app/view/vellum_snapshot_view.h"
+#include "app/view/view_zoom.h"
 #include "recording_view.h"
 #include "tests/platform/temp_folder.h"
 #include "vellum/control/qt/vellum_widget.h"

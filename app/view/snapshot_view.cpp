@@ -1,6 +1,6 @@
-#include "app/snapshot_view.h"
+#include "app/view/snapshot_view.h"
 
-#include "app/comparison_display.h"
+#include "app/compare/comparison_display.h"
 
 #include <QVariant>
 #include <QWidget>

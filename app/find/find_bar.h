@@ -4,7 +4,7 @@
 // notice; Escape closes it and takes the highlights away.
 #pragma once
 
-#include "app/snapshot_find.h"
+#include "app/find/snapshot_find.h"
 
 #include <QRect>
 #include <QWidget>

@@ -6,7 +6,7 @@
 // block the other side moves in proportion to the two heights.
 #pragma once
 
-#include "app/snapshot_view.h"
+#include "app/view/snapshot_view.h"
 #include "vellum/compare/side_documents.h"
 #include "vellum/control/comparison_view.h"
 #include "vellum/control/qt/vellum_widget.h"

@@ -1,11 +1,11 @@
-#include "app/snapshot_saver.h"
+#include "app/view/snapshot_saver.h"
 
 #include "core/catalog.h"
 #include "core/snapshot_document.h"
-#include "app/list_rows.h"
+#include "app/rows/list_rows.h"
 #include "app/main_window.h"
 #include "app/message_sink.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 

@@ -1,4 +1,4 @@
-#include "app/side_by_side_view.h"
+#include "app/compare/side_by_side_view.h"
 
 #include "app/main_window_texts.h"
 #include "platform/canvas.h"

@@ -1,6 +1,6 @@
-#include "app/comparison_session.h"
+#include "app/compare/comparison_session.h"
 
-#include "app/list_rows.h"
+#include "app/rows/list_rows.h"
 #include "app/main_window_texts.h"
 
 #include <QTimer>

@@ -1,11 +1,11 @@
-#include "app/open_folder.h"
+#include "app/memory/open_folder.h"
 
-#include "app/history_search.h"
+#include "app/search/history_search.h"
 
 #include "core/catalog.h"
 #include "core/data_folder.h"
 #include "app/main_window.h"
-#include "app/recent_folders.h"
+#include "app/memory/recent_folders.h"
 #include "core/settings.h"
 #include "platform/files.h"
 

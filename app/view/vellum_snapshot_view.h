@@ -5,9 +5,9 @@
 
 #include "app/background_job.h"
 #include "core/snapshot_document.h"
-#include "app/comparison_display.h"
-#include "app/side_by_side_view.h"
-#include "app/snapshot_view.h"
+#include "app/compare/comparison_display.h"
+#include "app/compare/side_by_side_view.h"
+#include "app/view/snapshot_view.h"
 #include "vellum/compare/comparison_document.h"
 #include "vellum/control/comparison_view.h"
 #include "vellum/control/qt/vellum_widget.h"

@@ -1,4 +1,4 @@
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 
 #include "core/snapshot_document.h"
 #include "core/snapshot_comparison.h"

@@ -6,8 +6,8 @@
 // by the signals. The comparing itself is the display's (comparison_display.h).
 #pragma once
 
-#include "app/comparison_display.h"
-#include "app/comparison_label.h"
+#include "app/compare/comparison_display.h"
+#include "app/compare/comparison_label.h"
 
 #include <QObject>
 #include <QString>

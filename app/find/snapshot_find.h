@@ -4,7 +4,7 @@
 // searches flat text.
 #pragma once
 
-#include "app/snapshot_view.h"
+#include "app/view/snapshot_view.h"
 #include "vellum/search/text_matcher.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "app/snapshot_find.h"
+#include "app/find/snapshot_find.h"
 
 #include "vellum/layout/custom_rv_formatted_data.h"
 

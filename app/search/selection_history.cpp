@@ -1,7 +1,7 @@
-#include "app/selection_history.h"
+#include "app/search/selection_history.h"
 
-#include "app/history_search.h"
-#include "app/snapshot_view.h"
+#include "app/search/history_search.h"
+#include "app/view/snapshot_view.h"
 #include "vellum/export/text_writer.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 

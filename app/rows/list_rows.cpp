@@ -1,4 +1,4 @@
-#include "app/list_rows.h"
+#include "app/rows/list_rows.h"
 
 #include "platform/codepage.h"
 

@@ -1,4 +1,4 @@
-#include "app/find_bar.h"
+#include "app/find/find_bar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/comparison_label.h"
+#include "app/compare/comparison_label.h"
 
 #include <QFontMetrics>
 

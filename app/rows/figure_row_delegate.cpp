@@ -1,6 +1,6 @@
-#include "app/figure_row_delegate.h"
+#include "app/rows/figure_row_delegate.h"
 
-#include "app/snapshot_figures.h"
+#include "app/rows/snapshot_figures.h"
 #include "core/figure_text.h"
 
 #include <QAbstractItemView>

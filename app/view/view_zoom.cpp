@@ -1,6 +1,6 @@
-#include "app/view_zoom.h"
+#include "app/view/view_zoom.h"
 
-#include "app/snapshot_view.h"
+#include "app/view/snapshot_view.h"
 
 #include <QAction>
 #include <QWidget>

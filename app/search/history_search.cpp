@@ -1,6 +1,6 @@
-#include "app/history_search.h"
+#include "app/search/history_search.h"
 
-#include "app/find_bar.h"
+#include "app/find/find_bar.h"
 #include "core/change_locate.h"
 #include "platform/utf8.h"
 

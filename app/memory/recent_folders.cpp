@@ -1,7 +1,7 @@
-#include "app/recent_folders.h"
+#include "app/memory/recent_folders.h"
 
 #include "app/main_window.h"
-#include "app/window_memory.h"
+#include "app/memory/window_memory.h"
 #include "platform/files.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
-#include "app/window_memory.h"
+#include "app/memory/window_memory.h"
 
 #include "app/main_window.h"
-#include "app/recent_folders.h"
-#include "app/color_scheme.h"
-#include "app/view_zoom.h"
+#include "app/memory/recent_folders.h"
+#include "app/view/color_scheme.h"
+#include "app/view/view_zoom.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/color_scheme.h"
+#include "app/view/color_scheme.h"
 
 #include "app/main_window.h"
 

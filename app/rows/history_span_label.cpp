@@ -1,7 +1,7 @@
-#include "app/history_span_label.h"
+#include "app/rows/history_span_label.h"
 
 #include "core/history_span.h"
-#include "app/list_rows.h"
+#include "app/rows/list_rows.h"
 #include "app/main_window.h"
 
 #include <QEvent>

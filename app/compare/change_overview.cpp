@@ -1,4 +1,4 @@
-#include "app/change_overview.h"
+#include "app/compare/change_overview.h"
 
 #include <QMouseEvent>
 #include <QPainter>
