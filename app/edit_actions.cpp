@@ -1,6 +1,6 @@
 #include "app/edit_actions.h"
 
-#include "app/snapshot_view.h"
+#include "app/view/snapshot_view.h"
 
 #include <QApplication>
 #include <QComboBox>

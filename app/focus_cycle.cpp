@@ -1,7 +1,9 @@
 #include "app/focus_cycle.h"
 
-#include "app/find_bar.h"
+#include "app/find/find_bar.h"
 #include "app/main_window.h"
+
+#include "app/compare/comparison_display.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -89,16 +91,16 @@ FocusCycle::~FocusCycle()
 
 std::vector<FocusCycle::Part> FocusCycle::Parts() const
 {
-    std::vector<Part> parts = {{m_window.groupList, m_window.groupList},
-                               {m_window.notebookList, m_window.notebookList},
-                               {m_window.snapshotList, m_window.snapshotList}};
+    std::vector<Part> parts = {{m_window.Parts().groupList, m_window.Parts().groupList},
+                               {m_window.Parts().notebookList, m_window.Parts().notebookList},
+                               {m_window.Parts().snapshotList, m_window.Parts().snapshotList}};
     // Side by side, the older snapshot's view comes before the newer one's, as they stand.
-    if (QWidget* older = m_window.snapshotView->OlderSideWidget())
+    if (QWidget* older = m_window.Parts().snapshotView->Comparisons().OlderSideWidget())
         parts.push_back({older, older});
-    parts.push_back({m_window.snapshotView->Widget(), m_window.snapshotView->Widget()});
-    if (m_window.findBar->isVisible())
-        parts.push_back({m_window.findBar, m_window.findBar->Field()});
-    parts.push_back({m_window.settingsBox, m_window.intervalEdit});
+    parts.push_back({m_window.Parts().snapshotView->Widget(), m_window.Parts().snapshotView->Widget()});
+    if (m_window.Parts().findBar->isVisible())
+        parts.push_back({m_window.Parts().findBar, m_window.Parts().findBar->Field()});
+    parts.push_back({m_window.Parts().settingsBox, m_window.Parts().intervalEdit});
     return parts;
 }
 
@@ -133,13 +135,13 @@ void FocusCycle::Escape()
         m_window.LeaveComparison();
         return;
     }
-    if (m_window.findBar->isVisible()) {
-        m_window.findBar->Close();
-        m_ring->Surround(m_window.snapshotView->Widget());
+    if (m_window.Parts().findBar->isVisible()) {
+        m_window.Parts().findBar->Close();
+        m_ring->Surround(m_window.Parts().snapshotView->Widget());
         return;
     }
-    m_window.snapshotList->setFocus(Qt::BacktabFocusReason);
-    m_ring->Surround(m_window.snapshotList);
+    m_window.Parts().snapshotList->setFocus(Qt::BacktabFocusReason);
+    m_ring->Surround(m_window.Parts().snapshotList);
 }
 
 bool FocusCycle::eventFilter(QObject* watched, QEvent* event)
@@ -148,8 +150,8 @@ bool FocusCycle::eventFilter(QObject* watched, QEvent* event)
     if (!key || !InWindow(watched))
         return false;
     const FocusKey focusKey = FocusKeyOf(*static_cast<QKeyEvent*>(event));
-    const bool inView = watched == m_window.snapshotView->Widget() ||
-                        (watched && watched == m_window.snapshotView->OlderSideWidget());
+    const bool inView = watched == m_window.Parts().snapshotView->Widget() ||
+                        (watched && watched == m_window.Parts().snapshotView->Comparisons().OlderSideWidget());
     if (focusKey == FocusKey::None || (focusKey == FocusKey::Escape && !inView))
         return false;
     // The key comes as a key press to the focused control, not as a window shortcut.

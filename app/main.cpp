@@ -4,11 +4,11 @@
 #include "core/program_info.h"
 #include "app/screenshot.h"
 #include "app/startup.h"
-#include "app/view_zoom.h"
-#include "app/recent_folders.h"
-#include "app/color_scheme.h"
+#include "app/view/view_zoom.h"
+#include "app/memory/recent_folders.h"
+#include "app/view/color_scheme.h"
 #include "platform/files.h"
-#include "app/window_memory.h"
+#include "app/memory/window_memory.h"
 #include "platform/locale.h"
 #include "vellum/table/item_kinds.h"
 
@@ -157,10 +157,10 @@ int main(int argc, char** argv)
     wenlocke::MainWindowEnvironment environment;
     environment.dataArgument = reopen ? memory.lastFolder.toStdString() : options->dataArgument;
     wenlocke::MainWindow window(std::move(environment));
-    window.viewZoom->SetPercent(memory.zoomPercent, false);
-    window.darkPage->SetEnabled(memory.darkPage);
-    window.recentFolders->SetFolders(memory.recentFolders);
-    window.recentFolders->SetInstalledSample(wenlocke::FindInstalledSample(platform::ProgramFolder()));
+    window.Parts().viewZoom->SetPercent(memory.zoomPercent, false);
+    window.Parts().darkPage->SetEnabled(memory.darkPage);
+    window.Parts().recentFolders->SetFolders(memory.recentFolders);
+    window.Parts().recentFolders->SetInstalledSample(wenlocke::FindInstalledSample(platform::ProgramFolder()));
     if (memory.geometry.isEmpty() || !window.restoreGeometry(memory.geometry)) {
         // The frame, not the client area, goes to the work area's corner, so that the title bar
         // stays on the screen when the window is restored from maximized.

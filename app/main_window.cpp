@@ -4,19 +4,19 @@
 #include "app/client_area_follower.h"
 #include "app/focus_cycle.h"
 #include "app/main_window_layout.h"
-#include "app/find_bar.h"
+#include "app/find/find_bar.h"
 #include "app/main_window_texts.h"
-#include "app/history_span_label.h"
-#include "app/open_folder.h"
-#include "app/selection_history.h"
-#include "app/snapshot_figures.h"
-#include "app/snapshot_saver.h"
-#include "app/history_search.h"
-#include "app/vellum_snapshot_view.h"
-#include "app/view_zoom.h"
+#include "app/rows/history_span_label.h"
+#include "app/memory/open_folder.h"
+#include "app/search/selection_history.h"
+#include "app/rows/snapshot_figures.h"
+#include "app/view/snapshot_saver.h"
+#include "app/search/history_search.h"
+#include "app/view/vellum_snapshot_view.h"
+#include "app/view/view_zoom.h"
 #include "app/shortcut_list.h"
-#include "app/recent_folders.h"
-#include "app/color_scheme.h"
+#include "app/memory/recent_folders.h"
+#include "app/view/color_scheme.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -137,9 +137,9 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
 // and sends events.
 MainWindow::~MainWindow()
 {
-    folderOpener->StopWatching();
-    spanLabel->StopWatching();
-    recentFolders->StopWatching();
+    m_parts.folderOpener->StopWatching();
+    m_parts.spanLabel->StopWatching();
+    m_parts.recentFolders->StopWatching();
 }
 
 void MainWindow::CreateControls()
@@ -147,9 +147,9 @@ void MainWindow::CreateControls()
     const SnapshotViewFactory makeView =
         m_environment.makeView ? m_environment.makeView : SnapshotViewFactory(MakeVellumSnapshotView);
     m_view = makeView(this);
-    snapshotView = m_view.get();
-    AttachSnapshotView(*snapshotView);
-    snapshotView->Widget()->setGeometry(256, 56, 0, 0);
+    m_parts.snapshotView = m_view.get();
+    AttachSnapshotView(*m_parts.snapshotView);
+    m_parts.snapshotView->Widget()->setGeometry(256, 56, 0, 0);
     CreateTopControls();
     CreateSettingsBox();
     CreateOtherSystemsBox();
@@ -158,69 +158,70 @@ void MainWindow::CreateControls()
     CreateActions();
     CreatePopupMenu();
     CreateCompareActions();
-    NameWindowControls(*this);
-    folderOpener = new DataFolderOpener(*this);
-    recentFolders = new RecentFolders(*this);
-    spanLabel = new HistorySpanLabel(*this);
-    saver = new SnapshotSaver(*this);
-    figures = new SnapshotFigures(*snapshotList);
+    NameWindowControls(m_parts);
+    m_parts.folderOpener = new DataFolderOpener(*this);
+    m_parts.recentFolders = new RecentFolders(*this);
+    m_parts.spanLabel = new HistorySpanLabel(*this);
+    m_parts.saver = new SnapshotSaver(*this);
+    m_parts.figures = new SnapshotFigures(*m_parts.snapshotList);
     CreateFindControls();
-    selectionHistoryAction = AddSelectionHistoryAction(*this);
-    focusCycle = new FocusCycle(*this);
-    viewZoom = new ViewZoom(*this);
-    shortcutList = new ShortcutList(*this);
-    darkPage = new DarkPageOption(*this);
+    m_parts.selectionHistoryAction = AddSelectionHistoryAction(
+        *this, *m_parts.viewMenu, m_parts.compareWithPreviousAction, *m_parts.snapshotView, *m_parts.historySearch);
+    m_parts.focusCycle = new FocusCycle(*this);
+    m_parts.viewZoom = new ViewZoom(*this, *m_parts.snapshotView);
+    m_parts.shortcutList = new ShortcutList(*this);
+    m_parts.darkPage = new DarkPageOption(*this);
     AdaptWindowColours(*this);
-    clientArea = new ClientAreaFollower(*this, [this](QSize client) { ApplyLayout(WorkAreaForClient(client)); });
+    m_parts.clientArea = new ClientAreaFollower(*this, [this](QSize client) { ApplyLayout(WorkAreaForClient(client)); });
 }
 
 void MainWindow::CreateTopControls()
 {
-    groupList = MakeList(this, QRect(8, 56, 241, 89));
-    notebookList = MakeList(this, QRect(8, 152, 241, 129));
-    snapshotList = MakeList(this, QRect(8, 288, 241, 0));
-    settingsBox = MakeGroupBox(this, Text(window_text::kSettingsBox));
-    otherSystemsBox = MakeGroupBox(this, Text(window_text::kOtherSystemsBox));
-    titleLabel = MakeLabel(this, 265, 9, Text(window_text::kTitle), SongFont(16, true));
-    hintLabel = MakeLabel(this, 8, 35, Text(window_text::kHint), SongFont(12));
-    statusLabel = MakeLabel(this, 512, 35, QString(), SongFont(12));
-    SetTextColour(statusLabel, Qt::blue);
+    m_parts.groupList = MakeList(this, QRect(8, 56, 241, 89));
+    m_parts.notebookList = MakeList(this, QRect(8, 152, 241, 129));
+    m_parts.snapshotList = MakeList(this, QRect(8, 288, 241, 0));
+    m_parts.settingsBox = MakeGroupBox(this, Text(window_text::kSettingsBox));
+    m_parts.otherSystemsBox = MakeGroupBox(this, Text(window_text::kOtherSystemsBox));
+    m_parts.titleLabel = MakeLabel(this, 265, 9, Text(window_text::kTitle), SongFont(16, true));
+    m_parts.hintLabel = MakeLabel(this, 8, 35, Text(window_text::kHint), SongFont(12));
+    m_parts.statusLabel = MakeLabel(this, 512, 35, QString(), SongFont(12));
+    SetTextColour(m_parts.statusLabel, Qt::blue);
 }
 
 void MainWindow::CreateSettingsBox()
 {
     const ExplanatoryTexts texts = LongExplanatoryTexts();
-    historyExplanation = MakeLabel(settingsBox, 7, 23, texts.historyExplanation, SongFont(12));
-    intervalLabel = MakeLabel(settingsBox, 7, 46, Text(window_text::kIntervalLabel), SongFont(12));
-    intervalEdit = MakeEdit(settingsBox, QRect(145, 42, 40, 20), Text(window_text::kIntervalDefault));
-    intervalUnitLabel = MakeLabel(settingsBox, 192, 46, Text(window_text::kIntervalUnit), SongFont(12));
-    countEdit = MakeEdit(settingsBox, QRect(390, 42, 40, 20), Text(window_text::kCountDefault));
-    countUnitLabel = MakeLabel(settingsBox, 437, 46, Text(window_text::kCountUnit), SongFont(12));
-    confirmButton = new QPushButton(Text(window_text::kConfirm), settingsBox);
-    confirmButton->setFont(SongFont(12));
-    confirmButton->setGeometry(504, 41, 42, 22);
-    capacityNote = MakeLabel(settingsBox, 568, 46, texts.capacityNote, SongFont(12));
+    m_parts.historyExplanation = MakeLabel(m_parts.settingsBox, 7, 23, texts.historyExplanation, SongFont(12));
+    m_parts.intervalLabel = MakeLabel(m_parts.settingsBox, 7, 46, Text(window_text::kIntervalLabel), SongFont(12));
+    m_parts.intervalEdit = MakeEdit(m_parts.settingsBox, QRect(145, 42, 40, 20), Text(window_text::kIntervalDefault));
+    m_parts.intervalUnitLabel = MakeLabel(m_parts.settingsBox, 192, 46, Text(window_text::kIntervalUnit), SongFont(12));
+    m_parts.countEdit = MakeEdit(m_parts.settingsBox, QRect(390, 42, 40, 20), Text(window_text::kCountDefault));
+    m_parts.countUnitLabel = MakeLabel(m_parts.settingsBox, 437, 46, Text(window_text::kCountUnit), SongFont(12));
+    m_parts.confirmButton = new QPushButton(Text(window_text::kConfirm), m_parts.settingsBox);
+    m_parts.confirmButton->setFont(SongFont(12));
+    m_parts.confirmButton->setGeometry(504, 41, 42, 22);
+    m_parts.capacityNote = MakeLabel(m_parts.settingsBox, 568, 46, texts.capacityNote, SongFont(12));
 }
 
 void MainWindow::CreateOtherSystemsBox()
 {
-    otherSystemsText = MakeLabel(otherSystemsBox, 7, 19, LongExplanatoryTexts().otherSystems, ArialFont(12));
-    SetTextColour(otherSystemsText, Qt::black);
+    m_parts.otherSystemsText = MakeLabel(m_parts.otherSystemsBox, 7, 19, LongExplanatoryTexts().otherSystems, ArialFont(12));
+    SetTextColour(m_parts.otherSystemsText, Qt::black);
 }
 
 void MainWindow::SetTabOrder()
 {
-    QWidget* order[] = {snapshotView->Widget(), groupList, notebookList, snapshotList, intervalEdit, countEdit, confirmButton};
+    QWidget* order[] = {m_parts.snapshotView->Widget(), m_parts.groupList, m_parts.notebookList, m_parts.snapshotList, m_parts.intervalEdit, m_parts.countEdit, m_parts.confirmButton};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::ConnectHandlers()
 {
-    connect(groupList, &QListWidget::itemSelectionChanged, this, [this] { GroupListClick(); });
-    connect(notebookList, &QListWidget::itemSelectionChanged, this, [this] { NotebookListClick(); });
-    connect(snapshotList, &QListWidget::itemSelectionChanged, this, [this] { SnapshotListClick(); });
-    connect(confirmButton, &QPushButton::clicked, this, [this] { ConfirmButtonClick(); });
+    connect(m_parts.groupList, &QListWidget::itemSelectionChanged, this, [this] { GroupListClick(); });
+    connect(m_parts.notebookList, &QListWidget::itemSelectionChanged, this, [this] { NotebookListClick(); });
+    connect(m_parts.snapshotList, &QListWidget::itemSelectionChanged, this, [this] { SnapshotListClick(); });
+    connect(m_parts.confirmButton, &QPushButton::clicked, this, [this] { ConfirmButtonClick(); });
 }
 
 // The work area is read once, for the first layout and the window's first size: the client
@@ -236,35 +237,35 @@ void MainWindow::ApplyWorkAreaLayout()
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    clientArea->Check();
+    m_parts.clientArea->Check();
 }
 
 void MainWindow::ApplyLayout(QSize area)
 {
     const MainWindowLayout layout = ComputeMainWindowLayout(area);
-    snapshotView->Widget()->setGeometry(layout.snapshotView);
-    snapshotList->setGeometry(layout.snapshotList);
-    settingsBox->setGeometry(layout.settingsBox);
-    otherSystemsBox->setGeometry(layout.otherSystemsBox);
+    m_parts.snapshotView->Widget()->setGeometry(layout.snapshotView);
+    m_parts.snapshotList->setGeometry(layout.snapshotList);
+    m_parts.settingsBox->setGeometry(layout.settingsBox);
+    m_parts.otherSystemsBox->setGeometry(layout.otherSystemsBox);
     const ExplanatoryTexts texts = ExplanatoryTextsForWidth(area.width());
-    historyExplanation->setText(texts.historyExplanation);
-    capacityNote->setText(texts.capacityNote);
-    otherSystemsText->setText(texts.otherSystems);
-    for (QLabel* label : {historyExplanation, capacityNote, otherSystemsText})
+    m_parts.historyExplanation->setText(texts.historyExplanation);
+    m_parts.capacityNote->setText(texts.capacityNote);
+    m_parts.otherSystemsText->setText(texts.otherSystems);
+    for (QLabel* label : {m_parts.historyExplanation, m_parts.capacityNote, m_parts.otherSystemsText})
         label->adjustSize();
     PlaceFindControls();
     PlaceStatus();
-    if (focusCycle)
-        focusCycle->Ring().Follow();
+    if (m_parts.focusCycle)
+        m_parts.focusCycle->Ring().Follow();
 }
 
 // The label shows as much of TEXT as fits; its tooltip and the view's name hold all of it.
 void MainWindow::SetStatusText(const QString& text)
 {
     m_statusText = text;
-    statusLabel->setToolTip(text);
+    m_parts.statusLabel->setToolTip(text);
     PlaceStatus();
-    snapshotView->Widget()->setAccessibleName(ViewAccessibleName(text));
+    m_parts.snapshotView->Widget()->setAccessibleName(ViewAccessibleName(text));
 }
 
 } // namespace wenlocke

@@ -1,13 +1,13 @@
 // The program's one window: group, notebook and snapshot lists on the left, the snapshot view
 // on the right, the open snapshot's name above it, and the explanations and the two history
-// settings at the bottom. Its parts are named by what they hold and are public, so that the
-// program's entry and the tests can reach them as the window's own code does.
+// settings at the bottom. Its parts (main_window_parts.h) are its own; the program's entry and
+// the tests reach them through Parts(), and its features hear of its changes by its signals.
 #pragma once
 
-#include "app/comparison_label.h"
 #include "app/edit_actions.h"
+#include "app/main_window_parts.h"
 #include "app/message_sink.h"
-#include "app/snapshot_view.h"
+#include "app/view/snapshot_view.h"
 
 #include <QRect>
 #include <QWidget>
@@ -17,29 +17,13 @@
 #include <optional>
 #include <string>
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QPushButton;
-class QTimer;
+namespace vellum {
+struct OverviewTick;
+}
 
 namespace wenlocke {
 
-class ChangeOverview;
-class ClientAreaFollower;
-class DataFolderOpener;
-class FocusCycle;
-class HistorySpanLabel;
-class SnapshotFigures;
-class SnapshotSaver;
-class ViewZoom;
-class ShortcutList;
-class RecentFolders;
-class DarkPageOption;
-class FindBar;
-class HistorySearch;
+class ComparisonSession;
 
 // What the window takes from its surroundings; every member has a working default.
 struct MainWindowEnvironment {
@@ -78,100 +62,23 @@ public:
 
     // The data folder (UTF-8, ending in '/'; empty without an argument) and the snapshot
     // folder of the notebook chosen last (no trailing '/').
-    std::string DataDir;
-    std::string SnapshotDir;
+    const std::string& DataFolder() const { return m_dataDir; }
+    const std::string& SnapshotFolder() const { return m_snapshotDir; }
+    // The window's controls, actions and features.
+    const MainWindowParts& Parts() const { return m_parts; }
 
-    SnapshotView* snapshotView = nullptr;
-    QListWidget* groupList = nullptr;
-    QListWidget* notebookList = nullptr;
-    QListWidget* snapshotList = nullptr;
-    QGroupBox* settingsBox = nullptr;
-    QGroupBox* otherSystemsBox = nullptr;
-    QLabel* titleLabel = nullptr;
-    QLabel* hintLabel = nullptr;
-    QLabel* statusLabel = nullptr;
-    QLabel* otherSystemsText = nullptr;
-    QLabel* intervalLabel = nullptr;
-    QLabel* intervalUnitLabel = nullptr;
-    QLabel* countUnitLabel = nullptr;
-    QLabel* historyExplanation = nullptr;
-    QLabel* capacityNote = nullptr;
-    QLineEdit* intervalEdit = nullptr;
-    QLineEdit* countEdit = nullptr;
-    QPushButton* confirmButton = nullptr;
-
-    // The edit actions, window-wide shortcuts, and the view's context menu, whose entries take
-    // shortcut, state and execution from them.
-    ActionList* actionList = nullptr;
-    TrvActionCopy* copyAction = nullptr;
-    TrvActionSelectAll* selectAllAction = nullptr;
-    QMenu* viewMenu = nullptr;
-    // Find in the open snapshot (Ctrl+F) and the history search (Ctrl+Shift+F, searchButton).
-    FindBar* findBar = nullptr;
-    HistorySearch* historySearch = nullptr;
-    QPushButton* searchButton = nullptr;
-    QAction* selectAllEntry = nullptr;
-    QAction* copyEntry = nullptr;
-    // 打开数据文件夹… (Ctrl+O), dropped folders and the empty group list's hint.
-    DataFolderOpener* folderOpener = nullptr;
-    // How much history the two settings keep, beside them.
-    HistorySpanLabel* spanLabel = nullptr;
-    // 另存为… (Ctrl+S) of the open snapshot or its selection.
-    SnapshotSaver* saver = nullptr;
-    // 查找这段文字的历史 (Ctrl+Shift+H): the history search for the view's selection.
-    QAction* selectionHistoryAction = nullptr;
-    // How much each snapshot changed, on its row.
-    SnapshotFigures* figures = nullptr;
-    // Ctrl+Tab/F6 focus moves, Escape in the view and the focus ring.
-    FocusCycle* focusCycle = nullptr;
-    // Lays the window out for its real client area, with or without a resize event.
-    ClientAreaFollower* clientArea = nullptr;
-    // Zoom of the view (Ctrl+wheel, Ctrl+=, Ctrl+-, Ctrl+0).
-    ViewZoom* viewZoom = nullptr;
-    // 快捷键 (F1, Ctrl+?): the table of every key and menu entry.
-    ShortcutList* shortcutList = nullptr;
-    // 打开最近 and 打开示例 (the group list's context menu, the link under its hint).
-    RecentFolders* recentFolders = nullptr;
-    // 深色页面 in the view's context menu.
-    DarkPageOption* darkPage = nullptr;
     // Where notices and error boxes go.
     MessageSink& Messages() { return *m_messages; }
     // Opens viewMenu at AT (global coordinates) for the view, which gets the focus first.
     void ShowViewMenu(const QPoint& at);
 
-    // Comparing snapshots: 与上一个版本比较 (Ctrl+D, also in the view's menu) compares the open
-    // snapshot with the one saved before it; 与当前打开的版本比较 in the snapshot list's menu
-    // compares the row under the pointer with the open one. The older snapshot is always the old
-    // side until 交换新旧. Entering a comparison selects its first change; F7 and Shift+F7 go to
-    // the next and previous one, coming round at the ends; Escape (退出比较) shows the open
-    // snapshot again. While a comparison is shown, Up and Down in the snapshot list show each
-    // snapshot compared with the one before it.
-    QAction* compareWithPreviousAction = nullptr;
-    QAction* compareWithOpenAction = nullptr;
-    QAction* nextChangeAction = nullptr;
-    QAction* previousChangeAction = nullptr;
-    QAction* swapSidesAction = nullptr;
-    QAction* leaveComparisonAction = nullptr;
-    // 显示格式修改 in the view's menu: marks text whose formatting alone changed (on by default).
-    QAction* showFormatChangesAction = nullptr;
-    // 并排比较 (Ctrl+Shift+D) in the view's menu: comparisons show the older snapshot on the left
-    // and the newer on the right, scrolled together, instead of one marked document (off by default).
-    QAction* sideBySideAction = nullptr;
-    QMenu* snapshotMenu = nullptr;
-    // 第 2/7 处修改 beside statusLabel, and the short notices after it.
-    QLabel* changeCounter = nullptr;
-    // The ticks of the changes (and of find's matches) beside the view's scroll bar.
-    ChangeOverview* changeOverview = nullptr;
+    // Comparing snapshots (the actions are described in main_window_parts.h).
     void CompareWithPrevious();
     void CompareWithRow(int row);
     // Opens snapshot row ROW compared with the row before it and, once shown, selects the change
     // holding NEWERTEXTOFFSET (UTF-16 units of the newer snapshot's plain text, one line feed
     // per paragraph), or the first change after it, or the first change.
     void CompareRowWithPrevious(int row, uint32_t newerTextOffset = 0);
-    // TOP, taken in the comparison of OLDER against NEWER, told which side of the running one
-    // holds the snapshot both show.
-    SnapshotView::Anchor SharedAnchor(SnapshotView::Anchor top, const std::string& older,
-                                      const std::string& newer) const;
     void GoToChange(int step);
     // Compares the open snapshot with the one before it, then selects the change of its hunk
     // CHANGE (counted from 0 as the comparison lists them; the last when there are fewer).
@@ -181,16 +88,24 @@ public:
     void SwapSides();
     void LeaveComparison();
     // A comparison is shown (Comparing), or still being read and compared (ComparisonRunning).
-    bool Comparing() const { return m_comparing; }
-    bool ComparisonRunning() const { return m_comparisonRunning; }
-    int ChangeCount() const { return m_changeCount; }
-    int CurrentChange() const { return m_currentChange; }
+    bool Comparing() const;
+    bool ComparisonRunning() const;
+    int ChangeCount() const;
+    int CurrentChange() const;
     // The whole text of statusLabel, which shows it shortened when it does not fit.
     QString StatusText() const { return m_statusText; }
 
     // The work area read at creation; the first layout comes from it, later ones from the
     // client area (WorkAreaForClient).
     QRect WorkArea() const { return m_workArea; }
+
+signals:
+    // Another data folder was opened (or none could be).
+    void DataFolderChanged();
+    // The snapshot list holds the rows of another notebook (or none).
+    void RowsChanged();
+    // The view shows a snapshot just opened.
+    void DocumentChanged();
 
 protected:
     // The copy keys the lists ignore.
@@ -220,12 +135,10 @@ private:
     void SetStatusText(const QString& text);
     void CreateCompareActions();
     void ShowSnapshotMenu(const QPoint& at);
-    void ShowComparison(const std::string& olderRow, const std::string& newerRow);
-    void ComparisonShown(const ComparisonSummary& summary);
-    void SetComparing(bool comparing);
-    void SetSideBySide(bool on);
+    // The session's signals: the actions follow whether a comparison runs or is shown.
+    void ComparingChanged();
+    void ComparisonShown();
     void ShowChangeCounter();
-    void ShowCompareNotice(const QString& notice);
     // Fits statusLabel and the counter beside it into the width above the view.
     void PlaceStatus();
     // Shares the view's place (m_viewArea) among the view, the overview and the find bar.
@@ -238,35 +151,21 @@ private:
     void RunHandler(const std::function<void()>& body);
 
     MainWindowEnvironment m_environment;
+    MainWindowParts m_parts;
+    std::string m_dataDir;
+    std::string m_snapshotDir;
     std::unique_ptr<MessageSink> m_ownMessages;
     MessageSink* m_messages = nullptr;
     std::unique_ptr<SnapshotView> m_view;
     QRect m_workArea;
-    // The row text of the snapshot open in the view (empty when none), and the comparison state.
+    // The row text of the snapshot open in the view (empty when none).
     std::string m_openRow;
-    bool m_comparing = false;
-    bool m_comparisonRunning = false;
-    int m_changeCount = 0;
-    int m_currentChange = -1;
-    // The rows shown as the old and the new side.
-    std::string m_olderRow;
-    std::string m_newerRow;
-    // The change to select once shown: the one holding a text offset, or one by its index.
-    std::optional<uint32_t> m_selectOffset;
-    std::optional<int> m_selectIndex;
-    // The change to select once shown, by its number (the one selected before 并排比较 was toggled).
-    std::optional<int> m_selectChange;
+    // What the window shows of a comparison.
+    ComparisonSession* m_session = nullptr;
     // The view whose context menu is open: the snapshot view, or the left side of a comparison.
     QWidget* m_menuView = nullptr;
-    // In review, the paragraph at the top of the view before the step, kept there after it.
-    std::optional<SnapshotView::Anchor> m_anchor;
     QString m_statusText;
     QRect m_viewArea;
-    std::optional<ComparisonLabel> m_label;
-    QString m_notice;
-    QTimer* m_noticeTimer = nullptr;
-    // Up or Down in the snapshot list while comparing: the next row is compared, not opened.
-    bool m_stepping = false;
 };
 
 } // namespace wenlocke

@@ -26,14 +26,14 @@ void NameField(QLineEdit* field, QLabel* label)
 
 } // namespace
 
-void NameWindowControls(MainWindow& window)
+void NameWindowControls(const MainWindowParts& parts)
 {
-    window.groupList->setAccessibleName(QString::fromUtf16(window_text::kGroupListName));
-    window.notebookList->setAccessibleName(QString::fromUtf16(window_text::kNotebookListName));
-    window.snapshotList->setAccessibleName(QString::fromUtf16(window_text::kSnapshotListName));
-    NameField(window.intervalEdit, window.intervalLabel);
-    NameField(window.countEdit, window.intervalUnitLabel);
-    window.snapshotView->Widget()->setAccessibleName(ViewAccessibleName(window.statusLabel->text()));
+    parts.groupList->setAccessibleName(QString::fromUtf16(window_text::kGroupListName));
+    parts.notebookList->setAccessibleName(QString::fromUtf16(window_text::kNotebookListName));
+    parts.snapshotList->setAccessibleName(QString::fromUtf16(window_text::kSnapshotListName));
+    NameField(parts.intervalEdit, parts.intervalLabel);
+    NameField(parts.countEdit, parts.intervalUnitLabel);
+    parts.snapshotView->Widget()->setAccessibleName(ViewAccessibleName(parts.statusLabel->text()));
 }
 
 QString ViewAccessibleName(const QString& statusText)

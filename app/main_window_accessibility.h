@@ -7,11 +7,11 @@
 
 namespace wenlocke {
 
-class MainWindow;
+struct MainWindowParts;
 
 // Names the three lists, the two settings fields (after the labels before them, which also
 // become their buddies) and the view before any snapshot is open.
-void NameWindowControls(MainWindow& window);
+void NameWindowControls(const MainWindowParts& parts);
 // The view's name: the status label's text naming the open snapshot, or 快照内容 while none is.
 QString ViewAccessibleName(const QString& statusText);
 // Presents every MainWindow as a frame rather than a plain client area (once per process).

@@ -1,6 +1,8 @@
 // The window's edit actions and the view's context menu.
 #include "app/main_window.h"
 
+#include "app/compare/comparison_display.h"
+
 #include "app/main_window_texts.h"
 
 #include <QKeyEvent>
@@ -48,43 +50,43 @@ bool IsCopyKey(const QKeyEvent& event)
 
 void MainWindow::CreateActions()
 {
-    actionList = new ActionList(this, [this](const std::function<void()>& body) { RunHandler(body); });
-    copyAction = MakeAction<TrvActionCopy>(this, window_text::kActionCopy, Qt::CTRL | Qt::Key_C);
-    copyAction->ImageIndex = 8;
-    selectAllAction = MakeAction<TrvActionSelectAll>(this, window_text::kActionSelectAll, Qt::CTRL | Qt::Key_A);
-    actionList->Add(copyAction);
-    actionList->Add(selectAllAction);
-    snapshotView->SetListeners([this] { actionList->UpdateForFocus(); },
+    m_parts.actionList = new ActionList(this, [this](const std::function<void()>& body) { RunHandler(body); });
+    m_parts.copyAction = MakeAction<TrvActionCopy>(this, window_text::kActionCopy, Qt::CTRL | Qt::Key_C);
+    m_parts.copyAction->ImageIndex = 8;
+    m_parts.selectAllAction = MakeAction<TrvActionSelectAll>(this, window_text::kActionSelectAll, Qt::CTRL | Qt::Key_A);
+    m_parts.actionList->Add(m_parts.copyAction);
+    m_parts.actionList->Add(m_parts.selectAllAction);
+    m_parts.snapshotView->SetListeners([this] { m_parts.actionList->UpdateForFocus(); },
                               [this](const std::string& message) { m_messages->ShowError(ErrorBoxText(QString::fromStdString(message))); });
-    actionList->UpdateForFocus();
+    m_parts.actionList->UpdateForFocus();
 }
 
 void MainWindow::CreatePopupMenu()
 {
-    viewMenu = new QMenu(this);
-    selectAllEntry = MakeMenuEntry(viewMenu, window_text::kMenuSelectAll, selectAllAction);
-    copyEntry = MakeMenuEntry(viewMenu, window_text::kMenuCopy, copyAction);
+    m_parts.viewMenu = new QMenu(this);
+    m_parts.selectAllEntry = MakeMenuEntry(m_parts.viewMenu, window_text::kMenuSelectAll, m_parts.selectAllAction);
+    m_parts.copyEntry = MakeMenuEntry(m_parts.viewMenu, window_text::kMenuCopy, m_parts.copyAction);
     // The entries act on the side the menu was opened on (the left one of a comparison side by side).
-    m_menuView = snapshotView->Widget();
-    connect(selectAllEntry, &QAction::triggered, this, [this] { actionList->Execute(*selectAllAction, m_menuView); });
-    connect(copyEntry, &QAction::triggered, this, [this] { actionList->Execute(*copyAction, m_menuView); });
-    connect(viewMenu, &QMenu::aboutToShow, this, [this] { actionList->Update(m_menuView); });
-    snapshotView->SetPopupListener([this](const QPoint& at) { ShowViewMenu(at); });
-    for (QListWidget* list : {groupList, notebookList, snapshotList})
+    m_menuView = m_parts.snapshotView->Widget();
+    connect(m_parts.selectAllEntry, &QAction::triggered, this, [this] { m_parts.actionList->Execute(*m_parts.selectAllAction, m_menuView); });
+    connect(m_parts.copyEntry, &QAction::triggered, this, [this] { m_parts.actionList->Execute(*m_parts.copyAction, m_menuView); });
+    connect(m_parts.viewMenu, &QMenu::aboutToShow, this, [this] { m_parts.actionList->Update(m_menuView); });
+    m_parts.snapshotView->SetPopupListener([this](const QPoint& at) { ShowViewMenu(at); });
+    for (QListWidget* list : {m_parts.groupList, m_parts.notebookList, m_parts.snapshotList})
         list->installEventFilter(this);
 }
 
 void MainWindow::ShowViewMenu(const QPoint& at)
 {
-    QWidget* older = snapshotView->OlderSideWidget();
-    m_menuView = older && older->hasFocus() ? older : snapshotView->Widget();
+    QWidget* older = m_parts.snapshotView->Comparisons().OlderSideWidget();
+    m_menuView = older && older->hasFocus() ? older : m_parts.snapshotView->Widget();
     m_menuView->setFocus(Qt::PopupFocusReason);
-    viewMenu->popup(at);
+    m_parts.viewMenu->popup(at);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool list = watched == groupList || watched == notebookList || watched == snapshotList;
+    const bool list = watched == m_parts.groupList || watched == m_parts.notebookList || watched == m_parts.snapshotList;
     if (list && event->type() == QEvent::KeyPress && IsCopyKey(*static_cast<QKeyEvent*>(event)))
         return true;
     if (FilterSnapshotListEvent(watched, event))

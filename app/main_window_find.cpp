@@ -2,8 +2,8 @@
 // and the button at the top right that opens it, clear of the window's own controls.
 #include "app/main_window.h"
 
-#include "app/find_bar.h"
-#include "app/history_search.h"
+#include "app/find/find_bar.h"
+#include "app/search/history_search.h"
 
 #include <QPushButton>
 
@@ -18,22 +18,27 @@ constexpr int kSearchButtonMargin = 8;
 
 void MainWindow::CreateFindControls()
 {
-    findBar = new FindBar(*snapshotView, this);
-    findBar->OnChanged = [this] { PlaceViewParts(); };
-    historySearch = new HistorySearch(*this);
-    searchButton = new QPushButton(QStringLiteral("搜索历史…"), this);
-    searchButton->setObjectName(QStringLiteral("searchButton"));
-    searchButton->setToolTip(QStringLiteral("在快照中查找文字 (Ctrl+Shift+F)"));
-    searchButton->setFocusPolicy(Qt::NoFocus);
-    connect(searchButton, &QPushButton::clicked, historySearch, &HistorySearch::Open);
+    m_parts.findBar = new FindBar(*m_parts.snapshotView, this);
+    m_parts.findBar->OnChanged = [this] { PlaceViewParts(); };
+    connect(this, &MainWindow::DocumentChanged, m_parts.findBar, &FindBar::DocumentChanged);
+    m_parts.historySearch = new HistorySearch({this, m_parts.groupList, m_parts.notebookList, m_parts.snapshotList,
+                                               m_parts.findBar, [this] { return m_dataDir; },
+                                               [this](int change) { CompareWithPreviousShowing(change); }});
+    // Results of the folder before would open unrelated rows of another one.
+    connect(this, &MainWindow::DataFolderChanged, m_parts.historySearch, &HistorySearch::Clear);
+    m_parts.searchButton = new QPushButton(QStringLiteral("搜索历史…"), this);
+    m_parts.searchButton->setObjectName(QStringLiteral("searchButton"));
+    m_parts.searchButton->setToolTip(QStringLiteral("在快照中查找文字 (Ctrl+Shift+F)"));
+    m_parts.searchButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_parts.searchButton, &QPushButton::clicked, m_parts.historySearch, &HistorySearch::Open);
 }
 
 void MainWindow::PlaceFindControls()
 {
-    m_viewArea = snapshotView->Widget()->geometry();
+    m_viewArea = m_parts.snapshotView->Widget()->geometry();
     PlaceViewParts();
-    const int right = snapshotView->Widget()->geometry().right();
-    searchButton->setGeometry(right - kSearchButtonWidth, kSearchButtonMargin, kSearchButtonWidth,
+    const int right = m_parts.snapshotView->Widget()->geometry().right();
+    m_parts.searchButton->setGeometry(right - kSearchButtonWidth, kSearchButtonMargin, kSearchButtonWidth,
                               kSearchButtonHeight);
 }
 

@@ -3,10 +3,12 @@
 
 #include "core/catalog.h"
 #include "core/data_folder.h"
-#include "app/find_bar.h"
+#include "app/compare/comparison_session.h"
+#include "app/find/find_bar.h"
+#include "app/search/history_search.h"
 #include "app/main_window_texts.h"
-#include "app/list_rows.h"
-#include "app/snapshot_figures.h"
+#include "app/rows/list_rows.h"
+#include "app/rows/snapshot_figures.h"
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/locale.h"
@@ -49,14 +51,15 @@ void MainWindow::FormCreate()
     if (argument.empty())
         return;
     const std::string& programFolder = m_environment.programFolder;
-    DataDir = ResolveDataDir(argument, m_environment.currentFolder,
+    m_dataDir = ResolveDataDir(argument, m_environment.currentFolder,
                              programFolder.empty() ? platform::ProgramFolder() : programFolder);
     ReadDataFolder();
+    emit DataFolderChanged();
 }
 
 void MainWindow::ReadDataFolder()
 {
-    groupList->clear();
+    m_parts.groupList->clear();
     // The settings are shown even when the group list fails: otherwise the fields would keep
     // 3 and 50 over the stored values, and confirming would overwrite those.
     const std::optional<QString> groupError = CaptureError([this] { FillGroupList(); });
@@ -67,56 +70,54 @@ void MainWindow::ReadDataFolder()
 
 void MainWindow::FillGroupList()
 {
-    ReadGroupList(DataDir, [this](const CatalogRow& row) { AddCatalogRow(*groupList, row); });
+    ReadGroupList(m_dataDir, [this](const CatalogRow& row) { AddCatalogRow(*m_parts.groupList, row); });
 }
 
 void MainWindow::ShowSettings()
 {
-    const HistorySettings settings = ReadHistorySettings(DataDir);
-    intervalEdit->setText(GbkToQString(settings.Interval));
-    countEdit->setText(GbkToQString(settings.Count));
+    const HistorySettings settings = ReadHistorySettings(m_dataDir);
+    m_parts.intervalEdit->setText(GbkToQString(settings.Interval));
+    m_parts.countEdit->setText(GbkToQString(settings.Count));
 }
 
 void MainWindow::GroupListClick()
 {
-    const std::optional<TFileInfo> group = SelectedRowInfo(*groupList);
+    const std::optional<TFileInfo> group = SelectedRowInfo(*m_parts.groupList);
     if (!group)
         return;
     RunHandler([&] {
-        notebookList->clear();
-        ReadNotebookList(DataDir, *group,
-                         [this](const CatalogRow& row) { AddCatalogRow(*notebookList, row); });
+        m_parts.notebookList->clear();
+        ReadNotebookList(m_dataDir, *group,
+                         [this](const CatalogRow& row) { AddCatalogRow(*m_parts.notebookList, row); });
     });
 }
 
-// The snapshot list is emptied before SnapshotDir changes, so its rows always belong to it.
+// The snapshot list is emptied before the snapshot folder changes, so its rows always belong to it.
 void MainWindow::NotebookListClick()
 {
-    const std::optional<TFileInfo> notebook = SelectedRowInfo(*notebookList);
+    const std::optional<TFileInfo> notebook = SelectedRowInfo(*m_parts.notebookList);
     if (!notebook)
         return;
     RunHandler([&] {
-        snapshotList->clear();
-        SnapshotChoice choice = ChooseSnapshotFolder(DataDir, notebook->Id);
-        SnapshotDir = std::move(choice.SnapshotDir);
-        AddTextRows(*snapshotList, choice.Rows);
-        figures->Start(SnapshotDir, choice.Rows);
+        m_parts.snapshotList->clear();
+        SnapshotChoice choice = ChooseSnapshotFolder(m_dataDir, notebook->Id);
+        m_snapshotDir = std::move(choice.SnapshotDir);
+        AddTextRows(*m_parts.snapshotList, choice.Rows);
+        m_parts.figures->Start(m_snapshotDir, choice.Rows);
     });
+    emit RowsChanged();
 }
 
 void MainWindow::SnapshotListClick()
 {
-    const std::optional<std::string> row = SelectedRowText(*snapshotList);
+    const std::optional<std::string> row = SelectedRowText(*m_parts.snapshotList);
     if (!row)
         return;
     // Up or Down while comparing goes on comparing: the next row against the one before it.
-    if (std::exchange(m_stepping, false)) {
-        const SnapshotView::Anchor top = snapshotView->TopAnchor();
-        const std::string older = m_olderRow;
-        const std::string newer = m_newerRow;
-        CompareRowWithPrevious(snapshotList->currentRow());
-        if (m_comparisonRunning)
-            m_anchor = SharedAnchor(top, older, newer);
+    if (m_session->TakeStepping()) {
+        const ReviewPlace place = m_session->Place();
+        CompareRowWithPrevious(m_parts.snapshotList->currentRow());
+        m_session->KeepPlace(place);
         return;
     }
     RunHandler([&] { OpenSnapshot(*row); });
@@ -125,31 +126,52 @@ void MainWindow::SnapshotListClick()
 void MainWindow::OpenSnapshot(const std::string& rowText)
 {
     // 1. Empty the view and show that at once.
-    snapshotView->ClearDocument();
-    snapshotView->RefreshEditors();
+    m_parts.snapshotView->ClearDocument();
+    m_parts.snapshotView->RefreshEditors();
     // 2. Name the choice, whether or not its file is still there.
     m_openRow = rowText;
-    m_selectIndex.reset();
-    m_selectOffset.reset();
-    m_comparisonRunning = false;
-    SetComparing(false);
+    m_session->End();
     SetStatusText(QString::fromUtf16(window_text::kOpenSnapshotPrefix) + GbkToQString(rowText));
     // 3. A vanished file leaves the view empty.
-    const std::string path = SnapshotPath(SnapshotDir, rowText);
+    const std::string path = SnapshotPath(m_snapshotDir, rowText);
     if (!platform::FileExists(path))
         return;
     // 4. Load and lay out; a partly readable file shows what was read.
-    snapshotView->LoadRvfFile(path);
-    snapshotView->FormatDocument();
-    actionList->UpdateForFocus();
-    findBar->DocumentChanged();
+    m_parts.snapshotView->LoadRvfFile(path);
+    m_parts.snapshotView->FormatDocument();
+    m_parts.actionList->UpdateForFocus();
+    emit DocumentChanged();
+}
+
+void MainWindow::OpenDataFolder(const std::string& folder)
+{
+    m_parts.groupList->clear();
+    m_parts.notebookList->clear();
+    m_parts.snapshotList->clear();
+    m_snapshotDir.clear();
+    m_parts.snapshotView->ClearDocument();
+    m_parts.snapshotView->RefreshEditors();
+    SetStatusText(QString());
+    m_dataDir = DataDirForFolder(folder);
+    emit RowsChanged();
+    if (platform::FileExists(m_dataDir + "groups.txt")) {
+        ReadDataFolder();
+        emit DataFolderChanged();
+        return;
+    }
+    // Start-up's error for a folder without a group list, from the same reader.
+    RunHandler([this] { FillGroupList(); });
+    m_dataDir.clear();
+    m_parts.intervalEdit->setText(QString::fromLatin1(kDefaultInterval));
+    m_parts.countEdit->setText(QString::fromLatin1(kDefaultCount));
+    emit DataFolderChanged();
 }
 
 void MainWindow::ConfirmButtonClick()
 {
     RunHandler([this] {
         const ConfirmResult result = ConfirmHistorySettings(
-            DataDir, QStringToGbk(intervalEdit->text()), QStringToGbk(countEdit->text()));
+            m_dataDir, QStringToGbk(m_parts.intervalEdit->text()), QStringToGbk(m_parts.countEdit->text()));
         m_messages->ShowMessage(QString::fromUtf8(ConfirmMessage(result)));
     });
 }

@@ -1,7 +1,7 @@
 #include "app/screenshot.h"
 
 #include "app/main_window.h"
-#include "app/snapshot_figures.h"
+#include "app/rows/snapshot_figures.h"
 #include "platform/files.h"
 #include "platform/qt/png_encoder.h"
 
@@ -15,7 +15,7 @@ namespace wenlocke {
 
 std::string SelectRows(MainWindow& window, const std::vector<int>& rows)
 {
-    QListWidget* lists[] = {window.groupList, window.notebookList, window.snapshotList};
+    QListWidget* lists[] = {window.Parts().groupList, window.Parts().notebookList, window.Parts().snapshotList};
     const char* names[] = {"group", "notebook", "snapshot"};
     for (size_t i = 0; i < rows.size() && i < std::size(lists); ++i) {
         if (rows[i] >= lists[i]->count())
@@ -44,7 +44,7 @@ int SaveScreenshot(MainWindow& window, const std::vector<int>& rows, const std::
         // The comparison selects its first change when shown, as it does for a user.
     }
     // The rows in view show their change figures in the picture.
-    while (window.figures->Busy())
+    while (window.Parts().figures->Busy())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
     const std::string png = platform::EncodeFastPng(window.grab().toImage());

@@ -79,12 +79,12 @@ QString CaptionOf(const QAction& action)
 std::vector<std::pair<QString, QList<QAction*>>> Menus(const MainWindow& window)
 {
     std::vector<std::pair<QString, QList<QAction*>>> menus;
-    if (window.viewMenu)
-        menus.emplace_back(QStringLiteral("快照内容的右键菜单"), window.viewMenu->actions());
-    if (window.snapshotMenu)
-        menus.emplace_back(QStringLiteral("历史记录的右键菜单"), window.snapshotMenu->actions());
-    if (window.groupList->contextMenuPolicy() == Qt::ActionsContextMenu)
-        menus.emplace_back(QStringLiteral("分组的右键菜单"), window.groupList->actions());
+    if (window.Parts().viewMenu)
+        menus.emplace_back(QStringLiteral("快照内容的右键菜单"), window.Parts().viewMenu->actions());
+    if (window.Parts().snapshotMenu)
+        menus.emplace_back(QStringLiteral("历史记录的右键菜单"), window.Parts().snapshotMenu->actions());
+    if (window.Parts().groupList->contextMenuPolicy() == Qt::ActionsContextMenu)
+        menus.emplace_back(QStringLiteral("分组的右键菜单"), window.Parts().groupList->actions());
     return menus;
 }
 

@@ -7,7 +7,7 @@
 // dtl has no cost bound, so on the unrelated pair (about 200,000 line edits, O(NP) = 10^10
 // steps) it is not run; ours stops at its bound and reports the run replaced whole.
 #include "core/snapshot_comparison.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "bench/loop_watch.h"
 #include "bench/table_workload.h"
 #include "bench/workloads.h"

@@ -10,9 +10,9 @@
 //   shown or near them) and the bytes the rows' figures hold per row (counted from the data they
 //   carry, not measured on the heap); beside it the rows added one by one, as the
 //   window added them before.
-#include "app/list_rows.h"
+#include "app/rows/list_rows.h"
 #include "app/main_window.h"
-#include "app/snapshot_figures.h"
+#include "app/rows/snapshot_figures.h"
 #include "bench/loop_watch.h"
 #include "bench/workloads.h"
 #include "core/catalog.h"
@@ -190,29 +190,29 @@ void BM_TenThousandRows(benchmark::State& state)
         environment.workArea = QRect(0, 0, 1280, 1040);
         wenlocke::MainWindow window(std::move(environment));
         window.show();
-        window.groupList->setCurrentRow(0);
+        window.Parts().groupList->setCurrentRow(0);
         QApplication::processEvents();
         LoopWatch watch(2);
-        window.notebookList->setCurrentRow(1);
+        window.Parts().notebookList->setCurrentRow(1);
         const qint64 filled = watch.clock.elapsed();
         // The gap counted from here on is the one while the figures fill in; the click is fillMs.
         watch.lastTick = filled;
         watch.gap = 0;
-        QScrollBar& bar = *window.snapshotList->verticalScrollBar();
-        watch.RunUntil([&] { return !window.figures->Busy(); });
+        QScrollBar& bar = *window.Parts().snapshotList->verticalScrollBar();
+        watch.RunUntil([&] { return !window.Parts().figures->Busy(); });
         const qint64 firstScreen = watch.clock.elapsed();
         bar.setValue(bar.maximum() / 2);
-        watch.RunUntil([&] { return !window.figures->Busy(); });
+        watch.RunUntil([&] { return !window.Parts().figures->Busy(); });
         bar.setValue(bar.maximum());
-        watch.RunUntil([&] { return !window.figures->Busy(); });
+        watch.RunUntil([&] { return !window.Parts().figures->Busy(); });
         QApplication::processEvents();
         // What the rows' figures hold, counted from the data they carry: per role an entry (its
         // number and a QVariant), the figures inside the variant (no heap when they fit), and
         // the two texts' UTF-16 buffers with their headers.
         double held = 0;
         int rows = 0;
-        for (int row = 0; row < window.snapshotList->count(); ++row) {
-            const QListWidgetItem* item = window.snapshotList->item(row);
+        for (int row = 0; row < window.Parts().snapshotList->count(); ++row) {
+            const QListWidgetItem* item = window.Parts().snapshotList->item(row);
             if (!item->data(wenlocke::SnapshotFigures::kFiguresRole).isValid())
                 continue;
             ++rows;
@@ -225,7 +225,7 @@ void BM_TenThousandRows(benchmark::State& state)
         state.counters["bytesPerRow"] = heldPerRow;
         state.counters["fillMs"] = double(filled);
         state.counters["firstScreenMs"] = double(firstScreen);
-        state.counters["rowsComputed"] = double(window.figures->DoneCount());
+        state.counters["rowsComputed"] = double(window.Parts().figures->DoneCount());
         state.counters["longestGapMs"] = double(watch.gap);
         QApplication::processEvents();
     }
@@ -243,11 +243,11 @@ void BM_TenThousandRowsOneByOne(benchmark::State& state)
     wenlocke::MainWindow window(std::move(environment));
     window.show();
     for (auto _ : state) {
-        window.snapshotList->clear();
+        window.Parts().snapshotList->clear();
         QElapsedTimer clock;
         clock.start();
         for (const std::string& row : rows)
-            wenlocke::AddTextRow(*window.snapshotList, row);
+            wenlocke::AddTextRow(*window.Parts().snapshotList, row);
         state.SetIterationTime(double(clock.elapsed()) / 1000.0);
     }
 }

@@ -9,7 +9,7 @@
 //     control's tick; QTextEdit: its bar moved as far, 480 pixels, and the pointer moved).
 //   SelectToEnd: Shift+Ctrl+End from the top with its paint.
 //   PageDown: 100 Page Downs from the top.
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "bench/step_times.h"
 #include "bench/workloads.h"
 

@@ -71,26 +71,26 @@ void ReviewStep(benchmark::State& state, bool keepPlace)
     environment.messages = &sink;
     MainWindow window(std::move(environment));
     window.show();
-    window.groupList->setCurrentRow(0);
-    window.notebookList->setCurrentRow(0);
+    window.Parts().groupList->setCurrentRow(0);
+    window.Parts().notebookList->setCurrentRow(0);
     double firstPaint = 0;
     double longestGap = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        window.snapshotList->setCurrentRow(1);
+        window.Parts().snapshotList->setCurrentRow(1);
         window.CompareWithPrevious();
         WaitUntilShown(window);
-        window.snapshotView->ScrollToTop(keepPlace ? window.snapshotView->ScrollTop() + 20000 : 0);
-        window.snapshotList->setFocus();
+        window.Parts().snapshotView->ScrollToTop(keepPlace ? window.Parts().snapshotView->ScrollTop() + 20000 : 0);
+        window.Parts().snapshotList->setFocus();
         state.ResumeTiming();
         for (int row = 1; row + 1 < kSnapshots; ++row) {
             bench::LoopWatch watch;
-            QTest::keyClick(window.snapshotList, Qt::Key_Down);
+            QTest::keyClick(window.Parts().snapshotList, Qt::Key_Down);
             watch.RunUntil([&] { return !window.ComparisonRunning(); });
-            window.snapshotView->Widget()->repaint();
+            window.Parts().snapshotView->Widget()->repaint();
             firstPaint = std::max(firstPaint, static_cast<double>(watch.clock.elapsed()));
             // The layout may go on after the first paint; the window must keep answering.
-            watch.RunUntil([&] { return !window.snapshotView->FindDocument()->LayoutPending(); });
+            watch.RunUntil([&] { return !window.Parts().snapshotView->FindDocument()->LayoutPending(); });
             longestGap = std::max(longestGap, static_cast<double>(watch.Longest()));
         }
     }

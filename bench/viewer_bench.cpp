@@ -9,7 +9,7 @@
 //     processor time, after a first pass that loads the glyphs. Peer: QTextEdit scrolled by 40
 //     pixels a step.
 //   WidthChange: the client area 20 pixels narrower or wider, laid out and painted again.
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "bench/step_times.h"
 #include "bench/workloads.h"
 

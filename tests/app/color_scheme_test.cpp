@@ -1,9 +1,9 @@
 // Light and dark: the portal's answer and the variable read as the desktop means them, a dark
 // palette recognised, the window's fixed-colour labels readable on either chrome, and 深色页面
 // turning only the page's white and black round while the document's other colours stay.
-#include "app/color_scheme.h"
+#include "app/view/color_scheme.h"
 #include "app/main_window.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "recording_view.h"
 #include "tests/platform/temp_folder.h"
 #include "vellum/control/qt/vellum_widget.h"
@@ -108,11 +108,11 @@ TEST(ColorSchemeTest, FixedColourLabelsFollowTheChrome)
             window.setPalette(DarkPalette());
         AdaptWindowColours(window);
         const int ground = window.palette().color(QPalette::Window).lightness();
-        for (const QLabel* label : {window.statusLabel, window.otherSystemsText}) {
+        for (const QLabel* label : {window.Parts().statusLabel, window.Parts().otherSystemsText}) {
             const int text = label->palette().color(QPalette::WindowText).lightness();
             EXPECT_GT(std::abs(text - ground), 90) << dark << " " << label->text().left(10).toStdString();
         }
-        EXPECT_EQ(window.statusLabel->palette().color(QPalette::WindowText) == QColor(Qt::blue), !dark);
+        EXPECT_EQ(window.Parts().statusLabel->palette().color(QPalette::WindowText) == QColor(Qt::blue), !dark);
     }
 }
 
@@ -125,16 +125,16 @@ TEST(DarkPageTest, OptionIsInTheViewMenuAndReachesTheView)
     environment.messages = &sink;
     environment.makeView = testing::RecordingViewFactory();
     MainWindow window(std::move(environment));
-    auto& view = dynamic_cast<testing::RecordingView&>(*window.snapshotView);
-    ASSERT_TRUE(window.viewMenu->actions().contains(window.darkPage->Action));
-    EXPECT_EQ(window.darkPage->Action->text(), QStringLiteral("深色页面"));
+    auto& view = dynamic_cast<testing::RecordingView&>(*window.Parts().snapshotView);
+    ASSERT_TRUE(window.Parts().viewMenu->actions().contains(window.Parts().darkPage->Action));
+    EXPECT_EQ(window.Parts().darkPage->Action->text(), QStringLiteral("深色页面"));
     for (const bool on : {true, false, true}) {
-        window.darkPage->Action->trigger();
-        EXPECT_EQ(window.darkPage->Enabled(), on);
+        window.Parts().darkPage->Action->trigger();
+        EXPECT_EQ(window.Parts().darkPage->Enabled(), on);
         EXPECT_EQ(view.darkPage, on);
     }
-    window.darkPage->SetEnabled(false);
-    EXPECT_FALSE(window.darkPage->Action->isChecked());
+    window.Parts().darkPage->SetEnabled(false);
+    EXPECT_FALSE(window.Parts().darkPage->Action->isChecked());
     EXPECT_FALSE(view.darkPage);
 }
 
@@ -156,14 +156,14 @@ TEST(DarkPageTest, RealViewTurnsOnlyWhiteAndBlackRound)
     testing::RecordingSink sink;
     const std::unique_ptr<MainWindow> shown = testing::ShowWindow(folder.Path(), sink);
     MainWindow& window = *shown;
-    window.groupList->setCurrentRow(0);
-    window.notebookList->setCurrentRow(0);
-    window.snapshotList->setCurrentRow(0);
-    QWidget* viewport = dynamic_cast<VellumSnapshotView&>(*window.snapshotView).View().Viewport();
+    window.Parts().groupList->setCurrentRow(0);
+    window.Parts().notebookList->setCurrentRow(0);
+    window.Parts().snapshotList->setCurrentRow(0);
+    QWidget* viewport = dynamic_cast<VellumSnapshotView&>(*window.Parts().snapshotView).View().Viewport();
     const QImage light = viewport->grab().toImage();
-    window.darkPage->SetEnabled(true);
+    window.Parts().darkPage->SetEnabled(true);
     const QImage dark = viewport->grab().toImage();
-    window.darkPage->SetEnabled(false);
+    window.Parts().darkPage->SetEnabled(false);
     const QImage again = viewport->grab().toImage();
     // Most of the page is its background: white, then the dark page's grey, then white again.
     EXPECT_GT(Share(light, 0xFFFFFF), 0.5);

@@ -3,10 +3,10 @@
 // snapshots, and what plain-text copy takes from a comparison.
 #include "app/main_window.h"
 
-#include "app/change_overview.h"
-#include "app/comparison_label.h"
+#include "app/compare/change_overview.h"
+#include "app/compare/comparison_label.h"
 
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "platform/codepage.h"
 #include "tests/platform/temp_folder.h"
 #include "vellum/document/rv_text_conversion.h"
@@ -49,15 +49,15 @@ protected:
         // A fourth revision equal to the third.
         fs::copy_file(m_dir / "data3" / "3002" / "20240321100000.txt", m_dir / "data3" / "3002" / "20240321110000.txt");
         m_window = testing::ShowWindow(m_dir.string(), m_sink);
-        m_window->groupList->setCurrentRow(2);
-        m_window->notebookList->setCurrentRow(2);
+        m_window->Parts().groupList->setCurrentRow(2);
+        m_window->Parts().notebookList->setCurrentRow(2);
     }
 
     vellum::TVellumRVData& Data() const
     {
-        return dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView).Edit().RVData();
+        return dynamic_cast<VellumSnapshotView&>(*m_window->Parts().snapshotView).Edit().RVData();
     }
-    QString Row(int row) const { return m_window->snapshotList->item(row)->text(); }
+    QString Row(int row) const { return m_window->Parts().snapshotList->item(row)->text(); }
     // The items drawn struck out, as UTF-8 text joined by '|'.
     std::string StruckText() const
     {
@@ -85,7 +85,7 @@ protected:
     // just outside it, or a green line along the bottom of a list marker.
     std::string AddedMarks() const
     {
-        const QImage shown = dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView).View().Viewport()->grab().toImage();
+        const QImage shown = dynamic_cast<VellumSnapshotView&>(*m_window->Parts().snapshotView).View().Viewport()->grab().toImage();
         const auto& draw = Data().DrawItems();
         std::string out;
         for (int32_t i = 0; i < Data().CountItems(); ++i) {
@@ -118,22 +118,22 @@ protected:
 TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
 {
     MainWindow& window = *m_window;
-    ASSERT_EQ(window.notebookList->currentItem()->text(), U("修订对比"));
+    ASSERT_EQ(window.Parts().notebookList->currentItem()->text(), U("修订对比"));
     // The sample's seven revisions and the copy of the third.
-    ASSERT_EQ(window.snapshotList->count(), 8);
-    window.snapshotList->setCurrentRow(1);
+    ASSERT_EQ(window.Parts().snapshotList->count(), 8);
+    window.Parts().snapshotList->setCurrentRow(1);
     const int plainItems = Data().CountItems();
     // The entry sits in the view's menu with its shortcut.
-    EXPECT_TRUE(window.viewMenu->actions().contains(window.compareWithPreviousAction));
-    EXPECT_EQ(window.compareWithPreviousAction->text(), U("与上一个版本比较"));
-    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(window.Parts().viewMenu->actions().contains(window.Parts().compareWithPreviousAction));
+    EXPECT_EQ(window.Parts().compareWithPreviousAction->text(), U("与上一个版本比较"));
+    QTest::keyClick(window.Parts().snapshotView->Widget(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(window.StatusText(), U("旧：") + Row(0) + U("  新：") + Row(1) + U("（正在比较……）"));
     WaitForComparison();
     ASSERT_TRUE(window.Comparing());
     const QString label = U("旧：") + Row(0) + U("  新：") + Row(1) +
                           U("（+43 \u221217 个字符，图片、表格等 +2 \u22121 项，移动 1 段）");
     EXPECT_EQ(window.StatusText(), label);
-    EXPECT_EQ(window.statusLabel->toolTip(), label);
+    EXPECT_EQ(window.Parts().statusLabel->toolTip(), label);
     // The moved paragraph's old place is struck too; the old picture is shown as itself, and the
     // table's changed cell is marked inside it.
     EXPECT_EQ(StruckText(), "台|brown|第一段：先说结论。");
@@ -151,21 +151,21 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
         return U("第 ") + QString::number(at) + "/" + QString::number(count) + U(" 处修改") + U(notice);
     };
     EXPECT_EQ(SelectedPlainText(), "臺");
-    EXPECT_EQ(window.changeCounter->text(), counter(1, ""));
-    QWidget* view = window.snapshotView->Widget();
+    EXPECT_EQ(window.Parts().changeCounter->text(), counter(1, ""));
+    QWidget* view = window.Parts().snapshotView->Widget();
     QTest::keyClick(view, Qt::Key_F7);
     EXPECT_EQ(SelectedPlainText(), "red");
-    EXPECT_EQ(window.changeCounter->text(), counter(2, ""));
+    EXPECT_EQ(window.Parts().changeCounter->text(), counter(2, ""));
     QTest::keyClick(view, Qt::Key_F7, Qt::ShiftModifier);
     EXPECT_EQ(SelectedPlainText(), "臺");
     QTest::keyClick(view, Qt::Key_F7, Qt::ShiftModifier); // comes round to the last
     // The last change is the new paragraph; the table's changed cell is a change of its own.
     EXPECT_TRUE(SelectedPlainText().ends_with("新加的一段：[方括号] {花括号} \\ 反斜杠。")) << SelectedPlainText();
     EXPECT_EQ(SelectedPlainText().find("6 元"), std::string::npos) << SelectedPlainText();
-    EXPECT_EQ(window.changeCounter->text(), counter(count, "  已回到最后一处"));
+    EXPECT_EQ(window.Parts().changeCounter->text(), counter(count, "  已回到最后一处"));
     QTest::keyClick(view, Qt::Key_F7); // and round to the first
     EXPECT_EQ(SelectedPlainText(), "臺");
-    EXPECT_EQ(window.changeCounter->text(), counter(1, "  已回到第一处"));
+    EXPECT_EQ(window.Parts().changeCounter->text(), counter(1, "  已回到第一处"));
     // The selected change lies inside the view.
     const vellum::DrawPosition at = Data().ItemToDrawPosition(Data().GetSelectionInItems(true).start);
     ASSERT_TRUE(at.Valid());
@@ -174,9 +174,9 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
     EXPECT_LE(line.Top + line.Height, Data().GetVScrollPos() + Data().GetClientHeight());
 
     // Escape shows the open snapshot again, unmarked.
-    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_Escape);
+    QTest::keyClick(window.Parts().snapshotView->Widget(), Qt::Key_Escape);
     EXPECT_FALSE(window.Comparing());
-    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(1));
+    EXPECT_EQ(window.Parts().statusLabel->text(), U("现在打开的文档是：") + Row(1));
     EXPECT_EQ(Data().CountItems(), plainItems);
     EXPECT_EQ(StruckText(), "");
     EXPECT_EQ(AddedMarks(), "marker marker marker picture table");
@@ -186,43 +186,59 @@ TEST_F(CompareWindowTest, CompareWithPreviousStepThroughAndLeave)
 TEST_F(CompareWindowTest, RowEntryOrdersOlderBeforeNewerAndSameSaysSo)
 {
     MainWindow& window = *m_window;
-    window.snapshotList->setCurrentRow(1);
+    window.Parts().snapshotList->setCurrentRow(1);
     // The row chosen in the list is newer than the open one: the open one is the older side.
     window.CompareWithRow(2);
     WaitForComparison();
     EXPECT_EQ(window.StatusText(), U("旧：") + Row(1) + U("  新：") + Row(2) + U("（+1 \u221210 个字符，格式 1 处）"));
     EXPECT_EQ(StruckText(), "第二段：再讲原因。");
     // The open row itself is no comparison.
-    window.snapshotList->setCurrentRow(3);
+    window.Parts().snapshotList->setCurrentRow(3);
     window.CompareWithRow(3);
     EXPECT_FALSE(window.Comparing());
     window.CompareWithRow(2);
     WaitForComparison();
     EXPECT_EQ(window.StatusText(), U("旧：") + Row(2) + U("  新：") + Row(3) + U("（内容相同）"));
-    EXPECT_EQ(window.changeCounter->text(), QString());
-    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7);
+    EXPECT_EQ(window.Parts().changeCounter->text(), QString());
+    QTest::keyClick(window.Parts().snapshotView->Widget(), Qt::Key_F7);
     EXPECT_FALSE(Data().SelectionExists(false, true));
     // A new choice cancels a comparison still running: its result never shows.
     window.CompareWithRow(1);
     EXPECT_TRUE(window.ComparisonRunning());
-    window.snapshotList->setCurrentRow(2);
+    window.Parts().snapshotList->setCurrentRow(2);
     EXPECT_FALSE(window.ComparisonRunning());
     QTest::qWait(50);
     EXPECT_FALSE(window.Comparing());
-    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(2));
+    EXPECT_EQ(window.Parts().statusLabel->text(), U("现在打开的文档是：") + Row(2));
     EXPECT_EQ(StruckText(), "");
     // Choosing another row leaves the comparison.
-    window.snapshotList->setCurrentRow(3);
+    window.Parts().snapshotList->setCurrentRow(3);
     window.CompareWithRow(2);
     WaitForComparison();
-    window.snapshotList->setCurrentRow(0);
+    window.Parts().snapshotList->setCurrentRow(0);
     EXPECT_FALSE(window.Comparing());
-    EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + Row(0));
+    EXPECT_EQ(window.Parts().statusLabel->text(), U("现在打开的文档是：") + Row(0));
     // The first row has no earlier one to compare with, and the window says so.
     window.CompareWithPrevious();
     EXPECT_FALSE(window.Comparing());
-    EXPECT_EQ(window.changeCounter->text(), U("这是最早的版本"));
+    EXPECT_EQ(window.Parts().changeCounter->text(), U("这是最早的版本"));
     EXPECT_TRUE(m_sink.errors.empty());
+}
+
+// 交换新旧 compares the two the other way round: what the newer one added is what is taken out
+// now, and the marks say so.
+TEST_F(CompareWindowTest, SwapSidesTurnsTheChangesRound)
+{
+    MainWindow& window = *m_window;
+    window.Parts().snapshotList->setCurrentRow(1);
+    window.CompareWithRow(2);
+    WaitForComparison();
+    const int changes = window.ChangeCount();
+    window.SwapSides();
+    WaitForComparison();
+    EXPECT_EQ(window.StatusText(), U("旧：") + Row(2) + U("  新：") + Row(1) + U("（+10 \u22121 个字符，格式 1 处）"));
+    EXPECT_EQ(StruckText(), "很");
+    EXPECT_EQ(window.ChangeCount(), changes);
 }
 
 // A right click on another row offers it for comparison without opening it; the older row is
@@ -243,30 +259,30 @@ TEST_F(CompareWindowTest, RowMenuComparesTheRowUnderThePointer)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clicked);
-        window.snapshotList->setCurrentRow(c.open);
-        QWidget* rows = window.snapshotList->viewport();
-        const QPoint at = window.snapshotList->visualItemRect(window.snapshotList->item(c.clicked)).center();
+        window.Parts().snapshotList->setCurrentRow(c.open);
+        QWidget* rows = window.Parts().snapshotList->viewport();
+        const QPoint at = window.Parts().snapshotList->visualItemRect(window.Parts().snapshotList->item(c.clicked)).center();
         QTest::mouseClick(rows, Qt::RightButton, Qt::NoModifier, at);
-        EXPECT_EQ(window.snapshotList->currentRow(), c.open);
-        EXPECT_TRUE(window.snapshotMenu->isVisible());
-        EXPECT_EQ(window.compareWithOpenAction->isEnabled(), c.offered);
-        window.snapshotMenu->hide();
+        EXPECT_EQ(window.Parts().snapshotList->currentRow(), c.open);
+        EXPECT_TRUE(window.Parts().snapshotMenu->isVisible());
+        EXPECT_EQ(window.Parts().compareWithOpenAction->isEnabled(), c.offered);
+        window.Parts().snapshotMenu->hide();
         if (!c.offered)
             continue;
-        window.compareWithOpenAction->trigger();
+        window.Parts().compareWithOpenAction->trigger();
         WaitForComparison();
         ASSERT_TRUE(window.Comparing());
         EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(c.older) + U("  新：") + Row(c.newer) + U("（")))
             << window.StatusText().toStdString();
-        window.swapSidesAction->trigger();
+        window.Parts().swapSidesAction->trigger();
         WaitForComparison();
         EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(c.newer) + U("  新：") + Row(c.older) + U("（")))
             << window.StatusText().toStdString();
     }
     // A left click still opens the row.
-    const QPoint at = window.snapshotList->visualItemRect(window.snapshotList->item(0)).center();
-    QTest::mouseClick(window.snapshotList->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(window.snapshotList->currentRow(), 0);
+    const QPoint at = window.Parts().snapshotList->visualItemRect(window.Parts().snapshotList->item(0)).center();
+    QTest::mouseClick(window.Parts().snapshotList->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(window.Parts().snapshotList->currentRow(), 0);
     EXPECT_FALSE(window.Comparing());
     EXPECT_TRUE(m_sink.errors.empty());
 }
@@ -275,18 +291,18 @@ TEST_F(CompareWindowTest, RowMenuComparesTheRowUnderThePointer)
 TEST_F(CompareWindowTest, ViewMenuHoldsTheComparisonEntriesWithTheirKeys)
 {
     MainWindow& window = *m_window;
-    window.snapshotList->setCurrentRow(1);
+    window.Parts().snapshotList->setCurrentRow(1);
     const struct {
         QAction* action;
         const char* caption;
         QKeySequence key;
         bool always;
     } entries[] = {
-        {window.compareWithPreviousAction, "与上一个版本比较", QKeySequence(Qt::CTRL | Qt::Key_D), true},
-        {window.nextChangeAction, "下一处修改", QKeySequence(Qt::Key_F7), false},
-        {window.previousChangeAction, "上一处修改", QKeySequence(Qt::SHIFT | Qt::Key_F7), false},
-        {window.swapSidesAction, "交换新旧", QKeySequence(), false},
-        {window.leaveComparisonAction, "退出比较", QKeySequence(Qt::Key_Escape), false},
+        {window.Parts().compareWithPreviousAction, "与上一个版本比较", QKeySequence(Qt::CTRL | Qt::Key_D), true},
+        {window.Parts().nextChangeAction, "下一处修改", QKeySequence(Qt::Key_F7), false},
+        {window.Parts().previousChangeAction, "上一处修改", QKeySequence(Qt::SHIFT | Qt::Key_F7), false},
+        {window.Parts().swapSidesAction, "交换新旧", QKeySequence(), false},
+        {window.Parts().leaveComparisonAction, "退出比较", QKeySequence(Qt::Key_Escape), false},
     };
     for (bool comparing : {false, true}) {
         if (comparing) {
@@ -295,7 +311,7 @@ TEST_F(CompareWindowTest, ViewMenuHoldsTheComparisonEntriesWithTheirKeys)
         }
         for (const auto& e : entries) {
             SCOPED_TRACE(e.caption);
-            EXPECT_TRUE(window.viewMenu->actions().contains(e.action));
+            EXPECT_TRUE(window.Parts().viewMenu->actions().contains(e.action));
             EXPECT_EQ(e.action->text(), U(e.caption));
             EXPECT_EQ(e.action->shortcut(), e.key);
             EXPECT_EQ(e.action->isVisible(), e.always || comparing);
@@ -308,7 +324,7 @@ TEST_F(CompareWindowTest, ViewMenuHoldsTheComparisonEntriesWithTheirKeys)
 TEST_F(CompareWindowTest, LabelKeepsItsCountsAtEveryWidth)
 {
     MainWindow& window = *m_window;
-    window.snapshotList->setCurrentRow(1);
+    window.Parts().snapshotList->setCurrentRow(1);
     window.CompareWithPrevious();
     WaitForComparison();
     const QString whole = window.StatusText();
@@ -316,18 +332,18 @@ TEST_F(CompareWindowTest, LabelKeepsItsCountsAtEveryWidth)
         SCOPED_TRACE(width);
         window.resize(width, 700);
         QApplication::processEvents();
-        const QRect view = window.snapshotView->Widget()->geometry();
-        const QRect label = window.statusLabel->geometry();
-        const QRect counter = window.changeCounter->geometry();
-        EXPECT_EQ(window.statusLabel->toolTip(), whole);
-        EXPECT_TRUE(window.changeCounter->isVisible());
+        const QRect view = window.Parts().snapshotView->Widget()->geometry();
+        const QRect label = window.Parts().statusLabel->geometry();
+        const QRect counter = window.Parts().changeCounter->geometry();
+        EXPECT_EQ(window.Parts().statusLabel->toolTip(), whole);
+        EXPECT_TRUE(window.Parts().changeCounter->isVisible());
         EXPECT_LT(label.right(), counter.left());
         EXPECT_LE(counter.right(), view.right());
-        EXPECT_LE(QFontMetrics(window.statusLabel->font()).horizontalAdvance(window.statusLabel->text()),
+        EXPECT_LE(QFontMetrics(window.Parts().statusLabel->font()).horizontalAdvance(window.Parts().statusLabel->text()),
                   label.width());
         // The counts are there, in full or short form.
-        EXPECT_TRUE(window.statusLabel->text().contains(U("+43 \u221217"))) << window.statusLabel->text().toStdString();
-        EXPECT_TRUE(window.statusLabel->text().contains(U("+2 \u22121"))) << window.statusLabel->text().toStdString();
+        EXPECT_TRUE(window.Parts().statusLabel->text().contains(U("+43 \u221217"))) << window.Parts().statusLabel->text().toStdString();
+        EXPECT_TRUE(window.Parts().statusLabel->text().contains(U("+2 \u22121"))) << window.Parts().statusLabel->text().toStdString();
     }
 }
 
@@ -373,7 +389,7 @@ TEST(ComparisonLabel, NamesGiveWayFirstThenTheWordsThenTheEnd)
 TEST_F(CompareWindowTest, UpAndDownKeepComparing)
 {
     MainWindow& window = *m_window;
-    window.snapshotList->setCurrentRow(1);
+    window.Parts().snapshotList->setCurrentRow(1);
     window.CompareWithPrevious();
     WaitForComparison();
     const struct {
@@ -384,21 +400,21 @@ TEST_F(CompareWindowTest, UpAndDownKeepComparing)
         {Qt::Key_Down, 2, true}, {Qt::Key_Down, 3, true}, {Qt::Key_Up, 2, true}, {Qt::Key_Up, 1, true},
         {Qt::Key_Up, 0, false},
     };
-    window.snapshotList->setFocus();
+    window.Parts().snapshotList->setFocus();
     for (const auto& s : steps) {
         SCOPED_TRACE(s.row);
-        QTest::keyClick(window.snapshotList, s.key);
+        QTest::keyClick(window.Parts().snapshotList, s.key);
         WaitForComparison();
-        EXPECT_EQ(window.snapshotList->currentRow(), s.row);
+        EXPECT_EQ(window.Parts().snapshotList->currentRow(), s.row);
         EXPECT_EQ(window.Comparing(), s.comparing);
         if (s.comparing) {
             EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(s.row - 1) + U("  新：") + Row(s.row) + U("（")));
         } else {
-            EXPECT_EQ(window.changeCounter->text(), U("这是最早的版本"));
+            EXPECT_EQ(window.Parts().changeCounter->text(), U("这是最早的版本"));
         }
     }
     // Once out of the comparison, the keys only open rows.
-    QTest::keyClick(window.snapshotList, Qt::Key_Down);
+    QTest::keyClick(window.Parts().snapshotList, Qt::Key_Down);
     EXPECT_FALSE(window.ComparisonRunning());
     EXPECT_EQ(window.StatusText(), U("现在打开的文档是：") + Row(1));
     EXPECT_TRUE(m_sink.errors.empty());
@@ -412,17 +428,17 @@ TEST_F(CompareWindowTest, CompareRowWithPreviousSelectsTheChangeAtAnOffset)
     window.CompareRowWithPrevious(1);
     WaitForComparison();
     ASSERT_TRUE(window.Comparing());
-    EXPECT_EQ(window.snapshotList->currentRow(), 1);
+    EXPECT_EQ(window.Parts().snapshotList->currentRow(), 1);
     EXPECT_EQ(window.CurrentChange(), 0);
     const int count = window.ChangeCount();
-    auto& view = dynamic_cast<VellumSnapshotView&>(*window.snapshotView);
+    auto& view = dynamic_cast<VellumSnapshotView&>(*window.Parts().snapshotView);
     for (int index : {count - 1, 1}) {
         SCOPED_TRACE(index);
         const uint32_t offset = view.Comparison().Change(index).newerOffset;
         window.CompareRowWithPrevious(1, offset);
         WaitForComparison();
         EXPECT_EQ(window.CurrentChange(), index);
-        EXPECT_EQ(window.changeCounter->text(),
+        EXPECT_EQ(window.Parts().changeCounter->text(),
                   U("第 ") + QString::number(index + 1) + "/" + QString::number(count) + U(" 处修改"));
     }
 }
@@ -432,16 +448,16 @@ TEST_F(CompareWindowTest, CompareRowWithPreviousSelectsTheChangeAtAnOffset)
 TEST_F(CompareWindowTest, OverviewTicksFollowTheChangesAndChooseThem)
 {
     MainWindow& window = *m_window;
-    window.snapshotList->setCurrentRow(2);
-    EXPECT_FALSE(window.changeOverview->isVisible());
+    window.Parts().snapshotList->setCurrentRow(2);
+    EXPECT_FALSE(window.Parts().changeOverview->isVisible());
     window.CompareWithRow(1);
     WaitForComparison();
-    ASSERT_TRUE(window.changeOverview->isVisible());
-    const QRect view = window.snapshotView->Widget()->geometry();
-    const QRect strip = window.changeOverview->geometry();
+    ASSERT_TRUE(window.Parts().changeOverview->isVisible());
+    const QRect view = window.Parts().snapshotView->Widget()->geometry();
+    const QRect strip = window.Parts().changeOverview->geometry();
     EXPECT_EQ(strip.left(), view.right() + 1);
     EXPECT_EQ(strip.top(), view.top());
-    const auto& ticks = window.changeOverview->Ticks();
+    const auto& ticks = window.Parts().changeOverview->Ticks();
     ASSERT_EQ(static_cast<int>(ticks.size()), window.ChangeCount());
     // Rows 1 and 2 differ by "+1 −10": a paragraph went and one character came.
     std::string kinds;
@@ -458,11 +474,11 @@ TEST_F(CompareWindowTest, OverviewTicksFollowTheChangesAndChooseThem)
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), '?'), 1) << kinds;
     EXPECT_NE(kinds.find('-'), std::string::npos) << kinds;
     // The tick of change I sits where its line stands in the document.
-    const ChangeOverview& overview = *window.changeOverview;
+    const ChangeOverview& overview = *window.Parts().changeOverview;
     const auto& draw = Data().DrawItems();
     for (const auto& tick : ticks) {
         const vellum::DrawPosition at = Data().ItemToDrawPosition(
-            dynamic_cast<VellumSnapshotView&>(*window.snapshotView).Comparison().Change(tick.index).start);
+            dynamic_cast<VellumSnapshotView&>(*window.Parts().snapshotView).Comparison().Change(tick.index).start);
         ASSERT_TRUE(at.Valid());
         const int height = std::max(Data().DocumentHeight(), Data().GetClientHeight());
         EXPECT_DOUBLE_EQ(tick.at, double(draw[at.drawItemNo].Top) / height);
@@ -471,15 +487,15 @@ TEST_F(CompareWindowTest, OverviewTicksFollowTheChangesAndChooseThem)
     // Clicking each tick from the last to the first selects its change (the first of those on
     // the same row).
     for (auto tick = ticks.rbegin(); tick != ticks.rend(); ++tick) {
-        QTest::mouseClick(window.changeOverview, Qt::LeftButton, Qt::NoModifier, QPoint(2, overview.TickY(tick->at) + 1));
+        QTest::mouseClick(window.Parts().changeOverview, Qt::LeftButton, Qt::NoModifier, QPoint(2, overview.TickY(tick->at) + 1));
         ASSERT_GE(window.CurrentChange(), 0);
         EXPECT_EQ(overview.TickY(ticks[window.CurrentChange()].at), overview.TickY(tick->at));
         EXPECT_LE(window.CurrentChange(), tick->index);
     }
     // Leaving gives the view its width back.
     window.LeaveComparison();
-    EXPECT_FALSE(window.changeOverview->isVisible());
-    EXPECT_EQ(window.snapshotView->Widget()->geometry().right(), strip.right());
+    EXPECT_FALSE(window.Parts().changeOverview->isVisible());
+    EXPECT_EQ(window.Parts().snapshotView->Widget()->geometry().right(), strip.right());
 }
 
 // Review keeps the paragraph that was at the top of the view at the top, in each comparison.
@@ -488,10 +504,10 @@ TEST_F(CompareWindowTest, ReviewKeepsTheTopParagraph)
     MainWindow& window = *m_window;
     window.resize(800, 330);
     QApplication::processEvents();
-    window.snapshotList->setCurrentRow(1);
+    window.Parts().snapshotList->setCurrentRow(1);
     window.CompareWithPrevious();
     WaitForComparison();
-    auto& view = dynamic_cast<VellumSnapshotView&>(*window.snapshotView);
+    auto& view = dynamic_cast<VellumSnapshotView&>(*window.Parts().snapshotView);
     // A paragraph halfway down the document, at the top of the view.
     const int32_t middle = Data().CountItems() / 2;
     const vellum::DrawPosition at = Data().ItemToDrawPosition({middle, 1});
@@ -506,15 +522,15 @@ TEST_F(CompareWindowTest, ReviewKeepsTheTopParagraph)
         int newer;
     };
     for (const Step step : {Step{Qt::Key_Down, 1, 2}, Step{Qt::Key_Up, 0, 1}}) {
-        const SnapshotView::Anchor before = view.TopAnchor();
+        const ComparisonDisplay::Anchor before = view.TopAnchor();
         ASSERT_FALSE(before.text.empty());
         ASSERT_TRUE(before.inComparison);
-        window.snapshotList->setFocus();
-        QTest::keyClick(window.snapshotList, step.key);
+        window.Parts().snapshotList->setFocus();
+        QTest::keyClick(window.Parts().snapshotList, step.key);
         WaitForComparison();
         ASSERT_TRUE(window.Comparing());
         EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(step.older) + U("  新：") + Row(step.newer)));
-        const SnapshotView::Anchor after = view.TopAnchor();
+        const ComparisonDisplay::Anchor after = view.TopAnchor();
         EXPECT_EQ(after.text, before.text);
         if (step.key == Qt::Key_Down)
             EXPECT_EQ(after.olderOffset, before.newerOffset);
@@ -529,7 +545,7 @@ TEST_F(CompareWindowTest, ReviewKeepsTheTopParagraph)
 TEST_F(CompareWindowTest, FormatChangesAreStopsAndNameThemselves)
 {
     MainWindow& window = *m_window;
-    auto& shownView = dynamic_cast<VellumSnapshotView&>(*window.snapshotView);
+    auto& shownView = dynamic_cast<VellumSnapshotView&>(*window.Parts().snapshotView);
     QWidget* viewport = shownView.View().Viewport();
     const auto formatIndex = [&] {
         const vellum::ComparisonView& comparison = shownView.Comparison();
@@ -540,13 +556,13 @@ TEST_F(CompareWindowTest, FormatChangesAreStopsAndNameThemselves)
     };
     for (const bool show : {true, false}) {
         SCOPED_TRACE(show);
-        window.showFormatChangesAction->setChecked(show);
-        window.snapshotList->setCurrentRow(2);
+        window.Parts().showFormatChangesAction->setChecked(show);
+        window.Parts().snapshotList->setCurrentRow(2);
         window.CompareWithRow(1);
         WaitForComparison();
         ASSERT_TRUE(window.Comparing());
         const int format = formatIndex();
-        const auto& ticks = window.changeOverview->Ticks();
+        const auto& ticks = window.Parts().changeOverview->Ticks();
         const auto neutral = std::count_if(ticks.begin(), ticks.end(), [](const vellum::OverviewTick& tick) {
             return tick.kind == vellum::OverviewTick::Kind::Other;
         });
@@ -559,9 +575,9 @@ TEST_F(CompareWindowTest, FormatChangesAreStopsAndNameThemselves)
         const vellum::compare::MarkedChange& change = shownView.Comparison().Change(format);
         // F7 from the first change reaches it, selecting its run and counting it.
         for (int step = 0; step < format; ++step)
-            QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F7);
+            QTest::keyClick(window.Parts().snapshotView->Widget(), Qt::Key_F7);
         EXPECT_EQ(window.CurrentChange(), format);
-        EXPECT_EQ(window.changeCounter->text(), U("第 ") + QString::number(format + 1) + "/" +
+        EXPECT_EQ(window.Parts().changeCounter->text(), U("第 ") + QString::number(format + 1) + "/" +
                                                     QString::number(window.ChangeCount()) + U(" 处修改"));
         EXPECT_EQ(SelectedPlainText(), ItemUtf8(change.start.itemNo));
         // The mouse resting in the middle of the dotted run names the change; off it, no tip.
@@ -597,10 +613,10 @@ TEST_F(CompareWindowTest, FormatChangesAreStopsAndNameThemselves)
 TEST_F(CompareWindowTest, HunkNumbersSkipFormattingChanges)
 {
     MainWindow& window = *m_window;
-    const auto& comparison = dynamic_cast<VellumSnapshotView&>(*window.snapshotView).Comparison();
+    const auto& comparison = dynamic_cast<VellumSnapshotView&>(*window.Parts().snapshotView).Comparison();
     for (const int hunk : {0, 1}) {
         SCOPED_TRACE(hunk);
-        window.snapshotList->setCurrentRow(2);
+        window.Parts().snapshotList->setCurrentRow(2);
         window.CompareWithPreviousShowing(hunk);
         WaitForComparison();
         ASSERT_TRUE(window.Comparing());

@@ -1,10 +1,10 @@
 // The Copy and Select All actions and the view's context menu in the window on the bundled
 // sample, with Qt's in-process clipboard: captions, shortcuts and enabled states, the keys in
 // the view, the lists and the edit boxes, and an empty view.
-#include "app/color_scheme.h"
+#include "app/view/color_scheme.h"
 #include "app/main_window.h"
 
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "vellum/control/qt/vellum_widget.h"
 #include "vellum/control/copy_formats.h"
 #include "vellum/export/text_writer.h"
@@ -38,18 +38,18 @@ protected:
     }
     void TearDown() override
     {
-        if (m_window->viewMenu->isVisible())
-            m_window->viewMenu->close();
+        if (m_window->Parts().viewMenu->isVisible())
+            m_window->Parts().viewMenu->close();
         m_window.reset();
     }
 
-    VellumSnapshotView& View() const { return dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView); }
-    QWidget* ViewWidget() const { return m_window->snapshotView->Widget(); }
+    VellumSnapshotView& View() const { return dynamic_cast<VellumSnapshotView&>(*m_window->Parts().snapshotView); }
+    QWidget* ViewWidget() const { return m_window->Parts().snapshotView->Widget(); }
     void Choose(int group, int notebook, int snapshot)
     {
-        m_window->groupList->setCurrentRow(group);
-        m_window->notebookList->setCurrentRow(notebook);
-        m_window->snapshotList->setCurrentRow(snapshot);
+        m_window->Parts().groupList->setCurrentRow(group);
+        m_window->Parts().notebookList->setCurrentRow(notebook);
+        m_window->Parts().snapshotList->setCurrentRow(snapshot);
     }
     // Gives WIDGET the focus, as a click or Tab would.
     void Focus(QWidget* widget)
@@ -77,42 +77,42 @@ protected:
 TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
 {
     MainWindow& window = *m_window;
-    EXPECT_EQ(window.copyAction->text(), "&Copy");
-    EXPECT_EQ(window.copyAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_C)});
-    EXPECT_EQ(window.copyAction->Category, "RVE Edit");
-    EXPECT_EQ(window.copyAction->ImageIndex, 8);
-    EXPECT_EQ(window.selectAllAction->text(), "Select &All");
-    EXPECT_EQ(window.selectAllAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
-    EXPECT_EQ(window.selectAllAction->Category, "RVE Edit");
+    EXPECT_EQ(window.Parts().copyAction->text(), "&Copy");
+    EXPECT_EQ(window.Parts().copyAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_C)});
+    EXPECT_EQ(window.Parts().copyAction->Category, "RVE Edit");
+    EXPECT_EQ(window.Parts().copyAction->ImageIndex, 8);
+    EXPECT_EQ(window.Parts().selectAllAction->text(), "Select &All");
+    EXPECT_EQ(window.Parts().selectAllAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
+    EXPECT_EQ(window.Parts().selectAllAction->Category, "RVE Edit");
     // 全选 and 复制 first; the comparison entries with their window-wide keys after a separator,
     // 查找这段文字的历史 right after 与上一个版本比较, 显示格式修改 and 并排比较 after them; then
     // 另存为… after another, and the page's look (深色页面) after a third.
-    ASSERT_EQ(window.viewMenu->actions().size(), 15);
-    EXPECT_EQ(window.viewMenu->actions()[0], window.selectAllEntry);
-    EXPECT_EQ(window.viewMenu->actions()[1], window.copyEntry);
-    EXPECT_TRUE(window.viewMenu->actions()[2]->isSeparator());
-    EXPECT_EQ(window.viewMenu->actions()[3], window.compareWithPreviousAction);
-    EXPECT_EQ(window.compareWithPreviousAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
-    EXPECT_EQ(window.viewMenu->actions()[4], window.selectionHistoryAction);
-    EXPECT_EQ(window.selectionHistoryAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
-    EXPECT_EQ(window.viewMenu->actions()[5], window.nextChangeAction);
-    EXPECT_EQ(window.viewMenu->actions()[8], window.leaveComparisonAction);
-    EXPECT_EQ(window.viewMenu->actions()[9], window.showFormatChangesAction);
-    EXPECT_EQ(window.showFormatChangesAction->text(), QString::fromUtf8("显示格式修改"));
-    EXPECT_TRUE(window.showFormatChangesAction->isCheckable());
-    EXPECT_TRUE(window.showFormatChangesAction->isChecked());
-    EXPECT_EQ(window.viewMenu->actions()[10], window.sideBySideAction);
-    EXPECT_EQ(window.sideBySideAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
-    EXPECT_TRUE(window.sideBySideAction->isCheckable());
-    EXPECT_FALSE(window.sideBySideAction->isChecked());
-    EXPECT_TRUE(window.viewMenu->actions()[11]->isSeparator());
-    EXPECT_TRUE(window.viewMenu->actions()[13]->isSeparator());
-    EXPECT_EQ(window.viewMenu->actions()[14], window.darkPage->Action);
-    EXPECT_EQ(window.selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
-    EXPECT_EQ(window.copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));
+    ASSERT_EQ(window.Parts().viewMenu->actions().size(), 15);
+    EXPECT_EQ(window.Parts().viewMenu->actions()[0], window.Parts().selectAllEntry);
+    EXPECT_EQ(window.Parts().viewMenu->actions()[1], window.Parts().copyEntry);
+    EXPECT_TRUE(window.Parts().viewMenu->actions()[2]->isSeparator());
+    EXPECT_EQ(window.Parts().viewMenu->actions()[3], window.Parts().compareWithPreviousAction);
+    EXPECT_EQ(window.Parts().compareWithPreviousAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_EQ(window.Parts().viewMenu->actions()[4], window.Parts().selectionHistoryAction);
+    EXPECT_EQ(window.Parts().selectionHistoryAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    EXPECT_EQ(window.Parts().viewMenu->actions()[5], window.Parts().nextChangeAction);
+    EXPECT_EQ(window.Parts().viewMenu->actions()[8], window.Parts().leaveComparisonAction);
+    EXPECT_EQ(window.Parts().viewMenu->actions()[9], window.Parts().showFormatChangesAction);
+    EXPECT_EQ(window.Parts().showFormatChangesAction->text(), QString::fromUtf8("显示格式修改"));
+    EXPECT_TRUE(window.Parts().showFormatChangesAction->isCheckable());
+    EXPECT_TRUE(window.Parts().showFormatChangesAction->isChecked());
+    EXPECT_EQ(window.Parts().viewMenu->actions()[10], window.Parts().sideBySideAction);
+    EXPECT_EQ(window.Parts().sideBySideAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    EXPECT_TRUE(window.Parts().sideBySideAction->isCheckable());
+    EXPECT_FALSE(window.Parts().sideBySideAction->isChecked());
+    EXPECT_TRUE(window.Parts().viewMenu->actions()[11]->isSeparator());
+    EXPECT_TRUE(window.Parts().viewMenu->actions()[13]->isSeparator());
+    EXPECT_EQ(window.Parts().viewMenu->actions()[14], window.Parts().darkPage->Action);
+    EXPECT_EQ(window.Parts().selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
+    EXPECT_EQ(window.Parts().copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.
-    EXPECT_TRUE(window.selectAllEntry->shortcut().isEmpty());
-    EXPECT_TRUE(window.copyEntry->shortcut().isEmpty());
+    EXPECT_TRUE(window.Parts().selectAllEntry->shortcut().isEmpty());
+    EXPECT_TRUE(window.Parts().copyEntry->shortcut().isEmpty());
 }
 
 // The five cases of the actions, each from a fresh window.
@@ -124,22 +124,22 @@ TEST_F(CopyActionsTest, NothingSelectedGreysCopyInTheMenu)
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), ViewWidget()->mapToGlobal(QPoint(50, 50)));
     QApplication::sendEvent(ViewWidget(), &event);
     QApplication::processEvents();
-    EXPECT_FALSE(m_window->viewMenu->isVisible());
+    EXPECT_FALSE(m_window->Parts().viewMenu->isVisible());
     QWidget* client = View().View().Viewport();
     QTest::mousePress(client, Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
-    EXPECT_FALSE(m_window->viewMenu->isVisible());
+    EXPECT_FALSE(m_window->Parts().viewMenu->isVisible());
     QTest::mouseRelease(client, Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
     QApplication::processEvents();
-    EXPECT_TRUE(m_window->viewMenu->isVisible());
+    EXPECT_TRUE(m_window->Parts().viewMenu->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), ViewWidget());
-    EXPECT_FALSE(m_window->copyEntry->isEnabled());
-    EXPECT_TRUE(m_window->selectAllEntry->isEnabled());
+    EXPECT_FALSE(m_window->Parts().copyEntry->isEnabled());
+    EXPECT_TRUE(m_window->Parts().selectAllEntry->isEnabled());
     // 全选 from the menu selects the snapshot, and 复制 follows.
-    m_window->viewMenu->close();
-    m_window->selectAllEntry->trigger();
+    m_window->Parts().viewMenu->close();
+    m_window->Parts().selectAllEntry->trigger();
     EXPECT_TRUE(View().SelectionExists());
-    EXPECT_TRUE(m_window->copyEntry->isEnabled());
-    m_window->copyEntry->trigger();
+    EXPECT_TRUE(m_window->Parts().copyEntry->isEnabled());
+    m_window->Parts().copyEntry->trigger();
     EXPECT_EQ(ClipboardText().toStdString(), ViewText());
 }
 
@@ -147,11 +147,11 @@ TEST_F(CopyActionsTest, CtrlAThenCtrlCInTheView)
 {
     Choose(0, 0, 0);
     Focus(ViewWidget());
-    EXPECT_FALSE(m_window->copyAction->isEnabled());
-    EXPECT_TRUE(m_window->selectAllAction->isEnabled());
+    EXPECT_FALSE(m_window->Parts().copyAction->isEnabled());
+    EXPECT_TRUE(m_window->Parts().selectAllAction->isEnabled());
     Key(ViewWidget(), Qt::Key_A);
     ASSERT_TRUE(View().SelectionExists());
-    EXPECT_TRUE(m_window->copyAction->isEnabled());
+    EXPECT_TRUE(m_window->Parts().copyAction->isEnabled());
     Key(ViewWidget(), Qt::Key_C);
     const QStringList formats = ClipboardFormats();
     EXPECT_EQ(formats, (QStringList{"application/x-vellum-rvf", "text/plain", "text/plain;charset=utf-8", "text/rtf",
@@ -173,12 +173,12 @@ TEST_F(CopyActionsTest, CtrlInsertInTheView)
 TEST_F(CopyActionsTest, TheListsCopyNothing)
 {
     Choose(0, 0, 0);
-    for (QListWidget* list : {m_window->groupList, m_window->notebookList, m_window->snapshotList}) {
+    for (QListWidget* list : {m_window->Parts().groupList, m_window->Parts().notebookList, m_window->Parts().snapshotList}) {
         SCOPED_TRACE(list->objectName().toStdString());
         Focus(list);
         ASSERT_GE(list->currentRow(), 0);
-        EXPECT_FALSE(m_window->copyAction->isEnabled());
-        EXPECT_FALSE(m_window->selectAllAction->isEnabled());
+        EXPECT_FALSE(m_window->Parts().copyAction->isEnabled());
+        EXPECT_FALSE(m_window->Parts().selectAllAction->isEnabled());
         for (Qt::Key key : {Qt::Key_C, Qt::Key_Insert, Qt::Key_A})
             Key(list, key);
         EXPECT_EQ(ClipboardText().toStdString(), "sentinel");
@@ -189,14 +189,14 @@ TEST_F(CopyActionsTest, TheListsCopyNothing)
 
 TEST_F(CopyActionsTest, CountEditCopiesItsSelectedText)
 {
-    QLineEdit* edit = m_window->countEdit;
+    QLineEdit* edit = m_window->Parts().countEdit;
     Focus(edit);
-    EXPECT_FALSE(m_window->copyAction->isEnabled());
+    EXPECT_FALSE(m_window->Parts().copyAction->isEnabled());
     edit->setText("12345");
     edit->setSelection(1, 3);
-    m_window->actionList->UpdateForFocus();
-    EXPECT_TRUE(m_window->copyAction->isEnabled());
-    EXPECT_FALSE(m_window->selectAllAction->isEnabled());
+    m_window->Parts().actionList->UpdateForFocus();
+    EXPECT_TRUE(m_window->Parts().copyAction->isEnabled());
+    EXPECT_FALSE(m_window->Parts().selectAllAction->isEnabled());
     Key(edit, Qt::Key_C);
     EXPECT_EQ(ClipboardText().toStdString(), "234");
     // Ctrl+A is the edit's own.
@@ -209,7 +209,7 @@ TEST_F(CopyActionsTest, AnEmptyViewSelectsNothing)
     Focus(ViewWidget());
     Key(ViewWidget(), Qt::Key_A);
     EXPECT_FALSE(View().SelectionExists());
-    EXPECT_FALSE(m_window->copyAction->isEnabled());
+    EXPECT_FALSE(m_window->Parts().copyAction->isEnabled());
     Key(ViewWidget(), Qt::Key_C);
     EXPECT_EQ(ClipboardText().toStdString(), "sentinel");
 }
@@ -217,22 +217,22 @@ TEST_F(CopyActionsTest, AnEmptyViewSelectsNothing)
 TEST_F(CopyActionsTest, AFixedControlAndTheMasterSwitch)
 {
     Choose(0, 0, 0);
-    Focus(m_window->snapshotList);
-    m_window->selectAllAction->Control = ViewWidget();
-    m_window->actionList->UpdateForFocus();
-    EXPECT_TRUE(m_window->selectAllAction->isEnabled());
-    Key(m_window->snapshotList, Qt::Key_A);
+    Focus(m_window->Parts().snapshotList);
+    m_window->Parts().selectAllAction->Control = ViewWidget();
+    m_window->Parts().actionList->UpdateForFocus();
+    EXPECT_TRUE(m_window->Parts().selectAllAction->isEnabled());
+    Key(m_window->Parts().snapshotList, Qt::Key_A);
     EXPECT_TRUE(View().SelectionExists());
     EXPECT_EQ(QApplication::focusWidget(), ViewWidget());
     ActionLibrary().EnableAll = false;
-    m_window->actionList->UpdateForFocus();
-    EXPECT_FALSE(m_window->selectAllAction->isEnabled());
-    EXPECT_FALSE(m_window->copyAction->isEnabled());
+    m_window->Parts().actionList->UpdateForFocus();
+    EXPECT_FALSE(m_window->Parts().selectAllAction->isEnabled());
+    EXPECT_FALSE(m_window->Parts().copyAction->isEnabled());
     ActionLibrary().EnableAll = true;
-    m_window->selectAllAction->Disabled = true;
-    m_window->actionList->UpdateForFocus();
-    EXPECT_FALSE(m_window->selectAllAction->isEnabled());
-    EXPECT_TRUE(m_window->copyAction->isEnabled());
+    m_window->Parts().selectAllAction->Disabled = true;
+    m_window->Parts().actionList->UpdateForFocus();
+    EXPECT_FALSE(m_window->Parts().selectAllAction->isEnabled());
+    EXPECT_TRUE(m_window->Parts().copyAction->isEnabled());
 }
 
 TEST_F(CopyActionsTest, NoMemoryGoesToTheErrorBox)

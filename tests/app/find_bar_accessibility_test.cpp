@@ -2,7 +2,7 @@
 // count becomes the description of the focused field and of the count label. (Qt sends the
 // description change to assistive tools itself, only while one listens, which the offscreen
 // platform never has; the AT-SPI check is where it is heard.)
-#include "app/find_bar.h"
+#include "app/find/find_bar.h"
 #include "app/main_window.h"
 #include "tests/platform/temp_folder.h"
 #include "window_test_util.h"
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(FindBarAccessibilityTest, FieldAndCountAreNamed)
 {
-    FindBar& bar = *m_window->findBar;
+    FindBar& bar = *m_window->Parts().findBar;
     bar.Open();
     for (QWidget* widget : {static_cast<QWidget*>(bar.Field()), static_cast<QWidget*>(bar.CountLabel())}) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -62,10 +62,10 @@ TEST_F(FindBarAccessibilityTest, FieldAndCountAreNamed)
 
 TEST_F(FindBarAccessibilityTest, EveryNewCountIsAnnounced)
 {
-    m_window->groupList->setCurrentRow(0);
-    m_window->notebookList->setCurrentRow(0);
-    m_window->snapshotList->setCurrentRow(4); // 购物清单, 2024-03-13 20:33
-    FindBar& bar = *m_window->findBar;
+    m_window->Parts().groupList->setCurrentRow(0);
+    m_window->Parts().notebookList->setCurrentRow(0);
+    m_window->Parts().snapshotList->setCurrentRow(4); // 购物清单, 2024-03-13 20:33
+    FindBar& bar = *m_window->Parts().findBar;
     bar.Open();
     const struct {
         const char* typed;

@@ -1,10 +1,10 @@
 // Find and the history search in the window on a copy of the sample: the find bar's keys, count,
 // highlights and selection; the history search's results, summaries, scope, cancel and a result
 // opening its snapshot with the find bar showing the same text.
-#include "app/find_bar.h"
-#include "app/history_search.h"
+#include "app/find/find_bar.h"
+#include "app/search/history_search.h"
 #include "app/main_window.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "tests/platform/temp_folder.h"
 #include "window_test_util.h"
 
@@ -46,13 +46,13 @@ protected:
 
     vellum::TVellumRVData& Data() const
     {
-        return dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView).Edit().RVData();
+        return dynamic_cast<VellumSnapshotView&>(*m_window->Parts().snapshotView).Edit().RVData();
     }
     void Choose(int group, int notebook, int snapshot)
     {
-        m_window->groupList->setCurrentRow(group);
-        m_window->notebookList->setCurrentRow(notebook);
-        m_window->snapshotList->setCurrentRow(snapshot);
+        m_window->Parts().groupList->setCurrentRow(group);
+        m_window->Parts().notebookList->setCurrentRow(notebook);
+        m_window->Parts().snapshotList->setCurrentRow(snapshot);
     }
     // "ITEM:OFFSET-ITEM:OFFSET" of the view's selection.
     std::string Selection() const
@@ -65,7 +65,7 @@ protected:
     std::string Step(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(target, key, modifiers);
-        const FindBar& bar = *m_window->findBar;
+        const FindBar& bar = *m_window->Parts().findBar;
         return bar.CountLabel()->text().toStdString() + " " + bar.NoticeLabel()->text().toStdString() + " " +
                Selection();
     }
@@ -83,14 +83,14 @@ protected:
         if (!at.Valid())
             return false;
         const auto& line = Data().DrawItems()[at.drawItemNo];
-        const QRect view = m_window->snapshotView->Widget()->geometry();
+        const QRect view = m_window->Parts().snapshotView->Widget()->geometry();
         return line.Top >= Data().GetVScrollPos() &&
                line.Top + line.Height <= Data().GetVScrollPos() + Data().GetClientHeight() &&
-               !view.intersects(m_window->findBar->geometry());
+               !view.intersects(m_window->Parts().findBar->geometry());
     }
     void SearchAndWait(const char* text, int scope)
     {
-        HistorySearch& search = *m_window->historySearch;
+        HistorySearch& search = *m_window->Parts().historySearch;
         search.Open();
         search.Field()->setText(U(text));
         search.Scope()->setCurrentIndex(scope);
@@ -107,13 +107,13 @@ protected:
 TEST_F(FindWindowTest, FindBarKeysCountAndHighlights)
 {
     Choose(0, 0, 4); // 购物清单, 2024-03-13 20:33
-    FindBar& bar = *m_window->findBar;
+    FindBar& bar = *m_window->Parts().findBar;
     EXPECT_FALSE(bar.isVisible());
     QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(bar.isVisible());
     EXPECT_TRUE(bar.Field()->hasFocus());
     // The bar takes the bottom of the view's place: the view ends just above it.
-    const QRect view = m_window->snapshotView->Widget()->geometry();
+    const QRect view = m_window->Parts().snapshotView->Widget()->geometry();
     EXPECT_EQ(bar.geometry().top(), view.bottom() + 1);
     EXPECT_EQ(bar.geometry().width(), view.width());
     bar.Field()->insert(U("超市")); // as an input method commits it
@@ -149,7 +149,7 @@ TEST_F(FindWindowTest, FindBarKeysCountAndHighlights)
 TEST_F(FindWindowTest, MatchCaseAndCopyOfTheCurrentMatch)
 {
     Choose(0, 0, 4);
-    FindBar& bar = *m_window->findBar;
+    FindBar& bar = *m_window->Parts().findBar;
     bar.Open(U("DON'T"));
     EXPECT_EQ(bar.CountLabel()->text(), "1/1");
     // Ctrl+C in the field copies the query while it is selected, else the current match.
@@ -157,15 +157,15 @@ TEST_F(FindWindowTest, MatchCaseAndCopyOfTheCurrentMatch)
     QTest::keyClick(bar.Field(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Don't");
     QGuiApplication::clipboard()->clear();
-    m_window->snapshotView->Widget()->setFocus();
-    m_window->copyAction->trigger();
+    m_window->Parts().snapshotView->Widget()->setFocus();
+    m_window->Parts().copyAction->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Don't");
     bar.MatchCase()->setChecked(true);
     EXPECT_EQ(bar.CountLabel()->text(), U("无结果"));
     bar.Field()->setText("Don't");
     EXPECT_EQ(bar.CountLabel()->text(), "1/1");
     // Another snapshot: the bar finds again in it.
-    m_window->snapshotList->setCurrentRow(0);
+    m_window->Parts().snapshotList->setCurrentRow(0);
     EXPECT_EQ(bar.CountLabel()->text(), "1/1");
     bar.Field()->setText(U("牛奶"));
     EXPECT_EQ(bar.CountLabel()->text(), "1/1");
@@ -174,7 +174,7 @@ TEST_F(FindWindowTest, MatchCaseAndCopyOfTheCurrentMatch)
 TEST_F(FindWindowTest, HistorySearchOverEveryNotebook)
 {
     SearchAndWait("牛奶", 1);
-    HistorySearch& search = *m_window->historySearch;
+    HistorySearch& search = *m_window->Parts().historySearch;
     QTreeWidget& results = *search.Results();
     ASSERT_EQ(results.topLevelItemCount(), 2);
     QTreeWidgetItem* shopping = results.topLevelItem(0);
@@ -194,19 +194,19 @@ TEST_F(FindWindowTest, HistorySearchOverEveryNotebook)
     Shoot("history_search.png", search);
     // Choosing a result opens its snapshot with the find bar on the same text.
     search.OpenResult(shopping->child(0));
-    EXPECT_EQ(m_window->groupList->currentRow(), 0);
-    EXPECT_EQ(m_window->notebookList->currentRow(), 0);
-    EXPECT_EQ(m_window->snapshotList->currentRow(), 2);
-    EXPECT_TRUE(m_window->findBar->isVisible());
-    EXPECT_EQ(m_window->findBar->Field()->text(), U("牛奶"));
-    EXPECT_EQ(m_window->findBar->CountLabel()->text(), "1/1");
+    EXPECT_EQ(m_window->Parts().groupList->currentRow(), 0);
+    EXPECT_EQ(m_window->Parts().notebookList->currentRow(), 0);
+    EXPECT_EQ(m_window->Parts().snapshotList->currentRow(), 2);
+    EXPECT_TRUE(m_window->Parts().findBar->isVisible());
+    EXPECT_EQ(m_window->Parts().findBar->Field()->text(), U("牛奶"));
+    EXPECT_EQ(m_window->Parts().findBar->CountLabel()->text(), "1/1");
     EXPECT_FALSE(Selection().starts_with("-1"));
     Shoot("search_result_opened.png", *m_window);
 }
 
 TEST_F(FindWindowTest, HistorySearchScopeAndCancel)
 {
-    HistorySearch& search = *m_window->historySearch;
+    HistorySearch& search = *m_window->Parts().historySearch;
     // The current notebook needs one chosen.
     search.Field()->setText(U("版本"));
     search.Scope()->setCurrentIndex(0);
@@ -236,9 +236,9 @@ TEST_F(FindWindowTest, MatchesNeverLieUnderTheBar)
 {
     m_window->resize(800, 560);
     QApplication::processEvents();
-    const QRect whole = m_window->snapshotView->Widget()->geometry();
+    const QRect whole = m_window->Parts().snapshotView->Widget()->geometry();
     Choose(0, 0, 4);
-    FindBar& bar = *m_window->findBar;
+    FindBar& bar = *m_window->Parts().findBar;
     bar.Open(QStringLiteral("\uFF0C")); // every comma
     const int count = static_cast<int>(bar.Finder().Matches().size());
     ASSERT_GT(count, 5);
@@ -248,7 +248,7 @@ TEST_F(FindWindowTest, MatchesNeverLieUnderTheBar)
         bar.FindNext();
     }
     bar.Close();
-    EXPECT_EQ(m_window->snapshotView->Widget()->geometry(), whole);
+    EXPECT_EQ(m_window->Parts().snapshotView->Widget()->geometry(), whole);
 }
 
 } // namespace
@@ -271,19 +271,19 @@ TEST_F(FindWindowTest, HistorySearchHitOpensCentred)
         m_window->resize(c.width, c.height);
         QApplication::processEvents();
         SearchAndWait(c.text, 1);
-        QTreeWidget& results = *m_window->historySearch->Results();
+        QTreeWidget& results = *m_window->Parts().historySearch->Results();
         ASSERT_EQ(results.topLevelItemCount(), 1);
         ASSERT_GE(results.topLevelItem(0)->childCount(), 1);
-        m_window->snapshotList->setCurrentRow(0); // away from the hit, so opening it scrolls anew
-        m_window->historySearch->OpenResult(results.topLevelItem(0)->child(0));
+        m_window->Parts().snapshotList->setCurrentRow(0); // away from the hit, so opening it scrolls anew
+        m_window->Parts().historySearch->OpenResult(results.topLevelItem(0)->child(0));
         QApplication::processEvents();
-        ASSERT_EQ(m_window->findBar->CountLabel()->text(), "1/1");
+        ASSERT_EQ(m_window->Parts().findBar->CountLabel()->text(), "1/1");
         ASSERT_TRUE(SelectionShows()) << Selection();
         const vellum::DrawPosition at = Data().ItemToDrawPosition(Data().GetSelectionInItems(true).start);
         const auto& line = Data().DrawItems()[at.drawItemNo];
         const int middle = Data().GetVScrollPos() + Data().GetClientHeight() / 2;
         EXPECT_LE(std::abs(line.Top + line.Height / 2 - middle), line.Height) << Data().GetVScrollPos();
-        m_window->findBar->Close();
+        m_window->Parts().findBar->Close();
     }
 }
 

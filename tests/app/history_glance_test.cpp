@@ -2,12 +2,12 @@
 // rows (the rows' text unchanged, the figures those `log` prints), the history search's links from
 // its summary to the change that removed or added the text, 查找这段文字的历史 for the view's
 // selection, and the results dropped when another data folder opens.
-#include "app/find_bar.h"
-#include "app/history_search.h"
+#include "app/find/find_bar.h"
+#include "app/search/history_search.h"
 #include "app/main_window.h"
 #include "core/change_locate.h"
-#include "app/selection_history.h"
-#include "app/snapshot_figures.h"
+#include "app/search/selection_history.h"
+#include "app/rows/snapshot_figures.h"
 #include "tests/golden_file.h"
 #include "tests/platform/temp_folder.h"
 #include "vellum/export/text_writer.h"
@@ -55,14 +55,14 @@ protected:
 
     void Choose(int group, int notebook, int snapshot = -1)
     {
-        m_window->groupList->setCurrentRow(group);
-        m_window->notebookList->setCurrentRow(notebook);
+        m_window->Parts().groupList->setCurrentRow(group);
+        m_window->Parts().notebookList->setCurrentRow(notebook);
         if (snapshot >= 0)
-            m_window->snapshotList->setCurrentRow(snapshot);
+            m_window->Parts().snapshotList->setCurrentRow(snapshot);
     }
     void SearchAndWait(const char* text, int scope)
     {
-        HistorySearch& search = *m_window->historySearch;
+        HistorySearch& search = *m_window->Parts().historySearch;
         search.Open();
         search.Field()->setText(U(text));
         search.Scope()->setCurrentIndex(scope);
@@ -84,14 +84,14 @@ protected:
     // "ITEM:OFFSET-ITEM:OFFSET" of the view's selection.
     std::string Selection() const
     {
-        const vellum::ItemSelectionBounds b = m_window->snapshotView->FindDocument()->GetSelectionInItems(true);
+        const vellum::ItemSelectionBounds b = m_window->Parts().snapshotView->FindDocument()->GetSelectionInItems(true);
         return std::to_string(b.start.itemNo) + ":" + std::to_string(b.start.offset) + "-" +
                std::to_string(b.end.itemNo) + ":" + std::to_string(b.end.offset);
     }
     // The text selected in the view (UTF-8).
     std::string SelectedText() const
     {
-        vellum::TCustomRVFormattedData* doc = m_window->snapshotView->FindDocument();
+        vellum::TCustomRVFormattedData* doc = m_window->Parts().snapshotView->FindDocument();
         if (!doc)
             return {};
         const vellum::TRVRawByteString bytes = vellum::GetSelectionText(*doc, true);
@@ -130,11 +130,11 @@ TEST_F(HistoryGlanceTest, RowsKeepTheirTextAndGetTheFiguresLogPrints)
     for (const auto& n : notebooks) {
         SCOPED_TRACE(n.id);
         Choose(n.group, n.notebook);
-        QListWidget& list = *m_window->snapshotList;
+        QListWidget& list = *m_window->Parts().snapshotList;
         std::vector<QString> texts;
         for (int row = 0; row < list.count(); ++row)
             texts.push_back(list.item(row)->text());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->figures->Busy(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->Parts().figures->Busy(), 20000);
         QApplication::processEvents();
         Shoot((std::string("figures_") + n.id + ".png").c_str(), *m_window);
         const std::vector<std::string> logged = LoggedFigures(n.id);
@@ -149,18 +149,18 @@ TEST_F(HistoryGlanceTest, RowsKeepTheirTextAndGetTheFiguresLogPrints)
     }
     // Words for the screen reader: the oldest row names its size, a same save says so.
     Choose(0, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->figures->Busy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->Parts().figures->Busy(), 20000);
     QApplication::processEvents();
-    EXPECT_EQ(m_window->snapshotList->item(0)->data(Qt::AccessibleDescriptionRole).toString(), U("最早的版本，共 157 字"));
-    EXPECT_EQ(m_window->snapshotList->item(3)->data(Qt::AccessibleDescriptionRole).toString(), U("与上一个版本相比无变化"));
-    EXPECT_EQ(m_window->snapshotList->item(1)->data(Qt::AccessibleDescriptionRole).toString(),
+    EXPECT_EQ(m_window->Parts().snapshotList->item(0)->data(Qt::AccessibleDescriptionRole).toString(), U("最早的版本，共 157 字"));
+    EXPECT_EQ(m_window->Parts().snapshotList->item(3)->data(Qt::AccessibleDescriptionRole).toString(), U("与上一个版本相比无变化"));
+    EXPECT_EQ(m_window->Parts().snapshotList->item(1)->data(Qt::AccessibleDescriptionRole).toString(),
               U("与上一个版本相比插入 0 字，删除 40 字"));
 }
 
 TEST_F(HistoryGlanceTest, SummaryLinksOpenTheChange)
 {
     SearchAndWait("牛奶", 1);
-    HistorySearch& search = *m_window->historySearch;
+    HistorySearch& search = *m_window->Parts().historySearch;
     QLabel* links = search.SummaryLinks(0);
     ASSERT_TRUE(links);
     EXPECT_TRUE(links->text().contains(U("<a href=\"gone\">3月13日 07:20 起已不存在</a>"))) << links->text().toStdString();
@@ -185,7 +185,7 @@ TEST_F(HistoryGlanceTest, SummaryLinksOpenTheChange)
         search.OpenSummaryLink(link.notebook, link.gone);
         WaitForComparison();
         ASSERT_TRUE(m_window->Comparing());
-        EXPECT_EQ(m_window->snapshotList->currentItem()->text().toStdString().substr(0, 4), "2024");
+        EXPECT_EQ(m_window->Parts().snapshotList->currentItem()->text().toStdString().substr(0, 4), "2024");
         const std::string opened = Selection();
         Shoot(link.gone ? "gone_link_opened.png" : "first_link_opened.png", *m_window);
         // The same change as the user reaches with F7 from the first change, which a comparison
@@ -204,11 +204,11 @@ TEST_F(HistoryGlanceTest, SummaryLinksOpenTheChange)
 TEST_F(HistoryGlanceTest, SelectionHistoryAndFolderChange)
 {
     Choose(0, 0, 2);
-    m_window->findBar->Open(U("牛奶"));
+    m_window->Parts().findBar->Open(U("牛奶"));
     ASSERT_EQ(SelectedText(), "牛奶");
-    m_window->snapshotView->Widget()->setFocus();
+    m_window->Parts().snapshotView->Widget()->setFocus();
     QTest::keyClick(m_window.get(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
-    HistorySearch& search = *m_window->historySearch;
+    HistorySearch& search = *m_window->Parts().historySearch;
     EXPECT_TRUE(search.isVisible());
     EXPECT_EQ(search.Field()->text(), U("牛奶"));
     EXPECT_EQ(search.Scope()->currentIndex(), 0);

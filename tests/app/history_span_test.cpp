@@ -1,7 +1,7 @@
 // The history span beside the settings: stamps and durations at their limits, the three lines
 // for typed settings and a notebook's snapshot names, and the label in the window on the sample.
 #include "core/history_span.h"
-#include "app/history_span_label.h"
+#include "app/rows/history_span_label.h"
 #include "app/main_window.h"
 #include "window_test_util.h"
 
@@ -114,22 +114,22 @@ TEST(HistorySpan, TheLabelFollowsFieldsAndNotebooks)
     environment.workArea = QRect(0, 0, 1280, 1040);
     environment.messages = &sink;
     MainWindow window(std::move(environment));
-    const QLabel* label = window.spanLabel->Label;
+    const QLabel* label = window.Parts().spanLabel->Label;
     EXPECT_EQ(label->text(), QString::fromUtf8("约可找回最近 3 小时 20 分钟的编辑（40 × 5 分钟）"));
-    window.groupList->setCurrentRow(0);
-    window.notebookList->setCurrentRow(0);
+    window.Parts().groupList->setCurrentRow(0);
+    window.Parts().notebookList->setCurrentRow(0);
     EXPECT_EQ(label->text(), QString::fromUtf8("约可找回最近 3 小时 20 分钟的编辑（40 × 5 分钟）<br>"
                                                "现有 8 个，3月11日 08:15 – 3月16日 09:58"));
-    window.countEdit->setText("6");
+    window.Parts().countEdit->setText("6");
     EXPECT_EQ(label->text(), QString::fromUtf8("约可找回最近 30 分钟的编辑（6 × 5 分钟）<br>"
                                                "现有 8 个，3月11日 08:15 – 3月16日 09:58<br>"
                                                "<span style=\"color:#b00000\">改为 6 个后，下次打开记事本将删去最早的 2 个</span>"));
     // Beside capacityNote, inside the settings' group box.
-    EXPECT_EQ(label->parentWidget(), window.settingsBox);
-    EXPECT_EQ(label->x(), window.capacityNote->geometry().right() + 17);
-    EXPECT_LE(label->geometry().bottom(), window.settingsBox->height());
+    EXPECT_EQ(label->parentWidget(), window.Parts().settingsBox);
+    EXPECT_EQ(label->x(), window.Parts().capacityNote->geometry().right() + 17);
+    EXPECT_LE(label->geometry().bottom(), window.Parts().settingsBox->height());
     EXPECT_FALSE(label->isHidden());
-    EXPECT_EQ(window.countEdit->toolTip(), QString::fromUtf8("约可找回最近 30 分钟的编辑（6 × 5 分钟）\n"
+    EXPECT_EQ(window.Parts().countEdit->toolTip(), QString::fromUtf8("约可找回最近 30 分钟的编辑（6 × 5 分钟）\n"
                                                        "现有 8 个，3月11日 08:15 – 3月16日 09:58\n"
                                                        "改为 6 个后，下次打开记事本将删去最早的 2 个"));
 }
@@ -143,8 +143,8 @@ TEST(HistorySpan, ANarrowWindowKeepsOnlyTheTooltip)
     environment.workArea = QRect(0, 0, 800, 600);
     environment.messages = &sink;
     MainWindow window(std::move(environment));
-    EXPECT_TRUE(window.spanLabel->Label->isHidden());
-    EXPECT_EQ(window.intervalEdit->toolTip(), QString::fromUtf8("约可找回最近 3 小时 20 分钟的编辑（40 × 5 分钟）"));
+    EXPECT_TRUE(window.Parts().spanLabel->Label->isHidden());
+    EXPECT_EQ(window.Parts().intervalEdit->toolTip(), QString::fromUtf8("约可找回最近 3 小时 20 分钟的编辑（40 × 5 分钟）"));
 }
 
 } // namespace

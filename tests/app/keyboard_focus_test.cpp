@@ -2,7 +2,7 @@
 // go round the lists, the view, the open find bar and the settings, also out of the snapshot
 // view (which keeps Tab for itself); Escape in the view closes the find bar, then leaves the
 // view; a ring shows where the focus is.
-#include "app/find_bar.h"
+#include "app/find/find_bar.h"
 #include "app/focus_cycle.h"
 #include "app/main_window.h"
 #include "window_test_util.h"
@@ -62,7 +62,7 @@ protected:
         m_window = std::make_unique<MainWindow>(std::move(environment));
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
-        m_window->groupList->setFocus();
+        m_window->Parts().groupList->setFocus();
         QApplication::processEvents();
     }
     QWidget* Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -86,9 +86,9 @@ protected:
 TEST_F(KeyboardFocusTest, EveryFocusKeyGoesRoundAllParts)
 {
     MainWindow& w = *m_window;
-    QWidget* view = w.snapshotView->Widget();
-    const std::vector<QWidget*> forward = {w.notebookList, w.snapshotList, view, w.intervalEdit, w.groupList};
-    const std::vector<QWidget*> backward = {w.intervalEdit, view, w.snapshotList, w.notebookList, w.groupList};
+    QWidget* view = w.Parts().snapshotView->Widget();
+    const std::vector<QWidget*> forward = {w.Parts().notebookList, w.Parts().snapshotList, view, w.Parts().intervalEdit, w.Parts().groupList};
+    const std::vector<QWidget*> backward = {w.Parts().intervalEdit, view, w.Parts().snapshotList, w.Parts().notebookList, w.Parts().groupList};
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
@@ -101,7 +101,7 @@ TEST_F(KeyboardFocusTest, EveryFocusKeyGoesRoundAllParts)
         {Qt::Key_F6, Qt::ShiftModifier, backward},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(QApplication::focusWidget(), w.groupList);
+        ASSERT_EQ(QApplication::focusWidget(), w.Parts().groupList);
         EXPECT_EQ(Walk(c.key, c.modifiers, c.expected.size()), c.expected) << c.key;
     }
 }
@@ -109,40 +109,40 @@ TEST_F(KeyboardFocusTest, EveryFocusKeyGoesRoundAllParts)
 TEST_F(KeyboardFocusTest, TabStaysInTheViewButTheFocusKeysLeaveIt)
 {
     MainWindow& w = *m_window;
-    QWidget* view = w.snapshotView->Widget();
+    QWidget* view = w.Parts().snapshotView->Widget();
     view->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(Press(Qt::Key_Tab), view);
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), view);
-    EXPECT_EQ(Press(Qt::Key_Tab, Qt::ControlModifier), w.intervalEdit);
+    EXPECT_EQ(Press(Qt::Key_Tab, Qt::ControlModifier), w.Parts().intervalEdit);
     view->setFocus();
-    EXPECT_EQ(Press(Qt::Key_F6, Qt::ShiftModifier), w.snapshotList);
+    EXPECT_EQ(Press(Qt::Key_F6, Qt::ShiftModifier), w.Parts().snapshotList);
 }
 
 TEST_F(KeyboardFocusTest, OpenFindBarJoinsTheRoundAndEscapeLeavesStepByStep)
 {
     MainWindow& w = *m_window;
-    QWidget* view = w.snapshotView->Widget();
-    w.findBar->Open();
+    QWidget* view = w.Parts().snapshotView->Widget();
+    w.Parts().findBar->Open();
     QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), w.findBar->Field());
-    EXPECT_EQ(Walk(Qt::Key_F6, Qt::NoModifier, 2), (std::vector<QWidget*>{w.intervalEdit, w.groupList}));
+    ASSERT_EQ(QApplication::focusWidget(), w.Parts().findBar->Field());
+    EXPECT_EQ(Walk(Qt::Key_F6, Qt::NoModifier, 2), (std::vector<QWidget*>{w.Parts().intervalEdit, w.Parts().groupList}));
     EXPECT_EQ(Walk(Qt::Key_F6, Qt::ShiftModifier, 3),
-              (std::vector<QWidget*>{w.intervalEdit, w.findBar->Field(), view}));
+              (std::vector<QWidget*>{w.Parts().intervalEdit, w.Parts().findBar->Field(), view}));
     // Escape in the view: the find bar closes first, the view keeps the focus; then it leaves.
     EXPECT_EQ(Press(Qt::Key_Escape), view);
-    EXPECT_FALSE(w.findBar->isVisible());
-    EXPECT_EQ(Press(Qt::Key_Escape), w.snapshotList);
+    EXPECT_FALSE(w.Parts().findBar->isVisible());
+    EXPECT_EQ(Press(Qt::Key_Escape), w.Parts().snapshotList);
     // Closed, the find bar is out of the round again.
-    EXPECT_EQ(Walk(Qt::Key_Tab, Qt::ControlModifier, 2), (std::vector<QWidget*>{view, w.intervalEdit}));
+    EXPECT_EQ(Walk(Qt::Key_Tab, Qt::ControlModifier, 2), (std::vector<QWidget*>{view, w.Parts().intervalEdit}));
 }
 
 TEST_F(KeyboardFocusTest, RingSurroundsTheFocusedControl)
 {
     MainWindow& w = *m_window;
-    const FocusRing& ring = w.focusCycle->Ring();
-    for (QWidget* target : {static_cast<QWidget*>(w.notebookList), w.snapshotView->Widget(),
-                            static_cast<QWidget*>(w.intervalEdit)}) {
+    const FocusRing& ring = w.Parts().focusCycle->Ring();
+    for (QWidget* target : {static_cast<QWidget*>(w.Parts().notebookList), w.Parts().snapshotView->Widget(),
+                            static_cast<QWidget*>(w.Parts().intervalEdit)}) {
         target->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         const QRect inner(target->mapTo(&w, QPoint(0, 0)), target->size());
@@ -150,10 +150,10 @@ TEST_F(KeyboardFocusTest, RingSurroundsTheFocusedControl)
         EXPECT_EQ(ring.geometry(), inner.adjusted(-2, -2, 2, 2)) << target->objectName().toStdString();
     }
     // It follows its control when the layout changes.
-    w.snapshotView->Widget()->setFocus();
+    w.Parts().snapshotView->Widget()->setFocus();
     w.resize(1000, 700);
     QApplication::processEvents();
-    const QWidget* view = w.snapshotView->Widget();
+    const QWidget* view = w.Parts().snapshotView->Widget();
     EXPECT_EQ(ring.geometry(), view->geometry().adjusted(-2, -2, 2, 2));
 }
 

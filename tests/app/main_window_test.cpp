@@ -99,16 +99,16 @@ protected:
 
     const testing::RecordingView& View() const
     {
-        return dynamic_cast<const testing::RecordingView&>(*m_window->snapshotView);
+        return dynamic_cast<const testing::RecordingView&>(*m_window->Parts().snapshotView);
     }
     std::string NotebookDir() const { return (m_dir / "data3" / "nb7").string(); }
 
     // Group 家庭, notebook 购物清单, snapshot row ROW.
     void ChooseSnapshot(int row)
     {
-        m_window->groupList->setCurrentRow(0);
-        m_window->notebookList->setCurrentRow(0);
-        m_window->snapshotList->setCurrentRow(row);
+        m_window->Parts().groupList->setCurrentRow(0);
+        m_window->Parts().notebookList->setCurrentRow(0);
+        m_window->Parts().snapshotList->setCurrentRow(row);
     }
 
     platform::testing::TempFolder m_folder;
@@ -136,21 +136,21 @@ TEST_F(MainWindowTest, LaysOutFromTheWorkArea)
     };
     for (const Case& c : cases) {
         MainWindow& window = Open(std::string(), QRect(QPoint(0, 0), c.area));
-        EXPECT_EQ(window.snapshotView->Widget()->geometry(), c.view) << c.area.height();
-        EXPECT_EQ(window.snapshotList->geometry(), c.snapshotList) << c.area.height();
-        EXPECT_EQ(window.settingsBox->geometry(), c.settingsBox) << c.area.height();
-        EXPECT_EQ(window.otherSystemsBox->geometry(), c.otherSystemsBox) << c.area.height();
+        EXPECT_EQ(window.Parts().snapshotView->Widget()->geometry(), c.view) << c.area.height();
+        EXPECT_EQ(window.Parts().snapshotList->geometry(), c.snapshotList) << c.area.height();
+        EXPECT_EQ(window.Parts().settingsBox->geometry(), c.settingsBox) << c.area.height();
+        EXPECT_EQ(window.Parts().otherSystemsBox->geometry(), c.otherSystemsBox) << c.area.height();
     }
     MainWindow& window = Open(std::string());
-    EXPECT_EQ(window.snapshotView->Widget()->geometry().bottom() + 1, 843);
-    EXPECT_EQ(window.snapshotList->geometry().bottom() + 1, 843);
-    EXPECT_EQ(window.groupList->geometry(), QRect(8, 56, 241, 89));
-    EXPECT_EQ(window.notebookList->geometry(), QRect(8, 152, 241, 129));
-    EXPECT_EQ(window.intervalEdit->geometry(), QRect(145, 42, 40, 20));
-    EXPECT_EQ(window.countEdit->geometry(), QRect(390, 42, 40, 20));
-    EXPECT_EQ(window.confirmButton->geometry(), QRect(504, 41, 42, 22));
-    EXPECT_EQ(window.statusLabel->pos(), QPoint(512, 35));
-    EXPECT_EQ(window.otherSystemsText->pos(), QPoint(7, 19));
+    EXPECT_EQ(window.Parts().snapshotView->Widget()->geometry().bottom() + 1, 843);
+    EXPECT_EQ(window.Parts().snapshotList->geometry().bottom() + 1, 843);
+    EXPECT_EQ(window.Parts().groupList->geometry(), QRect(8, 56, 241, 89));
+    EXPECT_EQ(window.Parts().notebookList->geometry(), QRect(8, 152, 241, 129));
+    EXPECT_EQ(window.Parts().intervalEdit->geometry(), QRect(145, 42, 40, 20));
+    EXPECT_EQ(window.Parts().countEdit->geometry(), QRect(390, 42, 40, 20));
+    EXPECT_EQ(window.Parts().confirmButton->geometry(), QRect(504, 41, 42, 22));
+    EXPECT_EQ(window.Parts().statusLabel->pos(), QPoint(512, 35));
+    EXPECT_EQ(window.Parts().otherSystemsText->pos(), QPoint(7, 19));
 }
 
 // Shown, the window lays itself out from its client area as from a work area 23 pixels higher,
@@ -183,19 +183,19 @@ TEST_F(MainWindowTest, LaysOutAgainForEachClientSize)
     window.show();
     QApplication::processEvents();
     EXPECT_EQ(window.size(), QSize(1280, 1017));
-    EXPECT_EQ(window.otherSystemsBox->geometry(), QRect(8, 940, 1264, 73));
+    EXPECT_EQ(window.Parts().otherSystemsBox->geometry(), QRect(8, 940, 1264, 73));
     for (const Case& c : cases) {
         window.resize(c.client);
         QApplication::processEvents();
         ASSERT_EQ(window.size(), c.client);
-        EXPECT_EQ(window.snapshotView->Widget()->geometry(), c.view) << c.client.height();
-        EXPECT_EQ(window.snapshotList->geometry(), c.snapshotList) << c.client.height();
-        EXPECT_EQ(window.settingsBox->geometry(), c.settingsBox) << c.client.height();
-        EXPECT_EQ(window.otherSystemsBox->geometry(), c.otherSystemsBox) << c.client.height();
-        EXPECT_EQ(window.otherSystemsBox->geometry().bottom() + 1, c.client.height() - 4);
-        EXPECT_TRUE(window.rect().contains(window.otherSystemsBox->geometry())) << c.client.height();
+        EXPECT_EQ(window.Parts().snapshotView->Widget()->geometry(), c.view) << c.client.height();
+        EXPECT_EQ(window.Parts().snapshotList->geometry(), c.snapshotList) << c.client.height();
+        EXPECT_EQ(window.Parts().settingsBox->geometry(), c.settingsBox) << c.client.height();
+        EXPECT_EQ(window.Parts().otherSystemsBox->geometry(), c.otherSystemsBox) << c.client.height();
+        EXPECT_EQ(window.Parts().otherSystemsBox->geometry().bottom() + 1, c.client.height() - 4);
+        EXPECT_TRUE(window.rect().contains(window.Parts().otherSystemsBox->geometry())) << c.client.height();
         const ExplanatoryTexts texts = c.shortTexts ? ShortExplanatoryTexts() : LongExplanatoryTexts();
-        EXPECT_EQ(window.otherSystemsText->text(), texts.otherSystems) << c.client.width();
+        EXPECT_EQ(window.Parts().otherSystemsText->text(), texts.otherSystems) << c.client.width();
     }
 }
 
@@ -225,8 +225,8 @@ TEST_F(MainWindowTest, FollowsTheClientAreaWithoutAResizeEvent)
     for (const Case& c : cases) {
         window.resize(c.client);
         QApplication::processEvents();
-        EXPECT_EQ(window.snapshotView->Widget()->geometry(), c.view) << c.client.height();
-        EXPECT_EQ(window.otherSystemsBox->geometry(), c.otherSystemsBox) << c.client.height();
+        EXPECT_EQ(window.Parts().snapshotView->Widget()->geometry(), c.view) << c.client.height();
+        EXPECT_EQ(window.Parts().otherSystemsBox->geometry(), c.otherSystemsBox) << c.client.height();
     }
 }
 
@@ -258,9 +258,9 @@ TEST_F(MainWindowTest, ShortLabelTextsBelowNineHundredPixels)
                  {1280, LongExplanatoryTexts()}};
     for (const auto& c : cases) {
         MainWindow& window = Open(std::string(), QRect(0, 0, c.width, 1040));
-        EXPECT_EQ(window.historyExplanation->text(), c.expected.historyExplanation) << c.width;
-        EXPECT_EQ(window.capacityNote->text(), c.expected.capacityNote) << c.width;
-        EXPECT_EQ(window.otherSystemsText->text(), c.expected.otherSystems) << c.width;
+        EXPECT_EQ(window.Parts().historyExplanation->text(), c.expected.historyExplanation) << c.width;
+        EXPECT_EQ(window.Parts().capacityNote->text(), c.expected.capacityNote) << c.width;
+        EXPECT_EQ(window.Parts().otherSystemsText->text(), c.expected.otherSystems) << c.width;
     }
     EXPECT_NE(ShortExplanatoryTexts().otherSystems, LongExplanatoryTexts().otherSystems);
     EXPECT_EQ(LongExplanatoryTexts().otherSystems.count(u'\n'), 2);
@@ -269,13 +269,13 @@ TEST_F(MainWindowTest, ShortLabelTextsBelowNineHundredPixels)
 TEST_F(MainWindowTest, WithoutArgumentEverythingStaysEmpty)
 {
     MainWindow& window = Open(std::string());
-    EXPECT_EQ(window.groupList->count(), 0);
-    EXPECT_EQ(window.notebookList->count(), 0);
-    EXPECT_EQ(window.snapshotList->count(), 0);
-    EXPECT_EQ(window.intervalEdit->text(), "3");
-    EXPECT_EQ(window.countEdit->text(), "50");
-    EXPECT_TRUE(window.statusLabel->text().isEmpty());
-    EXPECT_TRUE(window.DataDir.empty());
+    EXPECT_EQ(window.Parts().groupList->count(), 0);
+    EXPECT_EQ(window.Parts().notebookList->count(), 0);
+    EXPECT_EQ(window.Parts().snapshotList->count(), 0);
+    EXPECT_EQ(window.Parts().intervalEdit->text(), "3");
+    EXPECT_EQ(window.Parts().countEdit->text(), "50");
+    EXPECT_TRUE(window.Parts().statusLabel->text().isEmpty());
+    EXPECT_TRUE(window.DataFolder().empty());
     EXPECT_TRUE(View().LoadedPath().empty());
     EXPECT_TRUE(m_sink.errors.empty());
     EXPECT_EQ(window.windowTitle(), "Wenlocke");
@@ -289,36 +289,36 @@ TEST_F(MainWindowTest, RelativeArgumentLiesBelowTheProgramFolder)
     environment.workArea = kWorkArea;
     environment.messages = &m_sink;
     MainWindow window(std::move(environment));
-    EXPECT_EQ(window.DataDir, m_dir.string() + "/");
-    EXPECT_EQ(window.groupList->count(), 2);
+    EXPECT_EQ(window.DataFolder(), m_dir.string() + "/");
+    EXPECT_EQ(window.Parts().groupList->count(), 2);
 }
 
 TEST_F(MainWindowTest, ClickingGroupNotebookAndSnapshot)
 {
     MainWindow& window = OpenData();
-    EXPECT_EQ(window.DataDir, m_dir.string() + "/");
-    EXPECT_EQ(Rows(window.groupList), QStringList({QString::fromUtf8("家庭(分组)"),
+    EXPECT_EQ(window.DataFolder(), m_dir.string() + "/");
+    EXPECT_EQ(Rows(window.Parts().groupList), QStringList({QString::fromUtf8("家庭(分组)"),
                                                  QString::fromUtf8("工作(分组)")}));
-    EXPECT_EQ(window.intervalEdit->text(), "7");
-    EXPECT_EQ(window.countEdit->text(), "20");
+    EXPECT_EQ(window.Parts().intervalEdit->text(), "7");
+    EXPECT_EQ(window.Parts().countEdit->text(), "20");
 
-    window.groupList->setCurrentRow(0);
-    EXPECT_EQ(Rows(window.notebookList),
+    window.Parts().groupList->setCurrentRow(0);
+    EXPECT_EQ(Rows(window.Parts().notebookList),
               QStringList({QString::fromUtf8("购物清单"), QString::fromUtf8("日记")}));
-    EXPECT_EQ(window.snapshotList->count(), 0);
+    EXPECT_EQ(window.Parts().snapshotList->count(), 0);
 
-    window.notebookList->setCurrentRow(0);
-    EXPECT_EQ(window.SnapshotDir, NotebookDir());
+    window.Parts().notebookList->setCurrentRow(0);
+    EXPECT_EQ(window.SnapshotFolder(), NotebookDir());
     // Sorted oldest first; the .bak file is listed under its stamp; the plain folder is not.
-    EXPECT_EQ(Rows(window.snapshotList), QStringList({kRow1, kRow1, kRow2}));
-    EXPECT_TRUE(window.statusLabel->text().isEmpty());
+    EXPECT_EQ(Rows(window.Parts().snapshotList), QStringList({kRow1, kRow1, kRow2}));
+    EXPECT_TRUE(window.Parts().statusLabel->text().isEmpty());
 
-    window.snapshotList->setCurrentRow(2);
-    EXPECT_EQ(window.statusLabel->text(), QString::fromUtf8("现在打开的文档是：") + kRow2);
+    window.Parts().snapshotList->setCurrentRow(2);
+    EXPECT_EQ(window.Parts().statusLabel->text(), QString::fromUtf8("现在打开的文档是：") + kRow2);
     EXPECT_EQ(View().LoadedPath(), NotebookDir() + "/20120101000000.txt");
     // Both rows of the .txt/.bak pair open the .txt file.
     for (int row : {1, 0}) {
-        window.snapshotList->setCurrentRow(row);
+        window.Parts().snapshotList->setCurrentRow(row);
         EXPECT_EQ(View().LoadedPath(), NotebookDir() + "/20111231235959.txt") << row;
     }
     EXPECT_TRUE(m_sink.errors.empty());
@@ -331,30 +331,30 @@ TEST_F(MainWindowTest, SelectRowsChoosesAsClicksDo)
 {
     MainWindow& window = OpenData();
     EXPECT_EQ(SelectRows(window, {0, 0, 2}), "");
-    EXPECT_EQ(window.statusLabel->text(), QString::fromUtf8("现在打开的文档是：") + kRow2);
+    EXPECT_EQ(window.Parts().statusLabel->text(), QString::fromUtf8("现在打开的文档是：") + kRow2);
     EXPECT_EQ(View().LoadedPath(), NotebookDir() + "/20120101000000.txt");
     EXPECT_EQ(SelectRows(window, {1, 1}), "no notebook row 1");
-    EXPECT_EQ(window.groupList->currentRow(), 1);
-    EXPECT_EQ(Rows(window.notebookList), QStringList({QString::fromUtf8("会议")}));
+    EXPECT_EQ(window.Parts().groupList->currentRow(), 1);
+    EXPECT_EQ(Rows(window.Parts().notebookList), QStringList({QString::fromUtf8("会议")}));
     EXPECT_EQ(SelectRows(window, {2}), "no group row 2");
-    EXPECT_EQ(window.groupList->currentRow(), 1);
+    EXPECT_EQ(window.Parts().groupList->currentRow(), 1);
 }
 
 TEST_F(MainWindowTest, AnotherGroupKeepsSnapshotsAndView)
 {
     MainWindow& window = OpenData();
     ChooseSnapshot(2);
-    const QString label = window.statusLabel->text();
-    window.groupList->setCurrentRow(1);
-    EXPECT_EQ(Rows(window.notebookList), QStringList({QString::fromUtf8("会议")}));
-    EXPECT_EQ(window.snapshotList->count(), 3);
-    EXPECT_EQ(window.statusLabel->text(), label);
+    const QString label = window.Parts().statusLabel->text();
+    window.Parts().groupList->setCurrentRow(1);
+    EXPECT_EQ(Rows(window.Parts().notebookList), QStringList({QString::fromUtf8("会议")}));
+    EXPECT_EQ(window.Parts().snapshotList->count(), 3);
+    EXPECT_EQ(window.Parts().statusLabel->text(), label);
     EXPECT_EQ(View().LoadedPath(), NotebookDir() + "/20120101000000.txt");
     // A notebook without a snapshot folder empties the list, but not the view.
-    window.notebookList->setCurrentRow(0);
-    EXPECT_EQ(window.snapshotList->count(), 0);
-    EXPECT_EQ(window.SnapshotDir, (m_dir / "data3" / "nb8").string());
-    EXPECT_EQ(window.statusLabel->text(), label);
+    window.Parts().notebookList->setCurrentRow(0);
+    EXPECT_EQ(window.Parts().snapshotList->count(), 0);
+    EXPECT_EQ(window.SnapshotFolder(), (m_dir / "data3" / "nb8").string());
+    EXPECT_EQ(window.Parts().statusLabel->text(), label);
 }
 
 TEST_F(MainWindowTest, VanishedSnapshotEmptiesViewAndStillNamesRow)
@@ -363,8 +363,8 @@ TEST_F(MainWindowTest, VanishedSnapshotEmptiesViewAndStillNamesRow)
     ChooseSnapshot(2);
     ASSERT_FALSE(View().LoadedPath().empty());
     fs::remove(m_dir / "data3" / "nb7" / "20111231235959.txt");
-    window.snapshotList->setCurrentRow(0);
-    EXPECT_EQ(window.statusLabel->text(), QString::fromUtf8("现在打开的文档是：") + kRow1);
+    window.Parts().snapshotList->setCurrentRow(0);
+    EXPECT_EQ(window.Parts().statusLabel->text(), QString::fromUtf8("现在打开的文档是：") + kRow1);
     EXPECT_TRUE(View().LoadedPath().empty());
     // The view was emptied and repainted, and nothing was loaded.
     EXPECT_EQ(View().calls, (std::vector<std::string>{"clear", "refresh", "load " + NotebookDir() +
@@ -375,24 +375,24 @@ TEST_F(MainWindowTest, VanishedSnapshotEmptiesViewAndStillNamesRow)
 TEST_F(MainWindowTest, HandlersNeedASelectedRow)
 {
     MainWindow& window = OpenData();
-    window.groupList->setCurrentRow(0);
-    window.groupList->clearSelection();
+    window.Parts().groupList->setCurrentRow(0);
+    window.Parts().groupList->clearSelection();
     window.GroupListClick();
     window.NotebookListClick();
     window.SnapshotListClick();
-    EXPECT_EQ(window.notebookList->count(), 2);
-    EXPECT_TRUE(window.SnapshotDir.empty());
-    EXPECT_TRUE(window.statusLabel->text().isEmpty());
+    EXPECT_EQ(window.Parts().notebookList->count(), 2);
+    EXPECT_TRUE(window.SnapshotFolder().empty());
+    EXPECT_TRUE(window.Parts().statusLabel->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, MissingGroupListStillShowsStoredSettings)
 {
     fs::remove(m_dir / "groups.txt");
     MainWindow& window = OpenData();
-    EXPECT_EQ(window.groupList->count(), 0);
+    EXPECT_EQ(window.Parts().groupList->count(), 0);
     // The stored values, not 3 and 50, so that confirming cannot overwrite them unseen.
-    EXPECT_EQ(window.intervalEdit->text(), "7");
-    EXPECT_EQ(window.countEdit->text(), "20");
+    EXPECT_EQ(window.Parts().intervalEdit->text(), "7");
+    EXPECT_EQ(window.Parts().countEdit->text(), "20");
     ASSERT_EQ(m_sink.errors.size(), 1u);
     const QString expectedStart =
         QString::fromUtf8("Cannot open file \"") + QString::fromStdString(m_dir.string()) + "/groups.txt\". ";
@@ -404,19 +404,19 @@ TEST_F(MainWindowTest, CatalogErrorsEndTheHandlerAndKeepItsRows)
 {
     WriteFile(m_dir / "groups.txt", Gbk("g1,家庭\r\n\r\ng2,工作\r\n"));
     MainWindow& window = OpenData();
-    EXPECT_EQ(Rows(window.groupList), QStringList({QString::fromUtf8("家庭(分组)")}));
+    EXPECT_EQ(Rows(window.Parts().groupList), QStringList({QString::fromUtf8("家庭(分组)")}));
     EXPECT_EQ(m_sink.errors, std::vector<QString>({"List index out of bounds (1)"}));
 
     WriteFile(m_dir / "items.txt", Gbk("g1,nb7,购物清单\ng1,nb9\ng1,nb10,x\n"));
-    window.groupList->setCurrentRow(0);
-    EXPECT_EQ(Rows(window.notebookList), QStringList({QString::fromUtf8("购物清单")}));
+    window.Parts().groupList->setCurrentRow(0);
+    EXPECT_EQ(Rows(window.Parts().notebookList), QStringList({QString::fromUtf8("购物清单")}));
     ASSERT_EQ(m_sink.errors.size(), 2u);
     EXPECT_EQ(m_sink.errors[1], "List index out of bounds (2)");
 
     fs::remove(m_dir / "items.txt");
-    window.groupList->clearSelection();
-    window.groupList->setCurrentRow(0);
-    EXPECT_EQ(window.notebookList->count(), 0);
+    window.Parts().groupList->clearSelection();
+    window.Parts().groupList->setCurrentRow(0);
+    EXPECT_EQ(window.Parts().notebookList->count(), 0);
     ASSERT_EQ(m_sink.errors.size(), 3u);
     EXPECT_TRUE(m_sink.errors[2].startsWith("Cannot open file \"")) << m_sink.errors[2].toStdString();
 }
@@ -445,16 +445,16 @@ TEST_F(MainWindowTest, ConfirmWritesValidValuesOnly)
     for (const auto& c : cases) {
         SetUp();
         MainWindow& window = OpenData();
-        window.intervalEdit->setText(c.interval);
-        window.countEdit->setText(c.count);
-        window.confirmButton->click();
+        window.Parts().intervalEdit->setText(c.interval);
+        window.Parts().countEdit->setText(c.count);
+        window.Parts().confirmButton->click();
         ASSERT_EQ(m_sink.messages.size(), 1u) << c.interval << "/" << c.count;
         EXPECT_EQ(m_sink.messages[0], c.message) << c.interval << "/" << c.count;
         const std::string ini = ReadFile(m_dir / "lishi.ini");
         EXPECT_NE(ini.find(std::string("meige_time=") + c.storedInterval), std::string::npos) << ini;
         EXPECT_NE(ini.find(std::string("zuiduo_file=") + c.storedCount), std::string::npos) << ini;
         // The fields keep what the user typed.
-        EXPECT_EQ(window.intervalEdit->text(), c.interval);
+        EXPECT_EQ(window.Parts().intervalEdit->text(), c.interval);
         m_sink.messages.clear();
     }
 }
@@ -462,22 +462,22 @@ TEST_F(MainWindowTest, ConfirmWritesValidValuesOnly)
 TEST_F(MainWindowTest, ControlsLookAndTabOrder)
 {
     MainWindow& window = Open(std::string());
-    EXPECT_EQ(window.statusLabel->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_EQ(window.groupList->font().pixelSize(), 12);
-    EXPECT_TRUE(window.titleLabel->font().bold());
-    EXPECT_EQ(window.titleLabel->font().pixelSize(), 16);
+    EXPECT_EQ(window.Parts().statusLabel->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(window.Parts().groupList->font().pixelSize(), 12);
+    EXPECT_TRUE(window.Parts().titleLabel->font().bold());
+    EXPECT_EQ(window.Parts().titleLabel->font().pixelSize(), 16);
     // "宋体" must reach an installed family with Chinese glyphs, not a Latin fallback.
-    const QString family = QFontInfo(window.groupList->font()).family();
+    const QString family = QFontInfo(window.Parts().groupList->font()).family();
     EXPECT_TRUE(family.contains("UMing") || family.contains("CJK")) << family.toStdString();
 
     std::vector<QWidget*> chain;
-    for (QWidget* w = window.snapshotView->Widget(); chain.size() < 7; w = w->nextInFocusChain()) {
+    for (QWidget* w = window.Parts().snapshotView->Widget(); chain.size() < 7; w = w->nextInFocusChain()) {
         if (w->focusPolicy() & Qt::TabFocus)
             chain.push_back(w);
     }
-    const std::vector<QWidget*> expected = {window.snapshotView->Widget(), window.groupList,
-                                            window.notebookList, window.snapshotList, window.intervalEdit,
-                                            window.countEdit, window.confirmButton};
+    const std::vector<QWidget*> expected = {window.Parts().snapshotView->Widget(), window.Parts().groupList,
+                                            window.Parts().notebookList, window.Parts().snapshotList, window.Parts().intervalEdit,
+                                            window.Parts().countEdit, window.Parts().confirmButton};
     EXPECT_EQ(chain, expected);
 }
 
@@ -495,28 +495,28 @@ TEST_F(MainWindowTest, AssistiveToolsHearNamesAndAFrame)
         return iface ? iface->text(QAccessible::Name) : QStringLiteral("(none)");
     };
     const std::pair<QWidget*, const char*> names[] = {
-        {window.groupList, "分组"},
-        {window.notebookList, "记事本"},
-        {window.snapshotList, "历史记录"},
-        {window.intervalEdit, "历史保存系统设置：每隔"},
-        {window.countEdit, "分钟保存一次，每个记事本最多保存"},
-        {window.snapshotView->Widget(), "快照内容"},
+        {window.Parts().groupList, "分组"},
+        {window.Parts().notebookList, "记事本"},
+        {window.Parts().snapshotList, "历史记录"},
+        {window.Parts().intervalEdit, "历史保存系统设置：每隔"},
+        {window.Parts().countEdit, "分钟保存一次，每个记事本最多保存"},
+        {window.Parts().snapshotView->Widget(), "快照内容"},
     };
     for (const auto& [widget, expected] : names)
         EXPECT_EQ(name(widget), QString::fromUtf8(expected)) << expected;
     // The labels before the fields label them (beside the group box that holds them).
-    for (const auto& [field, label] : {std::pair<QWidget*, QLabel*>{window.intervalEdit, window.intervalLabel}, {window.countEdit, window.intervalUnitLabel}}) {
+    for (const auto& [field, label] : {std::pair<QWidget*, QLabel*>{window.Parts().intervalEdit, window.Parts().intervalLabel}, {window.Parts().countEdit, window.Parts().intervalUnitLabel}}) {
         std::vector<QObject*> labelling;
         for (const auto& relation : QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label))
             labelling.push_back(relation.first->object());
-        EXPECT_EQ(labelling, (std::vector<QObject*>{label, window.settingsBox})) << label->text().toStdString();
+        EXPECT_EQ(labelling, (std::vector<QObject*>{label, window.Parts().settingsBox})) << label->text().toStdString();
     }
 
     ChooseSnapshot(2);
-    EXPECT_EQ(name(window.snapshotView->Widget()), QString::fromUtf8("现在打开的文档是：") + kRow2);
+    EXPECT_EQ(name(window.Parts().snapshotView->Widget()), QString::fromUtf8("现在打开的文档是：") + kRow2);
     // A row whose file vanished still names the view after it.
     ChooseSnapshot(0);
-    EXPECT_EQ(name(window.snapshotView->Widget()), QString::fromUtf8("现在打开的文档是：") + kRow1);
+    EXPECT_EQ(name(window.Parts().snapshotView->Widget()), QString::fromUtf8("现在打开的文档是：") + kRow1);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // folder chooser, a dropped folder, a folder that holds no data, and the empty group list's hint.
 #include "core/data_folder.h"
 #include "app/main_window.h"
-#include "app/open_folder.h"
+#include "app/memory/open_folder.h"
 #include "tests/platform/temp_folder.h"
 #include "recording_view.h"
 #include "window_test_util.h"
@@ -82,7 +82,7 @@ protected:
         environment.messages = &m_sink;
         environment.makeView = testing::RecordingViewFactory();
         m_window = std::make_unique<MainWindow>(std::move(environment));
-        m_window->folderOpener->SetChooser([this](QWidget*) {
+        m_window->Parts().folderOpener->SetChooser([this](QWidget*) {
             ++m_asked;
             return m_answer;
         });
@@ -111,39 +111,39 @@ TEST_F(OpenFolderTest, CtrlOOpensTheChosenFolderAsStartUpWould)
 {
     Form().show();
     QApplication::setActiveWindow(m_window.get());
-    Form().groupList->setFocus(Qt::OtherFocusReason);
+    Form().Parts().groupList->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    EXPECT_TRUE(Form().folderOpener->Hint->isVisible());
-    EXPECT_EQ(Form().folderOpener->OpenAction->text(), QString::fromUtf8("打开数据文件夹…"));
+    EXPECT_TRUE(Form().Parts().folderOpener->Hint->isVisible());
+    EXPECT_EQ(Form().Parts().folderOpener->OpenAction->text(), QString::fromUtf8("打开数据文件夹…"));
     m_answer = m_data.Path();
-    QTest::keyClick(Form().groupList, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(Form().Parts().groupList, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(m_asked, 1);
-    EXPECT_EQ(Form().DataDir, m_data.Dir());
-    ASSERT_EQ(Form().groupList->count(), 1);
-    EXPECT_EQ(Form().groupList->item(0)->text(), QString::fromUtf8("Home(分组)"));
-    EXPECT_EQ(Form().intervalEdit->text(), "7");
-    EXPECT_EQ(Form().countEdit->text(), "20");
-    EXPECT_FALSE(Form().folderOpener->Hint->isVisible());
+    EXPECT_EQ(Form().DataFolder(), m_data.Dir());
+    ASSERT_EQ(Form().Parts().groupList->count(), 1);
+    EXPECT_EQ(Form().Parts().groupList->item(0)->text(), QString::fromUtf8("Home(分组)"));
+    EXPECT_EQ(Form().Parts().intervalEdit->text(), "7");
+    EXPECT_EQ(Form().Parts().countEdit->text(), "20");
+    EXPECT_FALSE(Form().Parts().folderOpener->Hint->isVisible());
     EXPECT_TRUE(m_sink.errors.empty());
 
     // A cancelled dialog changes nothing.
-    Form().groupList->setCurrentRow(0);
-    Form().notebookList->setCurrentRow(0);
-    Form().snapshotList->setCurrentRow(0);
+    Form().Parts().groupList->setCurrentRow(0);
+    Form().Parts().notebookList->setCurrentRow(0);
+    Form().Parts().snapshotList->setCurrentRow(0);
     m_answer.reset();
-    Form().folderOpener->ChooseAndOpen();
+    Form().Parts().folderOpener->ChooseAndOpen();
     EXPECT_EQ(m_asked, 2);
-    EXPECT_EQ(Form().snapshotList->count(), 1);
-    EXPECT_FALSE(Form().statusLabel->text().isEmpty());
+    EXPECT_EQ(Form().Parts().snapshotList->count(), 1);
+    EXPECT_FALSE(Form().Parts().statusLabel->text().isEmpty());
 
     // Opening again starts afresh: no notebook, snapshot or status text of the folder before.
     m_answer = m_data.Path() + "/";
-    Form().folderOpener->ChooseAndOpen();
-    EXPECT_EQ(Form().groupList->count(), 1);
-    EXPECT_EQ(Form().notebookList->count(), 0);
-    EXPECT_EQ(Form().snapshotList->count(), 0);
-    EXPECT_EQ(Form().SnapshotDir, "");
-    EXPECT_TRUE(Form().statusLabel->text().isEmpty());
+    Form().Parts().folderOpener->ChooseAndOpen();
+    EXPECT_EQ(Form().Parts().groupList->count(), 1);
+    EXPECT_EQ(Form().Parts().notebookList->count(), 0);
+    EXPECT_EQ(Form().Parts().snapshotList->count(), 0);
+    EXPECT_EQ(Form().SnapshotFolder(), "");
+    EXPECT_TRUE(Form().Parts().statusLabel->text().isEmpty());
 }
 
 TEST_F(OpenFolderTest, AFolderWithoutDataShowsStartUpsErrorAndCreatesNothing)
@@ -155,10 +155,10 @@ TEST_F(OpenFolderTest, AFolderWithoutDataShowsStartUpsErrorAndCreatesNothing)
     // Start-up's text for the same folder.
     EXPECT_TRUE(m_sink.errors[0].startsWith(QString::fromStdString("Cannot open file \"" + empty.Dir() + "groups.txt\". ")))
         << m_sink.errors[0].toStdString();
-    EXPECT_EQ(Form().groupList->count(), 0);
-    EXPECT_EQ(Form().DataDir, "");
-    EXPECT_EQ(Form().intervalEdit->text(), "3");
-    EXPECT_EQ(Form().countEdit->text(), "50");
+    EXPECT_EQ(Form().Parts().groupList->count(), 0);
+    EXPECT_EQ(Form().DataFolder(), "");
+    EXPECT_EQ(Form().Parts().intervalEdit->text(), "3");
+    EXPECT_EQ(Form().Parts().countEdit->text(), "50");
     // Confirming now has no folder to write to.
     Form().ConfirmButtonClick();
     EXPECT_EQ(m_sink.errors.size(), 2u);
@@ -171,11 +171,11 @@ TEST_F(OpenFolderTest, ADroppedFolderOpens)
     const std::string file = other.Write("note.txt", "x");
     Drop({QUrl::fromLocalFile(QString::fromStdString(file))});
     EXPECT_FALSE(m_enterAccepted);
-    EXPECT_EQ(Form().DataDir, "");
+    EXPECT_EQ(Form().DataFolder(), "");
     Drop({QUrl::fromLocalFile(QString::fromStdString(file)), QUrl::fromLocalFile(QString::fromStdString(m_data.Path()))});
     EXPECT_TRUE(m_enterAccepted);
-    EXPECT_EQ(Form().DataDir, m_data.Dir());
-    EXPECT_EQ(Form().groupList->count(), 1);
+    EXPECT_EQ(Form().DataFolder(), m_data.Dir());
+    EXPECT_EQ(Form().Parts().groupList->count(), 1);
     EXPECT_EQ(m_asked, 0);
 }
 

@@ -2,8 +2,8 @@
 // opens its folder, Ctrl+O starts in the folder opened last, the sample is found beside the
 // program or in the data directories, and the user's copy is made once, writable, and opened.
 #include "app/main_window.h"
-#include "app/open_folder.h"
-#include "app/recent_folders.h"
+#include "app/memory/open_folder.h"
+#include "app/memory/recent_folders.h"
 #include "recording_view.h"
 #include "tests/platform/temp_folder.h"
 #include "window_test_util.h"
@@ -53,9 +53,9 @@ protected:
     QString Folder(const char* name) const { return QString::fromStdString(m_data / name); }
     QStringList MenuTexts()
     {
-        emit m_window->recentFolders->RecentMenu->aboutToShow();
+        emit m_window->Parts().recentFolders->RecentMenu->aboutToShow();
         QStringList texts;
-        for (const QAction* action : m_window->recentFolders->RecentMenu->actions())
+        for (const QAction* action : m_window->Parts().recentFolders->RecentMenu->actions())
             texts << action->text();
         return texts;
     }
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(RecentFoldersTest, OpenedFoldersJoinTheMenuMostRecentFirst)
 {
-    RecentFolders& recent = *m_window->recentFolders;
+    RecentFolders& recent = *m_window->Parts().recentFolders;
     // Nothing remembered: the entry is greyed.
     EXPECT_FALSE(recent.RecentMenu->menuAction()->isEnabled());
     recent.SetFolders({Folder("old1"), Folder("b")});
@@ -89,17 +89,17 @@ TEST_F(RecentFoldersTest, OpenedFoldersJoinTheMenuMostRecentFirst)
         EXPECT_EQ(MenuTexts(), step.expected) << step.open;
     }
     // The menu is in the group list's context menu, and an entry opens its folder.
-    EXPECT_TRUE(m_window->groupList->actions().contains(recent.RecentMenu->menuAction()));
+    EXPECT_TRUE(m_window->Parts().groupList->actions().contains(recent.RecentMenu->menuAction()));
     recent.RecentMenu->actions()[2]->trigger();
-    EXPECT_EQ(m_window->DataDir, m_data / "a/");
-    EXPECT_EQ(m_window->groupList->item(0)->text().startsWith(QStringLiteral("a/")), true);
+    EXPECT_EQ(m_window->DataFolder(), m_data / "a/");
+    EXPECT_EQ(m_window->Parts().groupList->item(0)->text().startsWith(QStringLiteral("a/")), true);
 }
 
 TEST_F(RecentFoldersTest, FolderDialogStartsInTheFolderOpenedLast)
 {
-    DataFolderOpener& opener = *m_window->folderOpener;
+    DataFolderOpener& opener = *m_window->Parts().folderOpener;
     EXPECT_EQ(opener.StartFolder(), "");
-    m_window->recentFolders->SetFolders({Folder("b"), Folder("a")});
+    m_window->Parts().recentFolders->SetFolders({Folder("b"), Folder("a")});
     EXPECT_EQ(opener.StartFolder(), m_data / "b");
     m_window->OpenDataFolder(m_data / "c");
     EXPECT_EQ(opener.StartFolder(), m_data / "c/");
@@ -107,7 +107,7 @@ TEST_F(RecentFoldersTest, FolderDialogStartsInTheFolderOpenedLast)
 
 TEST_F(RecentFoldersTest, SampleLinkOnlyWhileNothingIsOpenAndASampleExists)
 {
-    RecentFolders& recent = *m_window->recentFolders;
+    RecentFolders& recent = *m_window->Parts().recentFolders;
     struct Case {
         bool sample;
         const char* open; // nullptr: nothing open
@@ -131,10 +131,10 @@ TEST_F(RecentFoldersTest, OpenSampleMakesAWritableCopyOnceAndOpensIt)
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
     const std::string user = home / "wenlocke/sample/";
     EXPECT_EQ(UserSampleFolder(), user);
-    RecentFolders& recent = *m_window->recentFolders;
+    RecentFolders& recent = *m_window->Parts().recentFolders;
     recent.SetInstalledSample(installed / "sample/");
     recent.SampleLink->linkActivated(QStringLiteral("sample"));
-    EXPECT_EQ(m_window->DataDir, user);
+    EXPECT_EQ(m_window->DataFolder(), user);
     ASSERT_TRUE(fs::exists(user + "lishi.ini"));
     const fs::perms perms = fs::status(user + "lishi.ini").permissions();
     EXPECT_NE(perms & fs::perms::owner_write, fs::perms::none);
@@ -142,8 +142,8 @@ TEST_F(RecentFoldersTest, OpenSampleMakesAWritableCopyOnceAndOpensIt)
     home.Write("wenlocke/sample/lishi.ini", "[load]\r\nmeige_time=9\r\nzuiduo_file=30\r\n");
     m_window->OpenDataFolder(m_data / "a");
     recent.OpenSampleAction->trigger();
-    EXPECT_EQ(m_window->DataDir, user);
-    EXPECT_EQ(m_window->intervalEdit->text(), "9");
+    EXPECT_EQ(m_window->DataFolder(), user);
+    EXPECT_EQ(m_window->Parts().intervalEdit->text(), "9");
     EXPECT_TRUE(m_sink.errors.empty());
 }
 

@@ -2,7 +2,7 @@
 // window's opening steps can be checked on files that are not documents.
 #pragma once
 
-#include "app/snapshot_view.h"
+#include "app/view/snapshot_view.h"
 
 #include <QFrame>
 

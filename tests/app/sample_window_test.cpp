@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/startup.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "platform/codepage.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/vellum/control/failing_item.h"
@@ -51,14 +51,14 @@ protected:
         m_window.reset();
     }
 
-    VellumSnapshotView& View() const { return dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView); }
+    VellumSnapshotView& View() const { return dynamic_cast<VellumSnapshotView&>(*m_window->Parts().snapshotView); }
     vellum::TVellumEdit& Edit() const { return View().Edit(); }
     vellum::TVellumRVData& Data() const { return Edit().RVData(); }
     void Choose(int group, int notebook, int snapshot)
     {
-        m_window->groupList->setCurrentRow(group);
-        m_window->notebookList->setCurrentRow(notebook);
-        m_window->snapshotList->setCurrentRow(snapshot);
+        m_window->Parts().groupList->setCurrentRow(group);
+        m_window->Parts().notebookList->setCurrentRow(notebook);
+        m_window->Parts().snapshotList->setCurrentRow(snapshot);
     }
     // The item of the first line the view shows, in part or whole.
     int32_t TopItemNo() const
@@ -85,42 +85,42 @@ protected:
 TEST_F(SampleWindowTest, ClickThroughEveryGroup)
 {
     MainWindow& window = *m_window;
-    ASSERT_EQ(window.groupList->count(), 3);
-    EXPECT_EQ(window.groupList->item(0)->text(), U("家庭(分组)"));
-    EXPECT_EQ(window.groupList->item(2)->text(), U("学习(分组)"));
-    EXPECT_EQ(window.intervalEdit->text(), "5");
-    EXPECT_EQ(window.countEdit->text(), "40");
+    ASSERT_EQ(window.Parts().groupList->count(), 3);
+    EXPECT_EQ(window.Parts().groupList->item(0)->text(), U("家庭(分组)"));
+    EXPECT_EQ(window.Parts().groupList->item(2)->text(), U("学习(分组)"));
+    EXPECT_EQ(window.Parts().intervalEdit->text(), "5");
+    EXPECT_EQ(window.Parts().countEdit->text(), "40");
 
     const int notebooks[] = {2, 3, 3};
     for (int group = 0; group < 3; ++group) {
-        window.groupList->setCurrentRow(group);
-        EXPECT_EQ(window.notebookList->count(), notebooks[group]) << group;
-        window.notebookList->setCurrentRow(0);
-        ASSERT_GT(window.snapshotList->count(), 0) << group;
-        for (int row = 1; row < window.snapshotList->count(); ++row)
-            EXPECT_LT(window.snapshotList->item(row - 1)->text(), window.snapshotList->item(row)->text());
-        window.snapshotList->setCurrentRow(0);
+        window.Parts().groupList->setCurrentRow(group);
+        EXPECT_EQ(window.Parts().notebookList->count(), notebooks[group]) << group;
+        window.Parts().notebookList->setCurrentRow(0);
+        ASSERT_GT(window.Parts().snapshotList->count(), 0) << group;
+        for (int row = 1; row < window.Parts().snapshotList->count(); ++row)
+            EXPECT_LT(window.Parts().snapshotList->item(row - 1)->text(), window.Parts().snapshotList->item(row)->text());
+        window.Parts().snapshotList->setCurrentRow(0);
         // The snapshot is read and laid out: its title is the first item.
         ASSERT_GT(Data().CountItems(), 1) << group;
         EXPECT_GT(Data().DrawItems().Count(), 0) << group;
         EXPECT_EQ(Data().ItemAt(0)->ParaNo, 1) << group; // centred
-        EXPECT_EQ(window.statusLabel->text(), U("现在打开的文档是：") + window.snapshotList->item(0)->text());
+        EXPECT_EQ(window.Parts().statusLabel->text(), U("现在打开的文档是：") + window.Parts().snapshotList->item(0)->text());
     }
     // The study group's notebook is named by a Chinese id; its folder is found all the same.
-    EXPECT_EQ(window.SnapshotDir, (m_dir / "data3" / "读书").string());
+    EXPECT_EQ(window.SnapshotFolder(), (m_dir / "data3" / "读书").string());
     EXPECT_TRUE(m_sink.errors.empty());
 }
 
 TEST_F(SampleWindowTest, FirstSnapshotOfShoppingList)
 {
     MainWindow& window = *m_window;
-    window.groupList->setCurrentRow(0);
-    EXPECT_EQ(window.notebookList->item(0)->text(), U("购物清单"));
-    EXPECT_EQ(window.notebookList->item(1)->text(), U("我的日记"));
-    window.notebookList->setCurrentRow(0);
-    ASSERT_EQ(window.snapshotList->count(), 8);
-    EXPECT_EQ(window.snapshotList->item(0)->text(), U("2024年03月11日 08点15分02秒 保存的"));
-    window.snapshotList->setCurrentRow(7);
+    window.Parts().groupList->setCurrentRow(0);
+    EXPECT_EQ(window.Parts().notebookList->item(0)->text(), U("购物清单"));
+    EXPECT_EQ(window.Parts().notebookList->item(1)->text(), U("我的日记"));
+    window.Parts().notebookList->setCurrentRow(0);
+    ASSERT_EQ(window.Parts().snapshotList->count(), 8);
+    EXPECT_EQ(window.Parts().snapshotList->item(0)->text(), U("2024年03月11日 08点15分02秒 保存的"));
+    window.Parts().snapshotList->setCurrentRow(7);
     EXPECT_EQ(ItemText(0), "购物清单");
     EXPECT_EQ(ItemText(Data().CountItems() - 1), "家乐福");
     // The long notes wrap: a paragraph of one item takes several lines.
@@ -135,10 +135,10 @@ TEST_F(SampleWindowTest, VanishedSnapshotLeavesTheViewEmpty)
     Choose(0, 0, 0);
     ASSERT_GT(Data().CountItems(), 0);
     fs::remove(m_dir / "data3" / "1001" / "20240311084007.txt");
-    m_window->snapshotList->setCurrentRow(1);
+    m_window->Parts().snapshotList->setCurrentRow(1);
     EXPECT_EQ(Data().CountItems(), 0);
     EXPECT_EQ(Data().DrawItems().Count(), 0);
-    EXPECT_EQ(m_window->statusLabel->text(), U("现在打开的文档是：") + m_window->snapshotList->item(1)->text());
+    EXPECT_EQ(m_window->Parts().statusLabel->text(), U("现在打开的文档是：") + m_window->Parts().snapshotList->item(1)->text());
 }
 
 TEST_F(SampleWindowTest, ShorterSnapshotOpensAtTheNearestPosition)
@@ -148,14 +148,14 @@ TEST_F(SampleWindowTest, ShorterSnapshotOpensAtTheNearestPosition)
     ASSERT_GT(Data().CountItems(), 10000);
     Edit().VScrollInput(vellum::ScrollRequest::Bottom);
     const int farDown = Edit().VertPos();
-    m_window->snapshotList->setCurrentRow(7);
+    m_window->Parts().snapshotList->setCurrentRow(7);
     ASSERT_LT(Data().CountItems(), 1000);
     EXPECT_GT(LastVertPos(), 0);
     EXPECT_LT(LastVertPos(), farDown);
     EXPECT_EQ(Edit().VertPos(), LastVertPos());
     // Higher up than the next one's end, the position stays as it was.
     Edit().VertScrollTo(3, true);
-    m_window->snapshotList->setCurrentRow(6);
+    m_window->Parts().snapshotList->setCurrentRow(6);
     EXPECT_EQ(Edit().VertPos(), 3);
 }
 
@@ -188,7 +188,7 @@ TEST_F(SampleWindowTest, StyleTablesStayForTheNextSnapshot)
     EXPECT_EQ(View().RVStyle1().TextStyles()[1].FontName, u"黑体");
     EXPECT_EQ(View().RVStyle1().ParaStyles()[0].FirstIndent, 24);
     for (int row : {3, 0}) {
-        m_window->snapshotList->setCurrentRow(row);
+        m_window->Parts().snapshotList->setCurrentRow(row);
         EXPECT_EQ(View().RVStyle1().TextStyles()[1].FontName, u"黑体") << row;
         EXPECT_EQ(View().RVStyle1().TextStyles()[1].Size, 16) << row;
     }
@@ -248,9 +248,9 @@ TEST_F(SampleWindowTest, PaintingErrorShowsItsMessageOverWhatWasDrawn)
 
 TEST_F(SampleWindowTest, ConfirmRewritesTheCopiedSettings)
 {
-    m_window->intervalEdit->setText("9");
-    m_window->countEdit->setText("0x20");
-    m_window->confirmButton->click();
+    m_window->Parts().intervalEdit->setText("9");
+    m_window->Parts().countEdit->setText("0x20");
+    m_window->Parts().confirmButton->click();
     ASSERT_EQ(m_sink.messages.size(), 1u);
     EXPECT_EQ(m_sink.messages[0], U("设置成功，下次打开记事本将生效。"));
     std::ifstream in(m_dir / "lishi.ini");

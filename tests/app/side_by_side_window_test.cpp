@@ -4,8 +4,8 @@
 // both.
 #include "app/main_window.h"
 
-#include "app/side_by_side_view.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/compare/side_by_side_view.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "tests/platform/temp_folder.h"
 #include "vellum/document/rv_text_conversion.h"
 #include "vellum/export/text_writer.h"
@@ -76,11 +76,11 @@ protected:
         m_dir = m_folder.Path();
         ASSERT_TRUE(testing::CopySample(m_dir)) << testing::kBuildSampleFirst;
         m_window = testing::ShowWindow(m_dir.string(), m_sink);
-        m_window->groupList->setCurrentRow(2);
-        m_window->notebookList->setCurrentRow(2);
+        m_window->Parts().groupList->setCurrentRow(2);
+        m_window->Parts().notebookList->setCurrentRow(2);
     }
 
-    VellumSnapshotView& View() const { return dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView); }
+    VellumSnapshotView& View() const { return dynamic_cast<VellumSnapshotView&>(*m_window->Parts().snapshotView); }
     vellum::TVellumEdit& Newer() const { return View().Edit(); }
     vellum::TVellumEdit& Older() const { return View().Sides().OlderEdit(); }
     void WaitForComparison() const
@@ -93,19 +93,19 @@ protected:
     // The plain text of snapshot row ROW opened on its own.
     std::string RowText(int row)
     {
-        m_window->snapshotList->setCurrentRow(row);
+        m_window->Parts().snapshotList->setCurrentRow(row);
         return WholeText(Newer());
     }
     // Opens row 1, compares it with row 0 and turns 并排比较 on with its key.
     void CompareSideBySide()
     {
-        m_window->snapshotList->setCurrentRow(1);
+        m_window->Parts().snapshotList->setCurrentRow(1);
         m_window->CompareWithPrevious();
         WaitForComparison();
-        QTest::keyClick(m_window->snapshotView->Widget(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(m_window->Parts().snapshotView->Widget(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
         WaitForComparison();
         // The left side is laid out after the right one is shown.
-        for (int i = 0; i < 100 && m_window->snapshotView->SideBySideShown() && !View().Sides().Ready(); ++i)
+        for (int i = 0; i < 100 && m_window->Parts().snapshotView->Comparisons().SideBySideShown() && !View().Sides().Ready(); ++i)
             QTest::qWait(5);
         ASSERT_TRUE(View().Sides().Ready());
     }
@@ -124,19 +124,19 @@ TEST_F(SideBySideWindowTest, ToggleShowsEachSnapshotOnItsSide)
     const std::string older = RowText(0);
     const std::string newer = RowText(1);
     ASSERT_NE(older, newer);
-    EXPECT_TRUE(window.viewMenu->actions().contains(window.sideBySideAction));
-    EXPECT_EQ(window.sideBySideAction->text(), U("并排比较"));
-    EXPECT_TRUE(window.sideBySideAction->isCheckable());
-    EXPECT_FALSE(window.sideBySideAction->isChecked());
-    const QRect whole = window.snapshotView->Widget()->geometry();
+    EXPECT_TRUE(window.Parts().viewMenu->actions().contains(window.Parts().sideBySideAction));
+    EXPECT_EQ(window.Parts().sideBySideAction->text(), U("并排比较"));
+    EXPECT_TRUE(window.Parts().sideBySideAction->isCheckable());
+    EXPECT_FALSE(window.Parts().sideBySideAction->isChecked());
+    const QRect whole = window.Parts().snapshotView->Widget()->geometry();
     CompareSideBySide();
     ASSERT_TRUE(window.Comparing());
-    EXPECT_TRUE(window.sideBySideAction->isChecked());
-    ASSERT_TRUE(window.snapshotView->SideBySideShown());
-    QWidget* left = window.snapshotView->OlderSideWidget();
+    EXPECT_TRUE(window.Parts().sideBySideAction->isChecked());
+    ASSERT_TRUE(window.Parts().snapshotView->Comparisons().SideBySideShown());
+    QWidget* left = window.Parts().snapshotView->Comparisons().OlderSideWidget();
     ASSERT_TRUE(left && left->isVisible());
     EXPECT_TRUE(View().Sides().Gutter().isVisible());
-    const QRect right = window.snapshotView->Widget()->geometry();
+    const QRect right = window.Parts().snapshotView->Widget()->geometry();
     // Left, bands, right, side by side in one row, each side about half.
     EXPECT_EQ(left->geometry().top(), right.top());
     EXPECT_LT(left->geometry().right(), View().Sides().Gutter().geometry().left());
@@ -151,12 +151,12 @@ TEST_F(SideBySideWindowTest, ToggleShowsEachSnapshotOnItsSide)
     EXPECT_EQ(StruckText(Older()), "台|brown|第一段：先说结论。");
     EXPECT_EQ(StruckText(Newer()), "");
     EXPECT_FALSE(View().Sides().Blocks().empty());
-    EXPECT_EQ(left->accessibleName(), U("并排比较：旧版本 ") + window.snapshotList->item(0)->text());
+    EXPECT_EQ(left->accessibleName(), U("并排比较：旧版本 ") + window.Parts().snapshotList->item(0)->text());
 
-    window.sideBySideAction->trigger();
+    window.Parts().sideBySideAction->trigger();
     WaitForComparison();
     EXPECT_TRUE(window.Comparing());
-    EXPECT_FALSE(window.snapshotView->SideBySideShown());
+    EXPECT_FALSE(window.Parts().snapshotView->Comparisons().SideBySideShown());
     EXPECT_FALSE(left->isVisible());
     EXPECT_EQ(StruckText(Newer()), "台|brown|第一段：先说结论。");
     EXPECT_TRUE(m_sink.errors.empty());
@@ -167,9 +167,9 @@ TEST_F(SideBySideWindowTest, ToggleShowsEachSnapshotOnItsSide)
 TEST_F(SideBySideWindowTest, NextChangeSelectsOnBothSidesAndEscapeLeaves)
 {
     MainWindow& window = *m_window;
-    const QRect whole = window.snapshotView->Widget()->geometry();
+    const QRect whole = window.Parts().snapshotView->Widget()->geometry();
     CompareSideBySide();
-    ASSERT_TRUE(window.snapshotView->SideBySideShown());
+    ASSERT_TRUE(window.Parts().snapshotView->Comparisons().SideBySideShown());
     ASSERT_GT(window.ChangeCount(), 2);
     const struct {
         Qt::KeyboardModifier modifier;
@@ -185,7 +185,7 @@ TEST_F(SideBySideWindowTest, NextChangeSelectsOnBothSidesAndEscapeLeaves)
     EXPECT_EQ(SelectedText(Newer()), "臺");
     for (const auto& s : steps) {
         SCOPED_TRACE(s.current);
-        QTest::keyClick(window.snapshotView->OlderSideWidget(), Qt::Key_F7, s.modifier);
+        QTest::keyClick(window.Parts().snapshotView->Comparisons().OlderSideWidget(), Qt::Key_F7, s.modifier);
         EXPECT_EQ(window.CurrentChange(), s.current);
         EXPECT_EQ(SelectedText(Older()), s.older);
         EXPECT_EQ(SelectedText(Newer()), s.newer);
@@ -211,11 +211,11 @@ TEST_F(SideBySideWindowTest, NextChangeSelectsOnBothSidesAndEscapeLeaves)
         }
     }
     EXPECT_EQ(inCells, 2); // the price changed in one cell
-    QTest::keyClick(window.snapshotView->OlderSideWidget(), Qt::Key_Escape);
+    QTest::keyClick(window.Parts().snapshotView->Comparisons().OlderSideWidget(), Qt::Key_Escape);
     EXPECT_FALSE(window.Comparing());
     EXPECT_FALSE(View().Sides().OlderWidget().isVisible());
     EXPECT_FALSE(View().Sides().Gutter().isVisible());
-    EXPECT_EQ(window.snapshotView->Widget()->geometry().left(), whole.left());
+    EXPECT_EQ(window.Parts().snapshotView->Widget()->geometry().left(), whole.left());
     EXPECT_EQ(StruckText(Newer()), "");
     EXPECT_TRUE(m_sink.errors.empty());
 }
@@ -227,9 +227,9 @@ TEST_F(SideBySideWindowTest, ScrollingOneSideLevelsTheOther)
     window.resize(800, 600);
     QApplication::processEvents();
     CompareSideBySide();
-    ASSERT_TRUE(window.snapshotView->SideBySideShown());
+    ASSERT_TRUE(window.Parts().snapshotView->Comparisons().SideBySideShown());
     // Larger text, so that both sides scroll.
-    window.snapshotView->SetZoom(3.0);
+    window.Parts().snapshotView->SetZoom(3.0);
     QApplication::processEvents();
     SideBySideView& sides = View().Sides();
     const std::vector<vellum::compare::BandSpan> spans = sides.Spans();
@@ -280,7 +280,7 @@ TEST_F(SideBySideWindowTest, ReviewKeepsTheSharedSnapshotsPlace)
     window.resize(800, 330);
     QApplication::processEvents();
     CompareSideBySide();
-    ASSERT_TRUE(window.snapshotView->SideBySideShown());
+    ASSERT_TRUE(window.Parts().snapshotView->Comparisons().SideBySideShown());
     vellum::TVellumRVData& newer = Newer().RVData();
     const vellum::DrawPosition at = newer.ItemToDrawPosition({newer.CountItems() / 2, 1});
     ASSERT_TRUE(at.Valid());
@@ -293,10 +293,10 @@ TEST_F(SideBySideWindowTest, ReviewKeepsTheSharedSnapshotsPlace)
     } steps[] = {{Qt::Key_Down, true}, {Qt::Key_Up, false}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.olderShared);
-        const SnapshotView::Anchor before = window.snapshotView->TopAnchor();
+        const ComparisonDisplay::Anchor before = window.Parts().snapshotView->Comparisons().TopAnchor();
         ASSERT_TRUE(before.inComparison);
-        window.snapshotList->setFocus();
-        QTest::keyClick(window.snapshotList, step.key);
+        window.Parts().snapshotList->setFocus();
+        QTest::keyClick(window.Parts().snapshotList, step.key);
         WaitForComparison();
         for (int i = 0; i < 100 && !View().Sides().Ready(); ++i)
             QTest::qWait(5);
@@ -306,7 +306,7 @@ TEST_F(SideBySideWindowTest, ReviewKeepsTheSharedSnapshotsPlace)
             EXPECT_EQ(View().Sides().OlderTopOffset(), before.newerOffset);
             EXPECT_GT(Older().RVData().GetVScrollPos(), 0);
         } else {
-            EXPECT_EQ(window.snapshotView->TopAnchor().newerOffset, before.olderOffset);
+            EXPECT_EQ(window.Parts().snapshotView->Comparisons().TopAnchor().newerOffset, before.olderOffset);
         }
     }
 }
@@ -318,14 +318,14 @@ TEST_F(SideBySideWindowTest, LeftSideTakesTheFocusAndCopies)
     MainWindow& window = *m_window;
     const std::string older = RowText(0);
     CompareSideBySide();
-    QWidget* left = window.snapshotView->OlderSideWidget();
+    QWidget* left = window.Parts().snapshotView->Comparisons().OlderSideWidget();
     ASSERT_TRUE(left);
-    window.snapshotList->setFocus();
-    QTest::keyClick(window.snapshotList, Qt::Key_F6);
+    window.Parts().snapshotList->setFocus();
+    QTest::keyClick(window.Parts().snapshotList, Qt::Key_F6);
     EXPECT_EQ(QApplication::focusWidget(), left);
     QTest::keyClick(left, Qt::Key_F6);
-    EXPECT_EQ(QApplication::focusWidget(), window.snapshotView->Widget());
-    QTest::keyClick(window.snapshotView->Widget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window.Parts().snapshotView->Widget());
+    QTest::keyClick(window.Parts().snapshotView->Widget(), Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), left);
     QTest::keyClick(left, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(left, Qt::Key_C, Qt::ControlModifier);
@@ -338,9 +338,9 @@ TEST_F(SideBySideWindowTest, LeftSideTakesTheFocusAndCopies)
     QApplication::clipboard()->setText(QStringLiteral("before"));
     window.ShowViewMenu(left->mapToGlobal(left->rect().center()));
     EXPECT_EQ(QApplication::focusWidget(), left);
-    EXPECT_TRUE(window.copyEntry->isEnabled());
-    window.copyEntry->trigger();
-    window.viewMenu->hide();
+    EXPECT_TRUE(window.Parts().copyEntry->isEnabled());
+    window.Parts().copyEntry->trigger();
+    window.Parts().viewMenu->hide();
     copied = QApplication::clipboard()->text().toStdString();
     std::erase(copied, '\r');
     EXPECT_EQ(copied, expected);

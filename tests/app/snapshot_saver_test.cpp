@@ -2,8 +2,8 @@
 // menu entry and Ctrl+S, nothing asked while no snapshot is open, and a failed save that leaves
 // no file and keeps an old one as it was.
 #include "app/main_window.h"
-#include "app/snapshot_saver.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/view/snapshot_saver.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "tests/platform/temp_folder.h"
 #include "window_test_util.h"
 
@@ -45,26 +45,26 @@ protected:
         m_window = std::make_unique<MainWindow>(std::move(environment));
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
-        m_window->saver->SetChooser([this](QWidget*, const QString& suggested) {
+        m_window->Parts().saver->SetChooser([this](QWidget*, const QString& suggested) {
             m_suggested.push_back(suggested);
             return m_answer;
         });
     }
     void Choose()
     {
-        m_window->groupList->setCurrentRow(0);
-        m_window->notebookList->setCurrentRow(0);
-        m_window->snapshotList->setCurrentRow(0);
+        m_window->Parts().groupList->setCurrentRow(0);
+        m_window->Parts().notebookList->setCurrentRow(0);
+        m_window->Parts().snapshotList->setCurrentRow(0);
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
-        QTest::keyClick(m_window->snapshotView->Widget(), key, modifiers);
+        QTest::keyClick(m_window->Parts().snapshotView->Widget(), key, modifiers);
         QApplication::processEvents();
     }
     std::string SaveAs(SaveFormat format, const std::string& name)
     {
         m_answer = SaveTarget{m_folder / name, format};
-        m_window->saver->SaveAs();
+        m_window->Parts().saver->SaveAs();
         return ReadFile(m_folder / name);
     }
     size_t FilesInFolder() const
@@ -91,8 +91,8 @@ TEST_F(SnapshotSaverTest, EachFormatOfTheWholeSnapshot)
     EXPECT_EQ(rtf.substr(rtf.size() - 1), "}");
     const std::string rvf = SaveAs(SaveFormat::Rvf, "a.rvf");
     // The saved RVF opens in the view again and shows the same text.
-    m_window->snapshotView->LoadRvfFile(m_folder / "a.rvf");
-    m_window->snapshotView->FormatDocument();
+    m_window->Parts().snapshotView->LoadRvfFile(m_folder / "a.rvf");
+    m_window->Parts().snapshotView->FormatDocument();
     EXPECT_EQ(SaveAs(SaveFormat::Text, "b.txt"), text);
     EXPECT_FALSE(rvf.empty());
     EXPECT_EQ(m_suggested, (std::vector<QString>(4, QStringLiteral("20240311081502.rtf"))));
@@ -103,10 +103,10 @@ TEST_F(SnapshotSaverTest, EachFormatOfTheWholeSnapshot)
 TEST_F(SnapshotSaverTest, TheSelectionWhenThereIsOne)
 {
     Choose();
-    m_window->snapshotView->Widget()->setFocus();
+    m_window->Parts().snapshotView->Widget()->setFocus();
     Key(Qt::Key_Home, Qt::ControlModifier);
     Key(Qt::Key_End, Qt::ShiftModifier);
-    ASSERT_TRUE(m_window->snapshotView->SelectionExists());
+    ASSERT_TRUE(m_window->Parts().snapshotView->SelectionExists());
     EXPECT_EQ(SaveAs(SaveFormat::Text, "first.txt"), "购物清单");
     const std::string rtf = SaveAs(SaveFormat::Rtf, "first.rtf");
     EXPECT_NE(rtf.find("\\rtf1"), std::string::npos);
@@ -115,26 +115,26 @@ TEST_F(SnapshotSaverTest, TheSelectionWhenThereIsOne)
 
 TEST_F(SnapshotSaverTest, MenuEntryAndCtrlS)
 {
-    QAction* save = m_window->saver->SaveAction;
+    QAction* save = m_window->Parts().saver->SaveAction;
     EXPECT_EQ(save->text(), QString::fromUtf8("另存为…"));
     EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     // The last entry on the snapshot; only the page's look (深色页面) follows, after a separator.
-    const QList<QAction*> entries = m_window->viewMenu->actions();
+    const QList<QAction*> entries = m_window->Parts().viewMenu->actions();
     ASSERT_GE(entries.size(), 3);
     EXPECT_EQ(entries[entries.size() - 3], save);
     // Nothing open: greyed in the menu, and Ctrl+S asks for nothing.
-    emit m_window->viewMenu->aboutToShow();
+    emit m_window->Parts().viewMenu->aboutToShow();
     EXPECT_FALSE(save->isEnabled());
-    emit m_window->viewMenu->aboutToHide();
+    emit m_window->Parts().viewMenu->aboutToHide();
     m_answer = SaveTarget{m_folder / "x.rtf", SaveFormat::Rtf};
-    m_window->snapshotView->Widget()->setFocus();
+    m_window->Parts().snapshotView->Widget()->setFocus();
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(m_suggested.empty());
     Choose();
-    emit m_window->viewMenu->aboutToShow();
+    emit m_window->Parts().viewMenu->aboutToShow();
     EXPECT_TRUE(save->isEnabled());
-    emit m_window->viewMenu->aboutToHide();
-    m_window->snapshotView->Widget()->setFocus();
+    emit m_window->Parts().viewMenu->aboutToHide();
+    m_window->Parts().snapshotView->Widget()->setFocus();
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(m_suggested.size(), 1u);
     EXPECT_EQ(ReadFile(m_folder / "x.rtf").substr(0, 6), "{\\rtf1");
@@ -145,11 +145,11 @@ TEST_F(SnapshotSaverTest, AFailedSaveLeavesNoFileAndKeepsTheOldOne)
     Choose();
     // A cancelled dialog writes nothing.
     m_answer.reset();
-    m_window->saver->SaveAs();
+    m_window->Parts().saver->SaveAs();
     EXPECT_EQ(FilesInFolder(), 0u);
     // A folder that is not there.
     m_answer = SaveTarget{m_folder / "missing/a.txt", SaveFormat::Text};
-    m_window->saver->SaveAs();
+    m_window->Parts().saver->SaveAs();
     ASSERT_EQ(m_sink.errors.size(), 1u);
     EXPECT_TRUE(m_sink.errors[0].startsWith(QString::fromStdString("无法保存文件 \"" + m_folder / "missing/a.txt" + "\"：")))
         << m_sink.errors[0].toStdString();
@@ -157,7 +157,7 @@ TEST_F(SnapshotSaverTest, AFailedSaveLeavesNoFileAndKeepsTheOldOne)
     // A target that is a folder: the save fails and the folder stays as it was.
     m_folder.MakeFolder("taken.txt");
     m_answer = SaveTarget{m_folder / "taken.txt", SaveFormat::Text};
-    m_window->saver->SaveAs();
+    m_window->Parts().saver->SaveAs();
     EXPECT_EQ(m_sink.errors.size(), 2u);
     EXPECT_TRUE(fs::is_directory(m_folder / "taken.txt"));
     EXPECT_EQ(FilesInFolder(), 1u);
@@ -211,11 +211,11 @@ TEST_F(SnapshotSaverTest, TypedTextNameWithTheRtfFilterWritesText)
 {
     Choose();
     m_answer = SaveTarget{m_folder / "second.txt", SaveFormat::Rtf};
-    m_window->saver->SaveAs();
+    m_window->Parts().saver->SaveAs();
     const std::string text = ReadFile(m_folder / "second.txt");
     EXPECT_EQ(text.substr(0, std::string(kTextStart).size()), kTextStart);
     m_answer = SaveTarget{m_folder / "third", SaveFormat::Rtf};
-    m_window->saver->SaveAs();
+    m_window->Parts().saver->SaveAs();
     EXPECT_EQ(ReadFile(m_folder / "third.rtf").substr(0, 6), "{\\rtf1");
     EXPECT_EQ(FilesInFolder(), 2u);
 }

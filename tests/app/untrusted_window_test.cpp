@@ -2,8 +2,8 @@
 // link loop empties the view at once (nothing waits for a writer or reads without end) and names
 // no error, as a vanished file does; 另存为… onto a link replaces the link, never its target.
 #include "app/main_window.h"
-#include "app/snapshot_saver.h"
-#include "app/vellum_snapshot_view.h"
+#include "app/view/snapshot_saver.h"
+#include "app/view/vellum_snapshot_view.h"
 #include "tests/platform/temp_folder.h"
 #include "window_test_util.h"
 
@@ -51,13 +51,13 @@ protected:
         environment.workArea = QRect(0, 0, 1280, 1040);
         environment.messages = &m_sink;
         m_window = std::make_unique<MainWindow>(std::move(environment));
-        m_window->groupList->setCurrentRow(0);
-        m_window->notebookList->setCurrentRow(0);
+        m_window->Parts().groupList->setCurrentRow(0);
+        m_window->Parts().notebookList->setCurrentRow(0);
         return *m_window;
     }
     int32_t ViewItems() const
     {
-        return dynamic_cast<VellumSnapshotView&>(*m_window->snapshotView).Edit().RVData().CountItems();
+        return dynamic_cast<VellumSnapshotView&>(*m_window->Parts().snapshotView).Edit().RVData().CountItems();
     }
 
     platform::testing::TempFolder m_data;
@@ -77,12 +77,12 @@ TEST_F(UntrustedWindowTest, ASpecialFileNamedLikeASnapshotShowsAnEmptyView)
         fs::remove(planted);
         make();
         MainWindow& window = Open();
-        ASSERT_EQ(window.snapshotList->count(), 2) << name;
-        window.snapshotList->setCurrentRow(0);
+        ASSERT_EQ(window.Parts().snapshotList->count(), 2) << name;
+        window.Parts().snapshotList->setCurrentRow(0);
         EXPECT_GT(ViewItems(), 1) << name;
-        window.snapshotList->setCurrentRow(1);
+        window.Parts().snapshotList->setCurrentRow(1);
         EXPECT_LE(ViewItems(), 1) << name; // the editor's one empty line at most
-        EXPECT_TRUE(window.statusLabel->text().endsWith(QString::fromUtf8("00点00分02秒 保存的"))) << name;
+        EXPECT_TRUE(window.Parts().statusLabel->text().endsWith(QString::fromUtf8("00点00分02秒 保存的"))) << name;
         EXPECT_TRUE(m_sink.errors.empty()) << name;
     }
 }
@@ -90,13 +90,13 @@ TEST_F(UntrustedWindowTest, ASpecialFileNamedLikeASnapshotShowsAnEmptyView)
 TEST_F(UntrustedWindowTest, SaveAsReplacesALinkAtTheChosenName)
 {
     MainWindow& window = Open();
-    window.snapshotList->setCurrentRow(0);
+    window.Parts().snapshotList->setCurrentRow(0);
     platform::testing::TempFolder out;
     const std::string victim = out.Write("elsewhere/victim.txt", "victim");
     const std::string target = out / "saved.txt";
     fs::create_symlink(victim, target);
-    window.saver->SetChooser([&](QWidget*, const QString&) { return std::optional<SaveTarget>(SaveTarget{target, SaveFormat::Text}); });
-    window.saver->SaveAs();
+    window.Parts().saver->SetChooser([&](QWidget*, const QString&) { return std::optional<SaveTarget>(SaveTarget{target, SaveFormat::Text}); });
+    window.Parts().saver->SaveAs();
     EXPECT_TRUE(m_sink.errors.empty());
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target)));
     EXPECT_EQ(ReadFile(target).rfind("购物清单\n", 0), 0u);

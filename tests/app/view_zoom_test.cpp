@@ -3,8 +3,8 @@
 // points between the view's logical and device pixels, and 快捷键 read from the window itself.
 #include "app/main_window.h"
 #include "app/shortcut_list.h"
-#include "app/vellum_snapshot_view.h"
-#include "app/view_zoom.h"
+#include "app/view/vellum_snapshot_view.h"
+#include "app/view/view_zoom.h"
 #include "recording_view.h"
 #include "tests/platform/temp_folder.h"
 #include "vellum/control/qt/vellum_widget.h"
@@ -64,13 +64,13 @@ protected:
         m_window = std::make_unique<MainWindow>(std::move(environment));
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
-        m_window->snapshotView->Widget()->setFocus();
+        m_window->Parts().snapshotView->Widget()->setFocus();
         QApplication::processEvents();
     }
-    testing::RecordingView& View() { return dynamic_cast<testing::RecordingView&>(*m_window->snapshotView); }
+    testing::RecordingView& View() { return dynamic_cast<testing::RecordingView&>(*m_window->Parts().snapshotView); }
     void Wheel(int delta, Qt::KeyboardModifiers modifiers)
     {
-        QWidget* view = m_window->snapshotView->Widget();
+        QWidget* view = m_window->Parts().snapshotView->Widget();
         const QPointF at(10, 10);
         QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
@@ -99,10 +99,10 @@ TEST_F(ZoomWindowTest, KeysStepTheViewAndShowTheNotice)
     };
     for (const Case& c : cases) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.key), c.modifiers);
-        EXPECT_EQ(m_window->viewZoom->Percent(), c.expected) << c.key;
+        EXPECT_EQ(m_window->Parts().viewZoom->Percent(), c.expected) << c.key;
         EXPECT_DOUBLE_EQ(View().zoom, c.expected / 100.0) << c.key;
-        EXPECT_TRUE(m_window->viewZoom->Notice->isVisible()) << c.key;
-        EXPECT_EQ(m_window->viewZoom->Notice->text(), ZoomNoticeText(c.expected)) << c.key;
+        EXPECT_TRUE(m_window->Parts().viewZoom->Notice->isVisible()) << c.key;
+        EXPECT_EQ(m_window->Parts().viewZoom->Notice->text(), ZoomNoticeText(c.expected)) << c.key;
     }
 }
 
@@ -120,18 +120,18 @@ TEST_F(ZoomWindowTest, CtrlWheelZoomsByWholeNotchesAndPlainWheelDoesNot)
     };
     for (const Case& c : cases) {
         Wheel(c.delta, c.modifiers);
-        EXPECT_EQ(m_window->viewZoom->Percent(), c.expected) << c.delta << " " << c.modifiers.toInt();
+        EXPECT_EQ(m_window->Parts().viewZoom->Percent(), c.expected) << c.delta << " " << c.modifiers.toInt();
     }
 }
 
 TEST_F(ZoomWindowTest, RememberedZoomIsSetWithoutNotice)
 {
-    m_window->viewZoom->SetPercent(250, false);
-    EXPECT_EQ(m_window->viewZoom->Percent(), 250);
+    m_window->Parts().viewZoom->SetPercent(250, false);
+    EXPECT_EQ(m_window->Parts().viewZoom->Percent(), 250);
     EXPECT_DOUBLE_EQ(View().zoom, 2.5);
-    EXPECT_FALSE(m_window->viewZoom->Notice->isVisible());
-    m_window->viewZoom->SetPercent(9999, false);
-    EXPECT_EQ(m_window->viewZoom->Percent(), kMaxZoomPercent);
+    EXPECT_FALSE(m_window->Parts().viewZoom->Notice->isVisible());
+    m_window->Parts().viewZoom->SetPercent(9999, false);
+    EXPECT_EQ(m_window->Parts().viewZoom->Percent(), kMaxZoomPercent);
 }
 
 TEST_F(ZoomWindowTest, ShortcutListHoldsEveryKeyOfTheWindow)
@@ -176,11 +176,11 @@ TEST_F(ZoomWindowTest, ShortcutListHoldsEveryKeyOfTheWindow)
 TEST_F(ZoomWindowTest, F1OpensTheTableOfKeys)
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    ASSERT_NE(m_window->shortcutList->Dialog, nullptr);
-    EXPECT_TRUE(m_window->shortcutList->Dialog->isVisible());
-    EXPECT_EQ(m_window->shortcutList->Dialog->windowTitle(), QStringLiteral("快捷键"));
-    EXPECT_EQ(m_window->shortcutList->Table->rowCount(), int(WindowShortcuts(*m_window).size()));
-    m_window->shortcutList->Dialog->close();
+    ASSERT_NE(m_window->Parts().shortcutList->Dialog, nullptr);
+    EXPECT_TRUE(m_window->Parts().shortcutList->Dialog->isVisible());
+    EXPECT_EQ(m_window->Parts().shortcutList->Dialog->windowTitle(), QStringLiteral("快捷键"));
+    EXPECT_EQ(m_window->Parts().shortcutList->Table->rowCount(), int(WindowShortcuts(*m_window).size()));
+    m_window->Parts().shortcutList->Dialog->close();
 }
 
 TEST(ScrollerZoomTest, PointsMapBetweenLogicalAndDevicePixels)
@@ -219,10 +219,10 @@ TEST(ScrollerZoomTest, RealViewLaysOutAgainAtTheNewSize)
     testing::RecordingSink sink;
     const std::unique_ptr<MainWindow> shown = testing::ShowWindow(folder.Path(), sink);
     MainWindow& window = *shown;
-    window.groupList->setCurrentRow(0);
-    window.notebookList->setCurrentRow(0);
-    window.snapshotList->setCurrentRow(0);
-    auto& view = dynamic_cast<VellumSnapshotView&>(*window.snapshotView);
+    window.Parts().groupList->setCurrentRow(0);
+    window.Parts().notebookList->setCurrentRow(0);
+    window.Parts().snapshotList->setCurrentRow(0);
+    auto& view = dynamic_cast<VellumSnapshotView&>(*window.Parts().snapshotView);
     vellum::VellumWidget& widget = view.View();
     const int deviceWidth = widget.Viewport()->width();
     ASSERT_GT(view.Edit().RVData().CountItems(), 1);
@@ -232,7 +232,7 @@ TEST(ScrollerZoomTest, RealViewLaysOutAgainAtTheNewSize)
     };
     std::vector<Step> steps;
     for (const int percent : {100, 200, 50, 400}) {
-        window.viewZoom->SetPercent(percent);
+        window.Parts().viewZoom->SetPercent(percent);
         QApplication::processEvents();
         const double zoom = percent / 100.0;
         EXPECT_EQ(widget.ClientSize().cx, int(widget.Viewport()->width() / zoom)) << percent;

@@ -1,6 +1,6 @@
 // The remembered folders, geometry and rows: written and read back whole, and a file that is
 // not ours (broken, foreign, another version) refused rather than half used.
-#include "app/window_memory.h"
+#include "app/memory/window_memory.h"
 #include "tests/platform/temp_folder.h"
 
 #include <QString>

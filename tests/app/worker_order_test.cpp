@@ -39,14 +39,14 @@ struct OrderCase {
 
 const OrderCase kCases[] = {
     {"another comparison", [](MainWindow& w) { w.CompareWithRow(3); }, true, 1, 3},
-    {"side by side", [](MainWindow& w) { w.sideBySideAction->trigger(); }, true, 0, 1},
-    {"leaving it", [](MainWindow& w) { w.leaveComparisonAction->trigger(); }, false, 0, 0},
+    {"side by side", [](MainWindow& w) { w.Parts().sideBySideAction->trigger(); }, true, 0, 1},
+    {"leaving it", [](MainWindow& w) { w.Parts().leaveComparisonAction->trigger(); }, false, 0, 0},
     {"the list stepped on and compared again", [](MainWindow& w) {
-         w.snapshotList->setCurrentRow(2);
-         w.compareWithPreviousAction->trigger();
+         w.Parts().snapshotList->setCurrentRow(2);
+         w.Parts().compareWithPreviousAction->trigger();
      }, true, 1, 2},
     // The view keeps what it shows until a row of the other notebook is chosen.
-    {"another notebook", [](MainWindow& w) { w.notebookList->setCurrentRow(0); }, true, 0, 1},
+    {"another notebook", [](MainWindow& w) { w.Parts().notebookList->setCurrentRow(0); }, true, 0, 1},
 };
 
 // Each case while the worker still runs, and once its result waits in the event queue.
@@ -81,9 +81,9 @@ protected:
         auto window = std::make_unique<MainWindow>(std::move(environment));
         window->show();
         QApplication::setActiveWindow(window.get());
-        window->groupList->setCurrentRow(2);
-        window->notebookList->setCurrentRow(2);
-        window->snapshotList->setCurrentRow(1);
+        window->Parts().groupList->setCurrentRow(2);
+        window->Parts().notebookList->setCurrentRow(2);
+        window->Parts().snapshotList->setCurrentRow(1);
         return window;
     }
 
@@ -110,8 +110,8 @@ TEST_F(WorkerOrderTest, ResultOfAReplacedComparisonIsDropped)
         if (queued)
             std::this_thread::sleep_for(kWorkerTime);
         QStringList rows;
-        for (int row = 0; row < window->snapshotList->count(); ++row)
-            rows << window->snapshotList->item(row)->text();
+        for (int row = 0; row < window->Parts().snapshotList->count(); ++row)
+            rows << window->Parts().snapshotList->item(row)->text();
         test.meanwhile(*window);
         Settle(*window);
         EXPECT_FALSE(window->ComparisonRunning()) << test.name << (queued ? " (queued)" : "");
@@ -130,7 +130,7 @@ TEST_F(WorkerOrderTest, WindowClosedWhileComparing)
 {
     for (const bool sideBySide : {false, true}) {
         auto window = OpenWindow();
-        window->sideBySideAction->setChecked(sideBySide);
+        window->Parts().sideBySideAction->setChecked(sideBySide);
         window->CompareWithPrevious();
         ASSERT_TRUE(window->ComparisonRunning());
         window.reset();

@@ -1,0 +1,126 @@
+#include "app/rows/figure_row_delegate.h"
+
+#include "app/rows/snapshot_figures.h"
+#include "core/figure_text.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+
+#include <cmath>
+
+namespace wenlocke {
+namespace {
+
+constexpr int kGap = 6;     // between the row's text and the figures
+constexpr int kBarGap = 4;  // between the bar and the figure text
+constexpr int kBarMax = 24; // each colour's longest run when there is room
+constexpr int kMargin = 3;  // after the figures
+const QColor kFigureGrey(0x70, 0x70, 0x70);
+const QColor kInsertedColour(0x2e, 0x8b, 0x3e);
+const QColor kDeletedColour(0xc6, 0x28, 0x28);
+
+std::optional<ChangeFigures> FiguresOf(const QModelIndex& index)
+{
+    const QVariant value = index.data(SnapshotFigures::kFiguresRole);
+    if (!value.canConvert<ChangeFigures>())
+        return std::nullopt;
+    return value.value<ChangeFigures>();
+}
+
+// Counted sizes show a bar; words (无变化, 仅格式, 无法读取...) show none.
+bool HasBar(const ChangeFigures& f)
+{
+    return !f.unreadable && !f.unknownSize && !f.same && !f.formatOnly;
+}
+
+// One character for the figures that are words, where the words do not fit.
+QString ShortMark(const ChangeFigures& f)
+{
+    if (f.unreadable)
+        return QStringLiteral("\u00d7");
+    if (f.unknownSize)
+        return QStringLiteral("?");
+    if (f.formatOnly)
+        return QStringLiteral("\u2248");
+    return QStringLiteral("=");
+}
+
+struct Bar {
+    int inserted = 0;
+    int deleted = 0;
+    int Width() const { return inserted + deleted; }
+};
+
+Bar BarFor(const ChangeFigures& f, int sideMax)
+{
+    if (!HasBar(f) || sideMax <= 0)
+        return {};
+    return {FigureBarLength(f.inserted, sideMax), FigureBarLength(f.oldest ? 0 : f.deleted, sideMax)};
+}
+
+void DrawBar(QPainter& painter, const QRect& row, int x, const Bar& bar)
+{
+    const int height = std::max(row.height() / 3, 3);
+    const int y = row.center().y() - height / 2;
+    painter.fillRect(QRect(x, y, bar.inserted, height), kInsertedColour);
+    painter.fillRect(QRect(x + bar.inserted, y, bar.deleted, height), kDeletedColour);
+}
+
+} // namespace
+
+int FigureBarLength(uint64_t count, int maximum)
+{
+    if (count == 0 || maximum <= 0)
+        return 0;
+    // One pixel for a single character, the whole length at 100,000.
+    const double length = 1.0 + (maximum - 1) * std::log10(double(count)) / 5.0;
+    return std::clamp(int(std::lround(length)), 1, maximum);
+}
+
+FigureRowDelegate::FigureRowDelegate(QAbstractItemDelegate* rows, QObject* parent)
+    : QStyledItemDelegate(parent), m_rows(rows)
+{
+}
+
+// The figures stand in the room the row's text leaves, right-aligned: the bar and the figures
+// when both fit, else the bar alone (its length scaled to the room), else one mark for a row of
+// words. The row's tooltip and accessible description always carry them whole.
+void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    m_rows->paint(painter, option, index);
+    const std::optional<ChangeFigures> figures = FiguresOf(index);
+    if (!figures)
+        return;
+    const QFontMetrics metrics(option.font);
+    const int textEnd = option.rect.left() + kGap + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int right = std::min(option.rect.right(), view ? view->viewport()->width() - 1 : option.rect.right()) - kMargin;
+    const int room = right - textEnd - kGap;
+    QString text = QString::fromStdString(FigureText(*figures));
+    Bar bar = BarFor(*figures, kBarMax);
+    int textWidth = metrics.horizontalAdvance(text);
+    if (bar.Width() + (bar.Width() ? kBarGap : 0) + textWidth > room) {
+        text = HasBar(*figures) ? QString() : ShortMark(*figures);
+        textWidth = metrics.horizontalAdvance(text);
+        bar = BarFor(*figures, std::min(kBarMax, room / 2));
+    }
+    if (textWidth > room)
+        return;
+    painter->save();
+    painter->setClipRect(QRect(textEnd + kGap, option.rect.top(), right - textEnd - kGap + 1, option.rect.height()));
+    const int textX = right - textWidth;
+    DrawBar(*painter, option.rect, textX - bar.Width() - (text.isEmpty() ? 0 : kBarGap), bar);
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : kFigureGrey);
+    painter->setFont(option.font);
+    painter->drawText(QRect(textX, option.rect.top(), textWidth + kMargin, option.rect.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter->restore();
+}
+
+QSize FigureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return m_rows->sizeHint(option, index);
+}
+
+} // namespace wenlocke
