@@ -2,9 +2,10 @@
 
 #include "core/catalog.h"
 #include "core/snapshot_document.h"
+#include "core/snapshot_scratch.h"
+#include "vellum/search/rvf_search.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "vellum/search/rvf_search.h"
 
 #include <algorithm>
 #include <atomic>
@@ -66,19 +67,6 @@ bool ReadBytes(const std::string& path, std::string& bytes)
         return false;
     }
 }
-
-// The one document a worker reads its snapshots into.
-class SnapshotScratch final : public vellum::ScratchDocument {
-public:
-    vellum::TCustomRVData& Renew() override
-    {
-        m_doc.Reset();
-        return m_doc.Data;
-    }
-
-private:
-    SnapshotDocument m_doc;
-};
 
 // What a worker keeps from one snapshot to the next: its document, the bytes it read last, so
 // that the next one of the same notebook can be compared with them, and the query's search.
