@@ -3,27 +3,20 @@
 #include "app/message_sink.h"
 #include "app/queued_call.h"
 #include "core/program_info.h"
-#include "platform/font_faces.h"
+#include "platform/qt/font_substitution.h"
 #include "platform/qt/picture_cache.h"
 #include "platform/qt/picture_ico.h"
 #include "vellum/control/qt/scroller_widget.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QIcon>
 #include <QLocale>
 #include <QLibraryInfo>
-#include <QStringList>
 #include <QTranslator>
 
 namespace wenlocke {
 namespace {
-
-QString ToQString(const std::u16string& text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 // Qt's own dialogs (the folder and save dialogs, message box buttons) speak the window's
 // language when the translations are installed (qt6-translations-l10n); otherwise English.
@@ -52,16 +45,6 @@ QIcon WindowIcon()
     return QIcon::fromTheme(QString::fromLatin1(kApplicationId), BuiltInWindowIcon());
 }
 
-void InstallFontSubstitutions()
-{
-    for (const platform::FaceSubstitution& entry : platform::FaceSubstitutions()) {
-        QStringList families;
-        for (const std::u16string& family : entry.families)
-            families << ToQString(family);
-        QFont::insertSubstitutions(ToQString(entry.face), families);
-    }
-}
-
 void PrepareApplication()
 {
     // Qt's own formatting follows the program's locale, not the machine's.
@@ -75,7 +58,7 @@ void PrepareApplication()
     // X11 shows the window's own icon (Wayland takes it from the desktop file): the installed
     // icon by its theme name, else the built-in one.
     QApplication::setWindowIcon(WindowIcon());
-    InstallFontSubstitutions();
+    platform::InstallFontSubstitutions();
     InstallQtTranslations();
 }
 

@@ -10,10 +10,6 @@ QIcon BuiltInWindowIcon();
 // The installed icon by its theme name, else the built-in one.
 QIcon WindowIcon();
 
-// Registers the Windows face names that the window and stored documents ask for ("宋体",
-// "Arial", ...) as font substitutions, so widget fonts find installed families.
-void InstallFontSubstitutions();
-
 // Program start once the application object exists: application title, Qt's locale, fonts.
 void PrepareApplication();
 

@@ -5,8 +5,8 @@
 //
 // usage: first_open_folder write DIR        the data folder, and DIR/w1.html
 //        first_open_folder peer HTML OUT.png
-#include "app/startup.h"
 #include "bench/workloads.h"
+#include "platform/qt/font_substitution.h"
 #include "platform/qt/picture_ico.h"
 #include "vellum/table/item_kinds.h"
 
@@ -62,7 +62,7 @@ int RunPeer(const char* htmlPath, const char* outPath)
     char name[] = "first_open_peer";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    wenlocke::InstallFontSubstitutions();
+    platform::InstallFontSubstitutions();
     QFile file(QString::fromLocal8Bit(htmlPath));
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "first_open_folder: cannot read %s\n", htmlPath);

@@ -1,10 +1,10 @@
 #include "bench/workloads.h"
 
 #include "core/snapshot_style.h"
-#include "app/startup.h"
 #include "platform/codepage.h"
 #include "platform/color.h"
 #include "platform/font_faces.h"
+#include "platform/qt/font_substitution.h"
 #include "platform/testing/seeded_random.h"
 
 #include <QApplication>
@@ -236,7 +236,7 @@ void EnsureQtApplication()
     // Kept to the end of the process: destroyed at exit, it would go before the devices and
     // widgets Qt and the benchmarks hold in statics, which then crash in their destructors.
     new QApplication(argc, argv);
-    InstallFontSubstitutions();
+    platform::InstallFontSubstitutions();
 }
 
 QTextCharFormat StyleFormat(int32_t styleNo)

@@ -17,6 +17,13 @@ SnapshotDocument::SnapshotDocument()
     settings.DocParameters = &Parameters;
 }
 
+void SnapshotDocument::Reset()
+{
+    Data.Clear();
+    SetupSnapshotStyle(Style);
+    Parameters.Reset();
+}
+
 bool OpenSnapshot(SnapshotDocument& doc, TRVMemoryStream& stream, const RvfReadTargets& targets)
 {
     return ReadNumberedRvfStream(doc.Data, stream, targets);

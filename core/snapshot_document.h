@@ -18,6 +18,9 @@ namespace wenlocke {
 // formats it (Data.FormatWhole()): margins 5, wrapping on, no scroll bars.
 struct SnapshotDocument {
     SnapshotDocument();
+    // Empties the document and sets back what a read changes (the style sheet's tables, the
+    // properties, the page parameters), so that one document serves read after read.
+    void Reset();
     vellum::TRVStyle Style;
     std::vector<std::string> Properties;
     vellum::TRVDocParameters Parameters;

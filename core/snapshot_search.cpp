@@ -2,10 +2,10 @@
 
 #include "core/catalog.h"
 #include "core/snapshot_document.h"
+#include "core/snapshot_scratch.h"
+#include "vellum/search/rvf_search.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "vellum/rvf/rv_memory_stream.h"
-#include "vellum/search/search_text_reader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -69,21 +69,13 @@ bool ReadBytes(const std::string& path, std::string& bytes)
     }
 }
 
-// What a worker keeps from one snapshot to the next: the bytes it read last, so that the next
-// one of the same notebook can be compared with them, and the query's counter.
+// What a worker keeps from one snapshot to the next: its document, the bytes it read last, so
+// that the next one of the same notebook can be compared with them, and the query's search.
 struct Worker {
-    Worker(const std::u16string& query, const vellum::MatchOptions& options) : counter(query, options)
-    {
-        SnapshotDocument styles;
-        for (int32_t styleNo = 0; styleNo < styles.Style.TextStyles().Count(); ++styleNo) {
-            const platform::CodePage codePage = styles.Data.CodePageOfStyle(styleNo);
-            if (std::find(codePages.begin(), codePages.end(), codePage) == codePages.end())
-                codePages.push_back(codePage);
-        }
-    }
+    Worker(const std::u16string& query, const vellum::MatchOptions& options) : search(query, options, scratch) {}
 
-    vellum::LineCounter counter;
-    std::vector<platform::CodePage> codePages; // of the text styles a snapshot starts with
+    SnapshotScratch scratch;
+    vellum::RvfSearch search;
     std::string bytes;    // the snapshot being read
     std::string previous; // the one read before it, when previousRead
     bool previousRead = false;
@@ -107,7 +99,7 @@ public:
 
     void Work(std::stop_token stop)
     {
-        Worker worker(m_query, SearchOptions());
+        Worker worker(m_query, m_options);
         for (;;) {
             const size_t first = m_next.fetch_add(kRunLength);
             if (first >= m_flat.size())
@@ -128,13 +120,6 @@ private:
         bool waitsForPrevious = false;
         SnapshotResult result;
     };
-
-    vellum::MatchOptions SearchOptions() const
-    {
-        vellum::MatchOptions options = m_options;
-        options.itemPositions = false;
-        return options;
-    }
 
     // Whether BYTES equal those of the snapshot before INDEX in its notebook: those the worker
     // read last, or for the first of a run, the file's, read only when the sizes agree.
@@ -178,66 +163,15 @@ private:
         Finish(index, std::move(result));
     }
 
-    // Whether BYTES tell alone that the snapshot does not hold the query: none of the bytes that
-    // would decode to one of its characters are there, and its records read as lines from 8-bit
-    // text only. Most snapshots of a search are passed this way, without decoding their text.
-    static bool RuledOut(const std::string& bytes, Worker& worker)
+    static void SearchBytes(const std::string& bytes, SnapshotResult& result, Worker& worker)
     {
-        vellum::LineCounter& counter = worker.counter;
-        if (!counter.CanRuleOut() || counter.MayHold(bytes, worker.codePages))
-            return false;
-        SnapshotDocument styles;
-        vellum::SearchTextSources sources;
-        if (!vellum::ScanSearchTextSources(styles.Data, bytes, sources) || !sources.decodedOnly)
-            return false;
-        // The text comes from code pages already ruled out, or all of them are tried again.
-        std::vector<platform::CodePage> all = worker.codePages;
-        for (platform::CodePage codePage : sources.codePages)
-            if (std::find(all.begin(), all.end(), codePage) == all.end())
-                all.push_back(codePage);
-        return all.size() == worker.codePages.size() || !counter.MayHold(bytes, all);
-    }
-
-    void SearchBytes(const std::string& bytes, SnapshotResult& result, Worker& worker) const
-    {
-        vellum::LineCounter& counter = worker.counter;
-        counter.Start(bytes);
-        if (RuledOut(bytes, worker))
-            return;
-        // Text records under style tables, the bulk of any history, are read as lines without
-        // building the document; anything else is read whole.
-        bool read = false;
-        {
-            SnapshotDocument styles;
-            read = vellum::ReadSearchText(styles.Data, bytes, counter);
-        }
-        vellum::TextMatch first;
-        if (read) {
-            result.count = counter.Count();
-            first = std::move(counter.First());
-        } else {
-            SearchDocument(bytes, SearchOptions(), result, first);
-        }
-        result.before = std::move(first.before);
-        result.text = std::move(first.text);
-        result.after = std::move(first.after);
-    }
-
-    void SearchDocument(const std::string& bytes, const vellum::MatchOptions& options, SnapshotResult& result,
-                        vellum::TextMatch& first) const
-    {
-        SnapshotDocument doc;
-        vellum::TRVMemoryStream stream(bytes);
-        // A save cut short (a crash while writing) still holds the items before the cut: they are
-        // searched, so that the newest save still tells whether the text was there.
-        if (!OpenSnapshot(doc, stream)) {
-            result.partial = doc.Data.CountItems() > 0;
-            result.unreadable = !result.partial;
-            if (result.unreadable)
-                return;
-        }
-        const vellum::SearchableText text(doc.Data, options);
-        result.count = text.CountWithFirst(m_query, first);
+        vellum::RvfSearchResult found = worker.search.Search(bytes);
+        result.partial = found.partial;
+        result.unreadable = found.unreadable;
+        result.count = found.count;
+        result.before = std::move(found.first.before);
+        result.text = std::move(found.first.text);
+        result.after = std::move(found.first.after);
     }
 
     // The snapshot's bytes equal the previous one's: it gets that result once it is known.

@@ -3,12 +3,15 @@
 // read (a failed pass too) is then written back, whole and over a range taken from the input,
 // and each output must read to its end; the whole one must give the same items again. Where the
 // search reads the bytes as lines without building the document, they must be the lines of the
-// document the whole read built.
+// document the whole read built, and whichever way the search takes, it must count as the whole
+// read's text does.
 #include "core/snapshot_document.h"
+#include "core/snapshot_scratch.h"
 #include "vellum/document/graphic_item_info.h"
 #include "vellum/export/text_projection.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/rvf/rvf_writer.h"
+#include "vellum/search/rvf_search.h"
 #include "vellum/search/search_text_reader.h"
 #include "vellum/search/text_fold.h"
 #include "vellum/search/text_matcher.h"
@@ -216,11 +219,45 @@ void CheckMarkedLines(const std::string& bytes, bool variant, const std::u16stri
     }
 }
 
+// The search's one call, with one document for every query, against the whole read DOC: the
+// same count and first match, partial as the whole read, and the whole read taken exactly where
+// the bytes give no LINES.
+void CheckSearch(const std::string& bytes, bool variant, const wenlocke::SnapshotDocument& doc, bool readWhole,
+                 bool lines)
+{
+    ProjectionOptions projection;
+    projection.byteMaps = false;
+    const std::u16string text = TextProjection(doc.Data, projection).Text();
+    std::vector<std::u16string> queries{u"a", u"\u4E2D"};
+    for (size_t i = 0; i < text.size() && queries.size() < 6; i += text.size() / 4 + 1)
+        queries.push_back(text.substr(i, 2));
+    wenlocke::SnapshotScratch scratch;
+    Configure(scratch.Doc, variant);
+    MatchOptions options;
+    options.itemPositions = false;
+    for (const std::u16string& query : queries) {
+        RvfSearch search(query, options, scratch);
+        const RvfSearchResult found = search.Search(bytes);
+        Require((found.way == RvfSearchWay::WholeRead) == !lines);
+        const bool unreadable = !readWhole && doc.Data.CountItems() == 0;
+        Require(found.unreadable == unreadable && found.partial == (!readWhole && !unreadable));
+        if (unreadable) {
+            Require(found.count == 0);
+            continue;
+        }
+        TextMatch first;
+        Require(found.count == SearchableText(doc.Data, options).CountWithFirst(query, first));
+        Require(found.first.before == first.before && found.first.text == first.text &&
+                found.first.after == first.after);
+    }
+}
+
 void CheckSearchLines(const std::string& bytes, bool variant, const wenlocke::SnapshotDocument& doc, bool readWhole)
 {
     wenlocke::SnapshotDocument styles;
     Configure(styles, variant);
     const std::optional<SearchLines> lines = ReadSearchText(styles.Data, bytes);
+    CheckSearch(bytes, variant, doc, readWhole, lines.has_value());
     // Scanning for the text's sources reads exactly where the lines are read.
     wenlocke::SnapshotDocument scanned;
     Configure(scanned, variant);
