@@ -72,7 +72,7 @@ void MainWindow::CreateCompareActions()
     m_parts.compareWithPreviousAction = WindowAction(this, Text(window_text::kMenuCompareWithPrevious), QKeySequence(Qt::CTRL | Qt::Key_D));
     m_parts.nextChangeAction = WindowAction(this, Text(window_text::kMenuNextChange), QKeySequence(Qt::Key_F7));
     m_parts.previousChangeAction = WindowAction(this, Text(window_text::kMenuPreviousChange), QKeySequence(Qt::SHIFT | Qt::Key_F7));
-    m_parts.swapSidesAction = WindowAction(this, Text(window_text::kMenuSwapSides), QKeySequence());
+    m_parts.swapSidesAction = WindowAction(this, Text(window_text::kMenuSwapSides), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
     m_parts.leaveComparisonAction = WindowAction(this, Text(window_text::kMenuLeaveComparison), QKeySequence(Qt::Key_Escape));
     connect(m_parts.compareWithPreviousAction, &QAction::triggered, this, [this] { CompareWithPrevious(); });
     connect(m_parts.nextChangeAction, &QAction::triggered, this, [this] { GoToChange(1); });
@@ -271,10 +271,20 @@ void MainWindow::GoToChange(int step)
 
 void MainWindow::LeaveComparison()
 {
+    // Escape closes the find bar first; the next one leaves the comparison.
+    if (m_parts.findBar && m_parts.findBar->isVisible()) {
+        m_parts.findBar->Close();
+        return;
+    }
     if (!m_session->Active() || m_openRow.empty())
         return;
+    // The paragraph at the top of the view stays there in the snapshot shown again.
+    ComparisonDisplay::Anchor top = m_parts.snapshotView->Comparisons().TopAnchor();
+    top.inComparison = false;
+    top.showSide.reset();
     const std::string row = m_openRow;
     RunHandler([&] { OpenSnapshot(row); });
+    m_parts.snapshotView->Comparisons().ShowAnchor(top);
 }
 
 void MainWindow::ShowChangeCounter()

@@ -74,8 +74,8 @@ void OpenCostlySnapshot(benchmark::State& state, bool inBackground)
     environment.messages = &sink;
     MainWindow window(std::move(environment));
     window.show();
-    window.groupList->setCurrentRow(0);
-    window.notebookList->setCurrentRow(0);
+    window.Parts().groupList->setCurrentRow(0);
+    window.Parts().notebookList->setCurrentRow(0);
     platform::PictureCache& cache = platform::PictureCache::Shared();
     if (inBackground)
         PlayPicturesInBackground();
@@ -83,12 +83,12 @@ void OpenCostlySnapshot(benchmark::State& state, bool inBackground)
     double allShown = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        window.snapshotList->setCurrentRow(-1);
+        window.Parts().snapshotList->setCurrentRow(-1);
         QApplication::processEvents();
         cache.Clear();
         state.ResumeTiming();
         bench::LoopWatch watch;
-        window.snapshotList->setCurrentRow(0);
+        window.Parts().snapshotList->setCurrentRow(0);
         // Until the pictures that show have been played and none waits for the worker.
         watch.RunUntil([&] { return cache.Stats().plays > 0 && cache.QueuedPlays() == 0; });
         // The paints that show the played pictures, which the worker's word queued.

@@ -5,6 +5,7 @@
 
 #include "app/compare/change_overview.h"
 #include "app/compare/comparison_label.h"
+#include "app/find/find_bar.h"
 
 #include "app/view/vellum_snapshot_view.h"
 #include "platform/codepage.h"
@@ -234,10 +235,18 @@ TEST_F(CompareWindowTest, SwapSidesTurnsTheChangesRound)
     window.CompareWithRow(2);
     WaitForComparison();
     const int changes = window.ChangeCount();
+    const QString before = window.StatusText();
+    const std::string struckBefore = StruckText();
     window.SwapSides();
     WaitForComparison();
     EXPECT_EQ(window.StatusText(), U("旧：") + Row(2) + U("  新：") + Row(1) + U("（+10 \u22121 个字符，格式 1 处）"));
     EXPECT_EQ(StruckText(), "很");
+    EXPECT_EQ(window.ChangeCount(), changes);
+    // Its key turns them back again.
+    QTest::keyClick(window.Parts().snapshotView->Widget(), Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+    WaitForComparison();
+    EXPECT_EQ(window.StatusText(), before);
+    EXPECT_EQ(StruckText(), struckBefore);
     EXPECT_EQ(window.ChangeCount(), changes);
 }
 
@@ -301,7 +310,7 @@ TEST_F(CompareWindowTest, ViewMenuHoldsTheComparisonEntriesWithTheirKeys)
         {window.Parts().compareWithPreviousAction, "与上一个版本比较", QKeySequence(Qt::CTRL | Qt::Key_D), true},
         {window.Parts().nextChangeAction, "下一处修改", QKeySequence(Qt::Key_F7), false},
         {window.Parts().previousChangeAction, "上一处修改", QKeySequence(Qt::SHIFT | Qt::Key_F7), false},
-        {window.Parts().swapSidesAction, "交换新旧", QKeySequence(), false},
+        {window.Parts().swapSidesAction, "交换新旧", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), false},
         {window.Parts().leaveComparisonAction, "退出比较", QKeySequence(Qt::Key_Escape), false},
     };
     for (bool comparing : {false, true}) {
@@ -538,6 +547,34 @@ TEST_F(CompareWindowTest, ReviewKeepsTheTopParagraph)
             EXPECT_EQ(after.newerOffset, before.olderOffset);
         EXPECT_GT(Data().GetVScrollPos(), 0);
     }
+}
+
+// Escape closes the find bar first and leaves the comparison only at the next press, with the
+// paragraph at the top of the view kept there.
+TEST_F(CompareWindowTest, EscapeClosesFindFirstThenLeavesInPlace)
+{
+    MainWindow& window = *m_window;
+    window.resize(800, 330);
+    QApplication::processEvents();
+    window.Parts().snapshotList->setCurrentRow(1);
+    window.CompareWithPrevious();
+    WaitForComparison();
+    auto& view = dynamic_cast<VellumSnapshotView&>(*window.Parts().snapshotView);
+    const vellum::DrawPosition at = Data().ItemToDrawPosition({Data().CountItems() / 2, 1});
+    ASSERT_TRUE(at.Valid());
+    Data().ScrollToY(Data().DrawItems()[at.drawItemNo].Top);
+    const ComparisonDisplay::Anchor before = view.TopAnchor();
+    ASSERT_FALSE(before.text.empty());
+    QWidget* widget = window.Parts().snapshotView->Widget();
+    QTest::keyClick(widget, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(window.Parts().findBar->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window.Parts().findBar->isVisible());
+    EXPECT_TRUE(window.Comparing());
+    QTest::keyClick(widget, Qt::Key_Escape);
+    EXPECT_FALSE(window.Comparing());
+    EXPECT_EQ(view.TopAnchor().text, before.text);
+    EXPECT_GT(Data().GetVScrollPos(), 0);
 }
 
 // A formatting change is a stop of F7 and Shift+F7 while 显示格式修改 is on, with the overview's
