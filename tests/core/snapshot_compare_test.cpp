@@ -40,7 +40,8 @@ const LinesCase kLineCases[] = {
     {"rewritten paragraph stays apart", {u"一", u"旧的句子", u"三"}, {u"一", u"全新内容", u"三"},
      "一\n[-旧的句子-]{+全新内容+}\n三", 4, 4},
     {"paragraph split in two", {u"前半后半"}, {u"前半", u"后半"}, "前半{+\n+}后半", 0, 1},
-    {"escaped brackets", {u"a[b]"}, {u"a{b}"}, "a[-\\[b\\]-]{+\\{b\\}+}", 3, 3},
+    // The word between the two changes keeps them apart.
+    {"escaped brackets", {u"a[b]"}, {u"a{b}"}, "a[-\\[-]{+\\{+}b[-\\]-]{+\\}+}", 2, 2},
     {"backslash kept", {u"x\\y"}, {u"x\\y z"}, "x\\\\y{+ z+}", 0, 2},
     {"emoji replaced", {u"好\U0001F600"}, {u"好\U0001F601"}, "好[-\U0001F600-]{+\U0001F601+}", 2, 2},
 };

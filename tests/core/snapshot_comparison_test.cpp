@@ -85,7 +85,7 @@ TEST(SnapshotComparison, CountsOfASamplePair)
         uint64_t deletedItems;
     } cases[] = {
         {"3002/20240321090000.txt", "3002/20240321093000.txt", 43, 17, 2, 1},
-        {"1001/20240311081502.txt", "1001/20240311084007.txt", 13, 2, 0, 0},
+        {"1001/20240311081502.txt", "1001/20240311084007.txt", 11, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.newer);

@@ -49,7 +49,8 @@ EditorKey EditorKeyOf(const KeyInput& in)
         if (in.ctrl && !in.shift)
             return EditorKey::Copy;
         return in.shift && !in.ctrl ? EditorKey::Paste : EditorKey::None;
-    case VirtualKey::X: return in.ctrl && !in.alt ? EditorKey::Cut : EditorKey::None;
+    // Ctrl+X alone is cut; Ctrl+Shift+X is left to the window (交换新旧).
+    case VirtualKey::X: return in.ctrl && !in.shift && !in.alt ? EditorKey::Cut : EditorKey::None;
     case VirtualKey::V: return in.ctrl && !in.alt ? EditorKey::Paste : EditorKey::None;
     case VirtualKey::Delete: return in.shift ? EditorKey::Cut : EditorKey::Edit;
     case VirtualKey::Return:
