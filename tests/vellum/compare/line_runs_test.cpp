@@ -259,10 +259,11 @@ TEST(LineRuns, FarApartSavesKeepChangesInTheirParagraphs)
                 EXPECT_FALSE(Crosses(hunk.oldBegin, hunk.oldEnd, o) || Crosses(hunk.newBegin, hunk.newEnd, n))
                     << "seed " << seed << ": a change runs across kept paragraph " << kept.id << "\n"
                     << MarkedText(*result);
-                if (!kept.edited)
+                if (!kept.edited) {
                     EXPECT_FALSE(Touches(hunk.oldBegin, hunk.oldEnd, o) || Touches(hunk.newBegin, hunk.newEnd, n))
                         << "seed " << seed << ": unedited paragraph " << kept.id << " marked\n"
                         << MarkedText(*result);
+                }
             }
         }
     }
