@@ -26,19 +26,6 @@ char16_t FirstCharOf(const TCustomRVFormattedData& data, const TRVDrawLineInfo& 
     return text.empty() ? 0 : text[0];
 }
 
-bool ClosingMark(char16_t c)
-{
-    switch (LineBreakClassOf(c)) {
-    case LineBreakClass::CL:
-    case LineBreakClass::EX:
-    case LineBreakClass::IS:
-    case LineBreakClass::NS:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The wrapped lines of DATA that start with a closing mark although the piece before them, of
 // the same item, could have given up a character; "" when none.
 std::string Offenders(const TCustomRVFormattedData& data)
@@ -50,7 +37,7 @@ std::string Offenders(const TCustomRVFormattedData& data)
         const TRVDrawLineInfo& before = pieces[d - 1];
         if (!piece.IsFirstOfLine() || piece.ItemNo != before.ItemNo || piece.TextLength == 0 || before.TextLength < 2)
             continue;
-        if (ClosingMark(FirstCharOf(data, piece)))
+        if (ForbidsLineStart(LineBreakClassOf(FirstCharOf(data, piece))))
             out += "item " + std::to_string(piece.ItemNo) + " at " + std::to_string(piece.TextStart) + "; ";
     }
     return out;

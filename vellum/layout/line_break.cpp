@@ -86,6 +86,11 @@ int LineBreakPairValue(LineBreakClass before, LineBreakClass after)
     return kPairs[int(before)][int(after)];
 }
 
+bool ForbidsLineStart(LineBreakClass c)
+{
+    return c == LineBreakClass::CL || c == LineBreakClass::EX || c == LineBreakClass::IS || c == LineBreakClass::NS;
+}
+
 BreakAnswer FindUnicodeBreak(std::u16string_view rest, const BreakQuery& query)
 {
     const int remaining = int(rest.size());

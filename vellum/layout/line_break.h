@@ -19,6 +19,10 @@ LineBreakClass LineBreakClassOf(char16_t c);
 // 0: a line may end after BEFORE; 1: only when a space directly follows BEFORE; 2: never.
 int LineBreakPairValue(LineBreakClass before, LineBreakClass after);
 
+// A closing mark and its kin (。，、；！？: CL, EX, IS, NS), which no wrapped line starts with
+// while the line before it can give up a character.
+bool ForbidsLineStart(LineBreakClass c);
+
 // What the break search is given: the characters left in the item from the start of the line
 // piece on, how many of them fit, and the context the trailing-space rule looks at.
 struct BreakQuery {

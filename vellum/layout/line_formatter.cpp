@@ -277,14 +277,14 @@ std::optional<LineFormatter::TextPieceEnd> LineFormatter::FitTextPiece(int32_t i
 int32_t LineFormatter::CutBeforeClosingMarks(int32_t pos, int32_t fit, int32_t end) const
 {
     int32_t cut = pos + fit;
-    while (cut > pos && cut < end && ForbidsLineStart(cut, pos))
+    while (cut > pos && cut < end && IsClosingMarkAt(cut, pos))
         cut = m_run.widths.StartAtOrBefore(pos, cut - 1);
     return cut > pos ? cut - pos : fit;
 }
 
 // The character at OFFSET (a character start; FROM one at or before it) is of a class no line
 // may start with.
-bool LineFormatter::ForbidsLineStart(int32_t offset, int32_t from) const
+bool LineFormatter::IsClosingMarkAt(int32_t offset, int32_t from) const
 {
     char16_t c = 0;
     if (m_run.unicode) {
@@ -297,15 +297,7 @@ bool LineFormatter::ForbidsLineStart(int32_t offset, int32_t from) const
             return false;
         c = decoded[0];
     }
-    switch (LineBreakClassOf(c)) {
-    case LineBreakClass::CL:
-    case LineBreakClass::EX:
-    case LineBreakClass::IS:
-    case LineBreakClass::NS:
-        return true;
-    default:
-        return false;
-    }
+    return vellum::ForbidsLineStart(LineBreakClassOf(c));
 }
 
 // Word by word, so that justification can spread the line's free space over the gaps.

@@ -84,7 +84,7 @@ private:
     int32_t FitPiece(int32_t itemNo, const TParaInfo& para, int32_t pos, int32_t remaining);
     int32_t WidenToCharacter(int32_t pos, int32_t end) const;
     int32_t CutBeforeClosingMarks(int32_t pos, int32_t fit, int32_t end) const;
-    bool ForbidsLineStart(int32_t offset, int32_t from) const;
+    bool IsClosingMarkAt(int32_t offset, int32_t from) const;
     bool LastBeforeParagraphEnd(int32_t itemNo) const;
     void AddTextPiece(int32_t itemNo, int32_t pos, int32_t count, bool firstOfLine);
     void AddTextJump(int32_t itemNo, int32_t drawItemNo, bool fromItemStart);
