@@ -59,6 +59,9 @@ public:
     // lists, the view and statusLabel. A folder without a group list shows start-up's error and is
     // not kept as DataDir, so confirming the settings cannot write into it.
     void OpenDataFolder(const std::string& folder);
+    // A folder the user chose (Ctrl+O, a drop, 打开最近): one without a group list is refused
+    // before anything is emptied, with an explanation of what a data folder holds; else opened.
+    void OpenChosenFolder(const std::string& folder);
 
     // The data folder (UTF-8, ending in '/'; empty without an argument) and the snapshot
     // folder of the notebook chosen last (no trailing '/').

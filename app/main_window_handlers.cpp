@@ -167,6 +167,15 @@ void MainWindow::OpenDataFolder(const std::string& folder)
     emit DataFolderChanged();
 }
 
+void MainWindow::OpenChosenFolder(const std::string& folder)
+{
+    if (!platform::FileExists(DataDirForFolder(folder) + "groups.txt")) {
+        Messages().ShowError(QString::fromUtf16(window_text::kNotADataFolder).arg(QString::fromStdString(folder)));
+        return;
+    }
+    OpenDataFolder(folder);
+}
+
 void MainWindow::ConfirmButtonClick()
 {
     RunHandler([this] {

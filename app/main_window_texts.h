@@ -53,6 +53,10 @@ inline constexpr const char16_t* kMenuCompareWithOpen = u"与当前打开的版�
 inline constexpr const char16_t* kMenuNextChange = u"下一处修改";
 inline constexpr const char16_t* kMenuPreviousChange = u"上一处修改";
 inline constexpr const char16_t* kMenuSwapSides = u"交换新旧";
+// A chosen folder that is no data folder (%1 the folder), refused before anything is emptied.
+inline constexpr const char16_t* kNotADataFolder =
+    u"“%1”不是数据文件夹，没有打开。数据文件夹里有分组列表 groups.txt、记事本列表 items.txt 和存放各次保存的 data3 文件夹；"
+    u"请选择包含 groups.txt 的那个文件夹。";
 inline constexpr const char16_t* kMenuLeaveComparison = u"退出比较";
 inline constexpr const char16_t* kCompareChars = u" 个字符";
 inline constexpr const char16_t* kCompareItems = u"，图片、表格等 ";

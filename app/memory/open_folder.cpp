@@ -89,7 +89,7 @@ void DataFolderOpener::ChooseAndOpen()
 {
     const std::optional<std::string> folder = m_chooser(&m_window);
     if (folder && !folder->empty())
-        m_window.OpenDataFolder(*folder);
+        m_window.OpenChosenFolder(*folder);
 }
 
 void DataFolderOpener::CreateHint()
@@ -144,7 +144,7 @@ bool DataFolderOpener::eventFilter(QObject* watched, QEvent* event)
         if (folder.empty())
             return false;
         drop->acceptProposedAction();
-        m_window.OpenDataFolder(folder);
+        m_window.OpenChosenFolder(folder);
         return true;
     }
     default:

@@ -218,7 +218,7 @@ void RecentFolders::FillMenu()
     for (const QString& folder : m_folders) {
         QAction* entry = RecentMenu->addAction(folder);
         // The folder is opened by its name, not by the entry's text, which Qt may mark up.
-        connect(entry, &QAction::triggered, this, [this, folder] { m_window.OpenDataFolder(folder.toStdString()); });
+        connect(entry, &QAction::triggered, this, [this, folder] { m_window.OpenChosenFolder(folder.toStdString()); });
     }
     RecentMenu->menuAction()->setEnabled(!m_folders.isEmpty());
 }

@@ -165,6 +165,31 @@ TEST_F(OpenFolderTest, AFolderWithoutDataShowsStartUpsErrorAndCreatesNothing)
     EXPECT_TRUE(fs::is_empty(empty.Path()));
 }
 
+// A folder the user chooses or drops that holds no group list is refused before anything is
+// emptied: the open folder stays, and the box says in Chinese what a data folder holds.
+TEST_F(OpenFolderTest, AChosenFolderWithoutDataIsRefusedAndTheOpenOneStays)
+{
+    TempFolder empty;
+    Form().OpenDataFolder(m_data.Path());
+    const std::string open = Form().DataFolder();
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped);
+        if (dropped) {
+            Drop({QUrl::fromLocalFile(QString::fromStdString(empty.Path()))});
+        } else {
+            m_answer = empty.Path();
+            Form().Parts().folderOpener->ChooseAndOpen();
+        }
+        ASSERT_FALSE(m_sink.errors.empty());
+        const QString said = m_sink.errors.back();
+        EXPECT_TRUE(said.contains(QStringLiteral("不是数据文件夹"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("groups.txt"))) << said.toStdString();
+        EXPECT_EQ(Form().DataFolder(), open);
+        EXPECT_EQ(Form().Parts().groupList->count(), 1);
+    }
+    EXPECT_EQ(m_sink.errors.size(), 2u);
+}
+
 TEST_F(OpenFolderTest, ADroppedFolderOpens)
 {
     TempFolder other;
