@@ -2,8 +2,8 @@
 #include "app/main_window.h"
 
 #include "app/compare/comparison_display.h"
-
 #include "app/main_window_texts.h"
+#include "app/rows/list_keys.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -87,8 +87,14 @@ void MainWindow::ShowViewMenu(const QPoint& at)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const bool list = watched == m_parts.groupList || watched == m_parts.notebookList || watched == m_parts.snapshotList;
-    if (list && event->type() == QEvent::KeyPress && IsCopyKey(*static_cast<QKeyEvent*>(event)))
-        return true;
+    if (list && event->type() == QEvent::KeyPress) {
+        auto& rows = *static_cast<QListWidget*>(watched);
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (IsCopyKey(key) || OpenMenuForCurrentRow(rows, key))
+            return true;
+        if (watched == m_parts.snapshotList && MoveCurrentRowOnly(rows, key))
+            return true;
+    }
     if (FilterSnapshotListEvent(watched, event))
         return true;
     return QWidget::eventFilter(watched, event);

@@ -9,6 +9,7 @@
 #include "app/compare/comparison_session.h"
 #include "app/find/find_bar.h"
 #include "app/main_window_texts.h"
+#include "app/rows/figure_row_delegate.h"
 #include "app/rows/list_rows.h"
 
 #include <algorithm>
@@ -145,6 +146,16 @@ void MainWindow::ShowSnapshotMenu(const QPoint& at)
     m_parts.compareWithOpenAction->setEnabled(!m_openRow.empty() && RowText(*m_parts.snapshotList, row) != m_openRow);
     disconnect(m_parts.compareWithOpenAction, &QAction::triggered, this, nullptr);
     connect(m_parts.compareWithOpenAction, &QAction::triggered, this, [this, row] { CompareWithRow(row); });
+    // The row stays marked while its menu is open, so the menu says which row it acts on.
+    const QPersistentModelIndex shown(m_parts.snapshotList->model()->index(row, 0));
+    m_parts.snapshotList->model()->setData(shown, true, FigureRowDelegate::kMenuRowRole);
+    connect(
+        m_parts.snapshotMenu, &QMenu::aboutToHide, this,
+        [this, shown] {
+            if (shown.isValid())
+                m_parts.snapshotList->model()->setData(shown, QVariant(), FigureRowDelegate::kMenuRowRole);
+        },
+        Qt::SingleShotConnection);
     m_parts.snapshotMenu->popup(m_parts.snapshotList->viewport()->mapToGlobal(at));
 }
 

@@ -2,8 +2,10 @@
 // and the button at the top right that opens it, clear of the window's own controls.
 #include "app/main_window.h"
 
+#include "app/compare/comparison_display.h"
 #include "app/find/find_bar.h"
 #include "app/search/history_search.h"
+#include "app/view/snapshot_view.h"
 
 #include <QPushButton>
 
@@ -14,6 +16,20 @@ constexpr int kSearchButtonWidth = 96;
 constexpr int kSearchButtonHeight = 22;
 constexpr int kSearchButtonMargin = 8;
 
+QRect GlobalRect(const QWidget& widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+// The view's panes on screen: both sides of a comparison shown side by side.
+QRect ShownArea(SnapshotView& view)
+{
+    QRect area = GlobalRect(*view.Widget());
+    if (const QWidget* older = view.Comparisons().OlderSideWidget(); older && older->isVisible())
+        area |= GlobalRect(*older);
+    return area;
+}
+
 } // namespace
 
 void MainWindow::CreateFindControls()
@@ -23,7 +39,8 @@ void MainWindow::CreateFindControls()
     connect(this, &MainWindow::DocumentChanged, m_parts.findBar, &FindBar::DocumentChanged);
     m_parts.historySearch = new HistorySearch({this, m_parts.groupList, m_parts.notebookList, m_parts.snapshotList,
                                                m_parts.findBar, [this] { return m_dataDir; },
-                                               [this](int change) { CompareWithPreviousShowing(change); }});
+                                               [this](int change) { CompareWithPreviousShowing(change); },
+                                               [this] { return ShownArea(*m_parts.snapshotView); }});
     // Results of the folder before would open unrelated rows of another one.
     connect(this, &MainWindow::DataFolderChanged, m_parts.historySearch, &HistorySearch::Clear);
     m_parts.searchButton = new QPushButton(QStringLiteral("搜索历史…"), this);

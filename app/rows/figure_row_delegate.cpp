@@ -85,8 +85,11 @@ FigureRowDelegate::FigureRowDelegate(QAbstractItemDelegate* rows, QObject* paren
 // The figures stand in the room the row's text leaves, right-aligned: the bar and the figures
 // when both fit, else the bar alone (its length scaled to the room), else one mark for a row of
 // words. The row's tooltip and accessible description always carry them whole.
-void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const
 {
+    QStyleOptionViewItem option = given;
+    if (index.data(kMenuRowRole).toBool())
+        option.state |= QStyle::State_Selected;
     m_rows->paint(painter, option, index);
     const std::optional<ChangeFigures> figures = FiguresOf(index);
     if (!figures)

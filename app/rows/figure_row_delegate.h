@@ -15,6 +15,9 @@ int FigureBarLength(uint64_t count, int maximum);
 
 class FigureRowDelegate : public QStyledItemDelegate {
 public:
+    // A row holding true in this role is drawn as selected: the row a menu is open for.
+    static constexpr int kMenuRowRole = Qt::UserRole + 21;
+
     // ROWS draws and sizes the row itself, as before the figures came (owned by the list).
     FigureRowDelegate(QAbstractItemDelegate* rows, QObject* parent);
 

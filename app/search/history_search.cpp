@@ -1,6 +1,7 @@
 #include "app/search/history_search.h"
 
 #include "app/find/find_bar.h"
+#include "app/search/aside_placement.h"
 #include "core/change_locate.h"
 #include "platform/utf8.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -338,6 +340,7 @@ void HistorySearch::OpenSummaryLink(size_t notebook, bool gone)
     m_main.notebookList->setCurrentRow(entry.notebookRow);
     m_main.snapshotList->setCurrentRow(int(snapshot));
     m_main.window->activateWindow();
+    StandAside();
     // The oldest snapshot has nothing before it: it is shown as it is.
     if (snapshot == 0)
         return;
@@ -359,8 +362,22 @@ void HistorySearch::OpenResult(QTreeWidgetItem* item)
     m_main.notebookList->setCurrentRow(notebook.notebookRow);
     m_main.snapshotList->setCurrentRow(int(snapshot));
     m_main.window->activateWindow();
+    StandAside();
     m_main.findBar->MatchCase()->setChecked(m_matchCase->isChecked());
     m_main.findBar->OpenCentred(m_field->text());
+}
+
+// The window stays above the main one, so it moves off what a result opened there.
+void HistorySearch::StandAside()
+{
+    if (!m_main.shownArea || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect placed = AsidePlacement(screen()->availableGeometry(), frame, m_main.shownArea());
+    if (placed == frame)
+        return;
+    resize(size() - (frame.size() - placed.size()));
+    move(placed.topLeft());
 }
 
 } // namespace wenlocke

@@ -10,6 +10,7 @@
 #include "core/snapshot_search.h"
 
 #include <QDialog>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -45,6 +46,8 @@ struct HistorySearchParts {
     std::function<std::string()> dataFolder;
     // Compares the open snapshot with the one before it and selects its hunk CHANGE.
     std::function<void(int change)> compareWithPreviousShowing;
+    // Where an opened result shows (screen coordinates): the window stands aside from it.
+    std::function<QRect()> shownArea;
 };
 
 class HistorySearch : public QDialog {
@@ -89,6 +92,7 @@ private:
     void Finished();
     bool PlanScope(SearchPlan& plan);
     QTreeWidgetItem* NotebookItem(size_t notebook);
+    void StandAside();
     void UpdateSummary(size_t notebook);
     std::optional<NotebookSummary> Summary(size_t notebook) const;
     void ShowSummaryLinks(size_t notebook, const NotebookSummary& summary);

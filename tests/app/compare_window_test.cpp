@@ -6,6 +6,7 @@
 #include "app/compare/change_overview.h"
 #include "app/compare/comparison_label.h"
 #include "app/find/find_bar.h"
+#include "app/rows/figure_row_delegate.h"
 
 #include "app/view/vellum_snapshot_view.h"
 #include "platform/codepage.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -294,6 +296,49 @@ TEST_F(CompareWindowTest, RowMenuComparesTheRowUnderThePointer)
     EXPECT_EQ(window.Parts().snapshotList->currentRow(), 0);
     EXPECT_FALSE(window.Comparing());
     EXPECT_TRUE(m_sink.errors.empty());
+}
+
+// Keys alone: Ctrl+Down points at a row without opening it, Shift+F10 opens that row's menu
+// (the row drawn as chosen while it is open), and its entry compares it with the open one.
+TEST_F(CompareWindowTest, KeysAloneCompareRowsThatAreNotNeighbours)
+{
+    MainWindow& window = *m_window;
+    QListWidget& list = *window.Parts().snapshotList;
+    list.setCurrentRow(0);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(&list, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_EQ(list.selectedItems().size(), 1);
+    EXPECT_EQ(list.row(list.selectedItems().front()), 0);
+    EXPECT_TRUE(window.StatusText().endsWith(Row(0))) << window.StatusText().toStdString();
+    QTest::keyClick(&list, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(list.currentRow(), 1);
+    QTest::keyClick(&list, Qt::Key_Down, Qt::ControlModifier);
+
+    QTest::keyClick(&list, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(window.Parts().snapshotMenu->isVisible());
+    EXPECT_TRUE(window.Parts().compareWithOpenAction->isEnabled());
+    EXPECT_TRUE(list.item(2)->data(FigureRowDelegate::kMenuRowRole).toBool());
+    window.Parts().snapshotMenu->hide();
+    EXPECT_FALSE(list.item(2)->data(FigureRowDelegate::kMenuRowRole).toBool());
+    window.Parts().compareWithOpenAction->trigger();
+    WaitForComparison();
+    ASSERT_TRUE(window.Comparing());
+    EXPECT_TRUE(window.StatusText().startsWith(U("旧：") + Row(0) + U("  新：") + Row(2) + U("（")))
+        << window.StatusText().toStdString();
+
+    // Shift+F10 on the group list opens its menu too (a modal one: closed from the event loop).
+    bool groupMenuShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            groupMenuShown = true;
+            popup->close();
+        }
+    });
+    window.Parts().groupList->setFocus();
+    QTest::keyClick(window.Parts().groupList, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(groupMenuShown);
 }
 
 // The view's menu holds the comparison's entries with their keys, while a comparison is shown.

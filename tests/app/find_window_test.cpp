@@ -201,6 +201,10 @@ TEST_F(FindWindowTest, HistorySearchOverEveryNotebook)
     EXPECT_EQ(m_window->Parts().findBar->Field()->text(), U("牛奶"));
     EXPECT_EQ(m_window->Parts().findBar->CountLabel()->text(), "1/1");
     EXPECT_FALSE(Selection().starts_with("-1"));
+    // The search window does not cover the middle of the view, where the result shows.
+    QWidget& view = *m_window->Parts().snapshotView->Widget();
+    const QPoint viewMiddle = view.mapToGlobal(view.rect().center());
+    EXPECT_FALSE(search.frameGeometry().contains(viewMiddle));
     Shoot("search_result_opened.png", *m_window);
 }
 
