@@ -15,6 +15,8 @@ constexpr int kGap = 6;     // between the row's text and the figures
 constexpr int kBarGap = 4;  // between the bar and the figure text
 constexpr int kBarMax = 24; // each colour's longest run when there is room
 constexpr int kMargin = 3;  // after the figures
+constexpr int kFootBarMax = 160;  // each colour's longest run along the row's foot
+constexpr int kFootBarHeight = 2;
 const QColor kFigureGrey(0x70, 0x70, 0x70);
 const QColor kInsertedColour(0x2e, 0x8b, 0x3e);
 const QColor kDeletedColour(0xc6, 0x28, 0x28);
@@ -51,19 +53,40 @@ struct Bar {
     int Width() const { return inserted + deleted; }
 };
 
+// Items (pictures, tables, lines) count as characters do, so a save that changed only a
+// picture still shows a bar.
 Bar BarFor(const ChangeFigures& f, int sideMax)
 {
     if (!HasBar(f) || sideMax <= 0)
         return {};
-    return {FigureBarLength(f.inserted, sideMax), FigureBarLength(f.oldest ? 0 : f.deleted, sideMax)};
+    return {FigureBarLength(f.inserted + f.insertedItems, sideMax),
+            FigureBarLength(f.oldest ? 0 : f.deleted + f.deletedItems, sideMax)};
+}
+
+// The deleted run is drawn in dashes so that the two runs differ in greyscale too.
+void DrawBarAt(QPainter& painter, const QRect& inserted, const QRect& deleted)
+{
+    painter.fillRect(inserted, kInsertedColour);
+    for (int x = deleted.left(); x <= deleted.right(); x += 3)
+        painter.fillRect(QRect(x, deleted.top(), std::min(2, deleted.right() - x + 1), deleted.height()), kDeletedColour);
 }
 
 void DrawBar(QPainter& painter, const QRect& row, int x, const Bar& bar)
 {
     const int height = std::max(row.height() / 3, 3);
     const int y = row.center().y() - height / 2;
-    painter.fillRect(QRect(x, y, bar.inserted, height), kInsertedColour);
-    painter.fillRect(QRect(x + bar.inserted, y, bar.deleted, height), kDeletedColour);
+    DrawBarAt(painter, QRect(x, y, bar.inserted, height), QRect(x + bar.inserted, y, bar.deleted, height));
+}
+
+// Where the figures do not fit beside the row's text (the list's usual width), the bar runs
+// along the row's foot under the text, each run up to half the row.
+void DrawFootBar(QPainter& painter, const QRect& row, const ChangeFigures& figures)
+{
+    const int left = row.left() + kMargin;
+    const Bar bar = BarFor(figures, std::min(kFootBarMax, (row.width() - 2 * kMargin) / 2));
+    const int y = row.bottom() - kFootBarHeight + 1;
+    DrawBarAt(painter, QRect(left, y, bar.inserted, kFootBarHeight),
+              QRect(left + bar.inserted, y, bar.deleted, kFootBarHeight));
 }
 
 } // namespace
@@ -82,9 +105,8 @@ FigureRowDelegate::FigureRowDelegate(QAbstractItemDelegate* rows, QObject* paren
 {
 }
 
-// The figures stand in the room the row's text leaves, right-aligned: the bar and the figures
-// when both fit, else the bar alone (its length scaled to the room), else one mark for a row of
-// words. The row's tooltip and accessible description always carry them whole.
+// The figures stand in the room the row's text leaves, right-aligned, when they fit; else the
+// bar runs along the row's foot, or a row of words gets one mark. The row's tooltip and accessible description always carry them whole.
 void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const
 {
     QStyleOptionViewItem option = given;
@@ -103,9 +125,15 @@ void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& giv
     Bar bar = BarFor(*figures, kBarMax);
     int textWidth = metrics.horizontalAdvance(text);
     if (bar.Width() + (bar.Width() ? kBarGap : 0) + textWidth > room) {
-        text = HasBar(*figures) ? QString() : ShortMark(*figures);
+        if (HasBar(*figures)) {
+            painter->save();
+            DrawFootBar(*painter, option.rect, *figures);
+            painter->restore();
+            return;
+        }
+        text = ShortMark(*figures);
         textWidth = metrics.horizontalAdvance(text);
-        bar = BarFor(*figures, std::min(kBarMax, room / 2));
+        bar = {};
     }
     if (textWidth > room)
         return;

@@ -1,6 +1,7 @@
-// Draws a snapshot row as the list always has, then its change figures right-aligned after the
-// text: a small two-colour bar (inserted, deleted) whose length grows with the logarithm of the
-// change, so one large deletion stands out among small edits, and the figures in grey.
+// Draws a snapshot row as the list always has, then its change figures: a two-colour bar
+// (inserted, deleted) whose length grows with the logarithm of the change, so one large deletion
+// stands out among small edits, and the figures in grey. Both stand right-aligned after the text
+// where they fit; in a narrower list the bar runs along the row's foot.
 #pragma once
 
 #include "core/change_figures.h"

@@ -15,6 +15,7 @@
 #include "window_test_util.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +156,42 @@ TEST_F(HistoryGlanceTest, RowsKeepTheirTextAndGetTheFiguresLogPrints)
     EXPECT_EQ(m_window->Parts().snapshotList->item(3)->data(Qt::AccessibleDescriptionRole).toString(), U("与上一个版本相比无变化"));
     EXPECT_EQ(m_window->Parts().snapshotList->item(1)->data(Qt::AccessibleDescriptionRole).toString(),
               U("与上一个版本相比插入 0 字，删除 40 字"));
+}
+
+// At the list's own width the figures do not fit beside the rows' text, so each changed row
+// shows its bar along its foot, long enough to compare rows by eye; deleted runs are dashed.
+TEST_F(HistoryGlanceTest, BarsAreReadableAtTheListsOwnWidth)
+{
+    Choose(2, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->Parts().figures->Busy(), 20000);
+    QApplication::processEvents();
+    QListWidget& list = *m_window->Parts().snapshotList;
+    const QImage rows = list.viewport()->grab().toImage();
+    const struct {
+        int row;
+        const char* figures;
+        int insertedAtLeast;
+        int deletedAtLeast;
+        int deletedAtMost;
+    } cases[] = {
+        {0, "共 97 字", 24, 0, 0},
+        {2, "+1 −10", 1, 14, 30},
+        {5, "+45 −43", 30, 20, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.figures);
+        const QRect rect = list.visualItemRect(list.item(c.row));
+        int inserted = 0;
+        int deleted = 0;
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb pixel = rows.pixel(x, rect.bottom()) & 0xFFFFFF;
+            inserted += pixel == 0x2e8b3e;
+            deleted += pixel == 0xc62828;
+        }
+        EXPECT_GE(inserted, c.insertedAtLeast);
+        EXPECT_GE(deleted, c.deletedAtLeast);
+        EXPECT_LE(deleted, c.deletedAtMost);
+    }
 }
 
 TEST_F(HistoryGlanceTest, SummaryLinksOpenTheChange)
