@@ -12,6 +12,8 @@
 #include "platform/codepage.h"
 #include "tests/platform/temp_folder.h"
 #include "vellum/document/rv_text_conversion.h"
+#include "vellum/paint/document_painter.h"
+#include "vellum/paint/paint_document.h"
 #include "vellum/export/text_writer.h"
 #include "window_test_util.h"
 
@@ -296,6 +298,40 @@ TEST_F(CompareWindowTest, RowMenuComparesTheRowUnderThePointer)
     EXPECT_EQ(window.Parts().snapshotList->currentRow(), 0);
     EXPECT_FALSE(window.Comparing());
     EXPECT_TRUE(m_sink.errors.empty());
+}
+
+// F7 onto a replaced picture shows it selected: a picture's own corner marks would hide under
+// the comparison's frame, so at least a quarter of its pixels change when the step reaches it.
+TEST_F(CompareWindowTest, StepOntoAPictureShowsItSelected)
+{
+    MainWindow& window = *m_window;
+    window.Parts().snapshotList->setCurrentRow(5); // 15:00, where the picture was replaced
+    window.Parts().compareWithPreviousAction->trigger();
+    WaitForComparison();
+    ASSERT_TRUE(window.Comparing());
+    QWidget& viewport = *dynamic_cast<VellumSnapshotView&>(*window.Parts().snapshotView).View().Viewport();
+    int picturesSelected = 0;
+    for (int step = 0; step < window.ChangeCount(); ++step) {
+        const QImage before = viewport.grab().toImage();
+        window.Parts().nextChangeAction->trigger();
+        QApplication::processEvents();
+        const QImage after = viewport.grab().toImage();
+        const vellum::PaintSelection selection = vellum::SelectionToPaint(Data());
+        for (int32_t i = 0; i < Data().CountItems(); ++i) {
+            const int32_t first = Data().ItemAt(i)->FirstDrawItemNo;
+            if (Data().ItemAt(i)->StyleNo != vellum::rvsPicture || first < 0 || !vellum::NonTextSelected(selection, first))
+                continue;
+            const auto& at = Data().DrawItems()[first];
+            const QRect rect(at.Left - Data().GetHScrollPos(), at.Top - Data().GetVScrollPos(), at.Width, at.Height);
+            int changed = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    changed += before.pixel(x, y) != after.pixel(x, y);
+            EXPECT_GE(changed * 4, rect.width() * rect.height()) << "step " << step;
+            ++picturesSelected;
+        }
+    }
+    EXPECT_GE(picturesSelected, 1);
 }
 
 // Keys alone: Ctrl+Down points at a row without opening it, Shift+F10 opens that row's menu

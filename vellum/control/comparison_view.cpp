@@ -2,11 +2,50 @@
 
 #include "vellum/control/custom_vellum.h"
 #include "platform/codepage.h"
+#include "vellum/paint/document_painter.h"
+#include "vellum/paint/paint_document.h"
 #include "vellum/table/table_item_info.h"
 
 #include <algorithm>
 
 namespace vellum {
+namespace {
+
+constexpr int kSelectedPictureFrame = 2;
+
+bool IsPicture(const TCustomRVItemInfo& item)
+{
+    return item.StyleNo == rvsPicture || item.StyleNo == rvsHotPicture;
+}
+
+// A picture a change step selected must show it: a picture shows its selection only by corner
+// marks, which the comparison's own frames around it hide. Selected pictures are striped and
+// framed in the selection colour over everything else.
+void PaintSelectedPictures(const TVellumRVData& data, platform::Canvas& canvas)
+{
+    const PaintSelection selection = SelectionToPaint(data);
+    if (!selection.Exists())
+        return;
+    const int32_t dx = data.GetHScrollPos();
+    const int32_t dy = data.GetVScrollPos();
+    const VisibleRange range = VisibleDrawItems(data, dy, dy + data.GetClientHeight());
+    if (range.Empty())
+        return;
+    const TRVStyle& style = *data.GetRVStyle();
+    const platform::Color color = data.ControlFocused() ? style.SelColor : style.InactiveSelColor;
+    const TRVDrawLines& draw = data.DrawItems();
+    for (int32_t d = range.first; d <= range.last && d < draw.Count(); ++d) {
+        if (!IsPicture(*data.ItemAt(draw[d].ItemNo)) || !NonTextSelected(selection, d))
+            continue;
+        const platform::Rect rect{draw[d].Left - dx, draw[d].Top - dy, draw[d].Right() - dx, draw[d].Bottom() - dy};
+        for (int32_t y = rect.top + 1; y < rect.bottom; y += 3)
+            canvas.FillRect({rect.left, y, rect.right, y + 1}, color);
+        for (int i = 0; i < kSelectedPictureFrame; ++i)
+            canvas.FrameRect({rect.left + i, rect.top + i, rect.right - i, rect.bottom - i}, color);
+    }
+}
+
+} // namespace
 
 ComparisonView::ComparisonView(TCustomVellum& view) : m_view(view) {}
 
@@ -42,8 +81,10 @@ void ComparisonView::Attach(TCustomRVData& document, TRVStyle& style, compare::C
             hint = platform::ToUtf8(compare::FormatChangeWordsAt(m_changes, itemNo));
     };
     m_view.OnPaint = [this](TCustomVellum&, platform::Canvas& canvas, bool prepaint) {
-        if (!prepaint)
-            compare::PaintAddedItems(m_view.RVData(), m_marks, canvas);
+        if (prepaint)
+            return;
+        compare::PaintAddedItems(m_view.RVData(), m_marks, canvas);
+        PaintSelectedPictures(m_view.RVData(), canvas);
     };
     m_view.FormatDocument();
 }
