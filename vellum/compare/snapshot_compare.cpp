@@ -381,9 +381,16 @@ private:
         const BlockPairs tokens(m_c.older, oldFirst, oldLast, m_c.newer, newFirst, newLast);
         if (m * tokens.PairCount(1) + n * tokens.PairCount(0) > kMaxPairingWork)
             return std::nullopt;
-        const auto pairs = PairLines(
-            static_cast<uint32_t>(m), static_cast<uint32_t>(n),
-            [&](uint32_t a, uint32_t b) { return tokens.LineSimilarity(a, b); }, kPairedLineSimilarity);
+        // A table pairs with a table of its column count, however many of its cells changed,
+        // so that it is compared cell by cell rather than replaced; never with a paragraph.
+        const auto similarity = [&](uint32_t a, uint32_t b) {
+            const int32_t oldColumns = LoneTableColumns(m_c.older, m_c.older.Lines()[oldFirst + a]);
+            const int32_t newColumns = LoneTableColumns(m_c.newer, m_c.newer.Lines()[newFirst + b]);
+            if (oldColumns >= 0 || newColumns >= 0)
+                return oldColumns == newColumns ? 1.0 : 0.0;
+            return tokens.LineSimilarity(a, b);
+        };
+        const auto pairs = PairLines(static_cast<uint32_t>(m), static_cast<uint32_t>(n), similarity, kPairedLineSimilarity);
         return GrowPairs(pairs, static_cast<uint32_t>(m), static_cast<uint32_t>(n),
                          [&](const LineGroup& g) { return tokens.GroupSimilarity(g); });
     }

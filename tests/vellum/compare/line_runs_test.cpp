@@ -163,6 +163,30 @@ TEST(LineRuns, TablesStayWhenTextMovesAcrossThem)
     }
 }
 
+// A table that gained a row and changed a cell, beside a rewritten paragraph, is the same table:
+// compared by cell, never deleted and inserted whole, however little text its two sides share.
+TEST(LineRuns, TableThatGrewBesideARewrittenParagraphIsComparedByCell)
+{
+    TableLayoutDoc older;
+    older.Text(u"开头。");
+    older.Text(u"图片一");
+    older.AddTable(1, 2, {u"苹果", u"6 元"});
+    older.Text(u"结尾。");
+    TableLayoutDoc newer;
+    newer.Text(u"开头。");
+    newer.Text(u"图画二");
+    newer.AddTable(2, 2, {u"苹果", u"7 元", u"橙子", u"4 元"});
+    newer.Text(u"结尾。");
+    const auto result = CompareDocuments(older.data, newer.data);
+    EXPECT_EQ(result->tables.size(), 1u);
+    EXPECT_EQ(result->DeletedItems(), 0u);
+    EXPECT_EQ(result->InsertedItems(), 0u);
+    // 图片一 → 图画二 whole with its line end, 6 → 7, and the new row's 橙子 and 4 元 with
+    // their line feeds.
+    EXPECT_EQ(result->DeletedChars(), 4u + 1u);
+    EXPECT_EQ(result->InsertedChars(), 4u + 1u + 7u);
+}
+
 // A generated history: paragraphs with identities, each save a few edits from the one before
 // (a word replaced, a paragraph deleted, one inserted).
 struct Paragraph {
