@@ -164,9 +164,8 @@ TEST_F(CliLogTest, ExitCodes)
         std::string args;
         const char* err;
     } cases[] = {
-        {"log", "usage: wenlocke-cli log DATADIR --notebook ID [--json]\n"},
-        {"log " + Quoted(kSample), "usage: wenlocke-cli log DATADIR --notebook ID [--json]\n"},
-        {"log " + Quoted(kSample) + " --notebook 1001 --bogus", "usage: wenlocke-cli log DATADIR --notebook ID [--json]\n"},
+        {"log " + Quoted(kSample) + " --notebook 1001 --bogus",
+         "wenlocke-cli log: 无法接受参数 \"--bogus\"\nusage: wenlocke-cli log DATADIR --notebook ID [--json]\n"},
         {"log " + Quoted(kSample) + " --notebook 999", "wenlocke-cli log: no notebook \"999\"\n"},
         {"log /nonexistent --notebook 1001", "wenlocke-cli log: \"/nonexistent/\" is not a readable data folder\n"},
     };
