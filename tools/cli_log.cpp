@@ -8,6 +8,7 @@
 #include "core/figure_text.h"
 #include "core/json_string.h"
 #include "core/notebook_figures.h"
+#include "core/shown_name.h"
 #include "core/snapshot_search.h"
 #include "tools/cli_command.h"
 
@@ -105,7 +106,8 @@ int RunLog(const std::vector<std::string>& args)
     std::string out = parsed->json ? "{\"snapshots\": [" : "";
     for (size_t row = notebook->stamps.size(); row-- > 0;) {
         const ChangeFigures figures = walker.Row(row);
-        const std::string& stamp = notebook->stamps[row];
+        // A stamp is a file's name, which may be any bytes.
+        const std::string stamp = ShownName(notebook->stamps[row]);
         if (parsed->json)
             out += std::string(row + 1 == notebook->stamps.size() ? "\n  " : ",\n  ") + JsonEntry(stamp, figures);
         else
