@@ -810,10 +810,12 @@ void MetafileDevice::MoveTo(DPoint point)
 void MetafileDevice::LineTo(DPoint point)
 {
     if (m_inPath) {
-        if (m_path.empty() || m_path.back().closed)
-            m_path.push_back(Figure{{ToDevice(m_state.position)}, false});
-        if (TakePathPoints(1))
+        const bool startsFigure = m_path.empty() || m_path.back().closed;
+        if (TakePathPoints(startsFigure ? 2 : 1)) {
+            if (startsFigure)
+                m_path.push_back(Figure{{ToDevice(m_state.position)}, false});
             m_path.back().points.push_back(ToDevice(point));
+        }
         m_state.position = point;
         return;
     }
