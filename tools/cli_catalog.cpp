@@ -73,12 +73,14 @@ void PrintSettings(const std::string& dataDir)
                 kCountKey, Utf8(settings.Count).c_str());
 }
 
+constexpr const char* kUsage = "catalog DATADIR";
+
 int RunCatalog(const std::vector<std::string>& args)
 {
-    if (args.size() != 1 || args[0].empty()) {
-        std::fprintf(stderr, "usage: wenlocke-cli catalog DATADIR\n");
-        return kExitUsage;
-    }
+    if (args.empty())
+        return UsageError("catalog", Missing("DATADIR"), kUsage);
+    if (args.size() > 1 || args[0].empty())
+        return UsageError("catalog", CannotTake(args.back()), kUsage);
     std::string dataDir = args[0].back() == '/' ? args[0] : args[0] + '/';
     std::vector<CatalogRow> groups;
     bool groupsRead = ReadRows([&](const RowSink& sink) { ReadGroupList(dataDir, sink); }, groups);
@@ -91,7 +93,7 @@ int RunCatalog(const std::vector<std::string>& args)
     return ok ? kExitOk : kExitFailure;
 }
 
-const bool registered = RegisterCommand({"catalog", "catalog DATADIR", RunCatalog});
+const bool registered = RegisterCommand({"catalog", kUsage, RunCatalog});
 
 } // namespace
 } // namespace wenlocke::cli

@@ -21,8 +21,10 @@ struct Command {
 // A usage error, on stderr: the argument COMMAND could not take (quoted), or, when every
 // argument was taken, what it still lacks, then its usage line. Returns kExitUsage.
 int UsageError(const char* command, const std::string& problem, const char* usage);
-// PROBLEM for an argument that could not be taken.
-std::string CannotTake(const std::string& argument);
+// PROBLEM for an argument that could not be taken, followed by WHY when there is one to give.
+std::string CannotTake(const std::string& argument, const std::string& why = {});
+// PROBLEM for an argument the command needs and was not given, WHAT as its usage line names it.
+std::string Missing(const std::string& what);
 
 // Call from a namespace-scope initialiser: `static const bool r = RegisterCommand({...});`
 bool RegisterCommand(const Command& command);

@@ -42,25 +42,35 @@ std::optional<uint32_t> ParseCount(const std::string& text)
     return value <= 1'000'000 ? std::optional<uint32_t>(value) : std::nullopt;
 }
 
-std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args)
+constexpr const char* kUsage = "diff OLD NEW [--json | --context N] [--formatting]";
+
+// The arguments, or in PROBLEM the first one that could not be taken or what is missing.
+std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
 {
     DiffArgs parsed;
     std::vector<std::string> files;
-    for (size_t i = 0; i < args.size(); ++i) {
+    for (size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--json" && !parsed.json)
+        if (arg == "--json" && !parsed.json) {
             parsed.json = true;
-        else if (arg == "--formatting" && !parsed.formatting)
+        } else if (arg == "--formatting" && !parsed.formatting) {
             parsed.formatting = true;
-        else if (arg == "--context" && !parsed.context && i + 1 < args.size() && ParseCount(args[i + 1]))
+        } else if (arg == "--context" && !parsed.context && i + 1 < args.size()) {
             parsed.context = ParseCount(args[++i]);
-        else if (!arg.empty() && arg[0] != '-')
+            if (!parsed.context)
+                problem = CannotTake(args[i], "--context 取 0 到 1000000 的段落数");
+        } else if (!arg.empty() && arg[0] != '-' && files.size() < 2) {
             files.push_back(arg);
-        else
-            return std::nullopt;
+        } else {
+            problem = CannotTake(arg);
+        }
     }
+    if (problem.empty() && files.size() < 2)
+        problem = Missing(files.empty() ? "OLD NEW" : "NEW");
     // The context cuts the marked text; the JSON list has no text to cut.
-    if (files.size() != 2 || (parsed.json && parsed.context))
+    if (problem.empty() && parsed.json && parsed.context)
+        problem = CannotTake("--context", "--json 列出的变化没有可截取的文字");
+    if (!problem.empty())
         return std::nullopt;
     parsed.older = files[0];
     parsed.newer = files[1];
@@ -177,11 +187,10 @@ std::string NonTextSummary(const std::vector<vellum::compare::Change>& changes)
 
 int RunDiff(const std::vector<std::string>& args)
 {
-    const auto parsed = ParseArgs(args);
-    if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli diff OLD NEW [--json | --context N] [--formatting]\n");
-        return kExitUsage;
-    }
+    std::string problem;
+    const auto parsed = ParseArgs(args, problem);
+    if (!parsed)
+        return UsageError("diff", problem, kUsage);
     const SnapshotComparison compared(parsed->older, parsed->newer);
     if (!ReportRead(compared, *parsed))
         return kExitUsage;
@@ -202,7 +211,7 @@ int RunDiff(const std::vector<std::string>& args)
     return summary.same || (summary.formatOnly && !parsed->formatting) ? kExitOk : kExitFailure;
 }
 
-const bool registered = RegisterCommand({"diff", "diff OLD NEW [--json | --context N] [--formatting]", RunDiff});
+const bool registered = RegisterCommand({"diff", kUsage, RunDiff});
 
 } // namespace
 } // namespace wenlocke::cli

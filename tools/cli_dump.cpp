@@ -16,13 +16,16 @@ namespace {
 
 using namespace vellum;
 
+constexpr const char* kUsage = "dump [--stats] FILE";
+
 int RunDump(const std::vector<std::string>& args)
 {
     const bool stats = !args.empty() && args[0] == "--stats";
-    if (args.size() != (stats ? 2u : 1u)) {
-        std::fprintf(stderr, "usage: wenlocke-cli dump [--stats] FILE\n");
-        return kExitUsage;
-    }
+    const size_t first = stats ? 1 : 0;
+    if (args.size() == first)
+        return UsageError("dump", Missing("FILE"), kUsage);
+    if (args.size() > first + 1 || args[first].starts_with("-"))
+        return UsageError("dump", CannotTake(args[first].starts_with("-") ? args[first] : args.back()), kUsage);
     std::optional<std::string> bytes = ReadCommandInput("dump", args.back());
     if (!bytes)
         return kExitFailure;
@@ -34,7 +37,7 @@ int RunDump(const std::vector<std::string>& args)
     return kExitOk;
 }
 
-const bool registered = RegisterCommand({"dump", "dump [--stats] FILE", RunDump});
+const bool registered = RegisterCommand({"dump", kUsage, RunDump});
 
 } // namespace
 } // namespace wenlocke::cli

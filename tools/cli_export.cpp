@@ -66,7 +66,7 @@ std::optional<ExportArgs> ParseArgs(const std::vector<std::string>& args, std::s
                                                      {parsed.outDir.empty(), "-o DIR"}};
     for (const auto& [missing, what] : required) {
         if (missing) {
-            problem = std::string("缺少参数 ") + what;
+            problem = Missing(what);
             return std::nullopt;
         }
     }

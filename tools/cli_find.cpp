@@ -24,10 +24,14 @@ struct FindArgs {
     bool matchCase = false;
 };
 
-std::optional<FindArgs> ParseArgs(const std::vector<std::string>& args)
+constexpr const char* kUsage = "find FILE TEXT [--case]";
+
+// The arguments, or in PROBLEM the first one that could not be taken or what is missing.
+std::optional<FindArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
 {
     FindArgs parsed;
-    for (const std::string& arg : args) {
+    for (size_t i = 0; i < args.size() && problem.empty(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--case" && !parsed.matchCase)
             parsed.matchCase = true;
         else if (parsed.file.empty() && !arg.empty() && arg[0] != '-')
@@ -35,9 +39,11 @@ std::optional<FindArgs> ParseArgs(const std::vector<std::string>& args)
         else if (!parsed.file.empty() && !parsed.text && (arg.empty() || arg[0] != '-' || arg.size() == 1))
             parsed.text = arg;
         else
-            return std::nullopt;
+            problem = CannotTake(arg);
     }
-    if (parsed.file.empty() || !parsed.text)
+    if (problem.empty() && (parsed.file.empty() || !parsed.text))
+        problem = Missing(parsed.file.empty() ? "FILE" : "TEXT");
+    if (!problem.empty())
         return std::nullopt;
     return parsed;
 }
@@ -71,11 +77,10 @@ std::string MatchLine(const vellum::TCustomRVData& root, const vellum::TextMatch
 
 int RunFind(const std::vector<std::string>& args)
 {
-    const auto parsed = ParseArgs(args);
-    if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli find FILE TEXT [--case]\n");
-        return kExitUsage;
-    }
+    std::string problem;
+    const auto parsed = ParseArgs(args, problem);
+    if (!parsed)
+        return UsageError("find", problem, kUsage);
     vellum::TRVMemoryStream input;
     try {
         input = vellum::TRVMemoryStream(platform::ReadWholeFile(parsed->file));
@@ -97,7 +102,7 @@ int RunFind(const std::vector<std::string>& args)
     return matches.empty() ? kExitFailure : kExitOk;
 }
 
-const bool registered = RegisterCommand({"find", "find FILE TEXT [--case]", RunFind});
+const bool registered = RegisterCommand({"find", kUsage, RunFind});
 
 } // namespace
 } // namespace wenlocke::cli

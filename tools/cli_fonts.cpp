@@ -102,16 +102,16 @@ int RunStyles(const std::string& file)
     return kExitOk;
 }
 
+constexpr const char* kUsage = "fonts [FACE...] | fonts --styles FILE";
+
 int RunFonts(const std::vector<std::string>& args)
 {
+    const bool styles = !args.empty() && args[0] == "--styles";
+    if (styles && args.size() != 2)
+        return UsageError("fonts", args.size() < 2 ? Missing("FILE") : CannotTake(args[2]), kUsage);
     const auto app = EnsureApplication();
-    if (!args.empty() && args[0] == "--styles") {
-        if (args.size() != 2) {
-            std::fprintf(stderr, "usage: wenlocke-cli fonts --styles FILE\n");
-            return kExitUsage;
-        }
+    if (styles)
         return RunStyles(args[1]);
-    }
     platform::QtImageCanvas canvas(1, 1, 96, 96);
     std::vector<std::string> faces(args);
     if (faces.empty())
@@ -121,7 +121,7 @@ int RunFonts(const std::vector<std::string>& args)
     return kExitOk;
 }
 
-const bool registered = RegisterCommand({"fonts", "fonts [FACE...] | fonts --styles FILE", RunFonts});
+const bool registered = RegisterCommand({"fonts", kUsage, RunFonts});
 
 } // namespace
 } // namespace wenlocke::cli

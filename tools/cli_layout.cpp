@@ -42,40 +42,42 @@ std::optional<int> ParseWidth(const std::string& text)
     return int(value);
 }
 
-std::optional<LayoutArgs> ParseArgs(const std::vector<std::string>& args)
+// The arguments, or in PROBLEM the first one that could not be taken or what is missing.
+std::optional<LayoutArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
 {
     LayoutArgs parsed;
-    for (size_t i = 0; i < args.size(); ++i) {
+    for (size_t i = 0; i < args.size() && problem.empty(); ++i) {
         if (args[i] == "--width" && i + 1 < args.size()) {
             const auto width = ParseWidth(args[++i]);
             if (!width)
-                return std::nullopt;
-            parsed.width = *width;
+                problem = CannotTake(args[i], "--width 取 1 到 1000000 的整数");
+            parsed.width = width.value_or(0);
         } else if (args[i] == "--test-metrics") {
             parsed.testMetrics = true;
         } else if (args[i] == "--summary") {
             parsed.summary = true;
         } else if (args[i] == "--image-list" && i + 1 < args.size()) {
             if (!parsed.imageLists.Add(args[++i]))
-                return std::nullopt;
+                problem = CannotTake(args[i]);
         } else if (parsed.file.empty() && args[i].rfind("--", 0) != 0) {
             parsed.file = args[i];
         } else {
-            return std::nullopt;
+            problem = CannotTake(args[i]);
         }
     }
-    if (parsed.file.empty() || parsed.width == 0)
+    if (problem.empty() && (parsed.file.empty() || parsed.width == 0))
+        problem = Missing(parsed.file.empty() ? "FILE" : "--width N");
+    if (!problem.empty())
         return std::nullopt;
     return parsed;
 }
 
 int RunLayout(const std::vector<std::string>& args)
 {
-    auto parsed = ParseArgs(args);
-    if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli %s\n", kUsage);
-        return kExitUsage;
-    }
+    std::string problem;
+    auto parsed = ParseArgs(args, problem);
+    if (!parsed)
+        return UsageError("layout", problem, kUsage);
     std::optional<std::string> bytes = ReadCommandInput("layout", parsed->file);
     if (!bytes)
         return kExitFailure;

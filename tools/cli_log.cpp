@@ -8,6 +8,7 @@
 #include "core/figure_text.h"
 #include "core/json_string.h"
 #include "core/notebook_figures.h"
+#include "core/shown_name.h"
 #include "core/snapshot_search.h"
 #include "tools/cli_command.h"
 
@@ -24,11 +25,14 @@ struct LogArgs {
     bool json = false;
 };
 
-std::optional<LogArgs> ParseArgs(const std::vector<std::string>& args)
+constexpr const char* kUsage = "log DATADIR --notebook ID [--json]";
+
+// The arguments, or in PROBLEM the first one that could not be taken or what is missing.
+std::optional<LogArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
 {
     LogArgs parsed;
     bool haveNotebook = false;
-    for (size_t i = 0; i < args.size(); ++i) {
+    for (size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--json" && !parsed.json)
             parsed.json = true;
@@ -37,9 +41,11 @@ std::optional<LogArgs> ParseArgs(const std::vector<std::string>& args)
         else if (parsed.dataDir.empty() && !arg.empty() && arg[0] != '-')
             parsed.dataDir = arg;
         else
-            return std::nullopt;
+            problem = CannotTake(arg);
     }
-    if (parsed.dataDir.empty() || !haveNotebook)
+    if (problem.empty() && (parsed.dataDir.empty() || !haveNotebook))
+        problem = Missing(parsed.dataDir.empty() ? "DATADIR" : "--notebook ID");
+    if (!problem.empty())
         return std::nullopt;
     if (parsed.dataDir.back() != '/')
         parsed.dataDir += '/';
@@ -88,11 +94,10 @@ std::unique_ptr<FigureCache> OpenCache(const std::string& snapshotDir)
 
 int RunLog(const std::vector<std::string>& args)
 {
-    const auto parsed = ParseArgs(args);
-    if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli log DATADIR --notebook ID [--json]\n");
-        return kExitUsage;
-    }
+    std::string problem;
+    const auto parsed = ParseArgs(args, problem);
+    if (!parsed)
+        return UsageError("log", problem, kUsage);
     const std::optional<SearchNotebook> notebook = FindNotebook(*parsed);
     if (!notebook)
         return kExitUsage;
@@ -101,10 +106,12 @@ int RunLog(const std::vector<std::string>& args)
     std::string out = parsed->json ? "{\"snapshots\": [" : "";
     for (size_t row = notebook->stamps.size(); row-- > 0;) {
         const ChangeFigures figures = walker.Row(row);
+        // A stamp is a file's name, which may be any bytes.
+        const std::string stamp = ShownName(notebook->stamps[row]);
         if (parsed->json)
-            out += std::string(row + 1 == notebook->stamps.size() ? "\n  " : ",\n  ") + JsonEntry(notebook->stamps[row], figures);
+            out += std::string(row + 1 == notebook->stamps.size() ? "\n  " : ",\n  ") + JsonEntry(stamp, figures);
         else
-            out += notebook->stamps[row] + "  " + FigureText(figures) + "\n";
+            out += stamp + "  " + FigureText(figures) + "\n";
     }
     if (parsed->json)
         out += notebook->stamps.empty() ? "]}\n" : "\n]}\n";
@@ -113,7 +120,7 @@ int RunLog(const std::vector<std::string>& args)
     return kExitOk;
 }
 
-const bool registered = RegisterCommand({"log", "log DATADIR --notebook ID [--json]", RunLog});
+const bool registered = RegisterCommand({"log", kUsage, RunLog});
 
 } // namespace
 } // namespace wenlocke::cli

@@ -41,9 +41,14 @@ int UsageError(const char* command, const std::string& problem, const char* usag
     return kExitUsage;
 }
 
-std::string CannotTake(const std::string& argument)
+std::string CannotTake(const std::string& argument, const std::string& why)
 {
-    return "无法接受参数 \"" + argument + "\"";
+    return "无法接受参数 \"" + argument + "\"" + (why.empty() ? "" : "：" + why);
+}
+
+std::string Missing(const std::string& what)
+{
+    return "缺少参数 " + what;
 }
 
 bool RegisterCommand(const Command& command)
@@ -77,5 +82,6 @@ int main(int argc, char** argv)
             return kExitFailure;
         }
     }
+    std::fprintf(stderr, "wenlocke-cli: %s\n", CannotTake(argv[1], "没有这个命令").c_str());
     return PrintUsage(stderr, kExitUsage);
 }

@@ -70,7 +70,7 @@ std::optional<PictureArgs> ParseArgs(const std::vector<std::string>& args, std::
         }
     }
     if (parsed.file.empty())
-        problem = "缺少参数 FILE";
+        problem = Missing("FILE");
     else if (parsed.out.empty() == !parsed.calls)
         problem = "需要 -o OUT.png 或 --calls 之一";
     return problem.empty() ? std::optional(parsed) : std::nullopt;

@@ -55,31 +55,37 @@ std::optional<int> ParseNumber(const std::string& text, long low, long high)
     return int(value);
 }
 
-// The value after option ARGS[I], parsed into TARGET.
-bool TakeNumber(const std::vector<std::string>& args, size_t& i, long low, long high, int& target)
+// The value after option ARGS[I], parsed into TARGET; when it is not a number in range, PROBLEM
+// names it.
+bool TakeNumber(const std::vector<std::string>& args, size_t& i, long low, long high, int& target,
+                std::string& problem)
 {
     if (i + 1 >= args.size())
         return false;
+    const std::string& option = args[i];
     const auto value = ParseNumber(args[++i], low, high);
-    if (!value)
+    if (!value) {
+        problem = CannotTake(args[i], option + " 取 " + std::to_string(low) + " 到 " + std::to_string(high) + " 的整数");
         return false;
+    }
     target = *value;
     return true;
 }
 
-std::optional<RenderArgs> ParseArgs(const std::vector<std::string>& args)
+// The arguments, or in PROBLEM the first one that could not be taken or what is missing.
+std::optional<RenderArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
 {
     RenderArgs parsed;
-    for (size_t i = 0; i < args.size(); ++i) {
+    for (size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& a = args[i];
         int height = 0;
         bool ok = true;
         if (a == "--width")
-            ok = TakeNumber(args, i, 1, 32767, parsed.width);
-        else if (a == "--height" && (ok = TakeNumber(args, i, 1, kMaxHeight, height)))
+            ok = TakeNumber(args, i, 1, 32767, parsed.width, problem);
+        else if (a == "--height" && (ok = TakeNumber(args, i, 1, kMaxHeight, height, problem)))
             parsed.height = height;
         else if (a == "--top")
-            ok = TakeNumber(args, i, 0, 1000000000, parsed.top);
+            ok = TakeNumber(args, i, 0, 1000000000, parsed.top, problem);
         else if (a == "-o" && i + 1 < args.size())
             parsed.out = args[++i];
         else if (a == "--select-all")
@@ -94,10 +100,16 @@ std::optional<RenderArgs> ParseArgs(const std::vector<std::string>& args)
             parsed.file = a;
         else
             ok = false;
-        if (!ok)
-            return std::nullopt;
+        if (!ok && problem.empty())
+            problem = CannotTake(args[i]);
     }
-    if (parsed.file.empty() || parsed.out.empty() == !parsed.calls || parsed.width == 0)
+    if (problem.empty() && parsed.file.empty())
+        problem = Missing("FILE");
+    else if (problem.empty() && parsed.width == 0)
+        problem = Missing("--width N");
+    else if (problem.empty() && parsed.out.empty() == !parsed.calls)
+        problem = "需要 -o OUT.png 或 --calls 之一";
+    if (!problem.empty())
         return std::nullopt;
     return parsed;
 }
@@ -154,11 +166,10 @@ auto RenderOnto(RenderArgs& parsed, std::string bytes, platform::Canvas& referen
 
 int RunRender(const std::vector<std::string>& args)
 {
-    auto parsed = ParseArgs(args);
-    if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli %s\n", kUsage);
-        return kExitUsage;
-    }
+    std::string problem;
+    auto parsed = ParseArgs(args, problem);
+    if (!parsed)
+        return UsageError("render", problem, kUsage);
     std::optional<std::string> bytes = ReadCommandInput("render", parsed->file);
     if (!bytes)
         return kExitFailure;

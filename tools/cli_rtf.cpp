@@ -24,10 +24,13 @@ struct RtfArgs {
     bool selectAll = false;
 };
 
-std::optional<RtfArgs> ParseArgs(const std::vector<std::string>& args)
+constexpr const char* kUsage = "rtf FILE [-o OUT] [--select-all]";
+
+// The arguments, or in PROBLEM the first one that could not be taken or what is missing.
+std::optional<RtfArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
 {
     RtfArgs parsed;
-    for (size_t i = 0; i < args.size(); ++i) {
+    for (size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--select-all" && !parsed.selectAll)
             parsed.selectAll = true;
@@ -36,20 +39,21 @@ std::optional<RtfArgs> ParseArgs(const std::vector<std::string>& args)
         else if (parsed.file.empty() && !arg.empty() && arg[0] != '-')
             parsed.file = arg;
         else
-            return std::nullopt;
+            problem = CannotTake(arg);
     }
-    if (parsed.file.empty())
+    if (problem.empty() && parsed.file.empty())
+        problem = Missing("FILE");
+    if (!problem.empty())
         return std::nullopt;
     return parsed;
 }
 
 int RunRtf(const std::vector<std::string>& args)
 {
-    const auto parsed = ParseArgs(args);
-    if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli rtf FILE [-o OUT] [--select-all]\n");
-        return kExitUsage;
-    }
+    std::string problem;
+    const auto parsed = ParseArgs(args, problem);
+    if (!parsed)
+        return UsageError("rtf", problem, kUsage);
     vellum::TRVMemoryStream input;
     try {
         input = vellum::TRVMemoryStream(platform::ReadWholeFile(parsed->file));
@@ -83,7 +87,7 @@ int RunRtf(const std::vector<std::string>& args)
     return read && written ? kExitOk : kExitFailure;
 }
 
-const bool registered = RegisterCommand({"rtf", "rtf FILE [-o OUT] [--select-all]", RunRtf});
+const bool registered = RegisterCommand({"rtf", kUsage, RunRtf});
 
 } // namespace
 } // namespace wenlocke::cli

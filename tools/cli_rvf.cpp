@@ -27,12 +27,6 @@ struct RvfArgs {
     std::optional<std::string> range;
 };
 
-int Usage(const char* why)
-{
-    std::fprintf(stderr, "wenlocke-cli rvf: %s\nusage: wenlocke-cli %s\n", why, kUsage);
-    return kExitUsage;
-}
-
 // One number of a range, with what follows it: SEPARATOR or the end.
 bool ReadNumber(std::string_view& text, char separator, int32_t& value)
 {
@@ -57,10 +51,11 @@ std::optional<RvfItemRange> ParseRange(std::string_view text)
     return std::nullopt;
 }
 
-std::optional<RvfArgs> ParseArgs(const std::vector<std::string>& args)
+// The arguments, or in PROBLEM the first one that could not be taken or what is missing.
+std::optional<RvfArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
 {
     RvfArgs parsed;
-    for (size_t i = 0; i < args.size(); ++i) {
+    for (size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if (arg == "--select-all" && !parsed.selectAll && !parsed.range)
@@ -72,21 +67,24 @@ std::optional<RvfArgs> ParseArgs(const std::vector<std::string>& args)
         else if (!arg.starts_with("-") && parsed.file.empty())
             parsed.file = arg;
         else
-            return std::nullopt;
+            problem = CannotTake(arg);
     }
-    if (parsed.file.empty())
+    if (problem.empty() && parsed.file.empty())
+        problem = Missing("FILE");
+    if (!problem.empty())
         return std::nullopt;
     return parsed;
 }
 
 int RunRvf(const std::vector<std::string>& args)
 {
-    std::optional<RvfArgs> parsed = ParseArgs(args);
+    std::string problem;
+    std::optional<RvfArgs> parsed = ParseArgs(args, problem);
     if (!parsed)
-        return Usage("bad arguments");
+        return UsageError("rvf", problem, kUsage);
     std::optional<RvfItemRange> range;
     if (parsed->range && !(range = ParseRange(*parsed->range)))
-        return Usage("a range is SI:SO-EI:EO");
+        return UsageError("rvf", CannotTake(*parsed->range, "a range is SI:SO-EI:EO"), kUsage);
     // A file that cannot be opened stops the command before OUT is made or touched.
     std::optional<std::string> bytes = ReadCommandInput("rvf", parsed->file);
     if (!bytes)
@@ -97,7 +95,7 @@ int RunRvf(const std::vector<std::string>& args)
     if (parsed->selectAll)
         range = WholeDocumentRange(doc.Data);
     if (parsed->range && !IsValidRange(doc.Data, *range))
-        return Usage("the range lies outside the document or starts after its end");
+        return UsageError("rvf", "the range lies outside the document or starts after its end", kUsage);
     TRVMemoryStream stream;
     const bool selection = range && range->StartItemNo >= 0;
     const bool writeOk = WriteRvf(doc.Data, stream, selection ? &*range : nullptr);

@@ -33,10 +33,13 @@ bool TakeFlag(const std::string& arg, const char* name, bool& flag)
     return true;
 }
 
-std::optional<SearchArgs> ParseArgs(const std::vector<std::string>& args)
+constexpr const char* kUsage = "search DATADIR TEXT [--notebook ID] [--case] [--json]";
+
+// The arguments, or in PROBLEM the first one that could not be taken or what is missing.
+std::optional<SearchArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
 {
     SearchArgs parsed;
-    for (size_t i = 0; i < args.size(); ++i) {
+    for (size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& arg = args[i];
         if (TakeFlag(arg, "--case", parsed.matchCase) || TakeFlag(arg, "--json", parsed.json))
             continue;
@@ -47,9 +50,11 @@ std::optional<SearchArgs> ParseArgs(const std::vector<std::string>& args)
         else if (!parsed.dataDir.empty() && !parsed.text && (arg.empty() || arg[0] != '-' || arg.size() == 1))
             parsed.text = arg;
         else
-            return std::nullopt;
+            problem = CannotTake(arg);
     }
-    if (parsed.dataDir.empty() || !parsed.text)
+    if (problem.empty() && (parsed.dataDir.empty() || !parsed.text))
+        problem = Missing(parsed.dataDir.empty() ? "DATADIR" : "TEXT");
+    if (!problem.empty())
         return std::nullopt;
     if (parsed.dataDir.back() != '/')
         parsed.dataDir += '/';
@@ -200,11 +205,10 @@ void ShowNames(SearchPlan& plan)
 
 int RunSearch(const std::vector<std::string>& args)
 {
-    const auto parsed = ParseArgs(args);
-    if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli search DATADIR TEXT [--notebook ID] [--case] [--json]\n");
-        return kExitUsage;
-    }
+    std::string problem;
+    const auto parsed = ParseArgs(args, problem);
+    if (!parsed)
+        return UsageError("search", problem, kUsage);
     SearchPlan plan;
     switch (PlanSearch(parsed->dataDir, parsed->notebook, plan)) {
     case PlanStatus::Ok:
@@ -231,7 +235,7 @@ int RunSearch(const std::vector<std::string>& args)
     return matched ? kExitOk : kExitFailure;
 }
 
-const bool registered = RegisterCommand({"search", "search DATADIR TEXT [--notebook ID] [--case] [--json]", RunSearch});
+const bool registered = RegisterCommand({"search", kUsage, RunSearch});
 
 } // namespace
 } // namespace wenlocke::cli

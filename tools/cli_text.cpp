@@ -25,24 +25,29 @@ struct TextArgs {
     TextForm form = TextForm::Utf8;
 };
 
-std::optional<TextArgs> ParseArgs(const std::vector<std::string>& args)
+constexpr const char* kUsage = "text FILE [--utf16|--ansi] [-o OUT]";
+
+// The arguments, or in PROBLEM the first one that could not be taken or what is missing.
+std::optional<TextArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
 {
     TextArgs parsed;
     bool formGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
+    for (size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& arg = args[i];
         if ((arg == "--utf16" || arg == "--ansi") && !formGiven) {
             parsed.form = arg == "--utf16" ? TextForm::Utf16 : TextForm::Ansi;
             formGiven = true;
-        } else if (arg == "-o" && i + 1 < args.size() && parsed.out.empty()) {
+        } else if (arg == "-o" && i + 1 < args.size() && parsed.out.empty() && args[i + 1][0] != '-') {
             parsed.out = args[++i];
         } else if (parsed.file.empty() && !arg.empty() && arg[0] != '-') {
             parsed.file = arg;
         } else {
-            return std::nullopt;
+            problem = CannotTake(arg);
         }
     }
-    if (parsed.file.empty() || (!parsed.out.empty() && parsed.out[0] == '-'))
+    if (problem.empty() && parsed.file.empty())
+        problem = Missing("FILE");
+    if (!problem.empty())
         return std::nullopt;
     return parsed;
 }
@@ -59,11 +64,10 @@ bool DocumentText(const vellum::TCustomRVData& data, TextForm form, std::string&
 
 int RunText(const std::vector<std::string>& args)
 {
-    const auto parsed = ParseArgs(args);
-    if (!parsed) {
-        std::fprintf(stderr, "usage: wenlocke-cli text FILE [--utf16|--ansi] [-o OUT]\n");
-        return kExitUsage;
-    }
+    std::string problem;
+    const auto parsed = ParseArgs(args, problem);
+    if (!parsed)
+        return UsageError("text", problem, kUsage);
     vellum::TRVMemoryStream input;
     try {
         input = vellum::TRVMemoryStream(platform::ReadWholeFile(parsed->file));
@@ -87,7 +91,7 @@ int RunText(const std::vector<std::string>& args)
     return read && written ? kExitOk : kExitFailure;
 }
 
-const bool registered = RegisterCommand({"text", "text FILE [--utf16|--ansi] [-o OUT]", RunText});
+const bool registered = RegisterCommand({"text", kUsage, RunText});
 
 } // namespace
 } // namespace wenlocke::cli

@@ -118,7 +118,7 @@ double XForm::ScaleX() const { return std::hypot(m11, m12); }
 double XForm::ScaleY() const { return std::hypot(m21, m22); }
 
 MetafileDevice::MetafileDevice(Canvas& canvas, const Rect& target, const MetafilePlayOptions& options)
-    : m_canvas(canvas), m_target(target), m_options(options),
+    : m_canvas(canvas), m_target(target), m_options(options), m_memory(options.maxMemoryBytes),
       m_deadline(std::chrono::steady_clock::now() + options.timeBudget), m_oldPen(canvas.GetPen()),
       m_oldBrush(canvas.Brush()), m_oldFont(canvas.Font()), m_oldTextColor(canvas.TextColor()),
       m_oldPenPosition(canvas.PenPosition())
@@ -148,6 +148,14 @@ bool MetafileDevice::OutOfTime()
 {
     m_timeSpent = m_timeSpent || std::chrono::steady_clock::now() > m_deadline;
     return m_timeSpent;
+}
+
+bool MetafileDevice::TakeMemory(uint64_t bytes)
+{
+    if (m_memory.Take(bytes))
+        return true;
+    LeaveOut();
+    return false;
 }
 
 // Each edge costs one step to set up and one for every row between TOP and BOTTOM it crosses.
@@ -386,9 +394,32 @@ Color MetafileDevice::ColorOf(uint32_t colorRef) const
 
 // ---- Device context stack and clip
 
+namespace {
+
+// A saved state's own bytes; its clip and palette are shared with the state it was saved from.
+uint64_t StateBytes(const DcState& state)
+{
+    return sizeof(DcState) + state.font.face.size() * sizeof(char16_t);
+}
+
+uint64_t StepBytes(const ClipStep& step)
+{
+    return sizeof(ClipStep) + step.points.size() * sizeof(Point) + step.counts.size() * sizeof(int);
+}
+
+} // namespace
+
+uint64_t ClipBytes(const ClipSteps& steps)
+{
+    uint64_t bytes = 0;
+    for (const ClipStep& step : steps)
+        bytes += StepBytes(step);
+    return bytes;
+}
+
 void MetafileDevice::SaveDc()
 {
-    if (m_saved.size() < kMaxMetafileObjects)
+    if (m_saved.size() < kMaxMetafileObjects && TakeMemory(StateBytes(m_state)))
         m_saved.push_back(m_state);
 }
 
@@ -407,6 +438,8 @@ void MetafileDevice::RestoreDc(int relative)
         keep = size_t(relative) - 1;
     }
     const bool sameClip = m_saved[keep].clip == m_state.clip;
+    for (size_t i = keep; i < m_saved.size(); ++i)
+        m_memory.Give(StateBytes(m_saved[i]));
     m_state = std::move(m_saved[keep]);
     m_saved.resize(keep);
     Invalidate();
@@ -415,14 +448,29 @@ void MetafileDevice::RestoreDc(int relative)
         ApplyClip();
 }
 
-ClipSteps& MetafileDevice::MutableClip()
+std::shared_ptr<const ClipSteps> MetafileDevice::ShareClip(ClipSteps steps)
 {
-    if (!m_state.clip)
-        m_state.clip = std::make_shared<const ClipSteps>();
-    if (m_state.clip.use_count() > 1)
-        m_state.clip = std::make_shared<const ClipSteps>(*m_state.clip);
-    // The steps are ours alone now: no saved state shares them.
-    return const_cast<ClipSteps&>(*m_state.clip);
+    if (!TakeMemory(ClipBytes(steps)))
+        return nullptr;
+    // The budget outlives every state: it is declared before them.
+    MemoryBudget* memory = &m_memory;
+    return std::shared_ptr<const ClipSteps>(new ClipSteps(std::move(steps)), [memory](const ClipSteps* held) {
+        memory->Give(ClipBytes(*held));
+        delete held;
+    });
+}
+
+ClipSteps* MetafileDevice::MutableClip()
+{
+    if (!m_state.clip || m_state.clip.use_count() > 1) {
+        std::shared_ptr<const ClipSteps> copy = ShareClip(m_state.clip ? *m_state.clip : ClipSteps());
+        if (!copy)
+            return nullptr;
+        m_state.clip = std::move(copy);
+    }
+    // The steps are ours alone now: no saved state shares them. Steps added to them take their
+    // bytes from the budget first, so that the count given back when they go is the one taken.
+    return const_cast<ClipSteps*>(m_state.clip.get());
 }
 
 void MetafileDevice::ApplyClipStep(const ClipStep& step)
@@ -457,9 +505,10 @@ void MetafileDevice::ApplyClip()
 
 void MetafileDevice::SetDeviceClip(std::optional<Rect> clip)
 {
-    m_state.clip.reset();
-    if (clip)
-        m_state.clip = std::make_shared<const ClipSteps>(ClipSteps{ClipStep{ClipCombine::Intersect, clip, {}, {}, false}});
+    std::shared_ptr<const ClipSteps> steps;
+    if (clip && !(steps = ShareClip(ClipSteps{ClipStep{ClipCombine::Intersect, clip, {}, {}, false}})))
+        return;
+    m_state.clip = std::move(steps);
     ApplyClip();
 }
 
@@ -467,14 +516,17 @@ void MetafileDevice::SetDeviceClip(std::optional<Rect> clip)
 // is applied on its own.
 void MetafileDevice::IntersectDeviceClip(const Rect& rect)
 {
-    if (m_state.clip && !m_state.clip->empty() && m_state.clip->back().rect) {
-        ClipStep& last = MutableClip().back();
-        last.rect = IntersectRects(*last.rect, rect);
-    } else if (!m_state.clip || m_state.clip->size() < kMaxClipSteps) {
-        MutableClip().push_back(ClipStep{ClipCombine::Intersect, rect, {}, {}, false});
-    } else {
+    const bool merges = m_state.clip && !m_state.clip->empty() && m_state.clip->back().rect;
+    if (!merges && m_state.clip && m_state.clip->size() >= kMaxClipSteps)
         return;
-    }
+    const ClipStep step{ClipCombine::Intersect, rect, {}, {}, false};
+    ClipSteps* steps = MutableClip();
+    if (!steps || (!merges && !TakeMemory(StepBytes(step))))
+        return;
+    if (merges)
+        steps->back().rect = IntersectRects(*steps->back().rect, rect);
+    else
+        steps->push_back(step);
     m_canvas.IntersectClip(rect);
 }
 
@@ -517,17 +569,22 @@ void MetafileDevice::CombineDeviceClip(std::vector<Point> points, std::vector<in
             IntersectDeviceClip(bounds);
         return;
     }
+    ClipStep step{combine, std::nullopt, std::move(points), std::move(counts), winding};
     if (mode == rgnCopy) {
-        m_state.clip = std::make_shared<const ClipSteps>(
-            ClipSteps{ClipStep{combine, std::nullopt, std::move(points), std::move(counts), winding}});
+        std::shared_ptr<const ClipSteps> steps = ShareClip(ClipSteps{std::move(step)});
+        if (!steps)
+            return;
+        m_state.clip = std::move(steps);
         ApplyClip();
         return;
     }
     if (m_state.clip && m_state.clip->size() >= kMaxClipSteps)
         return;
-    ClipSteps& steps = MutableClip();
-    steps.push_back(ClipStep{combine, std::nullopt, std::move(points), std::move(counts), winding});
-    ApplyClipStep(steps.back());
+    ClipSteps* steps = MutableClip();
+    if (!steps || !TakeMemory(StepBytes(step)))
+        return;
+    steps->push_back(std::move(step));
+    ApplyClipStep(steps->back());
 }
 
 void MetafileDevice::IntersectClip(double left, double top, double right, double bottom)
@@ -540,9 +597,10 @@ void MetafileDevice::OffsetClip(double dx, double dy)
     const XForm& t = Transform();
     const int x = SaturateRounded(dx * t.m11 + dy * t.m21, kMetafileRange);
     const int y = SaturateRounded(dx * t.m12 + dy * t.m22, kMetafileRange);
-    if (!m_state.clip)
+    ClipSteps* steps = m_state.clip ? MutableClip() : nullptr;
+    if (!steps)
         return;
-    for (ClipStep& step : MutableClip()) {
+    for (ClipStep& step : *steps) {
         if (step.rect)
             *step.rect = {step.rect->left + x, step.rect->top + y, step.rect->right + x, step.rect->bottom + y};
         for (Point& p : step.points)
@@ -561,17 +619,30 @@ void MetafileDevice::ExcludeClip(double left, double top, double right, double b
 
 // ---- Paths
 
-void MetafileDevice::BeginPath()
+void MetafileDevice::ClearPath()
 {
+    m_memory.Give(m_pathPoints * sizeof(Point));
     m_path.clear();
     m_pathPoints = 0;
+}
+
+bool MetafileDevice::TakePathPoints(size_t count)
+{
+    if (m_pathPoints + count > kMaxMetafilePathPoints || !TakeMemory(count * sizeof(Point)))
+        return false;
+    m_pathPoints += count;
+    return true;
+}
+
+void MetafileDevice::BeginPath()
+{
+    ClearPath();
     m_inPath = true;
 }
 
 void MetafileDevice::AbortPath()
 {
-    m_path.clear();
-    m_pathPoints = 0;
+    ClearPath();
     m_inPath = false;
 }
 
@@ -683,9 +754,8 @@ void MetafileDevice::Emit(std::vector<Figure> figures)
 {
     if (m_inPath) {
         for (Figure& figure : figures) {
-            if (m_pathPoints + figure.points.size() > kMaxMetafilePathPoints)
+            if (!TakePathPoints(figure.points.size()))
                 return;
-            m_pathPoints += figure.points.size();
             m_path.push_back(std::move(figure));
         }
         return;
@@ -733,20 +803,18 @@ void MetafileDevice::DrawFigures(const std::vector<Figure>& figures)
 void MetafileDevice::MoveTo(DPoint point)
 {
     m_state.position = point;
-    if (m_inPath && m_pathPoints < kMaxMetafilePathPoints) {
+    if (m_inPath && TakePathPoints(1))
         m_path.push_back(Figure{{ToDevice(point)}, false});
-        ++m_pathPoints;
-    }
 }
 
 void MetafileDevice::LineTo(DPoint point)
 {
     if (m_inPath) {
-        if (m_path.empty() || m_path.back().closed)
-            m_path.push_back(Figure{{ToDevice(m_state.position)}, false});
-        if (m_pathPoints < kMaxMetafilePathPoints) {
+        const bool startsFigure = m_path.empty() || m_path.back().closed;
+        if (TakePathPoints(startsFigure ? 2 : 1)) {
+            if (startsFigure)
+                m_path.push_back(Figure{{ToDevice(m_state.position)}, false});
             m_path.back().points.push_back(ToDevice(point));
-            ++m_pathPoints;
         }
         m_state.position = point;
         return;
@@ -843,9 +911,8 @@ void MetafileDevice::PolyDraw(const std::vector<DPoint>& points, const std::vect
     }
     if (m_inPath) {
         for (Figure& figure : out) {
-            if (m_pathPoints + figure.points.size() > kMaxMetafilePathPoints)
+            if (!TakePathPoints(figure.points.size()))
                 return;
-            m_pathPoints += figure.points.size();
             m_path.push_back(std::move(figure));
         }
         return;
@@ -1240,13 +1307,17 @@ std::optional<uint64_t> DibPixels(std::string_view dib)
 
 } // namespace
 
-std::unique_ptr<Picture> MetafileDevice::DecodeWithinBudget(std::string_view dib)
+std::unique_ptr<Picture> MetafileDevice::DecodeWithinBudget(std::string_view dib, uint64_t& held)
 {
+    held = 0;
     if (!m_options.decodeDib || OutOfTime())
         return nullptr;
     const std::optional<uint64_t> pixels = DibPixels(dib);
     if (!pixels || *pixels > m_options.maxBitmapPixels || *pixels > m_pixelsLeft)
         return nullptr;
+    if (!TakeMemory(*pixels * sizeof(uint32_t)))
+        return nullptr;
+    held = *pixels * sizeof(uint32_t);
     m_pixelsLeft -= *pixels;
     std::unique_ptr<Picture> picture = m_options.decodeDib(dib);
     OutOfTime();
@@ -1263,20 +1334,28 @@ void MetafileDevice::DrawDib(std::string_view dib, double left, double top, doub
         PatBlt(left, top, width, height, rop);
         return;
     }
-    const std::unique_ptr<Picture> picture = DecodeWithinBudget(dib);
-    if (!picture)
-        return;
+    uint64_t held = 0;
+    const std::unique_ptr<Picture> picture = DecodeWithinBudget(dib, held);
+    if (picture)
+        DrawPicture(*picture, left, top, width, height, source);
+    // The bitmap goes once it is drawn.
+    m_memory.Give(held);
+}
+
+void MetafileDevice::DrawPicture(const Picture& picture, double left, double top, double width, double height,
+                                 const Rect& source)
+{
     const Rect rect = ToDeviceRect(left, top, left + width, top + height);
     if (rect.IsEmpty())
         return;
-    std::unique_ptr<Picture> part = Cropped(*picture, source);
+    std::unique_ptr<Picture> part = Cropped(picture, source);
     // A destination whose extent runs right to left or bottom to top on the device mirrors the
     // bitmap that way.
     const Point from = ToDevice(left, top), to = ToDevice(left + width, top + height);
     if (Transform().IsAxisAligned() && (to.x < from.x || to.y < from.y))
-        part = Mirrored(part ? *part : *picture, to.x < from.x, to.y < from.y);
+        part = Mirrored(part ? *part : picture, to.x < from.x, to.y < from.y);
     UseMix(Canvas::kMixCopy);
-    m_canvas.StretchPicture(part ? *part : *picture, rect);
+    m_canvas.StretchPicture(part ? *part : picture, rect);
     OutOfTime();
 }
 
@@ -1284,7 +1363,9 @@ GdiBrush MetafileDevice::PatternBrush(std::string_view dib)
 {
     GdiBrush brush;
     brush.color = Rgb(128, 128, 128);
-    std::unique_ptr<Picture> picture = DecodeWithinBudget(dib);
+    // A pattern is kept with its brush, and its bytes counted for the rest of the play.
+    uint64_t held = 0;
+    std::unique_ptr<Picture> picture = DecodeWithinBudget(dib, held);
     if (!picture || picture->Pixels().empty())
         return brush;
     uint64_t r = 0, g = 0, b = 0;

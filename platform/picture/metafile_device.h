@@ -130,6 +130,32 @@ constexpr size_t kMaxClipPoints = size_t(1) << 18;
 // saving a state under a clip of many figures copies one pointer, not the figures.
 using ClipSteps = std::vector<ClipStep>;
 
+// The bytes a play's memory budget counts for clip steps.
+uint64_t ClipBytes(const ClipSteps& steps);
+
+// The bytes a play holds, counted against its limit: each big allocation is taken before it is
+// made and given back when it goes, so that only what is held at once counts.
+class MemoryBudget {
+public:
+    explicit MemoryBudget(uint64_t limit) : m_left(limit) {}
+    // False, with nothing taken and the budget spent for the rest of the play, when fewer than
+    // BYTES are left.
+    bool Take(uint64_t bytes)
+    {
+        m_spent = m_spent || bytes > m_left;
+        if (m_spent)
+            return false;
+        m_left -= bytes;
+        return true;
+    }
+    void Give(uint64_t bytes) { m_left += bytes; }
+    bool Spent() const { return m_spent; }
+
+private:
+    uint64_t m_left;
+    bool m_spent = false;
+};
+
 // Region combination modes as records store them.
 enum RegionMode { rgnAnd = 1, rgnOr = 2, rgnXor = 3, rgnDiff = 4, rgnCopy = 5 };
 
@@ -275,6 +301,8 @@ public:
     // decoding is the one step that can take long.
     bool OutOfTime();
     bool TimeSpent() const { return m_timeSpent; }
+    // True once a step needed more memory than the play had left; the step was left out.
+    bool MemorySpent() const { return m_memory.Spent(); }
     // Counts a drawing or clip step left out or simplified because it would cost more than a
     // picture may; the play reports how many.
     void LeaveOut() { ++m_leftOut; }
@@ -303,8 +331,17 @@ private:
     void ApplyClip();
     // Applies one more step on top of the canvas's clip.
     void ApplyClipStep(const ClipStep& step);
-    // The current steps, copied first when a saved state shares them.
-    ClipSteps& MutableClip();
+    // The current steps, copied first when a saved state shares them; null when the memory
+    // budget cannot hold the copy.
+    ClipSteps* MutableClip();
+    // STEPS as a state holds them, their bytes taken from the memory budget until the last state
+    // holding them goes; null when the budget cannot hold them.
+    std::shared_ptr<const ClipSteps> ShareClip(ClipSteps steps);
+    // Takes BYTES from the memory budget; when it cannot, the step asking is counted as left out.
+    bool TakeMemory(uint64_t bytes);
+    // Counts COUNT more corners into the path; false when the path or the memory budget is full.
+    bool TakePathPoints(size_t count);
+    void ClearPath();
     size_t ClipPoints() const; // corners of the current steps' figures
     XForm PageTransform() const;
     FontSpec DeviceFont();
@@ -317,12 +354,17 @@ private:
                                     DPoint end);
     void ResetObjectSelection(int index);
     // Decodes a DIB when its header's pixel count fits this bitmap's and this play's budget and
-    // time is left; null otherwise.
-    std::unique_ptr<Picture> DecodeWithinBudget(std::string_view dib);
+    // time is left, with its pixels' bytes taken from the memory budget (in HELD); null otherwise.
+    std::unique_ptr<Picture> DecodeWithinBudget(std::string_view dib, uint64_t& held);
+    // Draws a decoded bitmap's SOURCE part into a logical rectangle.
+    void DrawPicture(const Picture& picture, double left, double top, double width, double height,
+                     const Rect& source);
 
     Canvas& m_canvas;
     Rect m_target;
     MetafilePlayOptions m_options;
+    // Declared before the states, whose clips give their bytes back to it as they go.
+    MemoryBudget m_memory;
     DcState m_state;
     std::vector<DcState> m_saved;
     std::vector<std::optional<GdiObject>> m_objects;
@@ -374,8 +416,8 @@ std::vector<Color> ReadPaletteEntries(std::string_view bytes, size_t count);
 
 namespace platform::metafile {
 
-// Counts played records against the record limit and the time budget; Next() is false when
-// playback must end, with the result's status and reason set.
+// Counts played records against the record limit, the memory budget and the time budget; Next()
+// is false when playback must end, with the result's status and reason set.
 class PlayBudget {
 public:
     PlayBudget(MetafileDevice& device, MetafilePlayResult& result) : m_device(device), m_result(result) {}
@@ -383,6 +425,8 @@ public:
     {
         if (m_result.records >= m_device.Options().maxRecords)
             return Stop(MetafilePlayStatus::RecordLimit, "record limit reached");
+        if (m_device.MemorySpent())
+            return Stop(MetafilePlayStatus::MemoryLimit, "memory budget spent");
         // The clock is read every few records (a record draws little), and after every bitmap,
         // fill and clip combination, whose one record can take long.
         if (m_device.TimeSpent() || (m_result.records % 64 == 0 && m_device.OutOfTime()))

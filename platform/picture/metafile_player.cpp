@@ -48,6 +48,7 @@ const char* MetafilePlayStatusName(MetafilePlayStatus status)
     case MetafilePlayStatus::Stopped: return "stopped";
     case MetafilePlayStatus::RecordLimit: return "record limit";
     case MetafilePlayStatus::TimedOut: return "timed out";
+    case MetafilePlayStatus::MemoryLimit: return "memory limit";
     case MetafilePlayStatus::Refused: return "refused";
     }
     return "?";

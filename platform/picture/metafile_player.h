@@ -3,8 +3,8 @@
 // the same playback draws through the toolkit and onto the recording canvas of the tests.
 //
 // Untrusted files stay bounded: a picture over kMaxMetafileBytes is refused, playback stops at
-// kMaxMetafileRecords records or when the time budget is spent (the clock is read after every
-// bitmap), embedded bitmaps are decoded within a pixel budget, object tables hold at most
+// kMaxMetafileRecords records, when the time budget is spent (the clock is read after every
+// bitmap) or when what it holds would pass the memory budget, embedded bitmaps are decoded within a pixel budget, object tables hold at most
 // kMaxMetafileObjects entries, and every coordinate saturates at kMetafileCoordinateLimit. A
 // record that is smaller than its header or runs past the end of the file ends playback; what
 // was drawn before it stays.
@@ -39,6 +39,11 @@ constexpr uint64_t kMaxMetafileEdgeRows = uint64_t(12) << 20;
 // rest of the picture still draws.
 constexpr uint64_t kMaxMetafileBitmapPixels = uint64_t(1) << 23;
 constexpr uint64_t kMaxMetafilePlayPixels = uint64_t(1) << 25;
+// What a play holds at once in saved states, clip figures, its path and decoded bitmaps: saving
+// a state under a clip of many corners and then changing the clip copies the corners, a few
+// bytes of records for megabytes. A record that would take the play past this ends it, as
+// incomplete; what was drawn before stays.
+constexpr uint64_t kMaxMetafileMemoryBytes = uint64_t(256) << 20;
 
 // Turns the bytes of a device-independent bitmap (an info header, its colour table and the
 // bits) into a picture; null when they are not one. The decoders live with the toolkit's
@@ -52,6 +57,7 @@ struct MetafilePlayOptions {
     uint64_t maxBitmapPixels = kMaxMetafileBitmapPixels;
     uint64_t maxPlayPixels = kMaxMetafilePlayPixels;
     uint64_t maxEdgeRows = kMaxMetafileEdgeRows;
+    uint64_t maxMemoryBytes = kMaxMetafileMemoryBytes;
 };
 
 enum class MetafilePlayStatus {
@@ -59,6 +65,7 @@ enum class MetafilePlayStatus {
     Stopped,      // a malformed record ended playback; what came before it was drawn
     RecordLimit,  // the record limit ended playback
     TimedOut,     // the time budget ended playback
+    MemoryLimit,  // the memory budget ended playback
     Refused,      // not a metafile, too large, or no picture frame: nothing was drawn
 };
 

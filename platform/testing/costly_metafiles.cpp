@@ -87,6 +87,7 @@ enum : uint32_t {
     kSelectObject = 37,
     kCreatePen = 38,
     kCreateBrush = 39,
+    kIntersectClipRect = 30,
     kRectangle = 43,
     kBeginPath = 59,
     kEndPath = 60,
@@ -197,6 +198,23 @@ std::string SavesUnderClip()
     return emf.Bytes();
 }
 
+// Every narrowing after a save copies the clip's 96 KB of corners, which the saved state keeps:
+// about 300 MB held for 200 KB of records.
+std::string ClipCopiesUnderSaves()
+{
+    EmfWriter emf;
+    SolidFill(emf);
+    std::vector<int32_t> band;
+    for (int i = 0; i < 12288; ++i)
+        band.insert(band.end(), {(i * 7) % kWidth, 10 + (i % 2) * 3});
+    emf.Record(kBeginPath, {}).Points(kPolygon, band).Record(kEndPath, {});
+    emf.Record(kSelectClipPath, {kRgnCopy});
+    for (int i = 0; i < 3200; ++i)
+        emf.Record(kSaveDc, {}).Record(kIntersectClipRect, {0, 0, kWidth - i % 2, kHeight});
+    emf.Record(kRectangle, {0, 0, kWidth, kHeight});
+    return emf.Bytes();
+}
+
 } // namespace
 
 const std::vector<CostlyMetafileKind>& CostlyMetafileKinds()
@@ -207,6 +225,7 @@ const std::vector<CostlyMetafileKind>& CostlyMetafileKinds()
         {CostlyMetafile::LongDashedLines, "costly_long_dashed_lines_emf"},
         {CostlyMetafile::ManyRectClip, "costly_many_rect_clip_emf"},
         {CostlyMetafile::SavesUnderClip, "costly_saves_under_clip_emf"},
+        {CostlyMetafile::ClipCopiesUnderSaves, "costly_clip_copies_under_saves_emf"},
     };
     return kinds;
 }
@@ -219,6 +238,7 @@ std::string MakeCostlyMetafile(CostlyMetafile kind)
     case CostlyMetafile::LongDashedLines: return LongDashedLines();
     case CostlyMetafile::ManyRectClip: return ManyRectClip();
     case CostlyMetafile::SavesUnderClip: return SavesUnderClip();
+    case CostlyMetafile::ClipCopiesUnderSaves: return ClipCopiesUnderSaves();
     }
     return {};
 }

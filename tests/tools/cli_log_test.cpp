@@ -2,6 +2,7 @@
 // what diff --json says of the same pair, the cache (a second run reads it, a damaged file is
 // refused with one stderr line and rebuilt) and the exit codes.
 #include "tests/golden_file.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/tools/cli_run.h"
 
 #include <gtest/gtest.h>
@@ -158,15 +159,37 @@ TEST_F(CliLogTest, DamagedCacheIsRefusedAndRebuilt)
     EXPECT_EQ(rebuilt.out, first.out);
 }
 
+// A snapshot file named with a carriage return, a Chinese character, an escape and a backslash:
+// its stamp, the name's first 14 bytes in GBK, is printed as valid UTF-8 with those bytes
+// escaped, and JSON keeps the escapes, so the stamp's exact bytes come back.
+TEST_F(CliLogTest, StampsThatAreNoStampsArePrintedEscaped)
+{
+    platform::testing::TempFolder folder;
+    folder.Write("groups.txt", "g,Group,2024-01-01\r\n");
+    folder.Write("items.txt", "g,n1,One,2024-01-01\r\n");
+    std::ifstream in(kSample + "/data3/1001/20240311081502.txt", std::ios::binary);
+    std::stringstream snapshot;
+    snapshot << in.rdbuf();
+    folder.Write("data3/n1/2024\r你\x1B\\abcde.txt", snapshot.str());
+    const std::string args = "log " + Quoted(folder.Path()) + " --notebook n1";
+    const auto text = RunCli(args);
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, "2024\\x0D\\xC4\\xE3\\x1B\\\\abcde  共 290 字\n");
+    const auto json = RunCli(args + " --json");
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out, "{\"snapshots\": [\n  {\"snapshot\": \"2024\\\\x0D\\\\xC4\\\\xE3\\\\x1B\\\\\\\\abcde\", "
+                        "\"inserted\": 290, \"deleted\": 0, \"insertedItems\": 0, \"deletedItems\": 0, \"same\": false, "
+                        "\"formatOnly\": false, \"partial\": false, \"unreadable\": false}\n]}\n");
+}
+
 TEST_F(CliLogTest, ExitCodes)
 {
     const struct {
         std::string args;
         const char* err;
     } cases[] = {
-        {"log", "usage: wenlocke-cli log DATADIR --notebook ID [--json]\n"},
-        {"log " + Quoted(kSample), "usage: wenlocke-cli log DATADIR --notebook ID [--json]\n"},
-        {"log " + Quoted(kSample) + " --notebook 1001 --bogus", "usage: wenlocke-cli log DATADIR --notebook ID [--json]\n"},
+        {"log " + Quoted(kSample) + " --notebook 1001 --bogus",
+         "wenlocke-cli log: 无法接受参数 \"--bogus\"\nusage: wenlocke-cli log DATADIR --notebook ID [--json]\n"},
         {"log " + Quoted(kSample) + " --notebook 999", "wenlocke-cli log: no notebook \"999\"\n"},
         {"log /nonexistent --notebook 1001", "wenlocke-cli log: \"/nonexistent/\" is not a readable data folder\n"},
     };

@@ -60,6 +60,19 @@ def clip_twice_emf():
     return e.bytes()
 
 
+def clip_saved_twice_emf():
+    """Two intersections in a row inside SaveDC leave their overlap until RestoreDC; the band
+    drawn after it is whole."""
+    e = emf_base()
+    e.ints(33)                                      # SaveDC
+    e.ints(30, 10, 10, 70, 70)                      # IntersectClipRect
+    e.ints(30, 40, 30, 110, 80)                     # and again
+    e.ints(43, 0, 0, 120, 90)
+    e.ints(34, -1)                                  # RestoreDC
+    e.ints(43, 5, 80, 115, 88)
+    return e.bytes()
+
+
 def clip_path_emf():
     """An ellipse path as the clip: the rectangle over its left half shows a half-ellipse."""
     e = emf_base()
@@ -129,6 +142,22 @@ def pen_frame_emf(style):
         e.ints(42, 65, 15, 105, 75)
         return e.bytes()
     return make
+
+
+def pen_wide_null_emf():
+    """An 8-pixel pen around two rectangles with one drawn by the null pen between them: the
+    wide outlines straddle their edges; the null pen's fill ends a pixel short on the right
+    and bottom."""
+    e = emf_base()
+    pen = e.handle()
+    e.record(38, struct.pack("<5I", pen, 0, 8, 0, RED))   # CreatePen, solid, 8 wide
+    e.ints(37, pen)
+    e.ints(43, 10, 15, 40, 75)
+    e.record(37, struct.pack("<I", 0x80000008))    # null stock pen
+    e.ints(43, 45, 15, 75, 75)
+    e.ints(37, pen)
+    e.ints(43, 80, 15, 110, 75)
+    return e.bytes()
 
 
 def pen_ends_emf(kind):
@@ -317,6 +346,7 @@ FEATURES = [
     ("clip_exclude.wmf", clip_exclude_wmf),
     ("clip_saved.emf", clip_saved_emf),
     ("clip_twice.emf", clip_twice_emf),
+    ("clip_saved_twice.emf", clip_saved_twice_emf),
     ("clip_path.emf", clip_path_emf),
     ("clip_region_and.emf", clip_region_emf(1)),
     ("clip_region_or.emf", clip_region_emf(2)),
@@ -329,6 +359,7 @@ FEATURES = [
     ("arc_clockwise.emf", arc_emf(True)),
     ("pen_centred.emf", pen_frame_emf(0)),
     ("pen_inside_frame.emf", pen_frame_emf(6)),
+    ("pen_wide_null.emf", pen_wide_null_emf),
     ("pen_caps.emf", pen_ends_emf("caps")),
     ("pen_joins.emf", pen_ends_emf("joins")),
     ("text_escapement_0.emf", escapement_emf(0)),

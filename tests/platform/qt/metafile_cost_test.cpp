@@ -62,6 +62,25 @@ TEST(MetafileCost, EachPlaysWholeWithinItsWorkBounds)
     }
 }
 
+// Each save and narrowing copies the clip's corners, about 98 KB, and the saved state keeps the
+// copy: the play stops once it would hold more than 256 MB, about 2,700 copies into the 3,200
+// (records: six before the loop, two per copy), and the picture counts as incomplete.
+TEST(MetafileCost, MemoryBudgetStopsAPictureHoldingMoreWithEveryRecord)
+{
+    testing::EnsureQtApplication();
+    QtImageCanvas canvas(400, 300);
+    MetafilePlayOptions options = QtMetafileOptions();
+    options.timeBudget = std::chrono::minutes(1);
+    const MetafilePlayResult result = PlayMetafile(testing::MakeCostlyMetafile(CostlyMetafile::ClipCopiesUnderSaves),
+                                                   canvas, {0, 0, 400, 300}, options);
+    EXPECT_EQ(result.status, MetafilePlayStatus::MemoryLimit) << result.reason;
+    EXPECT_EQ(result.reason, "memory budget spent");
+    EXPECT_TRUE(result.Incomplete());
+    EXPECT_GT(result.records, 6u + 2 * 2600);
+    EXPECT_LT(result.records, 6u + 2 * 2800);
+    EXPECT_EQ(canvas.ClipBox(), (Rect{0, 0, 400, 300}));
+}
+
 // A one-pixel dashed line drawn across a clip shows exactly the pixels of the same line drawn
 // whole, although the clipped one starts its walk where it enters the clip.
 TEST(MetafileCost, ClippedDashedLineKeepsItsPixelsAndPhase)
