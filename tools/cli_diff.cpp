@@ -9,9 +9,14 @@
 // cannot be opened. Pictures and other non-text items show no text, so the text report names
 // their changes in one line on stderr, e.g.
 // "wenlocke-cli diff: non-text items: picture -1, line +1".
+// With --rtf or --html it writes the comparison as a file to hand over instead (to OUT with -o,
+// else to stdout): RTF with the changes as tracked changes in the names of the two saves, or one
+// web page with the marks of the view and the list of changes (core/comparison_export.h).
+#include "core/comparison_export.h"
 #include "core/json_string.h"
 #include "core/snapshot_comparison.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "tools/cli_command.h"
 
 #include <algorithm>
@@ -31,6 +36,8 @@ struct DiffArgs {
     bool json = false;
     bool formatting = false; // formatting changes alone make the exit status 1
     std::optional<uint32_t> context; // paragraphs around each change; the whole text without
+    std::optional<ComparisonExport> file; // --rtf, --html: the comparison as a file to hand over
+    std::optional<std::string> out;       // -o: where that file goes
 };
 
 // A paragraph count: decimal digits only, at most a million.
@@ -42,7 +49,7 @@ std::optional<uint32_t> ParseCount(const std::string& text)
     return value <= 1'000'000 ? std::optional<uint32_t>(value) : std::nullopt;
 }
 
-constexpr const char* kUsage = "diff OLD NEW [--json | --context N] [--formatting]";
+constexpr const char* kUsage = "diff OLD NEW [--json | --context N | --rtf | --html] [--formatting] [-o OUT]";
 
 // The arguments, or in PROBLEM the first one that could not be taken or what is missing.
 std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
@@ -55,6 +62,10 @@ std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args, std::str
             parsed.json = true;
         } else if (arg == "--formatting" && !parsed.formatting) {
             parsed.formatting = true;
+        } else if ((arg == "--rtf" || arg == "--html") && !parsed.file) {
+            parsed.file = arg == "--rtf" ? ComparisonExport::RevisionRtf : ComparisonExport::Html;
+        } else if (arg == "-o" && !parsed.out && i + 1 < args.size()) {
+            parsed.out = args[++i];
         } else if (arg == "--context" && !parsed.context && i + 1 < args.size()) {
             parsed.context = ParseCount(args[++i]);
             if (!parsed.context)
@@ -70,6 +81,11 @@ std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args, std::str
     // The context cuts the marked text; the JSON list has no text to cut.
     if (problem.empty() && parsed.json && parsed.context)
         problem = CannotTake("--context", "--json 列出的变化没有可截取的文字");
+    // A file handed over is the whole comparison, in its own form.
+    if (problem.empty() && parsed.file && (parsed.json || parsed.context))
+        problem = CannotTake(parsed.json ? "--json" : "--context", "--rtf 和 --html 写出完整的比较结果");
+    if (problem.empty() && parsed.out && !parsed.file)
+        problem = CannotTake("-o", "-o 只用于 --rtf 或 --html");
     if (!problem.empty())
         return std::nullopt;
     parsed.older = files[0];
@@ -185,19 +201,41 @@ std::string NonTextSummary(const std::vector<vellum::compare::Change>& changes)
     return out;
 }
 
+// Writes the comparison as the file asked for; false when it could not be written.
+bool WriteExport(SnapshotComparison& compared, const DiffArgs& args)
+{
+    std::string bytes;
+    if (!RenderComparison(compared, {SaveNameOfPath(args.older), SaveNameOfPath(args.newer)}, *args.file, bytes)) {
+        std::fprintf(stderr, "wenlocke-cli diff: the comparison could not be written\n");
+        return false;
+    }
+    if (!args.out) {
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        return true;
+    }
+    const std::string reason = platform::WriteUserFile(*args.out, bytes, true).reason;
+    if (!reason.empty())
+        std::fprintf(stderr, "wenlocke-cli diff: cannot write \"%s\": %s\n", args.out->c_str(), reason.c_str());
+    return reason.empty();
+}
+
 int RunDiff(const std::vector<std::string>& args)
 {
     std::string problem;
     const auto parsed = ParseArgs(args, problem);
     if (!parsed)
         return UsageError("diff", problem, kUsage);
-    const SnapshotComparison compared(parsed->older, parsed->newer);
+    SnapshotComparison compared(parsed->older, parsed->newer);
     if (!ReportRead(compared, *parsed))
         return kExitUsage;
     const vellum::compare::Comparison& comparison = *compared.Details();
     const ComparisonSummary& summary = compared.Summary();
     if (summary.textIncomplete)
         std::fprintf(stderr, "wenlocke-cli diff: the text of a snapshot could not be written whole; the part before the error is compared\n");
+    // Formatting alone changes the status only when asked to.
+    const int status = summary.same || (summary.formatOnly && !parsed->formatting) ? kExitOk : kExitFailure;
+    if (parsed->file)
+        return WriteExport(compared, *parsed) ? status : kExitUsage;
     std::string out = parsed->json ? ChangesJson(compared) : vellum::compare::MarkedText(comparison, parsed->formatting);
     if (parsed->context)
         out = vellum::compare::MarkedTextInContext(out, *parsed->context);
@@ -207,8 +245,7 @@ int RunDiff(const std::vector<std::string>& args)
         std::fprintf(stderr, "wenlocke-cli diff: non-text items: %s\n", nonText.c_str());
     if (parsed->formatting && !parsed->json)
         std::fprintf(stderr, "wenlocke-cli diff: formatting changes: %zu\n", comparison.formatChanges.size());
-    // Formatting alone changes the status only when asked to.
-    return summary.same || (summary.formatOnly && !parsed->formatting) ? kExitOk : kExitFailure;
+    return status;
 }
 
 const bool registered = RegisterCommand({"diff", kUsage, RunDiff});

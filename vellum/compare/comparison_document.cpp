@@ -29,6 +29,8 @@ constexpr platform::Color kMoveBadge = 0x00A04080;
 constexpr int kMoveBadgeSize = 14;
 
 using Mark = RunMark;
+// Which side of a comparison has a line or paragraph break.
+enum class BreakSide : uint8_t { Both, Older, Newer };
 // A dotted underline in amber marks text whose formatting alone changed.
 constexpr platform::Color kFormatUnderline = 0x000090E0;
 
@@ -71,6 +73,8 @@ public:
         m_styles.addedItems.clear();
         m_styles.deletedPictures.clear();
         m_styles.moveStarts.clear();
+        m_styles.deletedBreaks.clear();
+        m_styles.insertedBreaks.clear();
     }
 
     void ShowFormatChanges(bool show) { m_showFormat = show; }
@@ -88,7 +92,7 @@ public:
             const TCustomRVItemInfo& source = *m_c.newer.Data().ItemAt(static_cast<int32_t>(itemNo));
             if (itemNo > 0 && !source.ContinuesParagraph()) {
                 DeletionsAt(item.start - 1); // before the line feed: at the end of the line above
-                m_pendingLine = true;
+                PendBreak(InsertedText(item.start - 1) ? BreakSide::Newer : BreakSide::Both);
             }
             m_lineOptions = source.Options & (rvioBreakPageBefore | rvioStartsNewLine);
             m_lineParaNo = source.ParaNo;
@@ -116,6 +120,7 @@ private:
         if (m_pendingLine) {
             item->Options |= m_lineOptions;
             m_pendingLine = false;
+            NoteBreak(m_pendingBreak, m_target.CountItems());
         } else {
             item->Options |= rvioContinuesParagraph;
         }
@@ -297,7 +302,7 @@ private:
         uint32_t pos = begin;
         while (pos < end) {
             if (text[pos] == u'\n' && IsLineFeed(older, pos)) {
-                m_pendingLine = true;
+                PendBreak(BreakSide::Older);
                 m_lineOptions = 0;
                 ++pos;
                 continue;
@@ -534,6 +539,9 @@ private:
             }
             if (copy->StyleNo >= 0)
                 copy->StyleNo = MarkedStyle(word ? 0 : source.StyleNo, deleted);
+            if (i > 0 && !copy->ContinuesParagraph() && m_cell.table >= 0)
+                (deleted ? m_styles.deletedBreaks : m_styles.insertedBreaks)
+                    .push_back({m_cell.table, m_cell.row, m_cell.col, to.CountItems()});
             to.InsertItemAt(to.CountItems(), text, std::move(copy));
         }
     }
@@ -604,6 +612,34 @@ private:
 
     bool InsertedAt(uint32_t pos) const { return InsertedHunkAt(pos) != nullptr; }
 
+    // True when POS of the newer text lies in an inserted run.
+    bool InsertedText(uint32_t pos) const
+    {
+        const auto after = std::partition_point(m_c.hunks.begin(), m_c.hunks.end(),
+                                                [pos](const Hunk& hunk) { return hunk.newBegin <= pos; });
+        return after != m_c.hunks.begin() && pos < std::prev(after)->newEnd;
+    }
+
+    // The next item emitted starts a line after a break of SIDE. Two breaks met before any item
+    // become one; when they come from different sides, that one stands in both.
+    void PendBreak(BreakSide side)
+    {
+        m_pendingBreak = m_pendingLine && m_pendingBreak != side ? BreakSide::Both : side;
+        m_pendingLine = true;
+    }
+
+    // Records the break before item ITEMNO of the target when only one side has it.
+    void NoteBreak(BreakSide side, int32_t itemNo)
+    {
+        if (side == BreakSide::Both || itemNo == 0)
+            return;
+        const int32_t table = m_nested ? m_cell.table : -1;
+        if (m_nested && table < 0)
+            return;
+        auto& breaks = side == BreakSide::Older ? m_styles.deletedBreaks : m_styles.insertedBreaks;
+        breaks.push_back({table, m_cell.row, m_cell.col, itemNo});
+    }
+
     const Hunk* InsertedHunkAt(uint32_t pos) const
     {
         for (const Hunk* hunk : m_openHunks)
@@ -628,6 +664,7 @@ private:
     bool m_nested = false;
     ComparisonStyles::CellItem m_cell{-1, -1, -1, 0}; // the cell being filled, table -1 outside tables
     bool m_pendingLine = true;
+    BreakSide m_pendingBreak = BreakSide::Both;
     uint8_t m_lineOptions = 0;
     int32_t m_lineParaNo = 0;
 };

@@ -78,6 +78,11 @@ struct ComparisonStyles {
         int32_t itemNo = 0;
     };
     std::vector<CellItem> deletedCellPictures;
+    // The line and paragraph breaks only one side has, by the item each comes before: in the
+    // document itself (table -1) and in the cells of its tables compared cell by cell. Text
+    // written out with tracked changes needs them; the view shows a break as a break.
+    std::vector<CellItem> deletedBreaks;
+    std::vector<CellItem> insertedBreaks;
     // The copies for moved paragraphs: where they arrived (a pale violet background) and where
     // they left (struck out in violet); by original text style.
     std::vector<int32_t> moved;

@@ -10,6 +10,7 @@
 
 #include "platform/color.h"
 #include "vellum/document/document_types.h"
+#include "vellum/export/rtf_revisions.h"
 
 namespace vellum {
 
@@ -104,6 +105,10 @@ public:
     int32_t Depth = 0; // documents being written inside other documents' items (notes, cells)
     RtfHooks Hooks;
     TRVRTFOptions Options = 0;
+    // Tracked changes to write (null: none), and the revision every run and break inside an
+    // item being written as a revision takes (a table added whole).
+    const RtfRevisions* Revisions = nullptr;
+    RtfRevision Forced = RtfRevision::None;
 
     // The extra RTF of AREA, empty without a handler.
     std::string Extra(TRVRTFSaveArea area, const void* object, int32_t index1, int32_t index2, bool inStyleSheet) const

@@ -363,6 +363,8 @@ void AppendRtfHeader(std::string& out, const TRVStyle& style, const RtfHeaderDoc
     if (HasOption(context.Options, rvrtfSaveStyleSheet))
         AppendStyleSheet(out, style, context);
     AppendListTable(out, style, documents, context);
+    if (context.Revisions)
+        AppendRtfRevisionTable(out, *context.Revisions, platform::ResolveCodePage(style.DefaultCodePage()), duplicate);
     AppendHeaderFooter(out, "{\\header ", documents.header, context);
     AppendHeaderFooter(out, "{\\footer ", documents.footer, context);
     out += context.Extra(rv_rtfs_Doc, nullptr, -1, -1, false);

@@ -17,6 +17,7 @@
 #include "vellum/style/rv_style.h"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 
 namespace vellum {
@@ -131,7 +132,7 @@ private:
             if (item.StyleNo == rvsTable && itemNo > m_start.itemNo && m_data.ItemAt(itemNo - 1)->StyleNo == rvsTable)
                 m_out += "\\par ";
         } else if (!first && item.StartsNewLine()) {
-            m_out += "\\line ";
+            WriteBreak("\\line ", itemNo);
         } else {
             StartParagraph(item, itemNo);
         }
@@ -140,7 +141,7 @@ private:
     void StartParagraph(const TCustomRVItemInfo& item, int32_t itemNo)
     {
         if (m_paragraphWritten && !m_lineEnded) {
-            m_out += "\\par ";
+            WriteBreak("\\par ", itemNo);
             if (m_markerParagraph) {
                 m_out += "\\plain";
                 m_textStyle = -1;
@@ -161,6 +162,66 @@ private:
         m_markerParagraph = marker != nullptr;
         m_paragraphWritten = true;
         m_lineEnded = false;
+    }
+
+    // A break is a revision of its own, in a group, so that the runs' revisions never reach it.
+    void WriteBreak(const char* word, int32_t itemNo)
+    {
+        const RtfRevision revision = BreakRevision(itemNo);
+        if (revision == RtfRevision::None) {
+            m_out += word;
+            return;
+        }
+        m_out += "{" + RtfRevisionWords(*m_context.Revisions, revision) + " " + word + "}";
+    }
+
+    RtfRevision BreakRevision(int32_t itemNo) const
+    {
+        if (!m_context.Revisions || m_context.Forced != RtfRevision::None)
+            return m_context.Forced;
+        const auto& breakBefore = m_context.Revisions->breakBefore;
+        return breakBefore ? breakBefore(m_data, itemNo) : RtfRevision::None;
+    }
+
+    // The revision of ITEM's runs, or of ITEM itself when it is not text; STYLENO becomes the
+    // style written for a run.
+    RtfRevision ItemRevision(const TCustomRVItemInfo& item, int32_t itemNo, int32_t& styleNo) const
+    {
+        if (!m_context.Revisions)
+            return RtfRevision::None;
+        const RtfRevisions& revisions = *m_context.Revisions;
+        RtfRevision revision = RtfRevision::None;
+        if (IsText(item) && revisions.textStyle)
+            revision = revisions.textStyle(styleNo, styleNo);
+        else if (!IsText(item) && revisions.item)
+            revision = revisions.item(m_data, itemNo);
+        return m_context.Forced != RtfRevision::None ? m_context.Forced : revision;
+    }
+
+    // Opens the group of a revised run or item; true when it did.
+    bool OpenRevision(RtfRevision revision)
+    {
+        if (revision == RtfRevision::None)
+            return false;
+        m_out += "{" + RtfRevisionWords(*m_context.Revisions, revision) + " ";
+        return true;
+    }
+
+    // A non-text item that is a revision: one inside a line in a group of its own; one that
+    // writes its own paragraphs (a table) has every run and break inside it marked instead.
+    void WriteRevisedItem(const TCustomRVItemInfo& item, int32_t itemNo, RtfRevision revision)
+    {
+        if (!item.FullLine()) {
+            const bool group = OpenRevision(revision);
+            WriteItemRtf(item, itemNo);
+            if (group)
+                m_out += "}";
+            return;
+        }
+        const RtfRevision outer = m_context.Forced;
+        m_context.Forced = revision;
+        WriteItemRtf(item, itemNo);
+        m_context.Forced = outer;
     }
 
     void WriteBookmark(const std::string& name)
@@ -245,7 +306,34 @@ private:
         m_textStyle = styleNo;
     }
 
+    // True when the output ends in a control word with a number and no space after it ("\uc1"
+    // restored after a run): a space or digit that starts the next text would be read as part
+    // of it.
+    bool EndsInNumberedWord() const
+    {
+        size_t pos = m_out.size();
+        while (pos > 0 && std::isdigit(static_cast<unsigned char>(m_out[pos - 1])))
+            --pos;
+        if (pos == m_out.size())
+            return false;
+        if (pos > 0 && m_out[pos - 1] == '-')
+            --pos;
+        const size_t digits = pos;
+        while (pos > 0 && std::isalpha(static_cast<unsigned char>(m_out[pos - 1])))
+            --pos;
+        return pos < digits && pos > 0 && m_out[pos - 1] == '\\';
+    }
+
     void WriteTextPart(const TCustomRVItemInfo& item, int32_t styleNo, int32_t from, int32_t to)
+    {
+        const size_t start = m_out.size();
+        const bool delimit = EndsInNumberedWord();
+        AppendTextPart(item, styleNo, from, to);
+        if (delimit && m_out.size() > start && (m_out[start] == ' ' || std::isdigit(static_cast<unsigned char>(m_out[start]))))
+            m_out.insert(start, 1, ' ');
+    }
+
+    void AppendTextPart(const TCustomRVItemInfo& item, int32_t styleNo, int32_t from, int32_t to)
     {
         const TFontInfo& info = m_style.TextStyles()[styleNo];
         const bool raw = info.Options.Contains(rvteoRTFCode);
@@ -292,16 +380,21 @@ private:
         if (const TRVCPInfo* checkpoint = item.AttachedCheckpoint())
             WriteBookmark(checkpoint->Name);
         const bool field = OpenLink(item, itemNo);
-        const int32_t styleNo = TextStyleOf(item);
+        int32_t styleNo = TextStyleOf(item);
+        const int32_t ownStyle = styleNo;
+        const RtfRevision revision = ItemRevision(item, itemNo, styleNo);
         if (styleNo >= 0) {
             const TextOptions options = m_style.TextStyles()[styleNo].Options;
             if (!options.Contains(rvteoHTMLCode) || options.Contains(rvteoRTFCode)) {
                 SelectTextStyle(styleNo);
                 if (!HookTookOver(itemNo)) {
+                    const bool group = OpenRevision(revision);
                     if (IsText(item))
-                        WriteTextPart(item, styleNo, from, to);
+                        WriteTextPart(item, ownStyle, from, to);
                     else
                         WriteItemRtf(item, itemNo);
+                    if (group)
+                        m_out += "}";
                 }
             }
         } else {
@@ -309,7 +402,7 @@ private:
             if (rtl)
                 m_out += "\\ltrpar";
             if (!HookTookOver(itemNo))
-                WriteItemRtf(item, itemNo);
+                WriteRevisedItem(item, itemNo, revision);
             if (rtl)
                 m_out += "\\rtlpar";
             m_textStyle = -1;
@@ -409,6 +502,7 @@ void WriteDocument(const TCustomRVData& data, const TRVStyle& style, const RtfWr
     if (&context == &own) {
         own.Hooks = options.hooks;
         own.Options = data.Settings().RTFOptions;
+        own.Revisions = options.revisions;
     }
     const Range range = RangeOf(data, options.selectionOnly);
     if (top) {

@@ -26,6 +26,7 @@ struct RtfWriteOptions {
     RtfHooks hooks;                     // the viewer's hooks, for the context a write makes
     const TCustomRVData* header = nullptr; // written as \header under rvrtfSaveHeaderFooter
     const TCustomRVData* footer = nullptr;
+    const RtfRevisions* revisions = nullptr; // tracked changes to write; null for none
 };
 
 // Writes DATA to STREAM at its position. A complete document at level 0 makes its own context;

@@ -127,6 +127,18 @@ TEST(RtfWriter, BlueTextAndAutomaticColour)
     EXPECT_NE(body.find("\\fs20\\cf2 b"), std::string::npos) << body;
 }
 
+// A run after one that restored \uc keeps a leading space or digit apart from that word.
+TEST(RtfWriter, RunAfterUcRestoreKeepsItsSpaceAndDigits)
+{
+    ExportDoc doc;
+    doc.Text(u"中").Text(u" x", false).Text(u"文", false).Text(u"12", false).Text(u"字", false).Text(u"y", false);
+    const std::string body = Body(Rtf(doc.data(), false));
+    EXPECT_NE(body.find("\\uc2\\u20013 \\'d6\\'d0\\uc1  x\\uc2\\u25991 \\'ce\\'c4\\uc1 12"
+                        "\\uc2\\u23383 \\'d7\\'d6\\uc1y"),
+              std::string::npos)
+        << body;
+}
+
 TEST(RtfWriter, ThrowingItemGivesFalseAndKeepsThePrefix)
 {
     // A kind of this test's own, whose writer fails.
