@@ -5,11 +5,15 @@
 #include "tests/core/rvf_writer_test_util.h"
 #include "tests/tools/cli_run.h"
 #include "tests/vellum/compare/compare_test_util.h"
+#include "tests/vellum/export/rtf_revision_text.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +104,60 @@ TEST(CliDiff, MarkedTextRebuildsEveryNeighbouringSamplePair)
     EXPECT_GT(pairs, 30);
 }
 
+// TEXT without its empty lines: a table ends its paragraph in RTF where `text` writes a line
+// feed, and the comparison shows lost empty paragraphs as one break.
+std::string WithoutEmptyLines(const std::string& text)
+{
+    std::string out;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        if (end > start)
+            out += text.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
+// The RTF with tracked changes, read back, gives the newer snapshot's text with every change
+// accepted and the older one's with every change rejected, on the neighbouring sample pairs;
+// two pairs are kept whole (pictures, a list item, a table with a cell changed and a row added).
+TEST(CliDiff, RevisionRtfReadsBackAsBothSnapshots)
+{
+    // What the comparison document cannot give back: a table replaced whole is its word
+    // 〔表格〕, and text lost in a style the newer sheet holds in another charset is written in
+    // that charset.
+    const std::set<std::string> notCarried = {"3002/20240321160000.txt", "3001/20240320091500.txt"};
+    int pairs = 0;
+    for (const auto& [name, files] : SampleNotebooks()) {
+        for (size_t i = 0; i + 1 < files.size(); ++i) {
+            if (notCarried.count(name + "/" + files[i].filename().string()))
+                continue;
+            const auto run = RunCli("diff --rtf " + Quoted(files[i]) + " " + Quoted(files[i + 1]));
+            const std::string olderText = WithoutCarriageReturns(RunCli("text " + Quoted(files[i])).out);
+            const std::string newerText = WithoutCarriageReturns(RunCli("text " + Quoted(files[i + 1])).out);
+            EXPECT_EQ(run.exitCode, olderText == newerText ? 0 : 1) << files[i] << run.err;
+            const vellum::testing::RevisionTexts texts = vellum::testing::ReadRevisionTexts(run.out);
+            EXPECT_EQ(WithoutEmptyLines(texts.accepted), WithoutEmptyLines(newerText)) << files[i + 1];
+            EXPECT_EQ(WithoutEmptyLines(texts.rejected), WithoutEmptyLines(olderText)) << files[i];
+            ++pairs;
+        }
+    }
+    EXPECT_GT(pairs, 30);
+    const std::string dir = kSampleDir + "/3002/";
+    for (const auto& [older, newer] : {std::pair{"20240321090000", "20240321093000"},
+                                       std::pair{"20240321100000", "20240321140000"}}) {
+        TempFile out("");
+        const auto run = RunCli("diff " + Quoted(dir + older + ".txt") + " " + Quoted(dir + newer + ".txt") +
+                                " --rtf -o " + Quoted(out.path.string()));
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(run.out, "");
+        std::ifstream in(out.path, std::ios::binary);
+        const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        wenlocke::testing::ExpectGoldenFile(std::string("compare/expected/3002_") + older + "_" + newer + ".rtf", rtf);
+    }
+}
+
 TEST(CliDiff, SameSnapshotAndFailures)
 {
     const std::string file = Quoted(kSampleDir + "/3002/20240321090000.txt");
@@ -116,7 +174,9 @@ TEST(CliDiff, SameSnapshotAndFailures)
     EXPECT_TRUE(missing.out.empty());
     for (const char* args : {"diff", "diff A", "diff A B C", "diff A B --json --json", "diff A B --bogus",
                              "diff A B --context", "diff A B --context -1", "diff A B --context x",
-                             "diff A B --context 1 --context 2", "diff A B --json --context 1"}) {
+                             "diff A B --context 1 --context 2", "diff A B --json --context 1",
+                             "diff A B --rtf --html", "diff A B --rtf --json", "diff A B --html --context 1",
+                             "diff A B -o out.rtf", "diff A B --rtf -o"}) {
         const auto run = RunCli(args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_NE(run.err.find("usage: wenlocke-cli diff OLD NEW"), std::string::npos) << args;

@@ -6,7 +6,9 @@
 
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -16,7 +18,7 @@
 namespace vellum::testing {
 
 struct RevisionTexts {
-    std::string accepted; // UTF-8, a line feed for each \par and \line
+    std::string accepted; // UTF-8, a line feed for each \par, \line and \cell
     std::string rejected;
     int deletions = 0; // groups opened with \deleted and \revised, breaks included
     int insertions = 0;
@@ -28,6 +30,7 @@ public:
 
     RevisionTexts Read()
     {
+        ReadFontPages();
         m_groups.push_back({});
         while (m_pos < m_rtf.size()) {
             const char c = m_rtf[m_pos++];
@@ -55,14 +58,42 @@ private:
         bool deleted = false;
         bool inserted = false;
         bool fresh = false; // no word read yet: a destination word may follow
+        bool starred = false; // after "\\*": an optional destination's word follows
         int uc = 1;
+        uint32_t codePage = platform::kCodePageGbk;
     };
+
+    // The code page of each font of the font table, from its charset; bytes of text are in the
+    // code page of the font they are written in.
+    void ReadFontPages()
+    {
+        struct CharsetPage {
+            long charset;
+            uint32_t codePage;
+        };
+        static constexpr CharsetPage kPages[] = {{0, 1252},   {128, 932},  {129, 949},  {134, 936},
+                                                 {136, 950},  {161, 1253}, {162, 1254}, {177, 1255},
+                                                 {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},
+                                                 {238, 1250}};
+        const size_t end = std::min(m_rtf.find("{\\colortbl"), m_rtf.size());
+        for (size_t at = m_rtf.find("{\\f"); at < end; at = m_rtf.find("{\\f", at + 1)) {
+            const std::string_view entry = m_rtf.substr(at, m_rtf.find('}', at) - at);
+            const size_t charset = entry.find("\\fcharset");
+            if (entry.size() < 4 || !std::isdigit(static_cast<unsigned char>(entry[3])) || charset == entry.npos)
+                continue;
+            const long font = std::stol(std::string(entry.substr(3)));
+            const long value = std::stol(std::string(entry.substr(charset + 9)));
+            for (const CharsetPage& page : kPages)
+                if (page.charset == value)
+                    m_fontPages[font] = page.codePage;
+        }
+    }
 
     static bool Destination(std::string_view word)
     {
-        static constexpr std::array<std::string_view, 12> kSkipped = {
-            "fonttbl", "colortbl", "stylesheet", "listtext", "pict", "info",
-            "listtable", "listoverridetable", "revtbl", "header", "footer", "fldinst"};
+        static constexpr std::array<std::string_view, 13> kSkipped = {
+            "fonttbl", "colortbl", "stylesheet", "listtext", "pict", "info", "listtable",
+            "listoverridetable", "revtbl", "header", "footer", "fldinst", "footnote"};
         for (std::string_view skipped : kSkipped)
             if (word == skipped)
                 return true;
@@ -98,6 +129,9 @@ private:
     {
         Group& group = m_groups.back();
         const bool fresh = std::exchange(group.fresh, false);
+        // The writer keeps a nested table's cells inside its row properties' group.
+        if (std::exchange(group.starred, false) && word != "nesttableprops")
+            group.skip = true;
         if (fresh && Destination(word)) {
             group.skip = true;
             return;
@@ -106,14 +140,23 @@ private:
             Flush();
             (word == "deleted" ? group.deleted : group.inserted) = true;
             (word == "deleted" ? m_out.deletions : m_out.insertions) += 1;
+        } else if (word == "f") {
+            Flush();
+            const auto found = m_fontPages.find(number);
+            group.codePage = found == m_fontPages.end() ? platform::kCodePageGbk : found->second;
+        } else if (word == "plain") {
+            Flush();
+            group.codePage = platform::kCodePageGbk;
         } else if (word == "uc") {
             group.uc = int(number);
         } else if (word == "u") {
             Flush();
             Unit(char16_t(number < 0 ? number + 65536 : number));
             m_skipBytes = group.uc;
-        } else if (word == "par" || word == "line") {
+        } else if (word == "par" || word == "line" || word == "cell" || word == "nestcell") {
             Text("\n");
+        } else if (word == "chftn") {
+            Text(std::to_string(++m_notes)); // a note's number where it is referred to
         } else if (word == "tab") {
             Text("\t");
         } else {
@@ -139,7 +182,7 @@ private:
     {
         m_groups.back().fresh = m_groups.back().fresh && c == '*';
         if (c == '*') {
-            m_groups.back().skip = true;
+            m_groups.back().starred = true;
         } else if (c == '\'' && m_pos + 2 <= m_rtf.size()) {
             const uint8_t byte = uint8_t(std::stoi(std::string(m_rtf.substr(m_pos, 2)), nullptr, 16));
             m_pos += 2;
@@ -161,13 +204,13 @@ private:
         m_bytes += char(byte);
     }
 
-    // Bytes are text in the document's code page (GBK for the snapshots).
+    // Bytes are text in the code page of their font, else the snapshots' GBK.
     void Flush()
     {
         if (m_bytes.empty())
             return;
         const std::string bytes = std::exchange(m_bytes, {});
-        Text(platform::CodePageToUtf8(bytes, platform::kCodePageGbk));
+        Text(platform::CodePageToUtf8(bytes, m_groups.back().codePage));
     }
 
     void Unit(char16_t unit)
@@ -192,11 +235,13 @@ private:
     }
 
     std::string_view m_rtf;
+    std::map<long, uint32_t> m_fontPages;
     size_t m_pos = 0;
     std::vector<Group> m_groups;
     std::string m_bytes;
     std::u16string m_units;
     int m_skipBytes = 0;
+    int m_notes = 0;
     RevisionTexts m_out;
 };
 
