@@ -158,6 +158,17 @@ TEST(CliDiff, RevisionRtfReadsBackAsBothSnapshots)
     }
 }
 
+// The web page of a sample pair with a moved paragraph, pictures swapped, a list item and a
+// table cell changed is kept whole; written to stdout without -o.
+TEST(CliDiff, HtmlPageOfASamplePair)
+{
+    const std::string dir = kSampleDir + "/3002/";
+    const auto run = RunCli("diff --html " + Quoted(dir + "20240321090000.txt") + " " + Quoted(dir + "20240321093000.txt"));
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err, "");
+    wenlocke::testing::ExpectGoldenFile("compare/expected/3002_20240321090000_20240321093000.html", run.out);
+}
+
 TEST(CliDiff, SameSnapshotAndFailures)
 {
     const std::string file = Quoted(kSampleDir + "/3002/20240321090000.txt");
