@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as two RVF documents (the first four bytes, little-endian, give the first
 // one's length) and compares them: the marked text, the change list and the comparison document
-// laid out on the recording canvas. A document compared with itself must show no change.
+// laid out on the recording canvas, and handed over as tracked-changes RTF and as a web page. A
+// document compared with itself must show no change.
+#include "core/comparison_export.h"
 #include "core/snapshot_comparison.h"
 #include "fuzz/snapshot_input.h"
 
@@ -44,5 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document.SetCanvas(&canvas);
     document.SetClientSize(600, 100000);
     document.FormatWhole();
+
+    for (const auto format : {wenlocke::ComparisonExport::RevisionRtf, wenlocke::ComparisonExport::Html}) {
+        std::string bytes;
+        wenlocke::RenderComparison(comparison, {"20240321090000", "x"}, format, bytes);
+    }
     return 0;
 }
