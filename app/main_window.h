@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vellum {
 struct OverviewTick;
@@ -92,6 +93,8 @@ public:
     void LeaveComparison();
     // A comparison is shown (Comparing), or still being read and compared (ComparisonRunning).
     bool Comparing() const;
+    // The rows of the comparison shown, the older side first; nothing while none is shown.
+    std::optional<std::pair<std::string, std::string>> ComparedRows() const;
     bool ComparisonRunning() const;
     int ChangeCount() const;
     int CurrentChange() const;

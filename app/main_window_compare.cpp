@@ -122,6 +122,13 @@ bool MainWindow::Comparing() const
     return m_session->Shown();
 }
 
+std::optional<std::pair<std::string, std::string>> MainWindow::ComparedRows() const
+{
+    if (!m_session->Shown())
+        return std::nullopt;
+    return std::pair{m_session->OlderRow(), m_session->NewerRow()};
+}
+
 bool MainWindow::ComparisonRunning() const
 {
     return m_session->Running();

@@ -35,16 +35,36 @@ struct FilterEntry {
     SaveFormat format;
     // Marks survive only in the rich formats.
     bool forComparison;
+    // A comparison handed over in a form of its own, offered for the comparison alone.
+    std::optional<ComparisonExport> handOver = std::nullopt;
 };
-constexpr FilterEntry kFilters[] = {
+const FilterEntry kFilters[] = {
     {u"RTF 文档 (*.rtf)", SaveFormat::Rtf, true},
     {u"纯文本 UTF-8 (*.txt)", SaveFormat::Text, false},
     {u"RVF 文档 (*.rvf)", SaveFormat::Rvf, true},
+    {u"修订标记文档 (*.rtf)", SaveFormat::Rtf, true, ComparisonExport::RevisionRtf},
+    {u"网页 (*.html)", SaveFormat::Rtf, true, ComparisonExport::Html},
 };
 
 bool Offers(const FilterEntry& entry, SaveContent content)
 {
+    if (entry.handOver)
+        return content == SaveContent::Comparison;
     return content != SaveContent::Comparison || entry.forComparison;
+}
+
+const FilterEntry& EntryForFilter(const QString& filter)
+{
+    for (const FilterEntry& entry : kFilters) {
+        if (filter == QString::fromUtf16(entry.filter))
+            return entry;
+    }
+    return kFilters[0];
+}
+
+const char* SuffixOf(SaveFormat format, std::optional<ComparisonExport> handOver)
+{
+    return handOver ? ComparisonExportSuffix(*handOver) : SaveFormatSuffix(format);
 }
 
 std::optional<SaveContent> AskContent(QWidget* parent)
@@ -71,13 +91,15 @@ std::optional<SaveTarget> AskWithDialog(QWidget* parent, const QString& suggeste
     // The suffix follows the filter, and the name is complete before the dialog asks about
     // replacing an existing file.
     const auto followFilter = [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(QString::fromLatin1(SaveFormatSuffix(SaveFormatForFilter(filter))));
+        const FilterEntry& entry = EntryForFilter(filter);
+        dialog.setDefaultSuffix(QString::fromLatin1(SuffixOf(entry.format, entry.handOver)));
     };
     followFilter(dialog.selectedNameFilter());
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return SaveTarget{dialog.selectedFiles().first().toStdString(), SaveFormatForFilter(dialog.selectedNameFilter())};
+    const FilterEntry& entry = EntryForFilter(dialog.selectedNameFilter());
+    return SaveTarget{dialog.selectedFiles().first().toStdString(), entry.format, entry.handOver};
 }
 
 VellumSnapshotView* VellumView(const MainWindow& window)
@@ -98,28 +120,33 @@ QString SaveDialogFilters(SaveContent content)
 
 SaveFormat SaveFormatForFilter(const QString& filter)
 {
-    for (const FilterEntry& entry : kFilters) {
-        if (filter == QString::fromUtf16(entry.filter))
-            return entry.format;
-    }
-    return SaveFormat::Rtf;
+    return EntryForFilter(filter).format;
 }
 
-SaveTarget ResolveSaveTarget(const std::string& typedPath, SaveFormat filterFormat, SaveContent content)
+std::optional<ComparisonExport> HandOverForFilter(const QString& filter)
+{
+    return EntryForFilter(filter).handOver;
+}
+
+SaveTarget ResolveSaveTarget(const std::string& typedPath, SaveFormat filterFormat, SaveContent content,
+                             std::optional<ComparisonExport> handOver)
 {
     const size_t slash = typedPath.rfind('/');
     const size_t dot = typedPath.rfind('.');
+    const char* filterSuffix = SuffixOf(filterFormat, handOver);
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) {
         std::string suffix = typedPath.substr(dot + 1);
         std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (suffix == filterSuffix)
+            return SaveTarget{typedPath, filterFormat, handOver};
         const std::optional<SaveFormat> typed = SaveFormatForSuffix(suffix);
         const bool offered = std::any_of(std::begin(kFilters), std::end(kFilters), [&](const FilterEntry& entry) {
-            return typed && entry.format == *typed && Offers(entry, content);
+            return typed && !entry.handOver && entry.format == *typed && Offers(entry, content);
         });
         if (offered)
             return SaveTarget{typedPath, *typed};
     }
-    return SaveTarget{typedPath + "." + SaveFormatSuffix(filterFormat), filterFormat};
+    return SaveTarget{typedPath + "." + filterSuffix, filterFormat, handOver};
 }
 
 SnapshotSaver::SnapshotSaver(MainWindow& window)
@@ -156,9 +183,27 @@ QString SnapshotSaver::SuggestedName(SaveContent content) const
     return name + suffix + QStringLiteral(".rtf");
 }
 
-// The snapshot itself is read again from its file: the view holds the comparison instead.
-bool SnapshotSaver::Render(SaveContent content, SaveFormat format, std::string& bytes) const
+// The comparison is made again from the two files, inline whatever the view shows, so that the
+// file holds every change in one document.
+bool SnapshotSaver::RenderHandOver(ComparisonExport format, std::string& bytes) const
 {
+    const auto rows = m_window.ComparedRows();
+    if (!rows)
+        return false;
+    const std::string& folder = m_window.SnapshotFolder();
+    SnapshotComparison comparison(SnapshotPath(folder, rows->first), SnapshotPath(folder, rows->second));
+    const auto nameOf = [](const std::string& row) {
+        return platform::CodePageToUtf8(StampFromRowText(row), platform::kCodePageGbk);
+    };
+    return RenderComparison(comparison, {nameOf(rows->first), nameOf(rows->second)}, format, bytes);
+}
+
+// The snapshot itself is read again from its file: the view holds the comparison instead.
+bool SnapshotSaver::Render(SaveContent content, const SaveTarget& target, std::string& bytes) const
+{
+    if (content == SaveContent::Comparison && target.handOver)
+        return RenderHandOver(*target.handOver, bytes);
+    const SaveFormat format = target.format;
     vellum::TVellumEdit& edit = VellumView(m_window)->Edit();
     const platform::Color color = edit.EffectiveColor();
     if (content == SaveContent::Snapshot) {
@@ -187,9 +232,9 @@ void SnapshotSaver::SaveAs()
     const std::optional<SaveTarget> answer = m_chooser(&m_window, SuggestedName(content));
     if (!answer || answer->path.empty())
         return;
-    const SaveTarget target = ResolveSaveTarget(answer->path, answer->format, content);
+    const SaveTarget target = ResolveSaveTarget(answer->path, answer->format, content, answer->handOver);
     std::string bytes;
-    const bool rendered = Render(content, target.format, bytes);
+    const bool rendered = Render(content, target, bytes);
     std::string reason = rendered ? SaveFileWhole(target.path, bytes) : std::string("the writer stopped on an error");
     if (!reason.empty())
         m_window.Messages().ShowError(QString::fromUtf8(std::string(kSaveFailed) + " \"" + target.path + "\"：" + reason));

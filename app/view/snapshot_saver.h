@@ -1,10 +1,12 @@
 // 另存为… (Ctrl+S, also in the view's context menu): saves the open snapshot, or the selection
 // when there is one, to a file the user chooses. The typed extension names the format when it is
 // one of ours, else the chosen filter does and its extension is added. During a comparison the
-// user first chooses between 保存比较结果 (the marked-up comparison, RTF or RVF) and 保存新版本
-// (the open snapshot itself, as it is on disk).
+// user first chooses between 保存比较结果 (the marked-up comparison, RTF or RVF, or handed over
+// as 修订标记文档, RTF with tracked changes, or as 网页, one HTML file) and 保存新版本 (the open
+// snapshot itself, as it is on disk).
 #pragma once
 
+#include "core/comparison_export.h"
 #include "core/save_snapshot.h"
 
 #include <QObject>
@@ -24,6 +26,8 @@ class MainWindow;
 struct SaveTarget {
     std::string path;
     SaveFormat format = SaveFormat::Rtf;
+    // A comparison handed over in a form of its own (FORMAT is then not written).
+    std::optional<ComparisonExport> handOver = std::nullopt;
 };
 
 // What a save writes: what the view shows, or during a comparison the comparison with its marks
@@ -54,7 +58,8 @@ public:
 
 private:
     QString SuggestedName(SaveContent content) const;
-    bool Render(SaveContent content, SaveFormat format, std::string& bytes) const;
+    bool Render(SaveContent content, const SaveTarget& target, std::string& bytes) const;
+    bool RenderHandOver(ComparisonExport format, std::string& bytes) const;
 
     MainWindow& m_window;
     SaveChooser m_chooser;
@@ -66,10 +71,13 @@ private:
 // The save dialog's filters, in the order it offers them, and the format of each.
 QString SaveDialogFilters(SaveContent content = SaveContent::Shown);
 SaveFormat SaveFormatForFilter(const QString& filter);
+std::optional<ComparisonExport> HandOverForFilter(const QString& filter);
 // The file and format a save writes, from the name the user typed and the chosen filter's
-// format: a typed extension of ours that CONTENT can be saved as wins (any letter case); else
-// the filter's format, with its extension added to the name.
+// format (or HANDOVER): the filter's own extension typed keeps the filter; another typed
+// extension of ours that CONTENT can be saved as wins (any letter case); else the filter's
+// format, with its extension added to the name.
 SaveTarget ResolveSaveTarget(const std::string& typedPath, SaveFormat filterFormat,
-                             SaveContent content = SaveContent::Shown);
+                             SaveContent content = SaveContent::Shown,
+                             std::optional<ComparisonExport> handOver = std::nullopt);
 
 } // namespace wenlocke

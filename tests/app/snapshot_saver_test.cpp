@@ -100,6 +100,34 @@ TEST_F(SnapshotSaverTest, EachFormatOfTheWholeSnapshot)
     EXPECT_EQ(FilesInFolder(), 4u);
 }
 
+// During a comparison 保存比较结果 hands it over as RTF with tracked changes or as a web page,
+// made from the two compared files.
+TEST_F(SnapshotSaverTest, ComparisonHandedOverWithItsMarks)
+{
+    Choose();
+    m_window->Parts().snapshotList->setCurrentRow(1);
+    m_window->CompareWithPrevious();
+    for (int i = 0; i < 500 && m_window->ComparisonRunning(); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(m_window->Comparing());
+    m_window->Parts().saver->SetContentChooser([](QWidget*) { return std::optional(SaveContent::Comparison); });
+    m_answer = SaveTarget{m_folder / "diff", SaveFormat::Rtf, ComparisonExport::RevisionRtf};
+    m_window->Parts().saver->SaveAs();
+    const std::string rtf = ReadFile(m_folder / "diff.rtf");
+    EXPECT_EQ(rtf.substr(0, 6), "{\\rtf1");
+    EXPECT_NE(rtf.find("{\\*\\revtbl {Unknown;}{20240311081502;}{20240311084007;}}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("{\\revised\\revauth2\\revdttm"), std::string::npos) << rtf;
+    m_answer = SaveTarget{m_folder / "diff", SaveFormat::Rtf, ComparisonExport::Html};
+    m_window->Parts().saver->SaveAs();
+    const std::string html = ReadFile(m_folder / "diff.html");
+    EXPECT_EQ(html.substr(0, 15), "<!DOCTYPE html>");
+    EXPECT_NE(html.find("<ins>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<a href=\"#change-1\">"), std::string::npos) << html;
+    EXPECT_NE(html.find("<a id=\"change-1\"></a>"), std::string::npos) << html;
+    EXPECT_TRUE(m_sink.errors.empty());
+    EXPECT_EQ(FilesInFolder(), 2u);
+}
+
 TEST_F(SnapshotSaverTest, TheSelectionWhenThereIsOne)
 {
     Choose();
@@ -203,8 +231,34 @@ TEST(SaveTargetTest, TypedExtensionOrFilter)
         EXPECT_EQ(target.path, c.path) << c.typed;
         EXPECT_EQ(target.format, c.format) << c.typed;
     }
-    EXPECT_EQ(SaveDialogFilters(SaveContent::Comparison), QString::fromUtf8("RTF 文档 (*.rtf);;RVF 文档 (*.rvf)"));
+    EXPECT_EQ(SaveDialogFilters(SaveContent::Comparison),
+              QString::fromUtf8("RTF 文档 (*.rtf);;RVF 文档 (*.rvf);;修订标记文档 (*.rtf);;网页 (*.html)"));
     EXPECT_EQ(SaveDialogFilters(SaveContent::Snapshot), SaveDialogFilters());
+    EXPECT_EQ(HandOverForFilter(QString::fromUtf8("修订标记文档 (*.rtf)")), ComparisonExport::RevisionRtf);
+    EXPECT_EQ(HandOverForFilter(QString::fromUtf8("RTF 文档 (*.rtf)")), std::nullopt);
+    // A comparison handed over: its own extension typed keeps it; another of ours wins.
+    struct HandOverCase {
+        const char* typed;
+        ComparisonExport filter;
+        const char* path;
+        std::optional<ComparisonExport> handOver;
+        SaveFormat format;
+    };
+    const HandOverCase handOvers[] = {
+        {"/d/diff.rtf", ComparisonExport::RevisionRtf, "/d/diff.rtf", ComparisonExport::RevisionRtf, SaveFormat::Rtf},
+        {"/d/diff", ComparisonExport::RevisionRtf, "/d/diff.rtf", ComparisonExport::RevisionRtf, SaveFormat::Rtf},
+        {"/d/diff.HTML", ComparisonExport::Html, "/d/diff.HTML", ComparisonExport::Html, SaveFormat::Rtf},
+        {"/d/diff", ComparisonExport::Html, "/d/diff.html", ComparisonExport::Html, SaveFormat::Rtf},
+        {"/d/diff.rtf", ComparisonExport::Html, "/d/diff.rtf", std::nullopt, SaveFormat::Rtf},
+        {"/d/diff.rvf", ComparisonExport::Html, "/d/diff.rvf", std::nullopt, SaveFormat::Rvf},
+        {"/d/diff.txt", ComparisonExport::Html, "/d/diff.txt.html", ComparisonExport::Html, SaveFormat::Rtf},
+    };
+    for (const HandOverCase& c : handOvers) {
+        const SaveTarget target = ResolveSaveTarget(c.typed, SaveFormat::Rtf, SaveContent::Comparison, c.filter);
+        EXPECT_EQ(target.path, c.path) << c.typed;
+        EXPECT_EQ(target.handOver, c.handOver) << c.typed;
+        EXPECT_EQ(target.format, c.format) << c.typed;
+    }
 }
 
 TEST_F(SnapshotSaverTest, TypedTextNameWithTheRtfFilterWritesText)
