@@ -30,6 +30,7 @@ class SnapshotView;
 class TrvActionCopy;
 class TrvActionSelectAll;
 class ViewZoom;
+class WritingCalendar;
 
 struct MainWindowParts {
     SnapshotView* snapshotView = nullptr;
@@ -73,6 +74,9 @@ struct MainWindowParts {
     QAction* selectionHistoryAction = nullptr;
     // How much each snapshot changed, on its row.
     SnapshotFigures* figures = nullptr;
+    // 写作日历… (Ctrl+Shift+A, in the view's menu): the notebook's writing by day and its size.
+    WritingCalendar* writingCalendar = nullptr;
+    QAction* writingCalendarAction = nullptr;
     // Ctrl+Tab/F6 focus moves, Escape in the view and the focus ring.
     FocusCycle* focusCycle = nullptr;
     // Lays the window out for its real client area, with or without a resize event.

@@ -1,7 +1,7 @@
 #include "app/search/history_search.h"
 
+#include "app/aside_placement.h"
 #include "app/find/find_bar.h"
-#include "app/search/aside_placement.h"
 #include "core/change_locate.h"
 #include "platform/utf8.h"
 
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QScreen>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -370,14 +369,8 @@ void HistorySearch::OpenResult(QTreeWidgetItem* item)
 // The window stays above the main one, so it moves off what a result opened there.
 void HistorySearch::StandAside()
 {
-    if (!m_main.shownArea || !isVisible())
-        return;
-    const QRect frame = frameGeometry();
-    const QRect placed = AsidePlacement(screen()->availableGeometry(), frame, m_main.shownArea());
-    if (placed == frame)
-        return;
-    resize(size() - (frame.size() - placed.size()));
-    move(placed.topLeft());
+    if (m_main.shownArea)
+        wenlocke::StandAside(*this, m_main.shownArea());
 }
 
 } // namespace wenlocke
