@@ -176,13 +176,14 @@ void FindBar::Search()
 void FindBar::Show(const FindState& state, bool forward)
 {
     const bool queried = !m_field->text().isEmpty();
+    const QString wrapped = forward ? QStringLiteral("已从头开始") : QStringLiteral("已从末尾开始");
     m_count->setText(FindCountText(state, queried));
-    AnnounceCount(FindCountSpoken(state, queried));
+    AnnounceCount(FindCountSpoken(state, queried) + (state.wrapped ? QStringLiteral("，") + wrapped : QString()));
     if (OnChanged)
         OnChanged();
     if (!state.wrapped)
         return;
-    m_notice->setText(forward ? QStringLiteral("已从头开始") : QStringLiteral("已从末尾开始"));
+    m_notice->setText(wrapped);
     m_noticeTimer->start(kNoticeMilliseconds);
 }
 

@@ -86,6 +86,12 @@ TEST_F(FindBarAccessibilityTest, EveryNewCountIsAnnounced)
     bar.Field()->setText(U("超市"));
     bar.FindNext();
     EXPECT_EQ(Description(bar.Field()), U("第 2 个，共 3 个匹配"));
+    // Coming round is heard with the count.
+    bar.FindNext();
+    bar.FindNext();
+    EXPECT_EQ(Description(bar.Field()), U("第 1 个，共 3 个匹配，已从头开始"));
+    bar.FindPrevious();
+    EXPECT_EQ(Description(bar.Field()), U("第 3 个，共 3 个匹配，已从末尾开始"));
     bar.Close();
     EXPECT_EQ(Description(bar.CountLabel()), QString());
     EXPECT_EQ(Description(bar.Field()), QString());
