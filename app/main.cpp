@@ -8,7 +8,9 @@
 #include "app/memory/recent_folders.h"
 #include "app/view/color_scheme.h"
 #include "platform/files.h"
+#include "app/memory/memory_keeper.h"
 #include "app/memory/window_memory.h"
+#include "app/termination_signals.h"
 #include "platform/locale.h"
 #include "vellum/table/item_kinds.h"
 
@@ -175,8 +177,10 @@ int main(int argc, char** argv)
     const std::string selectError = wenlocke::SelectRows(window, options->selectRows);
     if (!selectError.empty())
         std::fprintf(stderr, "wenlocke: --select: %s\n", selectError.c_str());
+    auto* keeper = new wenlocke::MemoryKeeper(window, memoryPath, memory);
+    wenlocke::QuitOnTerminationSignals(&application);
     const int status = application.exec();
-    if (!wenlocke::WriteWindowMemory(memoryPath, wenlocke::RememberWindow(window, memory)))
+    if (!keeper->Save())
         std::fprintf(stderr, "wenlocke: 无法保存配置文件 %s\n", memoryPath.toUtf8().constData());
     return status;
 }
