@@ -109,6 +109,8 @@ struct MainWindowParts {
     QLabel* changeCounter = nullptr;
     // The ticks of the changes (and of find's matches) beside the view's scroll bar.
     ChangeOverview* changeOverview = nullptr;
+    // 退出 (Ctrl+Q): closes the window, ending the program.
+    QAction* quitAction = nullptr;
     // Speaks each step of review (第 3/7 处：删除“…”) to screen readers.
     Announcer* announcer = nullptr;
 };
