@@ -194,6 +194,8 @@ void FindBar::AnnounceCount(const QString& spoken)
 {
     m_count->setAccessibleDescription(spoken);
     m_field->setAccessibleDescription(spoken);
+    if (OnSpoken && !spoken.isEmpty() && !m_field->hasFocus())
+        OnSpoken(spoken);
 }
 
 // Enter and Shift+Enter step through the matches, Escape closes; the field keeps every other key
