@@ -6,6 +6,7 @@
 #include "core/catalog.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "app/activity/writing_calendar.h"
+#include "app/announcer.h"
 #include "app/compare/change_overview.h"
 #include "app/compare/comparison_session.h"
 #include "app/find/find_bar.h"
@@ -71,6 +72,8 @@ void MainWindow::CreateCompareActions()
     });
     connect(m_session, &ComparisonSession::CounterChanged, this, [this] { ShowChangeCounter(); });
     connect(m_session, &ComparisonSession::ComparisonShown, this, [this] { ComparisonShown(); });
+    m_parts.announcer = new Announcer(this);
+    connect(m_session, &ComparisonSession::Spoken, m_parts.announcer, &Announcer::Say);
     m_parts.compareWithPreviousAction = WindowAction(this, Text(window_text::kMenuCompareWithPrevious), QKeySequence(Qt::CTRL | Qt::Key_D));
     m_parts.nextChangeAction = WindowAction(this, Text(window_text::kMenuNextChange), QKeySequence(Qt::Key_F7));
     m_parts.previousChangeAction = WindowAction(this, Text(window_text::kMenuPreviousChange), QKeySequence(Qt::SHIFT | Qt::Key_F7));

@@ -2,6 +2,7 @@
 // and the button at the top right that opens it, clear of the window's own controls.
 #include "app/main_window.h"
 
+#include "app/announcer.h"
 #include "app/compare/comparison_display.h"
 #include "app/find/find_bar.h"
 #include "app/search/history_search.h"
@@ -36,6 +37,7 @@ void MainWindow::CreateFindControls()
 {
     m_parts.findBar = new FindBar(*m_parts.snapshotView, this);
     m_parts.findBar->OnChanged = [this] { PlaceViewParts(); };
+    m_parts.findBar->OnSpoken = [this](const QString& spoken) { m_parts.announcer->Say(spoken); };
     connect(this, &MainWindow::DocumentChanged, m_parts.findBar, &FindBar::DocumentChanged);
     m_parts.historySearch = new HistorySearch({this, m_parts.groupList, m_parts.notebookList, m_parts.snapshotList,
                                                m_parts.findBar, [this] { return m_dataDir; },

@@ -14,6 +14,7 @@ class QPushButton;
 namespace wenlocke {
 
 class ActionList;
+class Announcer;
 class ChangeOverview;
 class ClientAreaFollower;
 class DarkPageOption;
@@ -112,6 +113,10 @@ struct MainWindowParts {
     QLabel* changeCounter = nullptr;
     // The ticks of the changes (and of find's matches) beside the view's scroll bar.
     ChangeOverview* changeOverview = nullptr;
+    // 退出 (Ctrl+Q): closes the window, ending the program.
+    QAction* quitAction = nullptr;
+    // Speaks each step of review (第 3/7 处：删除“…”) to screen readers.
+    Announcer* announcer = nullptr;
 };
 
 } // namespace wenlocke

@@ -38,6 +38,7 @@ WritingCalendar::WritingCalendar(WritingCalendarParts parts) : QDialog(parts.win
     m_scroll->setWidget(m_chart);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFocusProxy(m_chart);
+    m_scroll->setAccessibleName(QStringLiteral("写作日历"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_summary);
     layout->addWidget(m_scroll, 1);

@@ -84,6 +84,10 @@ HistorySearch::HistorySearch(HistorySearchParts parts) : QDialog(parts.window, Q
     grid->addWidget(m_status, 2, 0, 1, 5);
     grid->addWidget(m_results, 3, 0, 1, 5);
     grid->setColumnStretch(0, 1);
+    m_field->setAccessibleName(QStringLiteral("搜索文字"));
+    m_scope->setAccessibleName(QStringLiteral("搜索范围"));
+    m_progress->setAccessibleName(QStringLiteral("搜索进度"));
+    m_results->setAccessibleName(QStringLiteral("搜索结果"));
     connect(m_field, &QLineEdit::returnPressed, this, &HistorySearch::Start);
     connect(m_start, &QPushButton::clicked, this, &HistorySearch::Start);
     connect(m_cancel, &QPushButton::clicked, this, &HistorySearch::Cancel);
