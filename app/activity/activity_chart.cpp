@@ -53,6 +53,10 @@ void ActivityChart::SetHistory(std::vector<WritingDay> days, std::vector<std::op
     m_days = std::move(days);
     m_sizes = std::move(sizes);
     m_stamps = std::move(stamps);
+    m_seconds.clear();
+    m_seconds.reserve(m_stamps.size());
+    for (const std::string& stamp : m_stamps)
+        m_seconds.push_back(StampSeconds(stamp));
     m_mostChanged = 0;
     for (const WritingDay& day : m_days)
         m_mostChanged = std::max(m_mostChanged, day.Changed());
@@ -134,11 +138,11 @@ QRect ActivityChart::SizeArea() const
 // Saves stand by their time along the line; a history within one second spreads them evenly.
 std::optional<QPoint> ActivityChart::SavePoint(size_t row) const
 {
-    if (row >= m_stamps.size() || row >= m_sizes.size() || !m_sizes[row])
+    if (row >= m_seconds.size() || row >= m_sizes.size() || !m_sizes[row])
         return std::nullopt;
-    const std::optional<int64_t> at = StampSeconds(m_stamps[row]);
-    const std::optional<int64_t> first = StampSeconds(m_stamps.front());
-    const std::optional<int64_t> last = StampSeconds(m_stamps.back());
+    const std::optional<int64_t> at = m_seconds[row];
+    const std::optional<int64_t> first = m_seconds.front();
+    const std::optional<int64_t> last = m_seconds.back();
     if (!at || !first || !last)
         return std::nullopt;
     const QRect area = SizeArea();
@@ -238,21 +242,21 @@ void ActivityChart::PaintSizes(QPainter& painter) const
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(QRect(0, area.top() - 2, kLeft - 6, 14), Qt::AlignRight, QStringLiteral("字数"));
     painter.drawText(area.left(), area.top() + 10, Thousands(m_largestSize));
+    // One line through the saves; the points only where they stand apart, as thousands of saves
+    // on a few hundred pixels would draw one smear, and slowly.
+    QPolygon line;
+    line.reserve(int(m_stamps.size()));
+    for (size_t row = 0; row < m_stamps.size(); ++row)
+        if (const std::optional<QPoint> point = SavePoint(row); point && (line.isEmpty() || *point != line.back()))
+            line.push_back(*point);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor line = palette().color(QPalette::Highlight);
-    std::optional<QPoint> before;
-    for (size_t row = 0; row < m_stamps.size(); ++row) {
-        const std::optional<QPoint> point = SavePoint(row);
-        if (before && point) {
-            painter.setPen(QPen(line, 1.5));
-            painter.drawLine(*before, *point);
-        }
-        if (point) {
-            painter.setPen(QPen(palette().color(QPalette::Text), 1));
-            painter.setBrush(line);
-            painter.drawEllipse(*point, kPointRadius, kPointRadius);
-        }
-        before = point;
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+    painter.drawPolyline(line);
+    if (line.size() * (2 * kPointRadius + 2) <= area.width()) {
+        painter.setPen(QPen(palette().color(QPalette::Text), 1));
+        painter.setBrush(palette().color(QPalette::Highlight));
+        for (const QPoint& point : line)
+            painter.drawEllipse(point, kPointRadius, kPointRadius);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
     const auto date = [](const WritingDay& day) { return QStringLiteral("%1-%2-%3").arg(day.year).arg(day.month).arg(day.day); };

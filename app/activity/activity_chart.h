@@ -61,6 +61,8 @@ private:
     std::vector<WritingDay> m_days;
     std::vector<std::optional<uint64_t>> m_sizes;
     std::vector<std::string> m_stamps;
+    // Each row's save time, read once from its stamp.
+    std::vector<std::optional<int64_t>> m_seconds;
     uint64_t m_mostChanged = 0;
     uint64_t m_largestSize = 0;
     std::optional<size_t> m_chosen;
