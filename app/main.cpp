@@ -8,7 +8,10 @@
 #include "app/memory/recent_folders.h"
 #include "app/view/color_scheme.h"
 #include "platform/files.h"
+#include "app/memory/memory_keeper.h"
+#include "app/memory/snapshot_argument.h"
 #include "app/memory/window_memory.h"
+#include "app/termination_signals.h"
 #include "platform/locale.h"
 #include "vellum/table/item_kinds.h"
 
@@ -156,6 +159,10 @@ int main(int argc, char** argv)
     const bool reopen = options->dataArgument.empty() && IsDataFolder(memory.lastFolder);
     wenlocke::MainWindowEnvironment environment;
     environment.dataArgument = reopen ? memory.lastFolder.toStdString() : options->dataArgument;
+    // A snapshot file (from a file manager) opens the data folder holding it.
+    const bool snapshotFile = wenlocke::IsFileArgument(options->dataArgument);
+    if (snapshotFile)
+        environment.dataArgument = wenlocke::DataFolderOfSnapshot(options->dataArgument).value_or(std::string());
     wenlocke::MainWindow window(std::move(environment));
     window.Parts().viewZoom->SetPercent(memory.zoomPercent, false);
     window.Parts().darkPage->SetEnabled(memory.darkPage);
@@ -171,12 +178,16 @@ int main(int argc, char** argv)
     }
     if (reopen && options->selectRows.empty())
         wenlocke::RestoreRows(window, memory);
+    if (snapshotFile)
+        wenlocke::ChooseSnapshotArgument(window, options->dataArgument);
     // Rows that do not exist are reported; the window stays open with those chosen before.
     const std::string selectError = wenlocke::SelectRows(window, options->selectRows);
     if (!selectError.empty())
         std::fprintf(stderr, "wenlocke: --select: %s\n", selectError.c_str());
+    auto* keeper = new wenlocke::MemoryKeeper(window, memoryPath, memory);
+    wenlocke::QuitOnTerminationSignals(&application);
     const int status = application.exec();
-    if (!wenlocke::WriteWindowMemory(memoryPath, wenlocke::RememberWindow(window, memory)))
+    if (!keeper->Save())
         std::fprintf(stderr, "wenlocke: 无法保存配置文件 %s\n", memoryPath.toUtf8().constData());
     return status;
 }

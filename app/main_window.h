@@ -124,6 +124,11 @@ private:
     void CreateActions();
     void CreatePopupMenu();
     void CreateFindControls();
+    void CreateWritingCalendar();
+    // Where the view shows on screen, which tool windows stand aside from.
+    QRect ViewArea() const;
+    // Opens row NEWER and compares row OLDER with it (only opens it when OLDER is -1).
+    void CompareRows(int older, int newer);
     void PlaceFindControls();
     void CreateControls();
     void CreateTopControls();

@@ -59,6 +59,13 @@ void MainWindow::CreateActions()
     m_parts.snapshotView->SetListeners([this] { m_parts.actionList->UpdateForFocus(); },
                               [this](const std::string& message) { m_messages->ShowError(ErrorBoxText(QString::fromStdString(message))); });
     m_parts.actionList->UpdateForFocus();
+    // 退出 (Ctrl+Q) from any of the program's windows: the main window closes, which ends the
+    // program as its title bar's close button does.
+    m_parts.quitAction = new QAction(Text(window_text::kQuit), this);
+    m_parts.quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_parts.quitAction->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(m_parts.quitAction);
+    connect(m_parts.quitAction, &QAction::triggered, this, &QWidget::close);
 }
 
 void MainWindow::CreatePopupMenu()

@@ -5,6 +5,8 @@
 
 #include "core/catalog.h"
 #include "vellum/layout/custom_rv_formatted_data.h"
+#include "app/activity/writing_calendar.h"
+#include "app/announcer.h"
 #include "app/compare/change_overview.h"
 #include "app/compare/comparison_session.h"
 #include "app/find/find_bar.h"
@@ -70,6 +72,8 @@ void MainWindow::CreateCompareActions()
     });
     connect(m_session, &ComparisonSession::CounterChanged, this, [this] { ShowChangeCounter(); });
     connect(m_session, &ComparisonSession::ComparisonShown, this, [this] { ComparisonShown(); });
+    m_parts.announcer = new Announcer(this);
+    connect(m_session, &ComparisonSession::Spoken, m_parts.announcer, &Announcer::Say);
     m_parts.compareWithPreviousAction = WindowAction(this, Text(window_text::kMenuCompareWithPrevious), QKeySequence(Qt::CTRL | Qt::Key_D));
     m_parts.nextChangeAction = WindowAction(this, Text(window_text::kMenuNextChange), QKeySequence(Qt::Key_F7));
     m_parts.previousChangeAction = WindowAction(this, Text(window_text::kMenuPreviousChange), QKeySequence(Qt::SHIFT | Qt::Key_F7));
@@ -234,6 +238,29 @@ void MainWindow::CompareWithRow(int row)
     // Snapshot files are named by their save time, so the smaller path is the older snapshot.
     const bool otherIsOlder = SnapshotPath(m_snapshotDir, other) < SnapshotPath(m_snapshotDir, m_openRow);
     m_session->Start(otherIsOlder ? other : m_openRow, otherIsOlder ? m_openRow : other);
+}
+
+void MainWindow::CompareRows(int older, int newer)
+{
+    if (newer < 0 || newer >= m_parts.snapshotList->count())
+        return;
+    activateWindow();
+    // Choosing the row opens it, as a click does.
+    m_parts.snapshotList->setCurrentRow(newer);
+    if (older >= 0 && older < m_parts.snapshotList->count() && older != newer)
+        m_session->Start(RowText(*m_parts.snapshotList, older), RowText(*m_parts.snapshotList, newer));
+}
+
+// The calendar of writing, in the view's menu: its days open comparisons here.
+void MainWindow::CreateWritingCalendar()
+{
+    m_parts.writingCalendar = new WritingCalendar({this, m_parts.snapshotList, [this] { return m_snapshotDir; },
+                                                   [this](int older, int newer) { CompareRows(older, newer); },
+                                                   [this] { return ViewArea(); }});
+    connect(this, &MainWindow::RowsChanged, m_parts.writingCalendar, &WritingCalendar::RowsChanged);
+    m_parts.writingCalendarAction = WindowAction(this, Text(window_text::kMenuWritingCalendar), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    connect(m_parts.writingCalendarAction, &QAction::triggered, m_parts.writingCalendar, &WritingCalendar::Open);
+    m_parts.viewMenu->addAction(m_parts.writingCalendarAction);
 }
 
 void MainWindow::CompareRowWithPrevious(int row, uint32_t newerTextOffset)

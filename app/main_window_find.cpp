@@ -2,6 +2,7 @@
 // and the button at the top right that opens it, clear of the window's own controls.
 #include "app/main_window.h"
 
+#include "app/announcer.h"
 #include "app/compare/comparison_display.h"
 #include "app/find/find_bar.h"
 #include "app/search/history_search.h"
@@ -21,26 +22,27 @@ QRect GlobalRect(const QWidget& widget)
     return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
 }
 
+} // namespace
+
 // The view's panes on screen: both sides of a comparison shown side by side.
-QRect ShownArea(SnapshotView& view)
+QRect MainWindow::ViewArea() const
 {
-    QRect area = GlobalRect(*view.Widget());
-    if (const QWidget* older = view.Comparisons().OlderSideWidget(); older && older->isVisible())
+    QRect area = GlobalRect(*m_parts.snapshotView->Widget());
+    if (const QWidget* older = m_parts.snapshotView->Comparisons().OlderSideWidget(); older && older->isVisible())
         area |= GlobalRect(*older);
     return area;
 }
-
-} // namespace
 
 void MainWindow::CreateFindControls()
 {
     m_parts.findBar = new FindBar(*m_parts.snapshotView, this);
     m_parts.findBar->OnChanged = [this] { PlaceViewParts(); };
+    m_parts.findBar->OnSpoken = [this](const QString& spoken) { m_parts.announcer->Say(spoken); };
     connect(this, &MainWindow::DocumentChanged, m_parts.findBar, &FindBar::DocumentChanged);
     m_parts.historySearch = new HistorySearch({this, m_parts.groupList, m_parts.notebookList, m_parts.snapshotList,
                                                m_parts.findBar, [this] { return m_dataDir; },
                                                [this](int change) { CompareWithPreviousShowing(change); },
-                                               [this] { return ShownArea(*m_parts.snapshotView); }});
+                                               [this] { return ViewArea(); }});
     // Results of the folder before would open unrelated rows of another one.
     connect(this, &MainWindow::DataFolderChanged, m_parts.historySearch, &HistorySearch::Clear);
     m_parts.searchButton = new QPushButton(QStringLiteral("搜索历史…"), this);

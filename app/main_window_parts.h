@@ -14,6 +14,7 @@ class QPushButton;
 namespace wenlocke {
 
 class ActionList;
+class Announcer;
 class ChangeOverview;
 class ClientAreaFollower;
 class DarkPageOption;
@@ -30,6 +31,7 @@ class SnapshotView;
 class TrvActionCopy;
 class TrvActionSelectAll;
 class ViewZoom;
+class WritingCalendar;
 
 struct MainWindowParts {
     SnapshotView* snapshotView = nullptr;
@@ -73,6 +75,9 @@ struct MainWindowParts {
     QAction* selectionHistoryAction = nullptr;
     // How much each snapshot changed, on its row.
     SnapshotFigures* figures = nullptr;
+    // 写作日历… (Ctrl+Shift+A, in the view's menu): the notebook's writing by day and its size.
+    WritingCalendar* writingCalendar = nullptr;
+    QAction* writingCalendarAction = nullptr;
     // Ctrl+Tab/F6 focus moves, Escape in the view and the focus ring.
     FocusCycle* focusCycle = nullptr;
     // Lays the window out for its real client area, with or without a resize event.
@@ -108,6 +113,10 @@ struct MainWindowParts {
     QLabel* changeCounter = nullptr;
     // The ticks of the changes (and of find's matches) beside the view's scroll bar.
     ChangeOverview* changeOverview = nullptr;
+    // 退出 (Ctrl+Q): closes the window, ending the program.
+    QAction* quitAction = nullptr;
+    // Speaks each step of review (第 3/7 处：删除“…”) to screen readers.
+    Announcer* announcer = nullptr;
 };
 
 } // namespace wenlocke

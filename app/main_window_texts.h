@@ -50,6 +50,7 @@ inline constexpr const char16_t* kMenuCopy = u"复制";
 // names, the change counter and the short notices beside it.
 inline constexpr const char16_t* kMenuCompareWithPrevious = u"与上一个版本比较";
 inline constexpr const char16_t* kMenuCompareWithOpen = u"与当前打开的版本比较";
+inline constexpr const char16_t* kMenuWritingCalendar = u"写作日历…";
 inline constexpr const char16_t* kMenuNextChange = u"下一处修改";
 inline constexpr const char16_t* kMenuPreviousChange = u"上一处修改";
 inline constexpr const char16_t* kMenuSwapSides = u"交换新旧";
@@ -78,6 +79,7 @@ inline constexpr const char16_t* kCompareShortPartial = u"；部分";
 inline constexpr const char16_t* kCompareRunning = u"正在比较……";
 inline constexpr const char16_t* kCompareFailed = u"无法比较：快照文件已不存在";
 inline constexpr const char16_t* kChangeCounter = u"第 %1/%2 处修改";
+inline constexpr const char16_t* kQuit = u"退出";
 inline constexpr const char16_t* kWrappedToFirst = u"已回到第一处";
 inline constexpr const char16_t* kWrappedToLast = u"已回到最后一处";
 inline constexpr const char16_t* kOldestSnapshot = u"这是最早的版本";

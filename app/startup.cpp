@@ -16,19 +16,20 @@
 #include <QTranslator>
 
 namespace wenlocke {
-namespace {
 
 // Qt's own dialogs (the folder and save dialogs, message box buttons) speak the window's
 // language when the translations are installed (qt6-translations-l10n); otherwise English.
-void InstallQtTranslations()
+QTranslator* InstallQtTranslations()
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);
+        return translator;
+    }
+    delete translator;
+    return nullptr;
 }
-
-} // namespace
 
 QIcon BuiltInWindowIcon()
 {

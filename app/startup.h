@@ -3,12 +3,18 @@
 
 #include <QIcon>
 
+class QTranslator;
+
 namespace wenlocke {
 
 // The icon built into the program: the SVG and the sizes rendered from it.
 QIcon BuiltInWindowIcon();
 // The installed icon by its theme name, else the built-in one.
 QIcon WindowIcon();
+
+// Qt's own texts (dialog buttons, the file dialogs) in Chinese: the translator installed, owned
+// by the application; null when Qt's Chinese translations are not installed.
+QTranslator* InstallQtTranslations();
 
 // Program start once the application object exists: application title, Qt's locale, fonts.
 void PrepareApplication();

@@ -10,6 +10,11 @@
 //   shown or near them) and the bytes the rows' figures hold per row (counted from the data they
 //   carry, not measured on the heap); beside it the rows added one by one, as the
 //   window added them before.
+// - 写作日历 on N10000 with its figures cached: from Open to the days drawn, with the longest
+//   event-loop gap; beside it the floor, every snapshot file read once. And drawing the calendar of
+//   10,000 saves over a year, beside QCalendarWidget drawing its month.
+#include "app/activity/activity_chart.h"
+#include "app/activity/writing_calendar.h"
 #include "app/rows/list_rows.h"
 #include "app/main_window.h"
 #include "app/rows/snapshot_figures.h"
@@ -18,6 +23,9 @@
 #include "core/catalog.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QImage>
+#include <QPainter>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QScrollBar>
@@ -252,10 +260,93 @@ void BM_TenThousandRowsOneByOne(benchmark::State& state)
     }
 }
 
+// The calendar window on N10000, its figures in the cache from a first run.
+void BM_CalendarFromCache(benchmark::State& state)
+{
+    wenlocke::bench::EnsureQtApplication();
+    const std::string folder = ManyRowsFolder();
+    const std::string dir = folder + "data3/N10000";
+    SetCache("cache-calendar");
+    QListWidget list;
+    wenlocke::AddTextRows(list, RowsOf(dir));
+    wenlocke::WritingCalendar calendar({nullptr, &list, [dir] { return dir; }, [](int, int) {}, [] { return QRect(); }});
+    calendar.Open();
+    LoopWatch warm(2);
+    warm.RunUntil([&] { return !calendar.Busy(); });
+    for (auto _ : state) {
+        LoopWatch watch(2);
+        calendar.RowsChanged();
+        watch.RunUntil([&] { return !calendar.Busy(); });
+        QApplication::processEvents();
+        state.SetIterationTime(double(watch.clock.elapsed()) / 1000.0);
+        state.counters["longestGapMs"] = double(watch.gap);
+        state.counters["days"] = double(calendar.Chart()->Days().size());
+    }
+}
+
+// The floor the calendar stands on: every snapshot of N10000 read once.
+void BM_ReadEveryFilePeer(benchmark::State& state)
+{
+    const std::string dir = ManyRowsFolder() + "data3/N10000";
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            bytes += std::string(std::istreambuf_iterator<char>(in), {}).size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+// 10,000 saves every 52 minutes for a year, each changing a few dozen characters.
+void BM_CalendarPaint(benchmark::State& state)
+{
+    wenlocke::bench::EnsureQtApplication();
+    std::vector<std::string> stamps;
+    std::vector<wenlocke::ChangeFigures> figures;
+    for (int i = 0; i < kManyRows; ++i) {
+        const int64_t minute = int64_t(i) * 52;
+        char stamp[15];
+        std::snprintf(stamp, sizeof stamp, "2024%02d%02d%02d%02d00", int(1 + minute / 43200 % 12), int(1 + minute / 1440 % 30),
+                      int(minute / 60 % 24), int(minute % 60));
+        stamps.push_back(stamp);
+        wenlocke::ChangeFigures f;
+        f.oldest = i == 0;
+        f.inserted = f.oldest ? 5000 : uint64_t(i % 97);
+        f.deleted = f.oldest ? 0 : uint64_t(i % 31);
+        figures.push_back(f);
+    }
+    wenlocke::ActivityChart chart(nullptr);
+    chart.SetHistory(wenlocke::WritingDays(stamps, figures), wenlocke::SizesOverTime(figures), stamps);
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        chart.render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.counters["width"] = chart.width();
+}
+
+// The peer: Qt's own calendar drawing its month.
+void BM_QCalendarWidgetPaintPeer(benchmark::State& state)
+{
+    wenlocke::bench::EnsureQtApplication();
+    QCalendarWidget calendar;
+    calendar.resize(calendar.sizeHint());
+    QImage image(calendar.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        calendar.render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
 BENCHMARK(BM_FortyRowsCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FortyRowsFromCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FortyRowsDiffPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TenThousandRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TenThousandRowsOneByOne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CalendarFromCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadEveryFilePeer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CalendarPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QCalendarWidgetPaintPeer)->Unit(benchmark::kMillisecond);
 
 } // namespace

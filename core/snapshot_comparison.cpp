@@ -113,6 +113,7 @@ ShownComparison SnapshotComparison::BuildShown(const ComparisonOptions& options)
     shown.document = DocumentWithStylesOf(*m_newer);
     shown.changes =
         BuildComparisonDocument(*m_comparison, shown.document->Style, shown.document->Data, &shown.styles, options);
+    shown.words = DescribeChanges(*m_comparison, shown.changes);
     m_summary.shown = true;
     m_summary.changes = static_cast<int>(shown.changes.size());
     return shown;
@@ -129,6 +130,7 @@ ShownComparison SnapshotComparison::BuildSideBySide(const ComparisonOptions& opt
                                      shown.document->Style, shown.document->Data, options);
     shown.styles = std::move(shown.sides.newer.styles);
     shown.changes = std::move(shown.sides.newer.changes);
+    shown.words = DescribeChanges(*m_comparison, shown.changes);
     m_summary.shown = true;
     m_summary.changes = static_cast<int>(shown.changes.size());
     return shown;

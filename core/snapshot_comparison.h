@@ -5,6 +5,7 @@
 // benchmarks all come here, so that they count and judge every pair alike.
 #pragma once
 
+#include "core/change_sentence.h"
 #include "core/comparison_summary.h"
 #include "core/snapshot_document.h"
 #include "vellum/compare/comparison_document.h"
@@ -38,6 +39,8 @@ struct ShownComparison {
     std::unique_ptr<SnapshotDocument> document;
     vellum::compare::ComparisonStyles styles;
     std::vector<vellum::compare::MarkedChange> changes;
+    // What each of CHANGES says to a listener, beside it.
+    std::vector<ChangeWords> words;
     std::unique_ptr<SnapshotDocument> olderSide;
     vellum::compare::SideBySide sides;
 };

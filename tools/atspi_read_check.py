@@ -2,7 +2,7 @@
 # The AT-SPI client of tools/atspi_read_check.sh: reads the running window as a screen reader
 # does (pyatspi) and checks the frame, the names, the view's text against EXPECTED_TEXT (the
 # command line's text of the open snapshot), the caret events that keys raise, lines on screen,
-# words, and the find bar's names and counts as they are heard. Keys and clicks go to the window through xdotool. Prints one line per check; the
+# words, the find bar's names and counts as they are heard, and review's sentences and counter. Keys and clicks go to the window through xdotool. Prints one line per check; the
 # exit code is the number of failures.
 #
 # usage: atspi_read_check.py WINDOW_ID EXPECTED_TEXT_FILE
@@ -174,6 +174,59 @@ heard = find_keys("Return")
 check(heard == "第 2 个，共 %d 个匹配" % matches, "Enter is heard as the second match (%s)" % heard)
 heard = find_keys("q")
 check(heard == "无结果", "0q is heard as 无结果 (%s)" % heard)
+heard = find_keys("BackSpace")
+for _ in range(3):
+    if heard and "已从头开始" in heard:
+        break
+    heard = find_keys("Return")
+check(heard == "第 1 个，共 %d 个匹配，已从头开始" % matches, "coming round to the first match is heard (%s)" % heard)
 subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True)
 pyatspi.Registry.deregisterEventListener(on_description, "object:property-change:accessible-description")
+
+# Review: comparing the second snapshot with the first, each step is heard as a sentence (the
+# focused view's description), and the counter beside the label is renamed as it counts.
+spoken = []
+counted = []
+
+
+def on_spoken(event):
+    if event.source is not None and event.source.getRole() == pyatspi.ROLE_TEXT and event.source.description:
+        spoken.append(event.source.description)
+
+
+def on_counted(event):
+    if event.source is not None and event.source.getRole() == pyatspi.ROLE_LABEL and "处修改" in event.source.name:
+        counted.append(event.source.name)
+
+
+def review_keys(*keys):
+    spoken.clear()
+    counted.clear()
+    for key in keys:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+        pump(1.0)
+    return (spoken[-1] if spoken else None), (counted[-1] if counted else None)
+
+
+rows = named(list(descendants(app)), pyatspi.ROLE_LIST, "历史记录")[0]
+x, y, w, h = rows[1].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"], check=True)
+pump(1.0)
+subprocess.run(["xdotool", "mousemove", "--window", window_id, "700", "300", "click", "1"], check=True)
+pump(0.5)
+pyatspi.Registry.registerEventListener(on_spoken, "object:property-change:accessible-description")
+pyatspi.Registry.registerEventListener(on_counted, "object:property-change:accessible-name")
+sentence, counter = review_keys("ctrl+d")
+total = counter.split("/")[1].split(" ")[0] if counter and "/" in counter else "?"
+check(sentence is not None and sentence.startswith("旧：") and ("。第 1/%s 处：" % total) in sentence,
+      "Ctrl+D is heard as the label and the first change (%s)" % sentence)
+check(counter == "第 1/%s 处修改" % total, "the counter is renamed 第 1/%s 处修改 (%s)" % (total, counter))
+sentence, counter = review_keys("F7")
+check(sentence is not None and sentence.startswith("第 2/%s 处：" % total), "F7 is heard as the second change (%s)" % sentence)
+check(counter == "第 2/%s 处修改" % total, "the counter is renamed 第 2/%s 处修改 (%s)" % (total, counter))
+sentence, counter = review_keys("shift+F7", "shift+F7")
+check(sentence is not None and sentence.startswith("已回到最后一处。第 %s/%s 处：" % (total, total)),
+      "Shift+F7 coming round is heard with its notice (%s)" % sentence)
+pyatspi.Registry.deregisterEventListener(on_spoken, "object:property-change:accessible-description")
+pyatspi.Registry.deregisterEventListener(on_counted, "object:property-change:accessible-name")
 sys.exit(failures)

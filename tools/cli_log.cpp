@@ -1,15 +1,20 @@
-// wenlocke-cli log DATADIR --notebook ID [--json]: one line per snapshot of the notebook, newest
+// wenlocke-cli log DATADIR --notebook ID [--sessions [--gap MINUTES]] [--json]: one line per snapshot of the notebook, newest
 // first, with how much it changed from the one saved before it, counted as `diff` counts the
 // pair: "20240316095844  +120 −3", with items (pictures, tables, lines) "+1 −1 项", or 无变化,
 // 仅格式, 共 1,234 字 for the oldest, 无法读取. With --json one object: {"snapshots": [{"snapshot",
 // "inserted", "deleted", "insertedItems", "deletedItems", "same", "formatOnly", "partial",
-// "unreadable"}]}. The figures go through the per-user cache the window
-// uses. Exit 0, or 2 for bad arguments, a data folder that cannot be read or an unknown notebook.
+// "unreadable"}]}. With --sessions the saves grouped into writing sessions instead (a save joins
+// the one before it when at most --gap minutes apart, 30 unless given), oldest first:
+// "20240321090000 – 20240321093000  2 次保存  +140 −17", or as JSON {"notebook", "gapMinutes",
+// "sessions": [{"first", "last", "saves", "inserted", "deleted"}]}. The figures go through the
+// per-user cache the window uses. Exit 0, or 2 for bad arguments, a data folder that cannot be
+// read or an unknown notebook.
 #include "core/figure_text.h"
 #include "core/json_string.h"
 #include "core/notebook_figures.h"
 #include "core/shown_name.h"
 #include "core/snapshot_search.h"
+#include "core/writing_sessions.h"
 #include "tools/cli_command.h"
 
 #include <cstdio>
@@ -23,9 +28,22 @@ struct LogArgs {
     std::string dataDir;
     std::string notebook;
     bool json = false;
+    bool sessions = false;
+    std::optional<int> gapMinutes;
 };
 
-constexpr const char* kUsage = "log DATADIR --notebook ID [--json]";
+constexpr const char* kUsage = "log DATADIR --notebook ID [--sessions [--gap MINUTES]] [--json]";
+constexpr int kDefaultGapMinutes = 30;
+constexpr int kMaxGapMinutes = 60 * 24 * 366;
+
+// A gap of whole minutes, up to a year.
+std::optional<int> GapMinutes(const std::string& text)
+{
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int minutes = std::stoi(text);
+    return minutes <= kMaxGapMinutes ? std::optional<int>(minutes) : std::nullopt;
+}
 
 // The arguments, or in PROBLEM the first one that could not be taken or what is missing.
 std::optional<LogArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
@@ -36,6 +54,13 @@ std::optional<LogArgs> ParseArgs(const std::vector<std::string>& args, std::stri
         const std::string& arg = args[i];
         if (arg == "--json" && !parsed.json)
             parsed.json = true;
+        else if (arg == "--sessions" && !parsed.sessions)
+            parsed.sessions = true;
+        else if (arg == "--gap" && i + 1 < args.size() && !parsed.gapMinutes) {
+            parsed.gapMinutes = GapMinutes(args[++i]);
+            if (!parsed.gapMinutes)
+                problem = CannotTake(args[i], "--gap 取 0 到 " + std::to_string(kMaxGapMinutes) + " 的分钟数");
+        }
         else if (arg == "--notebook" && i + 1 < args.size() && !haveNotebook)
             parsed.notebook = args[++i], haveNotebook = true;
         else if (parsed.dataDir.empty() && !arg.empty() && arg[0] != '-')
@@ -43,6 +68,8 @@ std::optional<LogArgs> ParseArgs(const std::vector<std::string>& args, std::stri
         else
             problem = CannotTake(arg);
     }
+    if (problem.empty() && parsed.gapMinutes && !parsed.sessions)
+        problem = CannotTake("--gap", "只与 --sessions 一起使用");
     if (problem.empty() && (parsed.dataDir.empty() || !haveNotebook))
         problem = Missing(parsed.dataDir.empty() ? "DATADIR" : "--notebook ID");
     if (!problem.empty())
@@ -92,6 +119,33 @@ std::unique_ptr<FigureCache> OpenCache(const std::string& snapshotDir)
     return cache;
 }
 
+std::string SessionsText(const SearchNotebook& notebook, const std::vector<WritingSession>& sessions)
+{
+    std::string out;
+    for (const WritingSession& s : sessions) {
+        // A session of one save names it once; the blank keeps the columns of the others.
+        const std::string last = s.Saves() > 1 ? " \u2013 " + ShownName(notebook.stamps[s.lastRow]) : std::string(17, ' ');
+        out += ShownName(notebook.stamps[s.firstRow]) + last + "  " + std::to_string(s.Saves()) + " 次保存  +" +
+               std::to_string(s.inserted) + " \u2212" + std::to_string(s.deleted) + "\n";
+    }
+    return out;
+}
+
+std::string SessionsJson(const LogArgs& args, const SearchNotebook& notebook, const std::vector<WritingSession>& sessions,
+                         int gapMinutes)
+{
+    std::string out = "{\"notebook\": " + JsonString(args.notebook) + ", \"gapMinutes\": " + std::to_string(gapMinutes) +
+                      ", \"sessions\": [";
+    for (size_t k = 0; k < sessions.size(); ++k) {
+        const WritingSession& s = sessions[k];
+        out += std::string(k ? ",\n  " : "\n  ") + "{\"first\": " + JsonString(ShownName(notebook.stamps[s.firstRow])) +
+               ", \"last\": " + JsonString(ShownName(notebook.stamps[s.lastRow])) +
+               ", \"saves\": " + std::to_string(s.Saves()) + ", \"inserted\": " + std::to_string(s.inserted) +
+               ", \"deleted\": " + std::to_string(s.deleted) + "}";
+    }
+    return out + (sessions.empty() ? "]}\n" : "\n]}\n");
+}
+
 int RunLog(const std::vector<std::string>& args)
 {
     std::string problem;
@@ -103,6 +157,18 @@ int RunLog(const std::vector<std::string>& args)
         return kExitUsage;
     const auto cache = OpenCache(notebook->snapshotDir);
     FigureWalker walker(notebook->files, cache.get());
+    if (parsed->sessions) {
+        // Newest first, as the walker reads each file once that way.
+        std::vector<ChangeFigures> figures(notebook->stamps.size());
+        for (size_t row = figures.size(); row-- > 0;)
+            figures[row] = walker.Row(row);
+        const int gap = parsed->gapMinutes.value_or(kDefaultGapMinutes);
+        const std::vector<WritingSession> sessions = GroupSessions(notebook->stamps, figures, gap);
+        const std::string out = parsed->json ? SessionsJson(*parsed, *notebook, sessions, gap) : SessionsText(*notebook, sessions);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        cache->Save();
+        return kExitOk;
+    }
     std::string out = parsed->json ? "{\"snapshots\": [" : "";
     for (size_t row = notebook->stamps.size(); row-- > 0;) {
         const ChangeFigures figures = walker.Row(row);

@@ -43,5 +43,18 @@ while read -r option; do
   grep -qx -- "$option" <<<"$page_options" || fail "wenlocke-cli's $option is not in the page's COMMANDS"
 done < <(grep -E '^  wenlocke-cli [a-z]' <<<"$cli_help" | options)
 
+# An entry says only what its commands take: each long option on an entry's first line is on the
+# --help line of every command the entry names.
+while read -r entry; do
+  entry_options="$(options <<<"$entry")"
+  while read -r name; do
+    taken="$(grep -E "^  wenlocke-cli $name( |\$)" <<<"$cli_help" | options)"
+    while read -r option; do
+      [ -z "$option" ] || grep -qx -- "$option" <<<"$taken" ||
+        fail "the page says wenlocke-cli $name takes $option, which its --help line does not"
+    done <<<"$entry_options"
+  done < <(grep -oE '(^\.BI "|, |" ")[a-z]+ ' <<<"$entry" | grep -oE '[a-z]+ $')
+done <<<"$commands"
+
 [ "$failures" -eq 0 ] && echo "manual pages: all checks passed"
 exit $((failures > 0))

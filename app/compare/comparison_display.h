@@ -3,6 +3,7 @@
 // shows nothing.
 #pragma once
 
+#include "core/change_sentence.h"
 #include "core/comparison_summary.h"
 #include "vellum/compare/comparison_sides.h"
 #include "vellum/control/comparison_view.h"
@@ -51,6 +52,8 @@ public:
     // The change of the comparison shown that is its hunk HUNK (counted from 0 as the comparison
     // lists them): formatting changes stand among the hunks' changes.
     virtual int ChangeOfHunk(int hunk) const { return hunk; }
+    // What change INDEX of the comparison shown says to a listener (empty words when none).
+    virtual ChangeWords WordsOfChange(int index) const { return {}; }
     // The paragraph at the top of the view, to find again in another document (review keeps it
     // in place from one comparison to the next): its text and item number and, in a comparison,
     // where it stands in each snapshot. ShowAnchor scrolls to the top the item of snapshot

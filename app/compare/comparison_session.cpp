@@ -172,8 +172,11 @@ void ComparisonSession::Finished(const ComparisonSummary& summary)
     const int first = FirstChange(std::exchange(m_select, {}));
     const bool anchored = m_anchor && m_display.ShowAnchor(*m_anchor);
     m_anchor.reset();
-    if (anchored || !SelectChange(first))
+    m_spokenLead = ComparisonLabelText(*m_label);
+    if (anchored || !SelectChange(first)) {
         emit CounterChanged();
+        Speak(QString());
+    }
     emit ComparisonShown(summary);
 }
 
@@ -211,6 +214,7 @@ bool ComparisonSession::SelectChange(int index)
     m_currentChange = index;
     m_display.SelectChange(index);
     emit CounterChanged();
+    Speak(QString::fromStdU16String(ChangeSentence(m_display.WordsOfChange(index), index + 1, m_changeCount)));
     return true;
 }
 
@@ -221,12 +225,30 @@ void ComparisonSession::GoToChange(int step)
     const int next = m_currentChange < 0 ? (step > 0 ? 0 : m_changeCount - 1)
                                          : (m_currentChange + step + m_changeCount) % m_changeCount;
     const bool cameRound = m_currentChange >= 0 && (step > 0 ? next <= m_currentChange : next >= m_currentChange);
+    const QString wrapped = Text(step > 0 ? window_text::kWrappedToFirst : window_text::kWrappedToLast);
+    if (cameRound)
+        m_spokenLead = wrapped;
     SelectChange(next);
     if (cameRound)
-        ShowNotice(Text(step > 0 ? window_text::kWrappedToFirst : window_text::kWrappedToLast));
+        SetNotice(wrapped);
 }
 
 void ComparisonSession::ShowNotice(const QString& notice)
+{
+    SetNotice(notice);
+    Speak(notice);
+}
+
+// A lead alone, or a sentence alone, or both as two sentences.
+void ComparisonSession::Speak(const QString& sentence)
+{
+    const QString lead = std::exchange(m_spokenLead, QString());
+    const QString spoken = lead.isEmpty() ? sentence : sentence.isEmpty() ? lead : lead + QStringLiteral("。") + sentence;
+    if (!spoken.isEmpty())
+        emit Spoken(spoken);
+}
+
+void ComparisonSession::SetNotice(const QString& notice)
 {
     m_notice = notice;
     if (!notice.isEmpty())

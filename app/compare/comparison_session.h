@@ -108,11 +108,16 @@ signals:
     void CounterChanged();
     // The comparison that ran is shown now, its first change selected.
     void ComparisonShown(const ComparisonSummary& summary);
+    // A sentence for screen readers: the change selected (第 3/7 处：删除“…”), led by the label
+    // when the comparison was just shown or by the notice when review came round.
+    void Spoken(const QString& sentence);
 
 private:
     void Finished(const ComparisonSummary& summary);
     int FirstChange(const ChangeToSelect& change) const;
     void SetState(bool running, bool shown);
+    void SetNotice(const QString& notice);
+    void Speak(const QString& sentence);
 
     ComparisonDisplay& m_display;
     std::function<std::string(const std::string& row)> m_pathOf;
@@ -127,6 +132,8 @@ private:
     std::optional<ComparisonDisplay::Anchor> m_anchor;
     std::optional<ComparisonLabel> m_label;
     QString m_notice;
+    // Said before the next sentence (the label, a notice), then dropped.
+    QString m_spokenLead;
     QTimer* m_noticeTimer = nullptr;
     bool m_stepping = false;
 };

@@ -176,13 +176,14 @@ void FindBar::Search()
 void FindBar::Show(const FindState& state, bool forward)
 {
     const bool queried = !m_field->text().isEmpty();
+    const QString wrapped = forward ? QStringLiteral("已从头开始") : QStringLiteral("已从末尾开始");
     m_count->setText(FindCountText(state, queried));
-    AnnounceCount(FindCountSpoken(state, queried));
+    AnnounceCount(FindCountSpoken(state, queried) + (state.wrapped ? QStringLiteral("，") + wrapped : QString()));
     if (OnChanged)
         OnChanged();
     if (!state.wrapped)
         return;
-    m_notice->setText(forward ? QStringLiteral("已从头开始") : QStringLiteral("已从末尾开始"));
+    m_notice->setText(wrapped);
     m_noticeTimer->start(kNoticeMilliseconds);
 }
 
@@ -193,6 +194,8 @@ void FindBar::AnnounceCount(const QString& spoken)
 {
     m_count->setAccessibleDescription(spoken);
     m_field->setAccessibleDescription(spoken);
+    if (OnSpoken && !spoken.isEmpty() && !m_field->hasFocus())
+        OnSpoken(spoken);
 }
 
 // Enter and Shift+Enter step through the matches, Escape closes; the field keeps every other key

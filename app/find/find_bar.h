@@ -46,6 +46,8 @@ public:
     const SnapshotFinder& Finder() const { return m_finder; }
     // Runs after the bar opened or closed and after the matches or the current one changed.
     std::function<void()> OnChanged;
+    // Says a new count where the field has not the focus (F3 in the view), so that it is heard.
+    std::function<void(const QString& spoken)> OnSpoken;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

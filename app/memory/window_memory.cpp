@@ -91,24 +91,38 @@ std::optional<WindowMemory> ReadWindowMemory(const QString& path, QString* reaso
     return memory;
 }
 
+// The settings are made in a scratch file beside PATH, then written to PATH in one rename: a
+// process ended while writing leaves the memory before it whole, and a foreign file left there
+// is replaced, not merged with.
 bool WriteWindowMemory(const QString& path, const WindowMemory& memory)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // A foreign file left there is replaced whole, not merged with.
-    QFile::remove(path);
-    QSettings file(path, QSettings::IniFormat);
-    file.setValue(QString::fromLatin1(kFormatKey), kFormat);
-    file.setValue(QStringLiteral("folders/last"), memory.lastFolder);
-    file.setValue(QStringLiteral("folders/recent"), memory.recentFolders);
-    file.setValue(QStringLiteral("window/geometry"), memory.geometry);
-    file.setValue(QStringLiteral("place/group"), memory.groupRow);
-    file.setValue(QStringLiteral("place/notebook"), memory.notebookRow);
-    file.setValue(QStringLiteral("place/snapshot"), memory.snapshotRow);
-    file.setValue(QStringLiteral("place/scroll"), memory.scrollTop);
-    file.setValue(QStringLiteral("view/zoom"), memory.zoomPercent);
-    file.setValue(QStringLiteral("view/darkPage"), memory.darkPage);
-    file.sync();
-    return file.status() == QSettings::NoError;
+    QTemporaryFile scratch(path + QStringLiteral(".XXXXXX"));
+    if (!scratch.open())
+        return false;
+    scratch.close();
+    {
+        QSettings file(scratch.fileName(), QSettings::IniFormat);
+        file.setValue(QString::fromLatin1(kFormatKey), kFormat);
+        file.setValue(QStringLiteral("folders/last"), memory.lastFolder);
+        file.setValue(QStringLiteral("folders/recent"), memory.recentFolders);
+        file.setValue(QStringLiteral("window/geometry"), memory.geometry);
+        file.setValue(QStringLiteral("place/group"), memory.groupRow);
+        file.setValue(QStringLiteral("place/notebook"), memory.notebookRow);
+        file.setValue(QStringLiteral("place/snapshot"), memory.snapshotRow);
+        file.setValue(QStringLiteral("place/scroll"), memory.scrollTop);
+        file.setValue(QStringLiteral("view/zoom"), memory.zoomPercent);
+        file.setValue(QStringLiteral("view/darkPage"), memory.darkPage);
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            return false;
+    }
+    // Read by name: QSettings put its own file in the scratch file's place.
+    QFile written(scratch.fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = written.readAll();
+    return platform::WriteUserFile(path.toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())), true).Ok();
 }
 
 QStringList WithRecentFolder(QStringList recent, const QString& folder)

@@ -28,6 +28,8 @@ struct WindowMemory {
     int scrollTop = 0;
     int zoomPercent = 100;
     bool darkPage = false;
+
+    bool operator==(const WindowMemory&) const = default;
 };
 
 constexpr int kRecentFolders = 8;
@@ -37,7 +39,8 @@ QString WindowMemoryPath();
 // Reads PATH. A missing file gives an empty memory; a broken or foreign one gives nothing and
 // sets *REASON.
 std::optional<WindowMemory> ReadWindowMemory(const QString& path, QString* reason);
-// Writes MEMORY to PATH, making its folder; false when it could not be written.
+// Writes MEMORY to PATH in one step (the old file stays whole until the new one replaces it),
+// making its folder; false when it could not be written.
 bool WriteWindowMemory(const QString& path, const WindowMemory& memory);
 // FOLDER put first in RECENT.
 QStringList WithRecentFolder(QStringList recent, const QString& folder);

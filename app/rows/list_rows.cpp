@@ -82,6 +82,15 @@ std::optional<std::string> SelectedRowText(const QListWidget& list)
     return String(item->data(kTextRole));
 }
 
+std::vector<std::string> RowTexts(const QListWidget& list)
+{
+    std::vector<std::string> texts;
+    texts.reserve(size_t(list.count()));
+    for (int row = 0; row < list.count(); ++row)
+        texts.push_back(String(list.item(row)->data(kTextRole)));
+    return texts;
+}
+
 std::optional<TFileInfo> SelectedRowInfo(const QListWidget& list)
 {
     const QListWidgetItem* item = SelectedItem(list);

@@ -28,6 +28,9 @@ void AddTextRow(QListWidget& list, const std::string& gbkText);
 // Adds plain snapshot rows at the end, all at once.
 void AddTextRows(QListWidget& list, const std::vector<std::string>& gbkTexts);
 
+// Every row's stored bytes, in the list's order.
+std::vector<std::string> RowTexts(const QListWidget& list);
+
 // The selected row, if any: its stored bytes and its entry.
 std::optional<std::string> SelectedRowText(const QListWidget& list);
 std::optional<TFileInfo> SelectedRowInfo(const QListWidget& list);

@@ -1,7 +1,7 @@
 #include "app/search/history_search.h"
 
+#include "app/aside_placement.h"
 #include "app/find/find_bar.h"
-#include "app/search/aside_placement.h"
 #include "core/change_locate.h"
 #include "platform/utf8.h"
 
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QScreen>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -85,6 +84,10 @@ HistorySearch::HistorySearch(HistorySearchParts parts) : QDialog(parts.window, Q
     grid->addWidget(m_status, 2, 0, 1, 5);
     grid->addWidget(m_results, 3, 0, 1, 5);
     grid->setColumnStretch(0, 1);
+    m_field->setAccessibleName(QStringLiteral("搜索文字"));
+    m_scope->setAccessibleName(QStringLiteral("搜索范围"));
+    m_progress->setAccessibleName(QStringLiteral("搜索进度"));
+    m_results->setAccessibleName(QStringLiteral("搜索结果"));
     connect(m_field, &QLineEdit::returnPressed, this, &HistorySearch::Start);
     connect(m_start, &QPushButton::clicked, this, &HistorySearch::Start);
     connect(m_cancel, &QPushButton::clicked, this, &HistorySearch::Cancel);
@@ -370,14 +373,8 @@ void HistorySearch::OpenResult(QTreeWidgetItem* item)
 // The window stays above the main one, so it moves off what a result opened there.
 void HistorySearch::StandAside()
 {
-    if (!m_main.shownArea || !isVisible())
-        return;
-    const QRect frame = frameGeometry();
-    const QRect placed = AsidePlacement(screen()->availableGeometry(), frame, m_main.shownArea());
-    if (placed == frame)
-        return;
-    resize(size() - (frame.size() - placed.size()));
-    move(placed.topLeft());
+    if (m_main.shownArea)
+        wenlocke::StandAside(*this, m_main.shownArea());
 }
 
 } // namespace wenlocke

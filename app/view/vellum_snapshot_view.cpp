@@ -210,6 +210,7 @@ void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
                             std::move(shown.sides.newer.lineItems), std::move(shown.sides.blocks));
         }
         m_comparison->Attach(m_compareDoc->Data, m_compareDoc->Style, std::move(shown.styles), std::move(shown.changes));
+        m_changeWords = std::move(shown.words);
     }
     if (done)
         done(summary);
@@ -256,6 +257,13 @@ int VellumSnapshotView::ChangeOfHunk(int hunk) const
             break;
     }
     return index;
+}
+
+ChangeWords VellumSnapshotView::WordsOfChange(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_changeWords.size())
+        return {};
+    return m_changeWords[static_cast<size_t>(index)];
 }
 
 std::vector<OverviewTick> VellumSnapshotView::ChangeTicks() const
@@ -339,6 +347,7 @@ bool VellumSnapshotView::ShowAnchor(const Anchor& anchor)
 void VellumSnapshotView::EndComparison()
 {
     m_worker.Cancel();
+    m_changeWords.clear();
     if (!m_compareDoc)
         return;
     m_sides->Detach();

@@ -50,6 +50,7 @@ public:
     void PlaceSides() override;
     int ChangeAtOffset(uint32_t newerOffset) const override;
     int ChangeOfHunk(int hunk) const override;
+    ChangeWords WordsOfChange(int index) const override;
     std::vector<vellum::OverviewTick> ChangeTicks() const override;
     Anchor TopAnchor() const override;
     bool ShowAnchor(const Anchor& anchor) override;
@@ -81,6 +82,8 @@ private:
     // While a comparison is shown: the emptied document it was built in, whose style sheet (a
     // copy of the newer snapshot's with the marked styles added) the view uses.
     std::unique_ptr<SnapshotDocument> m_compareDoc;
+    // What each change of the comparison shown says to a listener.
+    std::vector<ChangeWords> m_changeWords;
     // The comparison being read and compared on its own thread.
     BackgroundJob m_worker;
     std::unique_ptr<vellum::TVellumEdit> m_edit;

@@ -1,5 +1,5 @@
 // Where the history search window goes when a result opens: off the view, moving least.
-#include "app/search/aside_placement.h"
+#include "app/aside_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@
 #include "vellum/export/text_writer.h"
 #include "window_test_util.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
@@ -748,6 +749,53 @@ TEST_F(CompareWindowTest, HunkNumbersSkipFormattingChanges)
         EXPECT_EQ(hunksBefore, hunk);
         window.LeaveComparison();
     }
+}
+
+// Review is heard: each step becomes the focused view's description, which a screen reader
+// speaks, in one marked document and side by side alike; the counter's name follows it.
+TEST_F(CompareWindowTest, ReviewIsHeard)
+{
+    MainWindow& window = *m_window;
+    window.Parts().snapshotList->setCurrentRow(1);
+    QWidget* view = window.Parts().snapshotView->Widget();
+    view->setFocus();
+    const auto heard = [&] { return view->accessibleDescription(); };
+    const QString label = U("旧：") + Row(0) + U("  新：") + Row(1) +
+                          U("（+43 \u221217 个字符，图片、表格等 +2 \u22121 项，移动 1 段）");
+    for (const bool sideBySide : {false, true}) {
+        SCOPED_TRACE(sideBySide ? "side by side" : "inline");
+        window.Parts().sideBySideAction->setChecked(sideBySide);
+        QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+        WaitForComparison();
+        ASSERT_TRUE(window.Comparing());
+        const int count = window.ChangeCount();
+        const QString of = QString::number(count) + U(" 处：");
+        EXPECT_EQ(heard(), label + U("。第 1/") + of + U("删除“台”，插入“臺”"));
+        QStringList steps;
+        for (int i = 1; i < count; ++i) {
+            QTest::keyClick(view, Qt::Key_F7);
+            steps << heard();
+        }
+        EXPECT_EQ(steps, (QStringList{
+                             U("第 2/") + of + U("删除“brown”，插入“red”"),
+                             U("第 3/") + of + U("移动“第一段：先说结论。”"),
+                             U("第 4/") + of + U("移动“第一段：先说结论。”"),
+                             U("第 5/") + of + U("插入“洗碗”"),
+                             U("第 6/") + of + U("删除“〔图片〕”，插入“〔图片〕”"),
+                             U("第 7/") + of + U("表格第 1 行第 2 列 5 → 6"),
+                             U("第 8/") + of + U("插入“新加的一段：[方括号] {花括号} \\ 反斜杠。”"),
+                         }));
+        QTest::keyClick(view, Qt::Key_F7);
+        EXPECT_EQ(heard(), U("已回到第一处。第 1/") + of + U("删除“台”，插入“臺”"));
+        EXPECT_EQ(window.Parts().changeCounter->accessibleName(), QString());
+        QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(window.Parts().changeCounter);
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->text(QAccessible::Name), U("第 1/") + QString::number(count) + U(" 处修改  已回到第一处"));
+        QTest::keyClick(view, Qt::Key_Escape);
+    }
+    // Leaving the view gives it back its own description.
+    window.Parts().snapshotList->setFocus();
+    EXPECT_EQ(view->accessibleDescription(), QString());
 }
 
 } // namespace

@@ -26,6 +26,12 @@ public:
     void SetSideBySide(bool on) override { calls.push_back(on ? "side by side" : "one document"); }
     int ChangeAtOffset(uint32_t newerOffset) const override { return newerOffset >= 100 ? -1 : int(newerOffset / 10); }
     int ChangeOfHunk(int hunk) const override { return hunk + 1; }
+    ChangeWords WordsOfChange(int index) const override
+    {
+        ChangeWords words;
+        words.inserted = u"词" + std::u16string(1, char16_t(u'0' + index));
+        return words;
+    }
     Anchor TopAnchor() const override { return top; }
     bool ShowAnchor(const Anchor& anchor) override
     {
@@ -245,6 +251,33 @@ TEST_F(ComparisonSessionTest, ReviewKeepsTheSharedSnapshotsPlace)
         EXPECT_EQ(m_display.calls, (std::vector<std::string>{"anchor top " + std::to_string(test.offset)}));
         EXPECT_EQ(m_session.CurrentChange(), -1);
     }
+}
+
+// What a screen reader is told: the label and the first change once shown, each F7 step, the
+// notice when review comes round, and the label alone when nothing changed.
+TEST_F(ComparisonSessionTest, SpeaksEachStep)
+{
+    QStringList spoken;
+    QObject::connect(&m_session, &ComparisonSession::Spoken, [&](const QString& sentence) { spoken << sentence; });
+    m_session.Start("a", "b");
+    m_display.Finish(Found(2));
+    m_session.GoToChange(1);
+    m_session.GoToChange(1);
+    m_session.GoToChange(-1);
+    m_session.ShowNotice(QString::fromUtf8("这是最早的版本"));
+    ComparisonSummary same;
+    same.shown = true;
+    same.same = true;
+    m_session.Start("b", "c");
+    m_display.Finish(same);
+    EXPECT_EQ(spoken, (QStringList{
+                          QString::fromUtf8("旧：a  新：b（+5 \u22122 个字符，格式 1 处）。第 1/2 处：插入“词0”"),
+                          QString::fromUtf8("第 2/2 处：插入“词1”"),
+                          QString::fromUtf8("已回到第一处。第 1/2 处：插入“词0”"),
+                          QString::fromUtf8("已回到最后一处。第 2/2 处：插入“词1”"),
+                          QString::fromUtf8("这是最早的版本"),
+                          QString::fromUtf8("旧：b  新：c（内容相同）"),
+                      }));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,17 @@ TEST_F(FindBarAccessibilityTest, EveryNewCountIsAnnounced)
     bar.Field()->setText(U("超市"));
     bar.FindNext();
     EXPECT_EQ(Description(bar.Field()), U("第 2 个，共 3 个匹配"));
+    // Coming round is heard with the count.
+    bar.FindNext();
+    bar.FindNext();
+    EXPECT_EQ(Description(bar.Field()), U("第 1 个，共 3 个匹配，已从头开始"));
+    bar.FindPrevious();
+    EXPECT_EQ(Description(bar.Field()), U("第 3 个，共 3 个匹配，已从末尾开始"));
+    // F3 in the view is heard through the view, which has the focus.
+    QWidget* view = m_window->Parts().snapshotView->Widget();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F3);
+    EXPECT_EQ(Description(view), U("第 1 个，共 3 个匹配，已从头开始"));
     bar.Close();
     EXPECT_EQ(Description(bar.CountLabel()), QString());
     EXPECT_EQ(Description(bar.Field()), QString());

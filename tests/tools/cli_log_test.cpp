@@ -110,6 +110,38 @@ TEST_F(CliLogTest, SampleGoldens)
     EXPECT_EQ(again, text);
 }
 
+// Sessions: goldens of the sample, and at any gap every save is in exactly one session whose
+// sums are its saves' figures as log prints them.
+TEST_F(CliLogTest, SessionsSumTheRowsLogPrints)
+{
+    std::string text;
+    std::string json;
+    for (const std::string& id : SampleNotebooks()) {
+        text += "== " + id + "\n" + RunCli("log " + Quoted(kSample) + " --notebook " + id + " --sessions").out;
+        json += "== " + id + "\n" + RunCli("log " + Quoted(kSample) + " --notebook " + id + " --sessions --gap 60 --json").out;
+        const auto sumOf = [](const std::string& lines, const std::string& key) {
+            uint64_t sum = 0;
+            std::istringstream in(lines);
+            for (std::string line; std::getline(in, line);)
+                if (const std::string value = Field(line, key); value != "?")
+                    sum += std::stoull(value);
+            return sum;
+        };
+        const std::string rows = RunCli("log " + Quoted(kSample) + " --notebook " + id + " --json").out;
+        const auto rowCount = uint64_t(std::count(rows.begin(), rows.end(), '\n') - 2);
+        for (const char* gap : {"0", "30", "1440"}) {
+            SCOPED_TRACE(id + " gap " + gap);
+            const auto run = RunCli("log " + Quoted(kSample) + " --notebook " + id + " --sessions --json --gap " + gap);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(sumOf(run.out, "saves"), rowCount);
+            EXPECT_EQ(sumOf(run.out, "inserted"), sumOf(rows, "inserted"));
+            EXPECT_EQ(sumOf(run.out, "deleted"), sumOf(rows, "deleted"));
+        }
+    }
+    wenlocke::testing::ExpectGoldenFile("log/expected/sessions.txt", text);
+    wenlocke::testing::ExpectGoldenFile("log/expected/sessions.json", json);
+}
+
 // Every row but the oldest says what diff --json says of it and the snapshot before it.
 TEST_F(CliLogTest, MatchesDiffPairByPair)
 {
@@ -189,7 +221,7 @@ TEST_F(CliLogTest, ExitCodes)
         const char* err;
     } cases[] = {
         {"log " + Quoted(kSample) + " --notebook 1001 --bogus",
-         "wenlocke-cli log: 无法接受参数 \"--bogus\"\nusage: wenlocke-cli log DATADIR --notebook ID [--json]\n"},
+         "wenlocke-cli log: 无法接受参数 \"--bogus\"\nusage: wenlocke-cli log DATADIR --notebook ID [--sessions [--gap MINUTES]] [--json]\n"},
         {"log " + Quoted(kSample) + " --notebook 999", "wenlocke-cli log: no notebook \"999\"\n"},
         {"log /nonexistent --notebook 1001", "wenlocke-cli log: \"/nonexistent/\" is not a readable data folder\n"},
     };

@@ -45,6 +45,8 @@ constexpr DeletedItemWord kDeletedItemWords[] = {
     {rvsBullet, u"〔图标〕"},   {rvsHotspot, u"〔图标〕"},    {rvsComponent, u"〔控件〕"},
 };
 
+} // namespace
+
 const char16_t* DeletedWordOf(int32_t styleNo)
 {
     for (const DeletedItemWord& w : kDeletedItemWords)
@@ -52,6 +54,8 @@ const char16_t* DeletedWordOf(int32_t styleNo)
             return w.word;
     return nullptr;
 }
+
+namespace {
 
 class ComparisonBuilder {
 public:

@@ -115,6 +115,10 @@ std::vector<MarkedChange> BuildComparisonDocument(const Comparison& comparison, 
 void PaintAddedItems(const TCustomRVFormattedData& data, const ComparisonStyles& styles,
                      platform::Canvas& canvas);
 
+// The bracketed word (〔图片〕) a non-text item of kind STYLENO is named by where it cannot be
+// shown as itself, or null for a kind without one.
+const char16_t* DeletedWordOf(int32_t styleNo);
+
 // True when text style STYLENO of a comparison's sheet marks deleted text (a moved run's old
 // place too); copying plain text leaves such runs out.
 bool IsDeletedStyle(const ComparisonStyles& styles, int32_t styleNo);

@@ -269,5 +269,40 @@ TEST(AccessibleView, LinesAreTheLinesOnScreen)
     EXPECT_GE(lines, 3);
 }
 
+// The blinking caret tells assistive tools nothing: its widget is shown once, when the view
+// takes the focus, and blinks by being painted or not (twice a second by default); a widget
+// shown or hidden is an object shown or hidden to a screen reader.
+class ShowCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Show || event->type() == QEvent::Hide ? 1 : 0;
+        return false;
+    }
+};
+
+TEST(AccessibleView, BlinkingCaretShowsNoObject)
+{
+    AccessibleView view;
+    view.widget->activateWindow();
+    view.widget->setFocus();
+    QTest::keyClick(view.widget.get(), Qt::Key_Right);
+    QTest::qWait(50);
+    QWidget* caret = view.widget->CaretWidget();
+    ASSERT_TRUE(caret->isVisible());
+    ShowCounter counter;
+    caret->installEventFilter(&counter);
+    bool lit = false;
+    bool dark = false;
+    for (int i = 0; i < 30; ++i) {
+        QTest::qWait(50);
+        (caret->autoFillBackground() ? lit : dark) = true;
+    }
+    caret->removeEventFilter(&counter);
+    EXPECT_TRUE(lit && dark); // it still blinks
+    EXPECT_EQ(counter.count, 0);
+}
+
 } // namespace
 } // namespace vellum::testing

@@ -299,7 +299,12 @@ ScrollerWidget::ScrollerWidget(TRVScroller& core, QWidget* parent)
     m_caret->setAutoFillBackground(true);
     m_caret->setBackgroundRole(QPalette::Text);
     m_caret->hide();
-    connect(m_caretBlink, &QTimer::timeout, this, [this] { m_caret->setVisible(m_caretShown && !m_caret->isVisible()); });
+    // Blinking paints the bar or not; it never shows or hides the widget, which would tell
+    // assistive tools of an object shown and hidden twice a second.
+    connect(m_caretBlink, &QTimer::timeout, this, [this] {
+        m_caret->setAutoFillBackground(!m_caret->autoFillBackground());
+        m_caret->update();
+    });
     setFocusPolicy(Qt::StrongFocus);
     ConnectBar(ScrollBarKind::Vertical);
     ConnectBar(ScrollBarKind::Horizontal);
@@ -644,6 +649,9 @@ void ScrollerWidget::ApplyCaret()
     const bool moved = PlaceCaret();
     if (!moved && m_caret->isVisible())
         return;
+    // Lit at once where it stands now; the blink starts over.
+    m_caret->setAutoFillBackground(true);
+    m_caret->update();
     m_caret->show();
     m_caret->raise();
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();

@@ -1,4 +1,7 @@
-#include "app/search/aside_placement.h"
+#include "app/aside_placement.h"
+
+#include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -45,6 +48,18 @@ QRect AsidePlacement(const QRect& screen, const QRect& window, const QRect& show
         return best;
     const QSize size(std::min(window.width(), screen.width()), std::min(window.height(), screen.height() / 3));
     return QRect(QPoint(screen.right() + 1 - size.width(), screen.bottom() + 1 - size.height()), size);
+}
+
+void StandAside(QWidget& window, const QRect& shown)
+{
+    if (!window.isVisible() || !window.screen())
+        return;
+    const QRect frame = window.frameGeometry();
+    const QRect placed = AsidePlacement(window.screen()->availableGeometry(), frame, shown);
+    if (placed == frame)
+        return;
+    window.resize(window.size() - (frame.size() - placed.size()));
+    window.move(placed.topLeft());
 }
 
 } // namespace wenlocke

@@ -3,6 +3,8 @@
 
 #include <QRect>
 
+class QWidget;
+
 namespace wenlocke {
 
 // The place for WINDOW (its frame, in screen coordinates) on SCREEN (the available area) that
@@ -11,5 +13,8 @@ namespace wenlocke {
 // at the screen's bottom right, so the middle of SHOWN (where an opened change is centred)
 // stays in sight. A window already clear of SHOWN stays where it is.
 QRect AsidePlacement(const QRect& screen, const QRect& window, const QRect& shown);
+
+// Moves the tool window WINDOW (shown, above the main window) off SHOWN, as AsidePlacement says.
+void StandAside(QWidget& window, const QRect& shown);
 
 } // namespace wenlocke

@@ -1,0 +1,96 @@
+// The calendar of writing on a copy of the sample: Ctrl+Shift+A opens it on the listed notebook,
+// its summary and its days' shades agree with what `log` prints, the arrow keys choose a day
+// (heard through the chart's name) and Return compares the note before that day's first save
+// with its last save of the day.
+#include "app/activity/activity_chart.h"
+#include "app/activity/writing_calendar.h"
+#include "app/main_window.h"
+#include "tests/platform/temp_folder.h"
+#include "window_test_util.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace wenlocke {
+namespace {
+
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+class WritingCalendarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::EnsureApplication();
+        setenv("XDG_CACHE_HOME", m_cache.Path().c_str(), 1);
+        ASSERT_TRUE(testing::CopySample(m_folder.Path())) << testing::kBuildSampleFirst;
+        m_window = testing::ShowWindow(m_folder.Path(), m_sink);
+        // 购物清单 (1001): eight saves on five days.
+        m_window->Parts().groupList->setCurrentRow(0);
+        m_window->Parts().notebookList->setCurrentRow(0);
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        unsetenv("XDG_CACHE_HOME");
+    }
+    QString Row(int row) const { return m_window->Parts().snapshotList->item(row)->text(); }
+
+    platform::testing::TempFolder m_folder;
+    platform::testing::TempFolder m_cache;
+    testing::RecordingSink m_sink;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+TEST_F(WritingCalendarTest, DaysAgreeWithTheLogAndOpenTheirWriting)
+{
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    WritingCalendar& calendar = *m_window->Parts().writingCalendar;
+    ASSERT_TRUE(calendar.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!calendar.Busy(), 20000);
+    EXPECT_EQ(calendar.Summary()->text(),
+              U("8 个快照，5 天有保存，6 段写作（相隔 30 分钟以上算新的一段），共插入 434 字，删除 131 字。"));
+    ActivityChart& chart = *calendar.Chart();
+    // Day by day, as log's rows sum up: 301, 35, 94, 85 and 50 characters changed.
+    const QImage drawn = chart.grab().toImage();
+    const QRgb shades[] = {0x216e39, 0x30a14e, 0x216e39, 0x216e39, 0x30a14e};
+    ASSERT_EQ(chart.Days().size(), std::size(shades));
+    for (size_t day = 0; day < std::size(shades); ++day)
+        EXPECT_EQ(drawn.pixel(chart.DayCell(day).center()) & 0xFFFFFF, shades[day]) << day;
+
+    chart.setFocus();
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right})
+        QTest::keyClick(&chart, key);
+    EXPECT_EQ(chart.accessibleName(), U("写作日历：2024年3月13日（周三）：2 次保存，插入 35 字，删除 59 字"));
+    QTest::keyClick(&chart, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->ComparisonRunning(), 20000);
+    ASSERT_TRUE(m_window->Comparing());
+    EXPECT_EQ(m_window->Parts().snapshotList->currentRow(), 4);
+    EXPECT_TRUE(m_window->StatusText().startsWith(U("旧：") + Row(2) + U("  新：") + Row(4) + U("（")))
+        << m_window->StatusText().toStdString();
+}
+
+// Another notebook listed while the calendar is shown is worked out again.
+TEST_F(WritingCalendarTest, FollowsTheListedNotebook)
+{
+    WritingCalendar& calendar = *m_window->Parts().writingCalendar;
+    calendar.Open();
+    QTRY_VERIFY_WITH_TIMEOUT(!calendar.Busy(), 20000);
+    m_window->Parts().groupList->setCurrentRow(2);
+    m_window->Parts().notebookList->setCurrentRow(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!calendar.Busy(), 20000);
+    EXPECT_EQ(calendar.Summary()->text(),
+              U("7 个快照，1 天有保存，5 段写作（相隔 30 分钟以上算新的一段），共插入 225 字，删除 96 字。"));
+}
+
+} // namespace
+} // namespace wenlocke
