@@ -39,8 +39,9 @@ TEST(SnapshotArgument, DataFolderOfASnapshotFile)
         SCOPED_TRACE(c.argument.string());
         const std::optional<std::string> found = DataFolderOfSnapshot(c.argument.string());
         ASSERT_EQ(found.has_value(), c.expected.has_value());
-        if (found)
+        if (found) {
             EXPECT_EQ(fs::path(*found), *c.expected);
+        }
     }
 }
 
