@@ -4,9 +4,15 @@ work=$(mktemp -d)
 # The window remembers folders and geometry between runs; each check starts from nothing.
 export XDG_CONFIG_HOME="$work/config"
 pids=()
+# A window told to stop writes its memory (into $work/config) before it ends, so the folder goes
+# only once every window has ended (or 5 s have passed: a zombie counts as ended).
+ended() { ! kill -0 "$1" 2>/dev/null || grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat" 2>/dev/null; }
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
+    for pid in "${pids[@]}"; do
+        for _ in $(seq 50); do ended "$pid" && break; sleep 0.1; done
+    done
+    rm -rf "$work" || true
 }
 trap cleanup EXIT
 
