@@ -162,7 +162,7 @@ void MainWindow::CreateControls()
     m_parts.folderOpener = new DataFolderOpener(*this);
     m_parts.recentFolders = new RecentFolders(*this);
     m_parts.spanLabel = new HistorySpanLabel(*this);
-    CreateWritingCalendar();
+    CreateWritingViews();
     m_parts.saver = new SnapshotSaver(*this);
     m_parts.figures = new SnapshotFigures(*m_parts.snapshotList);
     CreateFindControls();

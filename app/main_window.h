@@ -124,7 +124,7 @@ private:
     void CreateActions();
     void CreatePopupMenu();
     void CreateFindControls();
-    void CreateWritingCalendar();
+    void CreateWritingViews();
     // Where the view shows on screen, which tool windows stand aside from.
     QRect ViewArea() const;
     // Opens row NEWER and compares row OLDER with it (only opens it when OLDER is -1).
@@ -146,6 +146,7 @@ private:
     void SetStatusText(const QString& text);
     void CreateCompareActions();
     void ShowSnapshotMenu(const QPoint& at);
+    void ToggleSessionAt(const QPoint& at);
     // The session's signals: the actions follow whether a comparison runs or is shown.
     void ComparingChanged();
     void ComparisonShown();

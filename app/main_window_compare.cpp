@@ -13,6 +13,7 @@
 #include "app/main_window_texts.h"
 #include "app/rows/figure_row_delegate.h"
 #include "app/rows/list_rows.h"
+#include "app/rows/session_rows.h"
 
 #include <algorithm>
 
@@ -43,12 +44,6 @@ QAction* WindowAction(QWidget* window, const QString& caption, QKeySequence key)
     action->setShortcutContext(Qt::WindowShortcut);
     window->addAction(action);
     return action;
-}
-
-std::string RowText(const QListWidget& list, int row)
-{
-    const QListWidgetItem* item = list.item(row);
-    return item ? QStringToGbk(item->text()) : std::string();
 }
 
 int RowOf(const QListWidget& list, const std::string& text)
@@ -176,6 +171,8 @@ bool MainWindow::FilterSnapshotListEvent(QObject* watched, QEvent* event)
         return false;
     if (watched == m_parts.snapshotList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if (static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && m_parts.sessionRows->HandleKey(key))
+            return true;
         m_session->SetStepping((key == Qt::Key_Up || key == Qt::Key_Down) && m_session->Active());
         return false;
     }
@@ -186,6 +183,8 @@ bool MainWindow::FilterSnapshotListEvent(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress)
+            ToggleSessionAt(mouse->position().toPoint());
         if (mouse->button() != Qt::RightButton)
             return false;
         if (event->type() == QEvent::MouseButtonPress)
@@ -198,6 +197,17 @@ bool MainWindow::FilterSnapshotListEvent(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+// A press on a session row's arrow folds or unfolds the session; the press still chooses the row.
+void MainWindow::ToggleSessionAt(const QPoint& at)
+{
+    const QModelIndex index = m_parts.snapshotList->indexAt(at);
+    if (!index.isValid() || !index.data(SessionRows::kSessionTextRole).isValid())
+        return;
+    const int arrowEnd = m_parts.snapshotList->visualRect(index).left() + m_parts.snapshotList->fontMetrics().height();
+    if (at.x() < arrowEnd)
+        m_parts.sessionRows->ToggleSession(index.row());
 }
 
 // The actions that need a comparison follow it; the overview shows its changes.
@@ -221,13 +231,15 @@ void MainWindow::CompareWithPrevious()
     if (m_openRow.empty())
         return;
     const int row = RowOf(*m_parts.snapshotList, m_openRow);
-    if (row == 0) {
+    if (row < 0)
+        return;
+    const int previous = m_parts.sessionRows->PreviousRow(row);
+    if (previous < 0 || previous == row) {
         QApplication::beep();
         m_session->ShowNotice(Text(window_text::kOldestSnapshot));
         return;
     }
-    if (row > 0)
-        m_session->Start(RowText(*m_parts.snapshotList, row - 1), m_openRow);
+    m_session->Start(RowText(*m_parts.snapshotList, previous), m_openRow);
 }
 
 void MainWindow::CompareWithRow(int row)
@@ -251,8 +263,9 @@ void MainWindow::CompareRows(int older, int newer)
         m_session->Start(RowText(*m_parts.snapshotList, older), RowText(*m_parts.snapshotList, newer));
 }
 
-// The calendar of writing, in the view's menu: its days open comparisons here.
-void MainWindow::CreateWritingCalendar()
+// The calendar of writing and the sessions grouping, in the view's menu: the calendar's days
+// open comparisons here.
+void MainWindow::CreateWritingViews()
 {
     m_parts.writingCalendar = new WritingCalendar({this, m_parts.snapshotList, [this] { return m_snapshotDir; },
                                                    [this](int older, int newer) { CompareRows(older, newer); },
@@ -261,6 +274,11 @@ void MainWindow::CreateWritingCalendar()
     m_parts.writingCalendarAction = WindowAction(this, Text(window_text::kMenuWritingCalendar), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     connect(m_parts.writingCalendarAction, &QAction::triggered, m_parts.writingCalendar, &WritingCalendar::Open);
     m_parts.viewMenu->addAction(m_parts.writingCalendarAction);
+
+    m_parts.sessionRowsAction = WindowAction(this, Text(window_text::kMenuSessionRows), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    m_parts.sessionRows = new SessionRows(*m_parts.snapshotList, *m_parts.sessionRowsAction, this);
+    connect(this, &MainWindow::RowsChanged, m_parts.sessionRows, &SessionRows::Regroup);
+    m_parts.viewMenu->addAction(m_parts.sessionRowsAction);
 }
 
 void MainWindow::CompareRowWithPrevious(int row, uint32_t newerTextOffset)
@@ -272,14 +290,16 @@ void MainWindow::CompareRowWithPrevious(int row, uint32_t newerTextOffset)
         const QSignalBlocker block(m_parts.snapshotList);
         m_parts.snapshotList->setCurrentRow(row);
     }
-    if (row == 0) {
+    // A folded session compares the note before its first save with its last.
+    const int previous = m_parts.sessionRows->PreviousRow(row);
+    if (previous < 0 || previous == row) {
         RunHandler([&] { OpenSnapshot(RowText(*m_parts.snapshotList, row)); });
         m_session->ShowNotice(Text(window_text::kOldestSnapshot));
         return;
     }
     // The row is not read and laid out on its own first: the comparison shows it soon enough.
     m_openRow = RowText(*m_parts.snapshotList, row);
-    m_session->Start(RowText(*m_parts.snapshotList, row - 1), m_openRow);
+    m_session->Start(RowText(*m_parts.snapshotList, previous), m_openRow);
     m_session->SelectOnceShown({ChangeToSelect::By::NewerOffset, newerTextOffset});
 }
 

@@ -31,6 +31,7 @@ class SnapshotView;
 class TrvActionCopy;
 class TrvActionSelectAll;
 class ViewZoom;
+class SessionRows;
 class WritingCalendar;
 
 struct MainWindowParts {
@@ -78,6 +79,8 @@ struct MainWindowParts {
     // 写作日历… (Ctrl+Shift+A, in the view's menu): the notebook's writing by day and its size.
     WritingCalendar* writingCalendar = nullptr;
     QAction* writingCalendarAction = nullptr;
+    SessionRows* sessionRows = nullptr;
+    QAction* sessionRowsAction = nullptr;
     // Ctrl+Tab/F6 focus moves, Escape in the view and the focus ring.
     FocusCycle* focusCycle = nullptr;
     // Lays the window out for its real client area, with or without a resize event.

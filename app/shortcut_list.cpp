@@ -49,6 +49,7 @@ constexpr ControlKey kControlKeys[] = {
     {u"Menu / Shift+F10", u"打开右键菜单", u"快照内容"},
     {u"Menu / Shift+F10", u"打开当前行的右键菜单", u"列表"},
     {u"Ctrl+Up / Ctrl+Down", u"移动当前行但不打开它", u"快照列表"},
+    {u"Right / Left", u"展开或折叠会话（按会话分组时）", u"快照列表"},
     {u"Tab / Shift+Tab", u"在设置的输入框和按钮之间移动", u"设置"},
 };
 

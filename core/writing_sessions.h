@@ -24,6 +24,9 @@ struct WritingSession {
     uint64_t deleted = 0;
 };
 
+// Saves at most this far apart are one session unless the user chooses another gap.
+inline constexpr int kDefaultSessionGapMinutes = 30;
+
 // The seconds since 1970 of a 14-digit stamp (YYYYMMDDhhmmss), nothing for a name that is not one.
 std::optional<int64_t> StampSeconds(std::string_view stamp);
 

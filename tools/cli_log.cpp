@@ -33,7 +33,6 @@ struct LogArgs {
 };
 
 constexpr const char* kUsage = "log DATADIR --notebook ID [--sessions [--gap MINUTES]] [--json]";
-constexpr int kDefaultGapMinutes = 30;
 constexpr int kMaxGapMinutes = 60 * 24 * 366;
 
 // A gap of whole minutes, up to a year.
@@ -162,7 +161,7 @@ int RunLog(const std::vector<std::string>& args)
         std::vector<ChangeFigures> figures(notebook->stamps.size());
         for (size_t row = figures.size(); row-- > 0;)
             figures[row] = walker.Row(row);
-        const int gap = parsed->gapMinutes.value_or(kDefaultGapMinutes);
+        const int gap = parsed->gapMinutes.value_or(kDefaultSessionGapMinutes);
         const std::vector<WritingSession> sessions = GroupSessions(notebook->stamps, figures, gap);
         const std::string out = parsed->json ? SessionsJson(*parsed, *notebook, sessions, gap) : SessionsText(*notebook, sessions);
         std::fwrite(out.data(), 1, out.size(), stdout);

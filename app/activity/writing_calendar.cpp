@@ -16,13 +16,6 @@
 #include <QVBoxLayout>
 
 namespace wenlocke {
-namespace {
-
-// Saves further apart than this start another sitting, as `log --sessions` counts by default.
-constexpr int kSessionGapMinutes = 30;
-
-} // namespace
-
 WritingCalendar::WritingCalendar(WritingCalendarParts parts) : QDialog(parts.window, Qt::Window), m_main(std::move(parts))
 {
     setObjectName(QStringLiteral("writingCalendar"));
@@ -107,7 +100,7 @@ void WritingCalendar::Received(const std::vector<std::string>& stamps, const std
 {
     m_busy = false;
     std::vector<WritingDay> days = WritingDays(stamps, figures);
-    const size_t sessions = GroupSessions(stamps, figures, kSessionGapMinutes).size();
+    const size_t sessions = GroupSessions(stamps, figures, kDefaultSessionGapMinutes).size();
     uint64_t inserted = 0;
     uint64_t deleted = 0;
     for (const WritingDay& day : days) {
@@ -118,7 +111,7 @@ void WritingCalendar::Received(const std::vector<std::string>& stamps, const std
                            .arg(stamps.size())
                            .arg(days.size())
                            .arg(sessions)
-                           .arg(kSessionGapMinutes)
+                           .arg(kDefaultSessionGapMinutes)
                            .arg(QString::fromStdString(GroupedNumber(inserted)), QString::fromStdString(GroupedNumber(deleted))));
     m_chart->SetHistory(std::move(days), SizesOverTime(figures), stamps);
     // The latest weeks are what the user came for.

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/memory/recent_folders.h"
+#include "app/rows/session_rows.h"
 #include "app/view/color_scheme.h"
 #include "app/view/view_zoom.h"
 #include "platform/files.h"
@@ -88,6 +89,7 @@ std::optional<WindowMemory> ReadWindowMemory(const QString& path, QString* reaso
     memory.scrollTop = std::max(file.value(QStringLiteral("place/scroll")).toInt(), 0);
     memory.zoomPercent = ClampZoomPercent(file.value(QStringLiteral("view/zoom"), 100).toInt());
     memory.darkPage = file.value(QStringLiteral("view/darkPage"), false).toBool();
+    memory.sessionRows = file.value(QStringLiteral("view/sessions"), false).toBool();
     return memory;
 }
 
@@ -113,6 +115,7 @@ bool WriteWindowMemory(const QString& path, const WindowMemory& memory)
         file.setValue(QStringLiteral("place/scroll"), memory.scrollTop);
         file.setValue(QStringLiteral("view/zoom"), memory.zoomPercent);
         file.setValue(QStringLiteral("view/darkPage"), memory.darkPage);
+        file.setValue(QStringLiteral("view/sessions"), memory.sessionRows);
         file.sync();
         if (file.status() != QSettings::NoError)
             return false;
@@ -154,6 +157,7 @@ WindowMemory RememberWindow(const MainWindow& window, const WindowMemory& earlie
     memory.scrollTop = memory.snapshotRow.isEmpty() ? 0 : window.Parts().snapshotView->ScrollTop();
     memory.zoomPercent = window.Parts().viewZoom->Percent();
     memory.darkPage = window.Parts().darkPage->Enabled();
+    memory.sessionRows = window.Parts().sessionRows->Grouped();
     return memory;
 }
 

@@ -28,6 +28,7 @@ struct WindowMemory {
     int scrollTop = 0;
     int zoomPercent = 100;
     bool darkPage = false;
+    bool sessionRows = false; // 按会话分组
 
     bool operator==(const WindowMemory&) const = default;
 };

@@ -1,9 +1,11 @@
 #include "app/rows/figure_row_delegate.h"
 
+#include "app/rows/session_rows.h"
 #include "app/rows/snapshot_figures.h"
 #include "core/figure_text.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -17,13 +19,16 @@ constexpr int kBarMax = 24; // each colour's longest run when there is room
 constexpr int kMargin = 3;  // after the figures
 constexpr int kFootBarMax = 160;  // each colour's longest run along the row's foot
 constexpr int kFootBarHeight = 2;
+constexpr int kMemberIndent = 14; // the saves of an unfolded session, set in under its row
 const QColor kFigureGrey(0x70, 0x70, 0x70);
 const QColor kInsertedColour(0x2e, 0x8b, 0x3e);
 const QColor kDeletedColour(0xc6, 0x28, 0x28);
 
+// A session's row shows its saves' figures summed; other rows their own.
 std::optional<ChangeFigures> FiguresOf(const QModelIndex& index)
 {
-    const QVariant value = index.data(SnapshotFigures::kFiguresRole);
+    const bool session = index.data(SessionRows::kSessionTextRole).isValid();
+    const QVariant value = index.data(session ? SessionRows::kSessionFiguresRole : SnapshotFigures::kFiguresRole);
     if (!value.canConvert<ChangeFigures>())
         return std::nullopt;
     return value.value<ChangeFigures>();
@@ -112,12 +117,14 @@ void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& giv
     QStyleOptionViewItem option = given;
     if (index.data(kMenuRowRole).toBool())
         option.state |= QStyle::State_Selected;
-    m_rows->paint(painter, option, index);
+    if (index.data(SessionRows::kSessionMemberRole).toBool())
+        option.rect.setLeft(option.rect.left() + kMemberIndent);
+    const QString shownText = PaintRowText(painter, option, index);
     const std::optional<ChangeFigures> figures = FiguresOf(index);
     if (!figures)
         return;
     const QFontMetrics metrics(option.font);
-    const int textEnd = option.rect.left() + kGap + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    const int textEnd = option.rect.left() + kGap + metrics.horizontalAdvance(shownText);
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     const int right = std::min(option.rect.right(), view ? view->viewport()->width() - 1 : option.rect.right()) - kMargin;
     const int room = right - textEnd - kGap;
@@ -147,6 +154,23 @@ void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& giv
     painter->drawText(QRect(textX, option.rect.top(), textWidth + kMargin, option.rect.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, text);
     painter->restore();
+}
+
+// A session's row shows the session's text in place of its stamp, drawn as the row would be.
+QString FigureRowDelegate::PaintRowText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QVariant sessionText = index.data(SessionRows::kSessionTextRole);
+    if (!sessionText.isValid()) {
+        m_rows->paint(painter, option, index);
+        return index.data(Qt::DisplayRole).toString();
+    }
+    QStyleOptionViewItem session = option;
+    initStyleOption(&session, index);
+    session.text = sessionText.toString();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &session, painter, widget);
+    return session.text;
 }
 
 QSize FigureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

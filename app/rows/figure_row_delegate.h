@@ -27,6 +27,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    // Draws the row with its text and returns the text drawn.
+    QString PaintRowText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     QAbstractItemDelegate* m_rows;
 };
 

@@ -82,12 +82,18 @@ std::optional<std::string> SelectedRowText(const QListWidget& list)
     return String(item->data(kTextRole));
 }
 
+std::string RowText(const QListWidget& list, int row)
+{
+    const QListWidgetItem* item = list.item(row);
+    return item ? String(item->data(kTextRole)) : std::string();
+}
+
 std::vector<std::string> RowTexts(const QListWidget& list)
 {
     std::vector<std::string> texts;
     texts.reserve(size_t(list.count()));
     for (int row = 0; row < list.count(); ++row)
-        texts.push_back(String(list.item(row)->data(kTextRole)));
+        texts.push_back(RowText(list, row));
     return texts;
 }
 

@@ -28,6 +28,8 @@ void AddTextRow(QListWidget& list, const std::string& gbkText);
 // Adds plain snapshot rows at the end, all at once.
 void AddTextRows(QListWidget& list, const std::vector<std::string>& gbkTexts);
 
+// ROW's stored bytes; empty when there is no such row.
+std::string RowText(const QListWidget& list, int row);
 // Every row's stored bytes, in the list's order.
 std::vector<std::string> RowTexts(const QListWidget& list);
 

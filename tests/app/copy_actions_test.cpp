@@ -85,9 +85,9 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.Parts().selectAllAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
     EXPECT_EQ(window.Parts().selectAllAction->Category, "RVE Edit");
     // 全选 and 复制 first; the comparison entries with their window-wide keys after a separator,
-    // 查找这段文字的历史 right after 与上一个版本比较, 显示格式修改, 并排比较 and 写作日历… after
-    // them; then 另存为… after another, and the page's look (深色页面) after a third.
-    ASSERT_EQ(window.Parts().viewMenu->actions().size(), 16);
+    // 查找这段文字的历史 right after 与上一个版本比较, 显示格式修改, 并排比较, 写作日历… and
+    // 按会话分组 after them; then 另存为… after another, and the page's look (深色页面) after a third.
+    ASSERT_EQ(window.Parts().viewMenu->actions().size(), 17);
     EXPECT_EQ(window.Parts().viewMenu->actions()[0], window.Parts().selectAllEntry);
     EXPECT_EQ(window.Parts().viewMenu->actions()[1], window.Parts().copyEntry);
     EXPECT_TRUE(window.Parts().viewMenu->actions()[2]->isSeparator());
@@ -107,9 +107,12 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_FALSE(window.Parts().sideBySideAction->isChecked());
     EXPECT_EQ(window.Parts().viewMenu->actions()[11], window.Parts().writingCalendarAction);
     EXPECT_EQ(window.Parts().writingCalendarAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
-    EXPECT_TRUE(window.Parts().viewMenu->actions()[12]->isSeparator());
-    EXPECT_TRUE(window.Parts().viewMenu->actions()[14]->isSeparator());
-    EXPECT_EQ(window.Parts().viewMenu->actions()[15], window.Parts().darkPage->Action);
+    EXPECT_EQ(window.Parts().viewMenu->actions()[12], window.Parts().sessionRowsAction);
+    EXPECT_EQ(window.Parts().sessionRowsAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    EXPECT_TRUE(window.Parts().sessionRowsAction->isCheckable());
+    EXPECT_TRUE(window.Parts().viewMenu->actions()[13]->isSeparator());
+    EXPECT_TRUE(window.Parts().viewMenu->actions()[15]->isSeparator());
+    EXPECT_EQ(window.Parts().viewMenu->actions()[16], window.Parts().darkPage->Action);
     EXPECT_EQ(window.Parts().selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
     EXPECT_EQ(window.Parts().copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.

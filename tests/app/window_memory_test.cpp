@@ -31,6 +31,7 @@ TEST(WindowMemoryTest, RoundTrip)
     memory.groupRow = QString::fromUtf8("家庭");
     memory.notebookRow = QString::fromUtf8("购物清单");
     memory.snapshotRow = QString::fromUtf8("2012年01月01日 00点00分00秒 保存的");
+    memory.sessionRows = true;
     ASSERT_TRUE(WriteWindowMemory(path, memory));
     QString reason;
     const std::optional<WindowMemory> read = ReadWindowMemory(path, &reason);
@@ -41,6 +42,7 @@ TEST(WindowMemoryTest, RoundTrip)
     EXPECT_EQ(read->groupRow, memory.groupRow);
     EXPECT_EQ(read->notebookRow, memory.notebookRow);
     EXPECT_EQ(read->snapshotRow, memory.snapshotRow);
+    EXPECT_TRUE(read->sessionRows);
 }
 
 TEST(WindowMemoryTest, ScrollPlaceAndZoomRoundTripAndOddValuesAreBounded)

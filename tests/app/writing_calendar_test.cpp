@@ -5,6 +5,8 @@
 #include "app/activity/activity_chart.h"
 #include "app/activity/writing_calendar.h"
 #include "app/main_window.h"
+#include "app/rows/session_rows.h"
+#include "app/rows/snapshot_figures.h"
 #include "tests/platform/temp_folder.h"
 #include "window_test_util.h"
 
@@ -90,6 +92,53 @@ TEST_F(WritingCalendarTest, FollowsTheListedNotebook)
     QTRY_VERIFY_WITH_TIMEOUT(!calendar.Busy(), 20000);
     EXPECT_EQ(calendar.Summary()->text(),
               U("7 个快照，1 天有保存，5 段写作（相隔 30 分钟以上算新的一段），共插入 225 字，删除 96 字。"));
+}
+
+// 按会话分组 (Ctrl+Shift+G) folds 1001's two bursts (03-11 08:15 and 08:40; 03-15 11:15 and
+// 11:29) into their newest rows; Right and Left unfold and fold as in a tree; Ctrl+D on a folded
+// session compares the save before it with its last; the other rows stay as they were.
+TEST_F(WritingCalendarTest, SessionsFoldTheListAndCompareAcrossTheirSaves)
+{
+    QListWidget& list = *m_window->Parts().snapshotList;
+    const QString before = Row(6);
+    QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(m_window->Parts().sessionRowsAction->isChecked());
+    const bool hidden[] = {true, false, false, false, false, true, false, false};
+    ASSERT_EQ(list.count(), int(std::size(hidden)));
+    for (int row = 0; row < list.count(); ++row)
+        EXPECT_EQ(list.isRowHidden(row), hidden[row]) << row;
+    EXPECT_EQ(list.item(6)->data(SessionRows::kSessionTextRole).toString(), U("▸ 03-15 11:15–11:29 · 2 次保存"));
+    EXPECT_EQ(list.item(1)->data(SessionRows::kSessionTextRole).toString(), U("▸ 03-11 08:15–08:40 · 2 次保存"));
+    EXPECT_EQ(list.item(6)->data(Qt::AccessibleTextRole).toString(), U("会话 03-15 11:15–11:29 · 2 次保存，已折叠"));
+    EXPECT_EQ(Row(6), before) << "the row's own text stays its stamp";
+    // The sum log --sessions prints for the burst: +44 −41.
+    QTRY_VERIFY_WITH_TIMEOUT(list.item(6)->data(SessionRows::kSessionFiguresRole).canConvert<ChangeFigures>(), 20000);
+    const ChangeFigures sum = list.item(6)->data(SessionRows::kSessionFiguresRole).value<ChangeFigures>();
+    EXPECT_EQ(sum.inserted, 44u);
+    EXPECT_EQ(sum.deleted, 41u);
+
+    list.setFocus();
+    list.setCurrentRow(6);
+    QTest::keyClick(&list, Qt::Key_Right);
+    EXPECT_FALSE(list.isRowHidden(5));
+    EXPECT_TRUE(list.item(5)->data(SessionRows::kSessionMemberRole).toBool());
+    EXPECT_TRUE(list.item(6)->data(SessionRows::kSessionTextRole).toString().startsWith(U("▾")));
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(list.currentRow(), 5);
+    QTest::keyClick(&list, Qt::Key_Left);
+    EXPECT_EQ(list.currentRow(), 6) << "Left goes up to the session's row first";
+    QTest::keyClick(&list, Qt::Key_Left);
+    EXPECT_TRUE(list.isRowHidden(5));
+
+    QTest::keyClick(&list, Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->Comparing() && !m_window->ComparisonRunning(), 20000);
+    EXPECT_TRUE(m_window->StatusText().startsWith(U("旧：") + Row(4) + U("  新：") + Row(6) + U("（")))
+        << m_window->StatusText().toStdString();
+
+    m_window->Parts().sessionRowsAction->trigger();
+    for (int row = 0; row < list.count(); ++row)
+        EXPECT_FALSE(list.isRowHidden(row)) << row;
+    EXPECT_FALSE(list.item(6)->data(SessionRows::kSessionTextRole).isValid());
 }
 
 } // namespace
