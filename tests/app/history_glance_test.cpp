@@ -39,28 +39,8 @@ QString U(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-class HistoryGlanceTest : public ::testing::Test {
+class HistoryGlanceTest : public testing::SampleWindowTest {
 protected:
-    void SetUp() override
-    {
-        testing::EnsureApplication();
-        setenv("XDG_CACHE_HOME", m_cache.Path().c_str(), 1);
-        ASSERT_TRUE(testing::CopySample(m_folder.Path())) << testing::kBuildSampleFirst;
-        m_window = testing::ShowWindow(m_folder.Path(), m_sink);
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        unsetenv("XDG_CACHE_HOME");
-    }
-
-    void Choose(int group, int notebook, int snapshot = -1)
-    {
-        m_window->Parts().groupList->setCurrentRow(group);
-        m_window->Parts().notebookList->setCurrentRow(notebook);
-        if (snapshot >= 0)
-            m_window->Parts().snapshotList->setCurrentRow(snapshot);
-    }
     void SearchAndWait(const char* text, int scope)
     {
         HistorySearch& search = *m_window->Parts().historySearch;
@@ -99,11 +79,6 @@ protected:
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()), qsizetype(bytes.size() / 2))
             .toStdString();
     }
-
-    platform::testing::TempFolder m_folder;
-    platform::testing::TempFolder m_cache;
-    testing::RecordingSink m_sink;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 // The figures `log` prints for NOTEBOOK, oldest first, from its golden file.

@@ -5,8 +5,10 @@
 #include "app/main_window.h"
 #include "app/message_sink.h"
 #include "app/startup.h"
+#include "tests/platform/temp_folder.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QString>
 
 #include <cstdlib>
@@ -14,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <stdlib.h>
 
@@ -71,5 +75,34 @@ inline std::unique_ptr<MainWindow> ShowWindow(const std::string& data, MessageSi
     QApplication::setActiveWindow(window.get());
     return window;
 }
+
+// A window on a fresh copy of the sample, its figure cache in a folder of its own.
+class SampleWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        setenv("XDG_CACHE_HOME", m_cache.Path().c_str(), 1);
+        ASSERT_TRUE(CopySample(m_folder.Path())) << kBuildSampleFirst;
+        m_window = ShowWindow(m_folder.Path(), m_sink);
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        unsetenv("XDG_CACHE_HOME");
+    }
+    void Choose(int group, int notebook, int snapshot = -1)
+    {
+        m_window->Parts().groupList->setCurrentRow(group);
+        m_window->Parts().notebookList->setCurrentRow(notebook);
+        if (snapshot >= 0)
+            m_window->Parts().snapshotList->setCurrentRow(snapshot);
+    }
+
+    platform::testing::TempFolder m_folder;
+    platform::testing::TempFolder m_cache;
+    RecordingSink m_sink;
+    std::unique_ptr<MainWindow> m_window;
+};
 
 } // namespace wenlocke::testing

@@ -28,29 +28,17 @@ QString U(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-class WritingCalendarTest : public ::testing::Test {
+class WritingCalendarTest : public testing::SampleWindowTest {
 protected:
     void SetUp() override
     {
-        testing::EnsureApplication();
-        setenv("XDG_CACHE_HOME", m_cache.Path().c_str(), 1);
-        ASSERT_TRUE(testing::CopySample(m_folder.Path())) << testing::kBuildSampleFirst;
-        m_window = testing::ShowWindow(m_folder.Path(), m_sink);
+        SampleWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // 购物清单 (1001): eight saves on five days.
-        m_window->Parts().groupList->setCurrentRow(0);
-        m_window->Parts().notebookList->setCurrentRow(0);
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        unsetenv("XDG_CACHE_HOME");
+        Choose(0, 0);
     }
     QString Row(int row) const { return m_window->Parts().snapshotList->item(row)->text(); }
-
-    platform::testing::TempFolder m_folder;
-    platform::testing::TempFolder m_cache;
-    testing::RecordingSink m_sink;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(WritingCalendarTest, DaysAgreeWithTheLogAndOpenTheirWriting)
