@@ -123,9 +123,7 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
     }
     InstallFormAccessibleFactory();
     setWindowTitle(Text(window_text::kCaption));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-    setPalette(palette);
+    PaintWindowGround(*this);
     setAutoFillBackground(true);
     CreateControls();
     FormCreate();
