@@ -1,5 +1,6 @@
 // The window program: sets up the process, opens the main window and runs until it is closed.
 #include "app/command_line.h"
+#include "app/client_area_follower.h"
 #include "app/main_window.h"
 #include "core/program_info.h"
 #include "app/screenshot.h"
@@ -17,6 +18,7 @@
 #include "vellum/table/item_kinds.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QDBusConnection>
 #include <QFileInfo>
 
@@ -183,6 +185,8 @@ int main(int argc, char** argv)
         window.showMaximized();
     } else {
         window.show();
+        // Remembered on a larger screen, or where the compositor did not tell its panels.
+        QTimer::singleShot(0, window.Parts().clientArea, &wenlocke::ClientAreaFollower::FitToScreen);
     }
     if (reopen && options->selectRows.empty())
         wenlocke::RestoreRows(window, memory);

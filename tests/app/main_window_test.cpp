@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,54 @@ TEST(FitClientToAreaTest, RestoredWindowStaysInsideTheAvailableArea)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FitClientToArea(c.client, c.frameExtra, c.available), c.expected) << c.client.height();
+}
+
+// Wayland gives the whole output as available: a margin for the panels it does not report.
+TEST(FitClientToAreaTest, UsableAreaAndPlace)
+{
+    const QRect screen(0, 0, 1280, 1000);
+    const QRect panelled(0, 32, 1280, 968);
+    EXPECT_EQ(UsableArea(screen, screen, true), QRect(32, 32, 1216, 936));
+    EXPECT_EQ(UsableArea(screen, screen, false), screen);
+    EXPECT_EQ(UsableArea(panelled, screen, true), panelled);
+    const QRect second(1280, 0, 1920, 1080);
+    EXPECT_EQ(UsableArea(second, second, true), QRect(1312, 32, 1856, 1016));
+    const struct {
+        QRect frame;
+        QRect area;
+        QPoint expected;
+    } cases[] = {
+        {{100, 100, 800, 600}, {0, 32, 1280, 968}, {100, 100}},
+        // Above the panel, below the bottom, beyond the right or the left edge: brought in.
+        {{100, 0, 800, 600}, {0, 32, 1280, 968}, {100, 32}},
+        {{100, 700, 800, 600}, {0, 32, 1280, 968}, {100, 400}},
+        {{900, 100, 800, 600}, {0, 32, 1280, 968}, {480, 100}},
+        {{-50, 100, 800, 600}, {0, 32, 1280, 968}, {0, 100}},
+        // On the second screen: kept there.
+        {{1300, 10, 800, 600}, {1280, 0, 1920, 1080}, {1300, 10}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FramePositionInArea(c.frame, c.area), c.expected) << c.frame.x() << "," << c.frame.y();
+}
+
+// A window shown in a size remembered on a larger screen, placed partly off this one, is brought
+// inside the screen's available area.
+TEST_F(MainWindowTest, RememberedSizeFitsTheScreen)
+{
+    MainWindow& window = Open(std::string());
+    window.show();
+    QApplication::processEvents();
+    const QRect available = window.screen()->availableGeometry();
+    window.setGeometry(QRect(available.topLeft() + QPoint(200, 150), available.size() + QSize(300, 200)));
+    QApplication::processEvents();
+    ASSERT_FALSE(available.contains(window.frameGeometry()));
+    window.Parts().clientArea->FitToScreen();
+    QApplication::processEvents();
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " in " << available.width() << "x"
+        << available.height();
+    // The layout followed the new client area.
+    EXPECT_EQ(window.Parts().otherSystemsBox->geometry().bottom() + 1, window.height() - 4);
 }
 
 TEST_F(MainWindowTest, ShortLabelTextsWhereTheLongOnesWouldBeCut)
