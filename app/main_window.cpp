@@ -124,7 +124,7 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
     }
     InstallFormAccessibleFactory();
     setWindowTitle(Text(window_text::kCaption));
-    PaintWindowGround(*this);
+    PaintWindowGround(*this, palette());
     setAutoFillBackground(true);
     CreateControls();
     FormCreate();

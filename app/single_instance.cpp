@@ -118,13 +118,10 @@ InstanceServer::InstanceServer(QObject* parent) : QObject(parent), m_server(new 
     connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::Accept);
 }
 
+// Listening with access for the user alone puts the new socket in place of any old one, so the
+// old one is asked first. One nobody answers on is what a window that died leaves behind.
 bool InstanceServer::Listen(const QString& socketPath)
 {
-    if (m_server->listen(socketPath))
-        return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // A socket nobody answers on is what a window that died leaves behind.
     QLocalSocket probe;
     probe.connectToServer(socketPath);
     if (probe.waitForConnected(kConnectMs))

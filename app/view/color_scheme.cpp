@@ -9,6 +9,7 @@
 #include <QDBusVariant>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace wenlocke {
@@ -130,16 +131,17 @@ void AdaptWindowColours(MainWindow& window)
     SetTextColour(window.Parts().otherSystemsText, dark ? palette.color(QPalette::WindowText) : QColor(Qt::black));
 }
 
-void PaintWindowGround(QWidget& window)
+void PaintWindowGround(QWidget& window, QPalette palette)
 {
-    QPalette palette = window.palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     window.setPalette(palette);
 }
 
+// The application's new palette reaches the widgets by events still to come: the window takes it
+// from the application at once.
 void FollowApplicationPalette(MainWindow& window)
 {
-    PaintWindowGround(window);
+    PaintWindowGround(window, QApplication::palette());
     AdaptWindowColours(window);
 }
 
@@ -159,6 +161,8 @@ void ColorSchemeFollower::Apply(ColorScheme scheme)
         QApplication::setPalette(m_platformPalette);
         m_replaced = false;
     } else {
+        if (m_replaced)
+            return;
         QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
         if (!fusion)
             return;

@@ -41,8 +41,8 @@ ColorScheme DesktopColorScheme(const QPalette& platformPalette);
 // The window's labels drawn in fixed colours (the open snapshot's name in blue, the other
 // systems' text in black) in colours readable on the chrome's palette.
 void AdaptWindowColours(MainWindow& window);
-// The window's ground in its palette's button colour, as the forms it copies were drawn.
-void PaintWindowGround(QWidget& window);
+// The window's ground in PALETTE's button colour, as the forms it copies were drawn.
+void PaintWindowGround(QWidget& window, QPalette palette);
 // After the application's palette changed: the window's ground and its fixed-colour labels again.
 void FollowApplicationPalette(MainWindow& window);
 

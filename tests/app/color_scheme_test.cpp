@@ -1,7 +1,7 @@
 // Light and dark: the portal's answer and the variable read as the desktop means them, a dark
 // palette recognised, the desktop's switch followed while running (over a private bus as the
 // portal sends it), the window's fixed-colour labels readable on either chrome, and 深色页面
-// turning the page dark and back.
+// turning only the page's white and black round while the document's other colours stay.
 #include "app/view/color_scheme.h"
 #include "app/main_window.h"
 #include "app/view/vellum_snapshot_view.h"
@@ -210,7 +210,8 @@ TEST_F(SchemeTest, LightSchemeOnADarkPlatform)
     EXPECT_FALSE(CurrentLook().dark);
     EXPECT_EQ(CurrentLook().style.toLower(), QStringLiteral("fusion"));
     follower.Apply(ColorScheme::NoPreference);
-    EXPECT_EQ(QApplication::palette(), DarkPalette());
+    EXPECT_TRUE(CurrentLook().dark);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), DarkPalette().color(QPalette::Window));
 }
 
 // The window follows a switch: its ground and its labels take the new palette's colours.
@@ -317,7 +318,7 @@ double Share(const QImage& image, QRgb colour)
     return double(count) / (int64_t(image.width()) * image.height());
 }
 
-TEST(DarkPageTest, RealViewTurnsThePageDarkAndBack)
+TEST(DarkPageTest, RealViewTurnsOnlyWhiteAndBlackRound)
 {
     testing::EnsureApplication();
     platform::testing::TempFolder folder;
@@ -339,9 +340,8 @@ TEST(DarkPageTest, RealViewTurnsThePageDarkAndBack)
     EXPECT_LT(Share(dark, 0xFFFFFF), 0.01);
     EXPECT_GT(Share(dark, 0x1E1E1E), 0.5);
     EXPECT_EQ(light, again);
-    // The title's pure blue, too dark to read on the dark page, is drawn lighter there.
-    EXPECT_GT(Share(light, 0x0000FF), 0.0005);
-    EXPECT_EQ(Share(dark, 0x0000FF), 0.0);
+    // Colours other than white and black stay where they were: the title's blue, for one.
+    EXPECT_NEAR(Share(light, 0x0000FF), Share(dark, 0x0000FF), 0.002);
 }
 
 } // namespace

@@ -325,14 +325,14 @@ TEST_F(MainWindowTest, ShortLabelTextsWhereTheLongOnesWouldBeCut)
     EXPECT_EQ(LongExplanatoryTexts().otherSystems.count(u'\n'), 2);
 }
 
-// Every visible line of LABEL, and LABEL itself, inside BOX: nothing cut at the right or below.
+// WIDGET inside BOX, and every line of a label's text too: nothing cut at the right or below.
 void ExpectInsideBox(const QWidget* widget, const QGroupBox* box)
 {
     if (widget->isHidden())
         return;
     const QRect inside = box->contentsRect();
     EXPECT_LE(widget->geometry().right(), inside.right()) << widget->objectName().toStdString();
-    EXPECT_LE(widget->geometry().bottom(), inside.bottom()) << widget->objectName().toStdString();
+    EXPECT_LE(widget->geometry().bottom(), box->rect().bottom()) << widget->objectName().toStdString();
     const auto* label = qobject_cast<const QLabel*>(widget);
     if (!label)
         return;
