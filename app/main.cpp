@@ -182,6 +182,8 @@ int main(int argc, char** argv)
         // The frame, not the client area, goes to the work area's corner, so that the title bar
         // stays on the screen when the window is restored from maximized.
         window.move(window.WorkArea().topLeft());
+        // The size it is restored to fits the screen, whatever the compositor says of its panels.
+        window.Parts().clientArea->FitToScreen();
         window.showMaximized();
     } else {
         window.show();
