@@ -1,6 +1,7 @@
 #include "app/client_area_follower.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,20 @@ QSize FitClientToArea(QSize client, QSize frameExtra, QSize available)
 {
     return QSize(std::max(std::min(client.width(), available.width() - frameExtra.width()), 0),
                  std::max(std::min(client.height(), available.height() - frameExtra.height()), 0));
+}
+
+QRect UsableArea(const QRect& available, const QRect& screen, bool panelsUnknown)
+{
+    if (!panelsUnknown || available != screen)
+        return available;
+    return available.adjusted(kUnknownPanelMargin, kUnknownPanelMargin, -kUnknownPanelMargin, -kUnknownPanelMargin);
+}
+
+QPoint FramePositionInArea(const QRect& frame, const QRect& area)
+{
+    const int x = std::max(std::min(frame.x(), area.right() + 1 - frame.width()), area.x());
+    const int y = std::max(std::min(frame.y(), area.bottom() + 1 - frame.height()), area.y());
+    return QPoint(x, y);
 }
 
 ClientAreaFollower::ClientAreaFollower(QWidget& window, std::function<void(QSize client)> layout)
@@ -53,19 +68,24 @@ void ClientAreaFollower::WatchWindowHandle()
 }
 
 // Restored from maximized, a window takes back the size it had before, which some desktops
-// make from the work area without room for their decorations.
-void ClientAreaFollower::FitRestoredWindow()
+// make from the work area without room for their decorations; a remembered size may come from a
+// larger screen. A compositor that places windows itself (Wayland) ignores the move.
+void ClientAreaFollower::FitToScreen()
 {
     if (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
         return;
     const QScreen* screen = m_window.screen();
     if (!screen)
         return;
-    const QRect available = screen->availableGeometry();
+    const bool panelsUnknown = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const QRect usable = UsableArea(screen->availableGeometry(), screen->geometry(), panelsUnknown);
     const QSize frameExtra = m_window.frameGeometry().size() - m_window.size();
-    const QSize fitted = FitClientToArea(m_window.size(), frameExtra, available.size());
+    const QSize fitted = FitClientToArea(m_window.size(), frameExtra, usable.size());
     if (fitted != m_window.size())
         m_window.resize(fitted);
+    const QPoint place = FramePositionInArea(QRect(m_window.pos(), fitted + frameExtra), usable);
+    if (place != m_window.pos())
+        m_window.move(place);
 }
 
 bool ClientAreaFollower::eventFilter(QObject* watched, QEvent* event)
@@ -85,7 +105,7 @@ bool ClientAreaFollower::eventFilter(QObject* watched, QEvent* event)
         if (watched == &m_window &&
             (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized))
             // The desktop gives the restored size after telling the new state.
-            QTimer::singleShot(0, this, &ClientAreaFollower::FitRestoredWindow);
+            QTimer::singleShot(0, this, &ClientAreaFollower::FitToScreen);
         QTimer::singleShot(0, this, &ClientAreaFollower::Check);
         break;
     default:

@@ -1,5 +1,6 @@
 // The window program: sets up the process, opens the main window and runs until it is closed.
 #include "app/command_line.h"
+#include "app/client_area_follower.h"
 #include "app/main_window.h"
 #include "core/program_info.h"
 #include "app/screenshot.h"
@@ -12,11 +13,14 @@
 #include "app/memory/memory_keeper.h"
 #include "app/memory/snapshot_argument.h"
 #include "app/memory/window_memory.h"
+#include "app/single_instance.h"
 #include "app/termination_signals.h"
 #include "platform/locale.h"
 #include "vellum/table/item_kinds.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QDBusConnection>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -146,15 +150,21 @@ int main(int argc, char** argv)
         return 2;
     }
     wenlocke::PrepareApplication();
+    auto* colorScheme = new wenlocke::ColorSchemeFollower(&application);
     // A screenshot does not depend on the desktop it is made on, only on the variable.
     if (!options->screenshotPath.empty()) {
-        wenlocke::ApplyColorScheme(wenlocke::ColorSchemeFromEnvironment());
+        colorScheme->Apply(wenlocke::ColorSchemeFromEnvironment());
         RunScreenshot(*options);
     }
     // After the screenshot, which draws every picture whole at once.
     wenlocke::PlayPicturesInBackground();
-    wenlocke::ApplyColorScheme(wenlocke::DesktopColorScheme(QApplication::palette()));
     const QString memoryPath = wenlocke::WindowMemoryPath();
+    // One window per memory file: a second start hands its argument to the first and ends.
+    auto* instance = new wenlocke::InstanceServer(&application);
+    if (wenlocke::HandOverOrListen(*instance, wenlocke::InstanceSocketPath(memoryPath),
+                                   wenlocke::RequestForArgument(options->dataArgument, std::string(), platform::ProgramFolder())))
+        return 0;
+    colorScheme->Apply(wenlocke::DesktopColorScheme(QApplication::palette()));
     const wenlocke::WindowMemory memory = ReadMemory(memoryPath);
     // Without an argument the last data folder opens again while it still is one.
     const bool reopen = options->dataArgument.empty() && IsDataFolder(memory.lastFolder);
@@ -174,9 +184,13 @@ int main(int argc, char** argv)
         // The frame, not the client area, goes to the work area's corner, so that the title bar
         // stays on the screen when the window is restored from maximized.
         window.move(window.WorkArea().topLeft());
+        // The size it is restored to fits the screen, whatever the compositor says of its panels.
+        window.Parts().clientArea->FitToScreen();
         window.showMaximized();
     } else {
         window.show();
+        // Remembered on a larger screen, or where the compositor did not tell its panels.
+        QTimer::singleShot(0, window.Parts().clientArea, &wenlocke::ClientAreaFollower::FitToScreen);
     }
     if (reopen && options->selectRows.empty())
         wenlocke::RestoreRows(window, memory);
@@ -187,6 +201,9 @@ int main(int argc, char** argv)
     if (!selectError.empty())
         std::fprintf(stderr, "wenlocke: --select: %s\n", selectError.c_str());
     auto* keeper = new wenlocke::MemoryKeeper(window, memoryPath, memory);
+    colorScheme->Changed = [&window] { wenlocke::FollowApplicationPalette(window); };
+    instance->SetReceiver([&window](const wenlocke::InstanceRequest& request) { wenlocke::ApplyInstanceRequest(window, request); });
+    colorScheme->ListenToPortal(QDBusConnection::sessionBus());
     wenlocke::QuitOnTerminationSignals(&application);
     const int status = application.exec();
     if (!keeper->Save())

@@ -17,6 +17,7 @@
 #include "app/shortcut_list.h"
 #include "app/memory/recent_folders.h"
 #include "app/view/color_scheme.h"
+#include "app/explanation_fold.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -123,9 +124,7 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
     }
     InstallFormAccessibleFactory();
     setWindowTitle(Text(window_text::kCaption));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-    setPalette(palette);
+    PaintWindowGround(*this, palette());
     setAutoFillBackground(true);
     CreateControls();
     FormCreate();
@@ -172,6 +171,7 @@ void MainWindow::CreateControls()
     m_parts.viewZoom = new ViewZoom(*this, *m_parts.snapshotView);
     m_parts.shortcutList = new ShortcutList(*this);
     m_parts.darkPage = new DarkPageOption(*this);
+    m_parts.explanationFold = new ExplanationFold(m_parts, *m_messages, this);
     AdaptWindowColours(*this);
     m_parts.clientArea = new ClientAreaFollower(*this, [this](QSize client) { ApplyLayout(WorkAreaForClient(client)); });
 }
@@ -254,6 +254,7 @@ void MainWindow::ApplyLayout(QSize area)
     m_parts.otherSystemsText->setText(texts.otherSystems);
     for (QLabel* label : {m_parts.historyExplanation, m_parts.capacityNote, m_parts.otherSystemsText})
         label->adjustSize();
+    m_parts.explanationFold->Apply(layout.folded, texts);
     PlaceFindControls();
     PlaceStatus();
     if (m_parts.focusCycle)

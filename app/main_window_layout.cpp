@@ -17,6 +17,14 @@ MainWindowLayout ComputeMainWindowLayout(QSize workArea)
     const int w = workArea.width();
     const int h = workArea.height();
     MainWindowLayout layout;
+    if (h < kFoldedBoxesHeight) {
+        layout.folded = true;
+        layout.snapshotView = Box(256, 56, w - 264, h - 186);
+        layout.snapshotList = Box(8, 288, 241, h - 418);
+        layout.settingsBox = Box(8, h - 117, w - 16, kFoldedSettingsBoxHeight);
+        layout.otherSystemsBox = Box(8, h - 67, w - 16, kFoldedOtherSystemsBoxHeight);
+        return layout;
+    }
     layout.snapshotView = Box(256, 56, w - 264, h - 253);
     layout.snapshotList = Box(8, 288, 241, h - 485);
     layout.settingsBox = Box(8, h - 184, w - 16, 74);

@@ -12,11 +12,20 @@ struct MainWindowLayout {
     QRect snapshotList;
     QRect settingsBox;
     QRect otherSystemsBox;
+    // The two explanatory boxes folded to one line each (see ExplanationFold).
+    bool folded = false;
 };
 
+// Below this work area height the two boxes would take close to half of it: they fold.
+inline constexpr int kFoldedBoxesHeight = 700;
+inline constexpr int kFoldedSettingsBoxHeight = 44;
+inline constexpr int kFoldedOtherSystemsBoxHeight = 40;
+
 // The view and snapshotList end 197 pixels above the work area's bottom; settingsBox starts 13 below
-// them and otherSystemsBox 10 below settingsBox. On a work area too small for that, sizes stop at 0
-// rather than going negative, which leaves such a control invisible instead of inverted.
+// them and otherSystemsBox 10 below settingsBox. On a work area lower than kFoldedBoxesHeight the
+// boxes fold to 44 and 40 pixels with 6 between them, and the view and the list end 130 pixels
+// above the bottom. On a work area too small for that, sizes stop at 0 rather than going
+// negative, which leaves such a control invisible instead of inverted.
 MainWindowLayout ComputeMainWindowLayout(QSize workArea);
 
 // The layout's formulas are written for the work area W x H of a desktop where a maximized

@@ -19,6 +19,7 @@ class ChangeOverview;
 class ClientAreaFollower;
 class DarkPageOption;
 class DataFolderOpener;
+class ExplanationFold;
 class FindBar;
 class FocusCycle;
 class HistorySearch;
@@ -93,6 +94,8 @@ struct MainWindowParts {
     RecentFolders* recentFolders = nullptr;
     // 深色页面 in the view's context menu.
     DarkPageOption* darkPage = nullptr;
+    // The two explanatory boxes folded to one line each on a low work area, with their 说明 button.
+    ExplanationFold* explanationFold = nullptr;
     // Comparing snapshots: 与上一个版本比较 (Ctrl+D, also in the view's menu) compares the open
     // snapshot with the one saved before it; 与当前打开的版本比较 in the snapshot list's menu
     // compares the row under the pointer with the open one. The older snapshot is always the old

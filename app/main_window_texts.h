@@ -1,12 +1,13 @@
 // The fixed captions of the main window. Three explanatory labels have a short form for work
-// areas narrower than kShortTextWidth, where the long sentences would run off the window.
+// areas narrower than kShortTextWidth, where the long sentences would run off the window: the
+// longest, 79 characters of 12 pixels, needs the box's inset and frames besides.
 #pragma once
 
 #include <QString>
 
 namespace wenlocke {
 
-inline constexpr int kShortTextWidth = 900;
+inline constexpr int kShortTextWidth = 980;
 
 struct ExplanatoryTexts {
     QString historyExplanation;

@@ -87,13 +87,18 @@ void HistorySpanLabel::PlaceBesideCapacityNote()
 {
     Label->adjustSize();
     Label->move(m_window.Parts().capacityNote->geometry().right() + 1 + kGapAfterCapacityNote, kTop);
-    // A label cut off by the group box's edge would mislead; then only the tooltips tell.
-    Label->setVisible(Label->geometry().right() < m_window.Parts().settingsBox->width() - kGapAfterCapacityNote / 2);
+    // A label cut off by the group box's edge would mislead, and one beside a hidden note (the
+    // box folded) would stand alone; then only the tooltips tell.
+    const QGroupBox& box = *m_window.Parts().settingsBox;
+    Label->setVisible(m_window.Parts().capacityNote->isVisibleTo(&box) &&
+                      Label->geometry().right() < box.width() - kGapAfterCapacityNote / 2 &&
+                      Label->geometry().bottom() < box.height());
 }
 
 bool HistorySpanLabel::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+                       event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent;
     if (moved && (watched == m_window.Parts().capacityNote || watched == m_window.Parts().settingsBox))
         PlaceBesideCapacityNote();
     return false;

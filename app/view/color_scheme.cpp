@@ -9,11 +9,17 @@
 #include <QDBusVariant>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace wenlocke {
 namespace {
 
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kSettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
+const QString kColorSchemeKey = QStringLiteral("color-scheme");
 // A portal that does not answer at once is taken as none: the window must not wait for it.
 constexpr int kPortalTimeoutMs = 300;
 // The open snapshot's name on a dark chrome: the light blue that reads as the blue does on grey.
@@ -51,10 +57,9 @@ ColorScheme PortalColorScheme()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return ColorScheme::NoPreference;
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
-    message << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("Read"));
+    message << kAppearance << kColorSchemeKey;
     const QDBusMessage reply = bus.call(message, QDBus::Block, kPortalTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return ColorScheme::NoPreference;
@@ -118,21 +123,69 @@ ColorScheme DesktopColorScheme(const QPalette& platformPalette)
     return IsDarkPalette(platformPalette) ? ColorScheme::Dark : ColorScheme::Light;
 }
 
-void ApplyColorScheme(ColorScheme scheme)
-{
-    if (scheme != ColorScheme::Dark || IsDarkPalette(QApplication::palette()))
-        return;
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
-    QApplication::setPalette(DarkPalette());
-}
-
 void AdaptWindowColours(MainWindow& window)
 {
     const QPalette palette = window.palette();
     const bool dark = IsDarkPalette(palette);
     SetTextColour(window.Parts().statusLabel, dark ? kDarkStatusBlue : QColor(Qt::blue));
     SetTextColour(window.Parts().otherSystemsText, dark ? palette.color(QPalette::WindowText) : QColor(Qt::black));
+}
+
+void PaintWindowGround(QWidget& window, QPalette palette)
+{
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    window.setPalette(palette);
+}
+
+// The application's new palette reaches the widgets by events still to come: the window takes it
+// from the application at once.
+void FollowApplicationPalette(MainWindow& window)
+{
+    PaintWindowGround(window, QApplication::palette());
+    AdaptWindowColours(window);
+}
+
+ColorSchemeFollower::ColorSchemeFollower(QObject* parent)
+    : QObject(parent), m_platformStyle(QApplication::style()->name()), m_platformPalette(QApplication::palette())
+{
+}
+
+void ColorSchemeFollower::Apply(ColorScheme scheme)
+{
+    const bool platformDark = IsDarkPalette(m_platformPalette);
+    const bool dark = scheme == ColorScheme::NoPreference ? platformDark : scheme == ColorScheme::Dark;
+    if (dark == platformDark) {
+        if (!m_replaced)
+            return;
+        QApplication::setStyle(m_platformStyle);
+        QApplication::setPalette(m_platformPalette);
+        m_replaced = false;
+    } else {
+        if (m_replaced)
+            return;
+        QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+        if (!fusion)
+            return;
+        const QPalette palette = dark ? DarkPalette() : fusion->standardPalette();
+        QApplication::setStyle(fusion);
+        QApplication::setPalette(palette);
+        m_replaced = true;
+    }
+    if (Changed)
+        Changed();
+}
+
+bool ColorSchemeFollower::ListenToPortal(QDBusConnection bus)
+{
+    return bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
+                       SLOT(OnSettingChanged(QString, QString, QDBusVariant)));
+}
+
+void ColorSchemeFollower::OnSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
+{
+    if (group != kAppearance || key != kColorSchemeKey || ColorSchemeFromEnvironment() != ColorScheme::NoPreference)
+        return;
+    Apply(ColorSchemeFromPortal(QVariant::fromValue(value)));
 }
 
 DarkPageOption::DarkPageOption(MainWindow& window) : QObject(&window), m_window(window)

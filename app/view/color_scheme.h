@@ -2,16 +2,22 @@
 // follows the desktop: the settings portal's org.freedesktop.appearance color-scheme when a
 // portal answers, else the palette Qt got from the platform theme; WENLOCKE_COLOR_SCHEME=dark or
 // light overrides both. A dark desktop whose palette Qt left light gets Qt's Fusion style with a
-// dark palette. The snapshot keeps its own colours on its own background, as a document viewer
-// shows a document; 深色页面 in the view's context menu draws only the page's white dark and its
-// black light, and the window remembers the choice.
+// dark palette, a light desktop whose palette Qt left dark the same style with its light one.
+// While the program runs, the portal's SettingChanged for that key applies the new scheme at
+// once. The snapshot keeps its own colours on its own background, as a document viewer shows a
+// document; 深色页面 in the view's context menu turns the page dark, and the window remembers the
+// choice.
 #pragma once
 
 #include <QObject>
 #include <QPalette>
 #include <QVariant>
 
+#include <functional>
+
 class QAction;
+class QDBusConnection;
+class QDBusVariant;
 
 namespace wenlocke {
 
@@ -32,12 +38,41 @@ bool IsDarkPalette(const QPalette& palette);
 QPalette DarkPalette();
 // The scheme the chrome takes: the variable's, else the portal's, else the palette's.
 ColorScheme DesktopColorScheme(const QPalette& platformPalette);
-// Applies SCHEME to the application before the window is made: a dark scheme on a light
-// palette sets the Fusion style and DarkPalette(); otherwise Qt's own stays.
-void ApplyColorScheme(ColorScheme scheme);
 // The window's labels drawn in fixed colours (the open snapshot's name in blue, the other
 // systems' text in black) in colours readable on the chrome's palette.
 void AdaptWindowColours(MainWindow& window);
+// The window's ground in PALETTE's button colour, as the forms it copies were drawn.
+void PaintWindowGround(QWidget& window, QPalette palette);
+// After the application's palette changed: the window's ground and its fixed-colour labels again.
+void FollowApplicationPalette(MainWindow& window);
+
+// Gives the application a scheme, at start and whenever the desktop's changes. Made before the
+// window, it keeps the style and palette the platform gave, so that a scheme can be taken back.
+class ColorSchemeFollower : public QObject {
+    Q_OBJECT
+public:
+    explicit ColorSchemeFollower(QObject* parent = nullptr);
+
+    // A scheme the platform's palette does not have takes Qt's Fusion style with DarkPalette()
+    // or Fusion's own light palette; the platform's (and no preference) gives its style and
+    // palette back. Changed is called when the palette changed.
+    void Apply(ColorScheme scheme);
+    // Hears the settings portal's SettingChanged on BUS; false when the bus refuses the match.
+    bool ListenToPortal(QDBusConnection bus);
+
+    std::function<void()> Changed;
+
+public slots:
+    // The portal's signal: a new color-scheme of org.freedesktop.appearance is applied unless
+    // WENLOCKE_COLOR_SCHEME fixes one; every other setting is left alone.
+    void OnSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    QString m_platformStyle;
+    QPalette m_platformPalette;
+    // Whether the application shows another look than the platform's.
+    bool m_replaced = false;
+};
 
 // 深色页面: a checkable entry at the end of the view's context menu.
 class DarkPageOption : public QObject {

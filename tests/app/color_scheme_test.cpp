@@ -1,5 +1,6 @@
 // Light and dark: the portal's answer and the variable read as the desktop means them, a dark
-// palette recognised, the window's fixed-colour labels readable on either chrome, and 深色页面
+// palette recognised, the desktop's switch followed while running (over a private bus as the
+// portal sends it), the window's fixed-colour labels readable on either chrome, and 深色页面
 // turning only the page's white and black round while the document's other colours stay.
 #include "app/view/color_scheme.h"
 #include "app/main_window.h"
@@ -11,7 +12,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStyle>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -114,6 +120,170 @@ TEST(ColorSchemeTest, FixedColourLabelsFollowTheChrome)
         }
         EXPECT_EQ(window.Parts().statusLabel->palette().color(QPalette::WindowText) == QColor(Qt::blue), !dark);
     }
+}
+
+// The look the application shows: whether its palette is dark, and its style.
+struct Look {
+    bool dark = false;
+    QString style;
+};
+
+Look CurrentLook()
+{
+    return {IsDarkPalette(QApplication::palette()), QApplication::style()->name()};
+}
+
+// A test that changes the application's look gives the platform's back when it ends.
+class SchemeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::EnsureApplication();
+        unsetenv("WENLOCKE_COLOR_SCHEME");
+        m_platformStyle = QApplication::style()->name();
+        m_platformPalette = QApplication::palette();
+        ASSERT_FALSE(IsDarkPalette(m_platformPalette)) << "the offscreen platform's palette is light";
+    }
+    void TearDown() override
+    {
+        unsetenv("WENLOCKE_COLOR_SCHEME");
+        QApplication::setStyle(m_platformStyle);
+        QApplication::setPalette(m_platformPalette);
+    }
+
+    QString m_platformStyle;
+    QPalette m_platformPalette;
+};
+
+// Each setting the portal sends, in turn: only color-scheme of org.freedesktop.appearance
+// changes the look, and the platform's own comes back whole.
+TEST_F(SchemeTest, PortalChangesAreFollowed)
+{
+    ColorSchemeFollower follower;
+    int changes = 0;
+    follower.Changed = [&changes] { ++changes; };
+    struct Step {
+        const char* group;
+        const char* key;
+        uint value;
+        bool dark;
+        int changes;
+    };
+    const Step steps[] = {
+        {"org.freedesktop.appearance", "color-scheme", 1, true, 1},
+        {"org.freedesktop.appearance", "color-scheme", 1, true, 1},
+        {"org.freedesktop.appearance", "accent-color", 2, true, 1},
+        {"org.gnome.desktop.interface", "color-scheme", 2, true, 1},
+        {"org.freedesktop.appearance", "color-scheme", 0, false, 2},
+        {"org.freedesktop.appearance", "color-scheme", 1, true, 3},
+        {"org.freedesktop.appearance", "color-scheme", 2, false, 4},
+        {"org.freedesktop.appearance", "color-scheme", 2, false, 4},
+    };
+    for (const Step& step : steps) {
+        follower.OnSettingChanged(QString::fromLatin1(step.group), QString::fromLatin1(step.key),
+                                  QDBusVariant(QVariant(step.value)));
+        EXPECT_EQ(CurrentLook().dark, step.dark) << step.group << " " << step.key << " " << step.value;
+        EXPECT_EQ(changes, step.changes) << step.group << " " << step.key << " " << step.value;
+    }
+    EXPECT_EQ(QApplication::style()->name(), m_platformStyle);
+    EXPECT_EQ(QApplication::palette(), m_platformPalette);
+}
+
+// The variable fixes the scheme: the desktop's switch is not followed past it.
+TEST_F(SchemeTest, VariableOutranksTheDesktopsSwitch)
+{
+    ColorSchemeFollower follower;
+    setenv("WENLOCKE_COLOR_SCHEME", "dark", 1);
+    follower.Apply(ColorSchemeFromEnvironment());
+    ASSERT_TRUE(CurrentLook().dark);
+    follower.OnSettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                              QDBusVariant(QVariant(2u)));
+    EXPECT_TRUE(CurrentLook().dark);
+}
+
+// A light desktop on a dark platform palette gets Fusion's light palette, and the dark one back.
+TEST_F(SchemeTest, LightSchemeOnADarkPlatform)
+{
+    QApplication::setPalette(DarkPalette());
+    ColorSchemeFollower follower;
+    follower.Apply(ColorScheme::Light);
+    EXPECT_FALSE(CurrentLook().dark);
+    EXPECT_EQ(CurrentLook().style.toLower(), QStringLiteral("fusion"));
+    follower.Apply(ColorScheme::NoPreference);
+    EXPECT_TRUE(CurrentLook().dark);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), DarkPalette().color(QPalette::Window));
+}
+
+// The window follows a switch: its ground and its labels take the new palette's colours.
+TEST_F(SchemeTest, WindowFollowsTheSwitch)
+{
+    testing::RecordingSink sink;
+    MainWindowEnvironment environment;
+    environment.workArea = QRect(0, 0, 1280, 1040);
+    environment.messages = &sink;
+    environment.makeView = testing::RecordingViewFactory();
+    MainWindow window(std::move(environment));
+    ColorSchemeFollower follower;
+    follower.Changed = [&window] { FollowApplicationPalette(window); };
+    for (const ColorScheme scheme : {ColorScheme::Dark, ColorScheme::Light, ColorScheme::Dark}) {
+        follower.Apply(scheme);
+        const bool dark = scheme == ColorScheme::Dark;
+        const QPalette palette = window.palette();
+        EXPECT_EQ(palette.color(QPalette::Window), QApplication::palette().color(QPalette::Button)) << dark;
+        EXPECT_EQ(IsDarkPalette(palette), dark);
+        const int ground = palette.color(QPalette::Window).lightness();
+        for (const QLabel* label : {window.Parts().statusLabel, window.Parts().otherSystemsText, window.Parts().hintLabel}) {
+            const int text = label->palette().color(QPalette::WindowText).lightness();
+            EXPECT_GT(std::abs(text - ground), 90) << dark << " " << label->text().left(10).toStdString();
+        }
+    }
+}
+
+// Waits up to five seconds, handling events, for WANTED to hold.
+template <typename Predicate>
+bool WaitFor(Predicate wanted)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!wanted() && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return wanted();
+}
+
+// The portal's signal as it arrives on a session bus: a private dbus-daemon stands in for the
+// desktop's bus and a second connection, owning the portal's name, sends SettingChanged.
+TEST_F(SchemeTest, SignalFromThePortalOnTheBus)
+{
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                 QStringLiteral("--print-address")});
+    ASSERT_TRUE(daemon.waitForStarted(5000)) << "dbus-daemon is not installed";
+    ASSERT_TRUE(daemon.waitForReadyRead(5000));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    {
+        QDBusConnection portal = QDBusConnection::connectToBus(address, QStringLiteral("test-portal"));
+        QDBusConnection program = QDBusConnection::connectToBus(address, QStringLiteral("test-program"));
+        ASSERT_TRUE(portal.isConnected() && program.isConnected()) << address.toStdString();
+        ASSERT_TRUE(portal.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        ColorSchemeFollower follower;
+        ASSERT_TRUE(follower.ListenToPortal(program));
+        const auto send = [&portal](uint value) {
+            QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                             QStringLiteral("org.freedesktop.portal.Settings"),
+                                                             QStringLiteral("SettingChanged"));
+            signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+                   << QVariant::fromValue(QDBusVariant(QVariant(value)));
+            return portal.send(signal);
+        };
+        ASSERT_TRUE(send(1));
+        EXPECT_TRUE(WaitFor([] { return CurrentLook().dark; }));
+        ASSERT_TRUE(send(2));
+        EXPECT_TRUE(WaitFor([] { return !CurrentLook().dark; }));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("test-portal"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("test-program"));
+    daemon.terminate();
+    daemon.waitForFinished(5000);
 }
 
 TEST(DarkPageTest, OptionIsInTheViewMenuAndReachesTheView)

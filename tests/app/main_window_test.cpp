@@ -4,6 +4,7 @@
 #include "app/client_area_follower.h"
 
 #include "app/main_window_texts.h"
+#include "app/explanation_fold.h"
 #include "app/screenshot.h"
 #include "app/startup.h"
 #include "platform/codepage.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -131,8 +133,10 @@ TEST_F(MainWindowTest, LaysOutFromTheWorkArea)
          {8, 940, 1264, 73}},
         {{1024, 768}, {256, 56, 760, 515}, {8, 288, 241, 283}, {8, 584, 1008, 74},
          {8, 668, 1008, 73}},
+        // Lower than 700: the boxes fold, and the view and the list take what they leave.
+        {{1024, 699}, {256, 56, 760, 513}, {8, 288, 241, 281}, {8, 582, 1008, 44}, {8, 632, 1008, 40}},
         // Too small for the lists and the view: their sizes stop at zero.
-        {{200, 400}, {256, 56, 0, 147}, {8, 288, 241, 0}, {8, 216, 184, 74}, {8, 300, 184, 73}},
+        {{200, 400}, {256, 56, 0, 214}, {8, 288, 241, 0}, {8, 283, 184, 44}, {8, 333, 184, 40}},
     };
     for (const Case& c : cases) {
         MainWindow& window = Open(std::string(), QRect(QPoint(0, 0), c.area));
@@ -172,8 +176,11 @@ TEST_F(MainWindowTest, LaysOutAgainForEachClientSize)
          {8, 913, 1264, 73}, false},
         {{1024, 700}, {256, 56, 760, 470}, {8, 288, 241, 238}, {8, 539, 1008, 74},
          {8, 623, 1008, 73}, false},
-        {{800, 600}, {256, 56, 536, 370}, {8, 288, 241, 138}, {8, 439, 784, 74},
-         {8, 523, 784, 73}, true},
+        // Folded below a work area of 700.
+        {{800, 600}, {256, 56, 536, 437}, {8, 288, 241, 205}, {8, 506, 784, 44},
+         {8, 556, 784, 40}, true},
+        {{960, 507}, {256, 56, 696, 344}, {8, 288, 241, 112}, {8, 413, 944, 44},
+         {8, 463, 944, 40}, true},
         // Back to full size: nothing of the smaller layout stays.
         {{1366, 705}, {256, 56, 1102, 475}, {8, 288, 241, 243}, {8, 544, 1350, 74},
          {8, 628, 1350, 73}, false},
@@ -195,7 +202,11 @@ TEST_F(MainWindowTest, LaysOutAgainForEachClientSize)
         EXPECT_EQ(window.Parts().otherSystemsBox->geometry().bottom() + 1, c.client.height() - 4);
         EXPECT_TRUE(window.rect().contains(window.Parts().otherSystemsBox->geometry())) << c.client.height();
         const ExplanatoryTexts texts = c.shortTexts ? ShortExplanatoryTexts() : LongExplanatoryTexts();
-        EXPECT_EQ(window.Parts().otherSystemsText->text(), texts.otherSystems) << c.client.width();
+        // Folded, the label shows one cut line and names the whole text.
+        const bool folded = c.otherSystemsBox.height() < 73;
+        EXPECT_EQ(window.Parts().explanationFold->Folded(), folded) << c.client.height();
+        const QLabel* text = window.Parts().otherSystemsText;
+        EXPECT_EQ(folded ? text->accessibleName() : text->text(), texts.otherSystems) << c.client.width();
     }
 }
 
@@ -215,7 +226,7 @@ TEST_F(MainWindowTest, FollowsTheClientAreaWithoutAResizeEvent)
     const Case cases[] = {
         {{1280, 990}, {256, 56, 1016, 760}, {8, 913, 1264, 73}},
         {{1024, 700}, {256, 56, 760, 470}, {8, 623, 1008, 73}},
-        {{800, 600}, {256, 56, 536, 370}, {8, 523, 784, 73}},
+        {{800, 600}, {256, 56, 536, 437}, {8, 556, 784, 40}},
     };
     MainWindow& window = Open(std::string());
     window.show();
@@ -249,12 +260,60 @@ TEST(FitClientToAreaTest, RestoredWindowStaysInsideTheAvailableArea)
         EXPECT_EQ(FitClientToArea(c.client, c.frameExtra, c.available), c.expected) << c.client.height();
 }
 
-TEST_F(MainWindowTest, ShortLabelTextsBelowNineHundredPixels)
+// Wayland gives the whole output as available: a margin for the panels it does not report.
+TEST(FitClientToAreaTest, UsableAreaAndPlace)
+{
+    const QRect screen(0, 0, 1280, 1000);
+    const QRect panelled(0, 32, 1280, 968);
+    EXPECT_EQ(UsableArea(screen, screen, true), QRect(32, 32, 1216, 936));
+    EXPECT_EQ(UsableArea(screen, screen, false), screen);
+    EXPECT_EQ(UsableArea(panelled, screen, true), panelled);
+    const QRect second(1280, 0, 1920, 1080);
+    EXPECT_EQ(UsableArea(second, second, true), QRect(1312, 32, 1856, 1016));
+    const struct {
+        QRect frame;
+        QRect area;
+        QPoint expected;
+    } cases[] = {
+        {{100, 100, 800, 600}, {0, 32, 1280, 968}, {100, 100}},
+        // Above the panel, below the bottom, beyond the right or the left edge: brought in.
+        {{100, 0, 800, 600}, {0, 32, 1280, 968}, {100, 32}},
+        {{100, 700, 800, 600}, {0, 32, 1280, 968}, {100, 400}},
+        {{900, 100, 800, 600}, {0, 32, 1280, 968}, {480, 100}},
+        {{-50, 100, 800, 600}, {0, 32, 1280, 968}, {0, 100}},
+        // On the second screen: kept there.
+        {{1300, 10, 800, 600}, {1280, 0, 1920, 1080}, {1300, 10}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FramePositionInArea(c.frame, c.area), c.expected) << c.frame.x() << "," << c.frame.y();
+}
+
+// A window shown in a size remembered on a larger screen, placed partly off this one, is brought
+// inside the screen's available area.
+TEST_F(MainWindowTest, RememberedSizeFitsTheScreen)
+{
+    MainWindow& window = Open(std::string());
+    window.show();
+    QApplication::processEvents();
+    const QRect available = window.screen()->availableGeometry();
+    window.setGeometry(QRect(available.topLeft() + QPoint(200, 150), available.size() + QSize(300, 200)));
+    QApplication::processEvents();
+    ASSERT_FALSE(available.contains(window.frameGeometry()));
+    window.Parts().clientArea->FitToScreen();
+    QApplication::processEvents();
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " in " << available.width() << "x"
+        << available.height();
+    // The layout followed the new client area.
+    EXPECT_EQ(window.Parts().otherSystemsBox->geometry().bottom() + 1, window.height() - 4);
+}
+
+TEST_F(MainWindowTest, ShortLabelTextsWhereTheLongOnesWouldBeCut)
 {
     const struct {
         int width;
         ExplanatoryTexts expected;
-    } cases[] = {{899, ShortExplanatoryTexts()}, {900, LongExplanatoryTexts()},
+    } cases[] = {{979, ShortExplanatoryTexts()}, {980, LongExplanatoryTexts()},
                  {1280, LongExplanatoryTexts()}};
     for (const auto& c : cases) {
         MainWindow& window = Open(std::string(), QRect(0, 0, c.width, 1040));
@@ -264,6 +323,67 @@ TEST_F(MainWindowTest, ShortLabelTextsBelowNineHundredPixels)
     }
     EXPECT_NE(ShortExplanatoryTexts().otherSystems, LongExplanatoryTexts().otherSystems);
     EXPECT_EQ(LongExplanatoryTexts().otherSystems.count(u'\n'), 2);
+}
+
+// WIDGET inside BOX, and every line of a label's text too: nothing cut at the right or below.
+void ExpectInsideBox(const QWidget* widget, const QGroupBox* box)
+{
+    if (widget->isHidden())
+        return;
+    const QRect inside = box->contentsRect();
+    EXPECT_LE(widget->geometry().right(), inside.right()) << widget->objectName().toStdString();
+    EXPECT_LE(widget->geometry().bottom(), box->rect().bottom()) << widget->objectName().toStdString();
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    if (!label)
+        return;
+    for (const QString& line : label->text().split(u'\n'))
+        EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(line), inside.right() + 1) << line.toStdString();
+}
+
+// A 1920 x 1080 screen at 200 % leaves a work area of 960 x 530: the boxes fold to one line each,
+// the view keeps two thirds of the window's height, nothing in the boxes is cut, and 说明 shows
+// every explanation. Higher, on the same width, the boxes unfold with nothing cut either.
+TEST_F(MainWindowTest, SmallScreenFoldsTheExplanations)
+{
+    for (const int height : {530, 768}) {
+        MainWindow& window = Open(std::string(), QRect(0, 0, 960, height));
+        window.show();
+        QApplication::processEvents();
+        const MainWindowParts& parts = window.Parts();
+        const bool folded = height < 700;
+        EXPECT_EQ(parts.explanationFold->Folded(), folded);
+        EXPECT_EQ(parts.explanationFold->Button->isVisible(), folded);
+        EXPECT_EQ(parts.historyExplanation->isVisible(), !folded);
+        const double share = double(parts.snapshotView->Widget()->height()) / window.height();
+        EXPECT_GT(share, folded ? 0.66 : 0.6) << height;
+        for (QWidget* widget : std::initializer_list<QWidget*>{parts.historyExplanation, parts.capacityNote, parts.intervalLabel,
+                                                              parts.intervalEdit, parts.intervalUnitLabel, parts.countEdit,
+                                                              parts.countUnitLabel, parts.confirmButton})
+            ExpectInsideBox(widget, parts.settingsBox);
+        for (QWidget* widget : std::initializer_list<QWidget*>{parts.otherSystemsText, parts.explanationFold->Button})
+            ExpectInsideBox(widget, parts.otherSystemsBox);
+        if (!folded)
+            continue;
+        // One line, cut with an ellipsis before the button.
+        EXPECT_FALSE(parts.otherSystemsText->text().contains(u'\n'));
+        EXPECT_TRUE(parts.otherSystemsText->text().endsWith(QStringLiteral("…")));
+        EXPECT_LT(parts.otherSystemsText->geometry().right(), parts.explanationFold->Button->x());
+        EXPECT_EQ(parts.intervalEdit->geometry(), QRect(145, 17, 40, 20));
+        EXPECT_EQ(parts.confirmButton->geometry(), QRect(504, 16, 42, 22));
+        EXPECT_EQ(parts.explanationFold->Button->text(), QStringLiteral("说明"));
+        parts.explanationFold->Button->click();
+        ASSERT_EQ(m_sink.messages.size(), 1u);
+        const ExplanatoryTexts texts = ShortExplanatoryTexts();
+        EXPECT_EQ(m_sink.messages[0], texts.historyExplanation + u'\n' + texts.capacityNote + QStringLiteral("\n\n") + texts.otherSystems);
+    }
+    // Taller again, the row goes back under the explanation.
+    MainWindow& window = Open(std::string(), QRect(0, 0, 960, 530));
+    window.show();
+    window.resize(960, 745);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.Parts().explanationFold->Folded());
+    EXPECT_EQ(window.Parts().intervalEdit->geometry(), QRect(145, 42, 40, 20));
+    EXPECT_EQ(window.Parts().otherSystemsText->text(), ShortExplanatoryTexts().otherSystems);
 }
 
 TEST_F(MainWindowTest, WithoutArgumentEverythingStaysEmpty)
