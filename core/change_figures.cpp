@@ -12,7 +12,6 @@
 #include <system_error>
 
 namespace wenlocke {
-namespace {
 
 int64_t ModificationTime(const std::string& path)
 {
@@ -27,6 +26,8 @@ FileKey KeyOfBytes(const std::string& path, std::string_view bytes)
 {
     return {bytes.size(), ModificationTime(path), XXH3_64bits(bytes.data(), bytes.size()), true};
 }
+
+namespace {
 
 bool ReadBytes(const std::string& path, std::string& bytes)
 {

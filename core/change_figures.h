@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace wenlocke {
 
@@ -71,5 +72,9 @@ ChangeFigures FigurePair(FigureSnapshot* older, FigureSnapshot& newer);
 
 // The key of the file at PATH (reads it whole); invalid when it cannot be read.
 FileKey KeyOfFile(const std::string& path);
+// The key of BYTES, read from the file at PATH.
+FileKey KeyOfBytes(const std::string& path, std::string_view bytes);
+// The modification time a key of the file at PATH holds; 0 when it cannot be had.
+int64_t ModificationTime(const std::string& path);
 
 } // namespace wenlocke

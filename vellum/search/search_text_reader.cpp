@@ -46,6 +46,7 @@ public:
     {
         if (FSink && rvf.size() < kMostMarked)
             FAllMarks = FSink->AllMarks();
+        FFormats = FSink && FSink->WantsFormats();
         FLineMade = FAllMarks == 0;
     }
 
@@ -94,6 +95,8 @@ public:
         }
         if (FItems > 0 && headerParaNo != -1)
             EndLine();
+        if (FFormats && (FItems == 0 || headerParaNo != -1))
+            FLineFormat = LineFormat(headerParaNo);
         ++FItems;
         if (!FLineMade) {
             // 8-bit text in the file waits until the line is known to be wanted.
@@ -165,6 +168,7 @@ private:
         bool known = false;
         bool unicode = false;
         platform::CodePage codePage = 0;
+        int32_t number = 0;
     };
 
     const StyleFacts& FactsOf(int32_t styleNo)
@@ -173,7 +177,7 @@ private:
             FStyleFacts.resize(static_cast<size_t>(styleNo) + 1);
         StyleFacts& facts = FStyleFacts[static_cast<size_t>(styleNo)];
         if (!facts.known)
-            facts = {true, Style()->TextStyles()[styleNo].Unicode, FData.CodePageOfStyle(styleNo)};
+            facts = {true, Style()->TextStyles()[styleNo].Unicode, FData.CodePageOfStyle(styleNo), styleNo};
         return facts;
     }
 
@@ -228,10 +232,13 @@ private:
             bytes = FConverted;
             unicode = true;
         }
+        const size_t unitsBefore = FLines.text.size();
         if (unicode)
             AppendWrittenText(bytes, FLines.text, false);
         else
             Decode(bytes, style.codePage);
+        if (FFormats)
+            FLineFormat.AddItem(style.number, FLines.text.size() - unitsBefore);
         if (FHanded + FLines.text.size() > kMostUnits)
             FGaveUp = true;
     }
@@ -241,6 +248,8 @@ private:
         if (FLineMade) {
             FLines.ends.push_back(static_cast<uint32_t>(FLines.text.size()));
             FLines.text.push_back(kProjectionLineEnd);
+            if (FFormats)
+                FLines.formats.push_back(FLineFormat.Value());
             if (FLines.text.size() >= kPieceUnits)
                 Hand();
         }
@@ -255,6 +264,7 @@ private:
         FHanded += FLines.text.size();
         FLines.text.clear();
         FLines.ends.clear();
+        FLines.formats.clear();
     }
 
     void Decode(std::string_view bytes, platform::CodePage codePage)
@@ -282,6 +292,8 @@ private:
     uint32_t FAllMarks = 0;  // the sink's, when it may leave lines unmade
     uint32_t FLineMarks = 0; // of the current line's items so far
     bool FLineMade = true;   // the current line's text is being made
+    bool FFormats = false;   // the sink keeps each line's LineFormat
+    LineFormat FLineFormat;  // of the current line so far
     const char* FQuietFrom = nullptr; // 8-bit text from here on in FQuietPage has no mark
     const char* FQuietUntil = nullptr; // before here
     platform::CodePage FQuietPage = 0;
@@ -764,6 +776,7 @@ public:
         FAll.text += lines.text;
         for (uint32_t end : lines.ends)
             FAll.ends.push_back(from + end);
+        FAll.formats.insert(FAll.formats.end(), lines.formats.begin(), lines.formats.end());
     }
     SearchLines Take() { return std::move(FAll); }
 

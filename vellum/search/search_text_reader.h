@@ -23,6 +23,36 @@ class TCustomRVData;
 struct SearchLines {
     std::u16string text;
     std::vector<uint32_t> ends;
+    // Per line, when the sink asks for them: its LineFormat value.
+    std::vector<uint64_t> formats;
+};
+
+// The formatting of one line as a number: its paragraph style, then each item's style and the
+// units of text it gives, in order. Style numbers are those of the document's own style sheet,
+// so two documents with the same sheet give equal values for equally formatted lines. The
+// reader below and a reader of a whole document (core/snapshot_paragraphs.cpp) both use it, so
+// that the two agree.
+class LineFormat {
+public:
+    explicit LineFormat(int32_t paraNo = 0) : m_value(Mix(kSeed, uint64_t(uint32_t(paraNo)))) {}
+    void AddItem(int32_t styleNo, uint64_t units)
+    {
+        m_value = Mix(Mix(m_value, uint64_t(uint32_t(styleNo))), units);
+    }
+    void AddKey(uint64_t key) { m_value = Mix(m_value, key); }
+    uint64_t Value() const { return m_value; }
+
+private:
+    static constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull;
+    static uint64_t Mix(uint64_t value, uint64_t add)
+    {
+        uint64_t z = value ^ (add + kSeed + (value << 6) + (value >> 2));
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+    uint64_t m_value;
 };
 
 // Takes the lines as they are read, some at a time, so that a search walks text that is still
@@ -41,6 +71,9 @@ public:
     // made. Lines not made are not handed on at all. Marks also sets QUIETUNTIL to where in the
     // file the next mark may be: 8-bit text in CODEPAGE after BYTES that ends before it has none.
     virtual uint32_t AllMarks() const { return 0; }
+    // A sink that keeps lines' formatting has SearchLines::formats filled beside the text; a
+    // search does not, and pays nothing for it.
+    virtual bool WantsFormats() const { return false; }
     virtual uint32_t Marks(std::string_view bytes, platform::CodePage codePage, const char*& quietUntil);
 };
 
