@@ -62,7 +62,7 @@ TEST(PrintedPages, HeadingNamesTheNotebookAndTheSaves)
 TEST(PrintedPages, ComparisonSpreadsOverNumberedPagesWithItsMarks)
 {
     SnapshotComparison comparison(kSample + "3002/20240321090000.txt", kSample + "3002/20240321093000.txt");
-    RecordedPages surface({400, 180});
+    RecordedPages surface({400, 120});
     const std::string heading = "3002 · 2024年3月21日 09:00 → 2024年3月21日 09:30";
     const int pages = PrintComparison(comparison, heading, surface);
     ASSERT_GE(pages, 3);
@@ -95,7 +95,7 @@ TEST(PrintedPages, SnapshotOnOnePageAndARefusedPage)
     EXPECT_EQ(PrintDocument(doc.Data, "3002 · 2024年3月21日 09:00", tall), 1);
     ASSERT_EQ(tall.pages.size(), 1u);
     EXPECT_TRUE(Has(tall.pages[0]->Dump(), "\"第 1 页，共 1 页\""));
-    EXPECT_TRUE(Has(tall.pages[0]->Dump(), "\"brown\""));
+    EXPECT_TRUE(Has(tall.pages[0]->Dump(), "\"The quick brown fox jumps over the lazy dog.\""));
 
     RecordedPages refusing({600, 120});
     refusing.refuseAfter = 1;

@@ -73,6 +73,7 @@ void PaintPageSlice(TCustomRVFormattedData& data, const PageSlice& slice, int32_
     args.clip = body;
     args.yOffset = -bodyTop;
     args.printing = true;
+    args.piecesByTop = true;
     PaintDocument(data, args);
     if (overlay)
         overlay(canvas);

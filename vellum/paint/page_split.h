@@ -25,7 +25,9 @@ struct PageSlice {
 std::vector<PageSlice> SplitIntoPages(const TCustomRVFormattedData& data, int32_t pageHeight);
 
 // Paints SLICE of DATA onto CANVAS as printing paints (no selection, no special characters), the
-// slice's top at canvas row BODYTOP and nothing outside the slice. The document's scroll position
+// slice's top at canvas row BODYTOP and nothing outside the slice: a line whose top lies above
+// the slice is left to the page before, not merely clipped, so that its text is not in the file
+// twice. The document's scroll position
 // is moved so that it places the slice there, and OVERLAY, when given, draws with the same clip
 // afterwards: marks that are drawn at the scroll position (a comparison's) land with the text.
 void PaintPageSlice(TCustomRVFormattedData& data, const PageSlice& slice, int32_t bodyTop, platform::Canvas& canvas,

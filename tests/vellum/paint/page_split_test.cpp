@@ -46,8 +46,9 @@ TEST(PageSplit, APictureTallerThanAPageIsCutAtThePageHeight)
     EXPECT_EQ(pages.front().top, 0);
     for (size_t i = 0; i < pages.size(); ++i) {
         EXPECT_LE(pages[i].bottom - pages[i].top, 100) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(pages[i].top, pages[i - 1].bottom) << i;
+        }
     }
     // The first page ends where the picture's line starts, below "abc".
     EXPECT_EQ(pages[0].bottom, 21);
@@ -72,7 +73,9 @@ TEST(PageSplit, PaintsTheSliceBelowTheHeadingAndNothingOutsideIt)
     EXPECT_NE(dump.find("textW 5,30 \"p3\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("textW 5,46 \"p4\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("textW 5,62 \"p5\""), std::string::npos) << dump;
+    // The lines of the pages before and after are left to them, not only clipped.
     EXPECT_EQ(dump.find("\"p2\""), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("\"p6\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("fill 0,30,1,31"), std::string::npos) << dump;
     EXPECT_EQ(dump.substr(dump.size() - 9), "clip pop\n");
 }
