@@ -82,7 +82,7 @@ TEST(PrintedPages, ComparisonSpreadsOverNumberedPagesWithItsMarks)
     EXPECT_TRUE(Has(surface.pages.back()->Dump(), "新加的一段"));
     // Deleted runs stay, struck out in dark red; inserted ones lie on pale green.
     EXPECT_TRUE(Has(all, "\"brown\" font=Arial/-13/S color=#0000C0")) << all;
-    EXPECT_TRUE(Has(all, "\"red\" font=Arial/-13/U color=#000000 back=#C8F0C8")) << all;
+    EXPECT_TRUE(Has(all, "\"red\" font=Arial/-13 color=sys8 back=#C8F0C8")) << all;
     // The moved paragraph's badge, which only the comparison's marks draw.
     EXPECT_TRUE(Has(all, " #A04080\n")) << all;
 }
