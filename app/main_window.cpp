@@ -10,6 +10,7 @@
 #include "app/memory/open_folder.h"
 #include "app/search/selection_history.h"
 #include "app/rows/snapshot_figures.h"
+#include "app/view/snapshot_printer.h"
 #include "app/view/snapshot_saver.h"
 #include "app/search/history_search.h"
 #include "app/view/vellum_snapshot_view.h"
@@ -163,6 +164,7 @@ void MainWindow::CreateControls()
     m_parts.spanLabel = new HistorySpanLabel(*this);
     CreateWritingViews();
     m_parts.saver = new SnapshotSaver(*this);
+    m_parts.printer = new SnapshotPrinter(*this);
     m_parts.figures = new SnapshotFigures(*m_parts.snapshotList);
     CreateFindControls();
     m_parts.selectionHistoryAction = AddSelectionHistoryAction(

@@ -27,6 +27,7 @@ class HistorySpanLabel;
 class RecentFolders;
 class ShortcutList;
 class SnapshotFigures;
+class SnapshotPrinter;
 class SnapshotSaver;
 class SnapshotView;
 class TrvActionCopy;
@@ -73,6 +74,8 @@ struct MainWindowParts {
     HistorySpanLabel* spanLabel = nullptr;
     // 另存为… (Ctrl+S) of the open snapshot or its selection.
     SnapshotSaver* saver = nullptr;
+    // 打印… (Ctrl+P) of the open snapshot or the comparison.
+    SnapshotPrinter* printer = nullptr;
     // 查找这段文字的历史 (Ctrl+Shift+H): the history search for the view's selection.
     QAction* selectionHistoryAction = nullptr;
     // How much each snapshot changed, on its row.

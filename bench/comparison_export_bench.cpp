@@ -1,9 +1,13 @@
 // A comparison handed over as a file: W2 (about a megabyte of text) against itself with 200
 // scattered edits, compared once (untimed); then the comparison document built and written as RTF
 // with tracked changes, and built and written as one web page, each the way 另存为 and
-// `diff --rtf/--html` make them. Counters give the text compared and the bytes written.
+// `diff --rtf/--html` make them; and built, laid out for A4 and drawn into a PDF as 另存为 PDF and
+// `diff --pdf` make it (Qt's PDF writer, real fonts). Counters give the text compared, the bytes
+// written and the pages.
 #include "core/comparison_export.h"
+#include "core/printed_pages.h"
 #include "bench/workloads.h"
+#include "platform/qt/qt_page_surface.h"
 #include "vellum/compare/comparison_html.h"
 #include "vellum/compare/comparison_rtf.h"
 #include "vellum/rvf/rv_memory_stream.h"
@@ -64,7 +68,30 @@ void BM_Html(benchmark::State& state)
     Export(state, wenlocke::ComparisonExport::Html);
 }
 
+void BM_Pdf(benchmark::State& state)
+{
+    wenlocke::bench::EnsureQtApplication();
+    ComparedPair& pair = Pair();
+    const std::string heading = wenlocke::PageHeading("W2", "20240321090000", "20240321093000");
+    size_t written = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        const std::string bytes = platform::WritePdf(heading, [&](platform::PageSurface& surface) {
+            pages = wenlocke::PrintComparison(pair.comparison, heading, surface);
+            return pages > 0;
+        });
+        if (bytes.empty())
+            state.SkipWithError("the PDF could not be made");
+        written = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["text_bytes"] = double(wenlocke::bench::W2().gbk.size());
+    state.counters["written_bytes"] = double(written);
+    state.counters["pages"] = double(pages);
+}
+
 BENCHMARK(BM_RevisionRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Html)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -11,13 +11,17 @@
 // "wenlocke-cli diff: non-text items: picture -1, line +1".
 // With --rtf or --html it writes the comparison as a file to hand over instead (to OUT with -o,
 // else to stdout): RTF with the changes as tracked changes in the names of the two saves, or one
-// web page with the marks of the view and the list of changes (core/comparison_export.h).
+// web page with the marks of the view and the list of changes (core/comparison_export.h). With
+// --pdf it writes the comparison as the view shows it, on A4 pages headed by the notebook folder's
+// name and the two saves (core/printed_pages.h).
 #include "core/comparison_export.h"
 #include "core/json_string.h"
+#include "core/printed_pages.h"
 #include "core/snapshot_comparison.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "tools/cli_command.h"
+#include "tools/cli_qt_app.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,6 +41,7 @@ struct DiffArgs {
     bool formatting = false; // formatting changes alone make the exit status 1
     std::optional<uint32_t> context; // paragraphs around each change; the whole text without
     std::optional<ComparisonExport> file; // --rtf, --html: the comparison as a file to hand over
+    bool pdf = false;                     // --pdf: the comparison as printed pages
     std::optional<std::string> out;       // -o: where that file goes
 };
 
@@ -49,7 +54,7 @@ std::optional<uint32_t> ParseCount(const std::string& text)
     return value <= 1'000'000 ? std::optional<uint32_t>(value) : std::nullopt;
 }
 
-constexpr const char* kUsage = "diff OLD NEW [--json | --context N | --rtf | --html] [--formatting] [-o OUT]";
+constexpr const char* kUsage = "diff OLD NEW [--json | --context N | --rtf | --html | --pdf] [--formatting] [-o OUT]";
 
 // The arguments, or in PROBLEM the first one that could not be taken or what is missing.
 std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
@@ -62,7 +67,9 @@ std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args, std::str
             parsed.json = true;
         } else if (arg == "--formatting" && !parsed.formatting) {
             parsed.formatting = true;
-        } else if ((arg == "--rtf" || arg == "--html") && !parsed.file) {
+        } else if (arg == "--pdf" && !parsed.pdf && !parsed.file) {
+            parsed.pdf = true;
+        } else if ((arg == "--rtf" || arg == "--html") && !parsed.file && !parsed.pdf) {
             parsed.file = arg == "--rtf" ? ComparisonExport::RevisionRtf : ComparisonExport::Html;
         } else if (arg == "-o" && !parsed.out && i + 1 < args.size()) {
             parsed.out = args[++i];
@@ -84,7 +91,9 @@ std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args, std::str
     // A file handed over is the whole comparison, in its own form.
     if (problem.empty() && parsed.file && (parsed.json || parsed.context))
         problem = CannotTake(parsed.json ? "--json" : "--context", "--rtf 和 --html 写出完整的比较结果");
-    if (problem.empty() && parsed.out && !parsed.file)
+    if (problem.empty() && parsed.pdf && (parsed.json || parsed.context))
+        problem = CannotTake(parsed.json ? "--json" : "--context", "--pdf 写出完整的比较结果");
+    if (problem.empty() && parsed.out && !parsed.file && !parsed.pdf)
         problem = CannotTake("-o", "-o 只用于 --rtf 或 --html");
     if (!problem.empty())
         return std::nullopt;
@@ -201,6 +210,16 @@ std::string NonTextSummary(const std::vector<vellum::compare::Change>& changes)
     return out;
 }
 
+// The comparison on printed pages, as the window's 另存为 PDF writes it.
+bool WritePdf(SnapshotComparison& compared, const DiffArgs& args)
+{
+    const std::string heading =
+        PageHeading(NotebookOfPath(args.newer), SaveNameOfPath(args.older), SaveNameOfPath(args.newer));
+    return WritePdfOutput("diff", args.out.value_or(std::string()), heading, [&](platform::PageSurface& surface) {
+        return PrintComparison(compared, heading, surface) > 0;
+    });
+}
+
 // Writes the comparison as the file asked for; false when it could not be written.
 bool WriteExport(SnapshotComparison& compared, const DiffArgs& args)
 {
@@ -236,6 +255,8 @@ int RunDiff(const std::vector<std::string>& args)
     const int status = summary.same || (summary.formatOnly && !parsed->formatting) ? kExitOk : kExitFailure;
     if (parsed->file)
         return WriteExport(compared, *parsed) ? status : kExitUsage;
+    if (parsed->pdf)
+        return WritePdf(compared, *parsed) ? status : kExitUsage;
     std::string out = parsed->json ? ChangesJson(compared) : vellum::compare::MarkedText(comparison, parsed->formatting);
     if (parsed->context)
         out = vellum::compare::MarkedTextInContext(out, *parsed->context);

@@ -5,9 +5,11 @@
 #include "app/rows/list_rows.h"
 #include "app/main_window.h"
 #include "app/message_sink.h"
+#include "app/view/snapshot_printer.h"
 #include "app/view/vellum_snapshot_view.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/qt/qt_page_surface.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -37,6 +39,8 @@ struct FilterEntry {
     bool forComparison;
     // A comparison handed over in a form of its own, offered for the comparison alone.
     std::optional<ComparisonExport> handOver = std::nullopt;
+    // Printed pages, of the snapshot or of the comparison (FORMAT is then not written).
+    bool pdf = false;
 };
 const FilterEntry kFilters[] = {
     {u"RTF 文档 (*.rtf)", SaveFormat::Rtf, true},
@@ -44,10 +48,15 @@ const FilterEntry kFilters[] = {
     {u"RVF 文档 (*.rvf)", SaveFormat::Rvf, true},
     {u"修订标记文档 (*.rtf)", SaveFormat::Rtf, true, ComparisonExport::RevisionRtf},
     {u"网页 (*.html)", SaveFormat::Rtf, true, ComparisonExport::Html},
+    {u"PDF 文档 (*.pdf)", SaveFormat::Rtf, true, std::nullopt, true},
 };
+
+constexpr char kPdfSuffix[] = "pdf";
 
 bool Offers(const FilterEntry& entry, SaveContent content)
 {
+    if (entry.pdf)
+        return true;
     if (entry.handOver)
         return content == SaveContent::Comparison;
     return content != SaveContent::Comparison || entry.forComparison;
@@ -62,8 +71,10 @@ const FilterEntry& EntryForFilter(const QString& filter)
     return kFilters[0];
 }
 
-const char* SuffixOf(SaveFormat format, std::optional<ComparisonExport> handOver)
+const char* SuffixOf(SaveFormat format, std::optional<ComparisonExport> handOver, bool pdf)
 {
+    if (pdf)
+        return kPdfSuffix;
     return handOver ? ComparisonExportSuffix(*handOver) : SaveFormatSuffix(format);
 }
 
@@ -92,14 +103,14 @@ std::optional<SaveTarget> AskWithDialog(QWidget* parent, const QString& suggeste
     // replacing an existing file.
     const auto followFilter = [&dialog](const QString& filter) {
         const FilterEntry& entry = EntryForFilter(filter);
-        dialog.setDefaultSuffix(QString::fromLatin1(SuffixOf(entry.format, entry.handOver)));
+        dialog.setDefaultSuffix(QString::fromLatin1(SuffixOf(entry.format, entry.handOver, entry.pdf)));
     };
     followFilter(dialog.selectedNameFilter());
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const FilterEntry& entry = EntryForFilter(dialog.selectedNameFilter());
-    return SaveTarget{dialog.selectedFiles().first().toStdString(), entry.format, entry.handOver};
+    return SaveTarget{dialog.selectedFiles().first().toStdString(), entry.format, entry.handOver, entry.pdf};
 }
 
 VellumSnapshotView* VellumView(const MainWindow& window)
@@ -129,16 +140,19 @@ std::optional<ComparisonExport> HandOverForFilter(const QString& filter)
 }
 
 SaveTarget ResolveSaveTarget(const std::string& typedPath, SaveFormat filterFormat, SaveContent content,
-                             std::optional<ComparisonExport> handOver)
+                             std::optional<ComparisonExport> handOver, bool pdf)
 {
     const size_t slash = typedPath.rfind('/');
     const size_t dot = typedPath.rfind('.');
-    const char* filterSuffix = SuffixOf(filterFormat, handOver);
+    const char* filterSuffix = SuffixOf(filterFormat, handOver, pdf);
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) {
         std::string suffix = typedPath.substr(dot + 1);
         std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         if (suffix == filterSuffix)
-            return SaveTarget{typedPath, filterFormat, handOver};
+            return SaveTarget{typedPath, filterFormat, handOver, pdf};
+        // Every content can be printed.
+        if (suffix == kPdfSuffix)
+            return SaveTarget{typedPath, SaveFormat::Rtf, std::nullopt, true};
         const std::optional<SaveFormat> typed = SaveFormatForSuffix(suffix);
         const bool offered = std::any_of(std::begin(kFilters), std::end(kFilters), [&](const FilterEntry& entry) {
             return typed && !entry.handOver && entry.format == *typed && Offers(entry, content);
@@ -146,7 +160,7 @@ SaveTarget ResolveSaveTarget(const std::string& typedPath, SaveFormat filterForm
         if (offered)
             return SaveTarget{typedPath, *typed};
     }
-    return SaveTarget{typedPath + "." + filterSuffix, filterFormat, handOver};
+    return SaveTarget{typedPath + "." + filterSuffix, filterFormat, handOver, pdf};
 }
 
 SnapshotSaver::SnapshotSaver(MainWindow& window)
@@ -198,9 +212,21 @@ bool SnapshotSaver::RenderHandOver(ComparisonExport format, std::string& bytes) 
     return RenderComparison(comparison, {nameOf(rows->first), nameOf(rows->second)}, format, bytes);
 }
 
+// The pages 打印… prints, as a PDF file.
+bool SnapshotSaver::RenderPdf(SaveContent content, std::string& bytes) const
+{
+    const std::optional<PrintJob> job = WindowPrintJob(m_window, content == SaveContent::Comparison);
+    if (!job)
+        return false;
+    bytes = platform::WritePdf(job->heading, [&job](platform::PageSurface& surface) { return job->print(surface) > 0; });
+    return !bytes.empty();
+}
+
 // The snapshot itself is read again from its file: the view holds the comparison instead.
 bool SnapshotSaver::Render(SaveContent content, const SaveTarget& target, std::string& bytes) const
 {
+    if (target.pdf)
+        return RenderPdf(content, bytes);
     if (content == SaveContent::Comparison && target.handOver)
         return RenderHandOver(*target.handOver, bytes);
     const SaveFormat format = target.format;
@@ -232,7 +258,7 @@ void SnapshotSaver::SaveAs()
     const std::optional<SaveTarget> answer = m_chooser(&m_window, SuggestedName(content));
     if (!answer || answer->path.empty())
         return;
-    const SaveTarget target = ResolveSaveTarget(answer->path, answer->format, content, answer->handOver);
+    const SaveTarget target = ResolveSaveTarget(answer->path, answer->format, content, answer->handOver, answer->pdf);
     std::string bytes;
     const bool rendered = Render(content, target, bytes);
     std::string reason = rendered ? SaveFileWhole(target.path, bytes) : std::string("the writer stopped on an error");

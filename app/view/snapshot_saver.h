@@ -3,7 +3,7 @@
 // one of ours, else the chosen filter does and its extension is added. During a comparison the
 // user first chooses between 保存比较结果 (the marked-up comparison, RTF or RVF, or handed over
 // as 修订标记文档, RTF with tracked changes, or as 网页, one HTML file) and 保存新版本 (the open
-// snapshot itself, as it is on disk).
+// snapshot itself, as it is on disk). Either can also be saved as PDF, the pages 打印… prints.
 #pragma once
 
 #include "core/comparison_export.h"
@@ -28,6 +28,8 @@ struct SaveTarget {
     SaveFormat format = SaveFormat::Rtf;
     // A comparison handed over in a form of its own (FORMAT is then not written).
     std::optional<ComparisonExport> handOver = std::nullopt;
+    // Printed pages as a PDF file (FORMAT is then not written).
+    bool pdf = false;
 };
 
 // What a save writes: what the view shows, or during a comparison the comparison with its marks
@@ -60,6 +62,7 @@ private:
     QString SuggestedName(SaveContent content) const;
     bool Render(SaveContent content, const SaveTarget& target, std::string& bytes) const;
     bool RenderHandOver(ComparisonExport format, std::string& bytes) const;
+    bool RenderPdf(SaveContent content, std::string& bytes) const;
 
     MainWindow& m_window;
     SaveChooser m_chooser;
@@ -73,11 +76,11 @@ QString SaveDialogFilters(SaveContent content = SaveContent::Shown);
 SaveFormat SaveFormatForFilter(const QString& filter);
 std::optional<ComparisonExport> HandOverForFilter(const QString& filter);
 // The file and format a save writes, from the name the user typed and the chosen filter's
-// format (or HANDOVER): the filter's own extension typed keeps the filter; another typed
-// extension of ours that CONTENT can be saved as wins (any letter case); else the filter's
-// format, with its extension added to the name.
+// format (or HANDOVER, or PDF): the filter's own extension typed keeps the filter; another typed
+// extension of ours that CONTENT can be saved as wins (any letter case; .pdf for every content);
+// else the filter's format, with its extension added to the name.
 SaveTarget ResolveSaveTarget(const std::string& typedPath, SaveFormat filterFormat,
                              SaveContent content = SaveContent::Shown,
-                             std::optional<ComparisonExport> handOver = std::nullopt);
+                             std::optional<ComparisonExport> handOver = std::nullopt, bool pdf = false);
 
 } // namespace wenlocke

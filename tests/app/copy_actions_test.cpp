@@ -3,6 +3,7 @@
 // the view, the lists and the edit boxes, and an empty view.
 #include "app/view/color_scheme.h"
 #include "app/main_window.h"
+#include "app/view/snapshot_printer.h"
 
 #include "app/view/vellum_snapshot_view.h"
 #include "vellum/control/qt/vellum_widget.h"
@@ -86,8 +87,9 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.Parts().selectAllAction->Category, "RVE Edit");
     // 全选 and 复制 first; the comparison entries with their window-wide keys after a separator,
     // 查找这段文字的历史 right after 与上一个版本比较, 显示格式修改, 并排比较, 写作日历… and
-    // 按会话分组 after them; then 另存为… after another, and the page's look (深色页面) after a third.
-    ASSERT_EQ(window.Parts().viewMenu->actions().size(), 17);
+    // 按会话分组 after them; then 另存为… and 打印… after another, and the page's look (深色页面)
+    // after a third.
+    ASSERT_EQ(window.Parts().viewMenu->actions().size(), 18);
     EXPECT_EQ(window.Parts().viewMenu->actions()[0], window.Parts().selectAllEntry);
     EXPECT_EQ(window.Parts().viewMenu->actions()[1], window.Parts().copyEntry);
     EXPECT_TRUE(window.Parts().viewMenu->actions()[2]->isSeparator());
@@ -111,8 +113,9 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.Parts().sessionRowsAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
     EXPECT_TRUE(window.Parts().sessionRowsAction->isCheckable());
     EXPECT_TRUE(window.Parts().viewMenu->actions()[13]->isSeparator());
-    EXPECT_TRUE(window.Parts().viewMenu->actions()[15]->isSeparator());
-    EXPECT_EQ(window.Parts().viewMenu->actions()[16], window.Parts().darkPage->Action);
+    EXPECT_EQ(window.Parts().viewMenu->actions()[15], window.Parts().printer->PrintAction);
+    EXPECT_TRUE(window.Parts().viewMenu->actions()[16]->isSeparator());
+    EXPECT_EQ(window.Parts().viewMenu->actions()[17], window.Parts().darkPage->Action);
     EXPECT_EQ(window.Parts().selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
     EXPECT_EQ(window.Parts().copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.

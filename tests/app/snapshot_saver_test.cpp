@@ -1,7 +1,8 @@
 // 另存为… on the sample in the real view: each format of the whole snapshot, the selection, the
 // menu entry and Ctrl+S, nothing asked while no snapshot is open, and a failed save that leaves
-// no file and keeps an old one as it was.
+// no file and keeps an old one as it was; PDF and 打印… (Ctrl+P).
 #include "app/main_window.h"
+#include "app/view/snapshot_printer.h"
 #include "app/view/snapshot_saver.h"
 #include "app/view/vellum_snapshot_view.h"
 #include "tests/platform/temp_folder.h"
@@ -9,6 +10,7 @@
 
 #include <QListWidget>
 #include <QMenu>
+#include <QPrinter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,22 @@ std::string ReadFile(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The text pdftotext (poppler-utils, which scripts/setup installs) reads from the PDF at PATH.
+std::string PdfText(const std::string& path)
+{
+    const std::string command = "pdftotext -enc UTF-8 '" + path + "' - 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, got);
+    pclose(pipe);
+    return out;
 }
 
 // The first snapshot of 购物清单 as text: its first paragraphs.
@@ -128,6 +146,61 @@ TEST_F(SnapshotSaverTest, ComparisonHandedOverWithItsMarks)
     EXPECT_EQ(FilesInFolder(), 2u);
 }
 
+// 另存为 PDF: the pages 打印… prints, of the snapshot and during a comparison of the comparison,
+// read back with pdftotext.
+TEST_F(SnapshotSaverTest, PdfOfTheSnapshotAndOfTheComparison)
+{
+    Choose();
+    m_answer = SaveTarget{m_folder / "snap", SaveFormat::Rtf, std::nullopt, true};
+    m_window->Parts().saver->SaveAs();
+    const std::string snapshot = PdfText(m_folder / "snap.pdf");
+    EXPECT_NE(snapshot.find("购物清单 · 2024年3月11日 08:15\n"), std::string::npos) << snapshot;
+    EXPECT_NE(snapshot.find("第 1 页，共 1 页"), std::string::npos) << snapshot;
+    EXPECT_NE(snapshot.find("附近超市：华联超市 或 家乐福"), std::string::npos) << snapshot;
+
+    m_window->Parts().snapshotList->setCurrentRow(1);
+    m_window->CompareWithPrevious();
+    for (int i = 0; i < 500 && m_window->ComparisonRunning(); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(m_window->Comparing());
+    m_window->Parts().saver->SetContentChooser([](QWidget*) { return std::optional(SaveContent::Comparison); });
+    m_answer = SaveTarget{m_folder / "diff.pdf", SaveFormat::Rtf};
+    m_window->Parts().saver->SaveAs();
+    const std::string comparison = PdfText(m_folder / "diff.pdf");
+    EXPECT_NE(comparison.find("购物清单 · 2024年3月11日 08:15 → 2024年3月11日 08:40"), std::string::npos) << comparison;
+    EXPECT_TRUE(m_sink.errors.empty());
+    EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+// 打印… (Ctrl+P) prints onto the printer the dialog set up (here a PDF file); nothing is asked
+// while no snapshot is open, and a cancelled dialog prints nothing.
+TEST_F(SnapshotSaverTest, PrintGoesToThePrinterTheDialogSetUp)
+{
+    int asked = 0;
+    bool accept = false;
+    const std::string path = m_folder / "printed.pdf";
+    m_window->Parts().printer->SetChooser([&](QWidget*, QPrinter& printer) {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        return accept;
+    });
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(asked, 0);
+    Choose();
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(fs::exists(path));
+    accept = true;
+    EXPECT_EQ(m_window->Parts().printer->PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_window->Parts().printer->PrintAction->trigger();
+    EXPECT_EQ(asked, 2);
+    const std::string text = PdfText(path);
+    EXPECT_NE(text.find("购物清单 · 2024年3月11日 08:15\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("第 1 页，共 1 页"), std::string::npos) << text;
+    EXPECT_TRUE(m_sink.errors.empty());
+}
+
 TEST_F(SnapshotSaverTest, TheSelectionWhenThereIsOne)
 {
     Choose();
@@ -146,10 +219,12 @@ TEST_F(SnapshotSaverTest, MenuEntryAndCtrlS)
     QAction* save = m_window->Parts().saver->SaveAction;
     EXPECT_EQ(save->text(), QString::fromUtf8("另存为…"));
     EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    // The last entry on the snapshot; only the page's look (深色页面) follows, after a separator.
+    // With 打印… the last entries on the snapshot; only the page's look (深色页面) follows, after a
+    // separator.
     const QList<QAction*> entries = m_window->Parts().viewMenu->actions();
-    ASSERT_GE(entries.size(), 3);
-    EXPECT_EQ(entries[entries.size() - 3], save);
+    ASSERT_GE(entries.size(), 4);
+    EXPECT_EQ(entries[entries.size() - 4], save);
+    EXPECT_EQ(entries[entries.size() - 3], m_window->Parts().printer->PrintAction);
     // Nothing open: greyed in the menu, and Ctrl+S asks for nothing.
     emit m_window->Parts().viewMenu->aboutToShow();
     EXPECT_FALSE(save->isEnabled());
@@ -232,7 +307,7 @@ TEST(SaveTargetTest, TypedExtensionOrFilter)
         EXPECT_EQ(target.format, c.format) << c.typed;
     }
     EXPECT_EQ(SaveDialogFilters(SaveContent::Comparison),
-              QString::fromUtf8("RTF 文档 (*.rtf);;RVF 文档 (*.rvf);;修订标记文档 (*.rtf);;网页 (*.html)"));
+              QString::fromUtf8("RTF 文档 (*.rtf);;RVF 文档 (*.rvf);;修订标记文档 (*.rtf);;网页 (*.html);;PDF 文档 (*.pdf)"));
     EXPECT_EQ(SaveDialogFilters(SaveContent::Snapshot), SaveDialogFilters());
     EXPECT_EQ(HandOverForFilter(QString::fromUtf8("修订标记文档 (*.rtf)")), ComparisonExport::RevisionRtf);
     EXPECT_EQ(HandOverForFilter(QString::fromUtf8("RTF 文档 (*.rtf)")), std::nullopt);
@@ -258,6 +333,27 @@ TEST(SaveTargetTest, TypedExtensionOrFilter)
         EXPECT_EQ(target.path, c.path) << c.typed;
         EXPECT_EQ(target.handOver, c.handOver) << c.typed;
         EXPECT_EQ(target.format, c.format) << c.typed;
+    }
+    // PDF is offered for every content: its filter adds .pdf, a typed .pdf wins over any filter.
+    struct PdfCase {
+        const char* typed;
+        SaveContent content;
+        bool pdfFilter;
+        const char* path;
+        bool pdf;
+    };
+    const PdfCase pdfs[] = {
+        {"/d/snap", SaveContent::Shown, true, "/d/snap.pdf", true},
+        {"/d/snap.rtf", SaveContent::Snapshot, true, "/d/snap.rtf", false},
+        {"/d/diff.Pdf", SaveContent::Comparison, false, "/d/diff.Pdf", true},
+        {"/d/snap.pdf", SaveContent::Shown, false, "/d/snap.pdf", true},
+        {"/d/diff.txt", SaveContent::Comparison, true, "/d/diff.txt.pdf", true},
+    };
+    for (const PdfCase& c : pdfs) {
+        const SaveTarget target = ResolveSaveTarget(c.typed, SaveFormat::Rtf, c.content, std::nullopt, c.pdfFilter);
+        EXPECT_EQ(target.path, c.path) << c.typed;
+        EXPECT_EQ(target.pdf, c.pdf) << c.typed;
+        EXPECT_EQ(target.handOver, std::nullopt) << c.typed;
     }
 }
 

@@ -33,6 +33,14 @@ int64_t BottomOfLastLine(const TRVDrawLines& items)
     return bottom;
 }
 
+// Whether draw item D of ITEM belongs to the page showing document rows [TOP, BOTTOM).
+bool OnPage(const TRVDrawLineInfo& d, const TCustomRVItemInfo& item, int64_t top, int64_t bottom)
+{
+    if (d.Top >= top && d.Top < bottom)
+        return true;
+    return item.StyleNo < 0 && d.Top < bottom && int64_t(d.Top) + d.Height > top;
+}
+
 } // namespace
 
 VisibleRange VisibleDrawItems(const TCustomRVFormattedData& data, int32_t visibleTop, int32_t visibleBottom)
@@ -190,6 +198,9 @@ void DocumentPainter::PaintDrawItem(int32_t no)
     if (m_args.wholeLinesOnly && CanvasY(int64_t(d.Top) + d.Height) > m_args.clip.Height())
         return;
     TCustomRVItemInfo& item = *m_data.ItemAt(d.ItemNo);
+    const int64_t pageTop = int64_t(m_data.GetVScrollPos()) + m_args.clip.top;
+    if (m_args.piecesByTop && !OnPage(d, item, pageTop, pageTop + m_args.clip.Height()))
+        return;
     // 2. The line band of a line-scope selection.
     if (d.IsFirstOfLine())
         UpdateLineBand(no);

@@ -58,6 +58,10 @@ struct PaintArgs {
     bool wholeLinesOnly = false;
     // Painting starts at the first line that lies wholly inside the clip rectangle (paging).
     bool startAtFirstWholeLine = false;
+    // Paging: a piece is drawn only on the page its top lies on (the clip rectangle's rows), so
+    // that no text is printed twice; an item that is not text and is cut across pages (a tall
+    // picture or table) shows its part on each.
+    bool piecesByTop = false;
 
     // What the control tells the painter.
     bool controlFocused = false;
