@@ -7,6 +7,7 @@
 #include "app/view/view_zoom.h"
 #include "app/memory/recent_folders.h"
 #include "app/view/color_scheme.h"
+#include "app/compare/compare_options_menu.h"
 #include "platform/files.h"
 #include "app/memory/memory_keeper.h"
 #include "app/memory/snapshot_argument.h"
@@ -166,6 +167,7 @@ int main(int argc, char** argv)
     wenlocke::MainWindow window(std::move(environment));
     window.Parts().viewZoom->SetPercent(memory.zoomPercent, false);
     window.Parts().darkPage->SetEnabled(memory.darkPage);
+    window.Parts().compareOptions->SetOptions(memory.compareOptions);
     window.Parts().recentFolders->SetFolders(memory.recentFolders);
     window.Parts().recentFolders->SetInstalledSample(wenlocke::FindInstalledSample(platform::ProgramFolder()));
     if (memory.geometry.isEmpty() || !window.restoreGeometry(memory.geometry)) {

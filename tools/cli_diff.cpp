@@ -1,4 +1,5 @@
-// wenlocke-cli diff OLD NEW [--json | --context N] [--formatting]: reads two snapshots as the
+// wenlocke-cli diff OLD NEW [--json | --context N] [--formatting] [--ignore-space] [--ignore-width]
+// [--ignore-format] [--by char|word|paragraph]: reads two snapshots as the
 // view does and prints what changed from the older to the newer: the newer text with deleted runs as [-…-]
 // and inserted runs as {+…+} (the text's own \ [ ] { } escaped), with --formatting each run whose
 // formatting alone changed as {~…~} followed by what changed (<bold,size>), with --context only the
@@ -12,6 +13,8 @@
 // With --rtf or --html it writes the comparison as a file to hand over instead (to OUT with -o,
 // else to stdout): RTF with the changes as tracked changes in the names of the two saves, or one
 // web page with the marks of the view and the list of changes (core/comparison_export.h).
+// The --ignore switches and --by are the comparison's options, as the window's view menu sets
+// them: what they let pass is counted on stderr ("ignored: …") and in the JSON ("ignored").
 #include "core/comparison_export.h"
 #include "core/json_string.h"
 #include "core/snapshot_comparison.h"
@@ -38,7 +41,32 @@ struct DiffArgs {
     std::optional<uint32_t> context; // paragraphs around each change; the whole text without
     std::optional<ComparisonExport> file; // --rtf, --html: the comparison as a file to hand over
     std::optional<std::string> out;       // -o: where that file goes
+    vellum::compare::CompareOptions options;
+    bool granularityGiven = false;
 };
+
+// The unit --by names, or nothing.
+std::optional<vellum::compare::Granularity> ParseGranularity(const std::string& text)
+{
+    using vellum::compare::Granularity;
+    if (text == "char")
+        return Granularity::Character;
+    if (text == "word")
+        return Granularity::Word;
+    if (text == "paragraph")
+        return Granularity::Paragraph;
+    return std::nullopt;
+}
+
+// An --ignore switch given once: the option it sets, or null.
+bool* IgnoreSwitch(const std::string& arg, vellum::compare::CompareOptions& options)
+{
+    bool* target = arg == "--ignore-space"    ? &options.ignoreSpace
+                   : arg == "--ignore-width"  ? &options.ignoreWidth
+                   : arg == "--ignore-format" ? &options.ignoreFormat
+                                              : nullptr;
+    return target && !*target ? target : nullptr;
+}
 
 // A paragraph count: decimal digits only, at most a million.
 std::optional<uint32_t> ParseCount(const std::string& text)
@@ -49,7 +77,8 @@ std::optional<uint32_t> ParseCount(const std::string& text)
     return value <= 1'000'000 ? std::optional<uint32_t>(value) : std::nullopt;
 }
 
-constexpr const char* kUsage = "diff OLD NEW [--json | --context N | --rtf | --html] [--formatting] [-o OUT]";
+constexpr const char* kUsage = "diff OLD NEW [--json | --context N | --rtf | --html] [--formatting] [-o OUT] "
+                                "[--ignore-space] [--ignore-width] [--ignore-format] [--by char|word|paragraph]";
 
 // The arguments, or in PROBLEM the first one that could not be taken or what is missing.
 std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
@@ -62,6 +91,15 @@ std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args, std::str
             parsed.json = true;
         } else if (arg == "--formatting" && !parsed.formatting) {
             parsed.formatting = true;
+        } else if (bool* option = IgnoreSwitch(arg, parsed.options)) {
+            *option = true;
+        } else if (arg == "--by" && !parsed.granularityGiven && i + 1 < args.size()) {
+            parsed.granularityGiven = true;
+            const auto granularity = ParseGranularity(args[++i]);
+            if (!granularity)
+                problem = CannotTake(args[i], "--by 取 char、word 或 paragraph");
+            else
+                parsed.options.granularity = *granularity;
         } else if ((arg == "--rtf" || arg == "--html") && !parsed.file) {
             parsed.file = arg == "--rtf" ? ComparisonExport::RevisionRtf : ComparisonExport::Html;
         } else if (arg == "-o" && !parsed.out && i + 1 < args.size()) {
@@ -111,6 +149,11 @@ bool ReportRead(const SnapshotComparison& comparison, const DiffArgs& args)
                          files[side]->c_str());
     }
     return true;
+}
+
+bool Ignores(const vellum::compare::CompareOptions& options)
+{
+    return options.FoldsText() || options.ignoreFormat;
 }
 
 std::string PlaceJson(const vellum::compare::ItemPlace& place)
@@ -169,6 +212,10 @@ std::string ChangesJson(const SnapshotComparison& compared)
         }
         out += "\n]";
     }
+    // Only when a switch let something pass, so that a plain comparison prints what it always did.
+    if (Ignores(comparison.options))
+        out += ", \"ignored\": " + std::to_string(summary.ignoredChanges) +
+               ", \"ignoredFormatChanges\": " + std::to_string(summary.ignoredFormatChanges);
     out += "}\n";
     return out;
 }
@@ -225,7 +272,9 @@ int RunDiff(const std::vector<std::string>& args)
     const auto parsed = ParseArgs(args, problem);
     if (!parsed)
         return UsageError("diff", problem, kUsage);
-    SnapshotComparison compared(parsed->older, parsed->newer);
+    ComparisonRequest request;
+    request.limits.options = parsed->options;
+    SnapshotComparison compared(parsed->older, parsed->newer, request);
     if (!ReportRead(compared, *parsed))
         return kExitUsage;
     const vellum::compare::Comparison& comparison = *compared.Details();
@@ -245,6 +294,10 @@ int RunDiff(const std::vector<std::string>& args)
         std::fprintf(stderr, "wenlocke-cli diff: non-text items: %s\n", nonText.c_str());
     if (parsed->formatting && !parsed->json)
         std::fprintf(stderr, "wenlocke-cli diff: formatting changes: %zu\n", comparison.formatChanges.size());
+    if (Ignores(parsed->options) && !parsed->json)
+        std::fprintf(stderr, "wenlocke-cli diff: ignored: %llu changes, %llu formatting changes\n",
+                     static_cast<unsigned long long>(summary.ignoredChanges),
+                     static_cast<unsigned long long>(summary.ignoredFormatChanges));
     return status;
 }
 
