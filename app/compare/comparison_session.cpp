@@ -109,7 +109,8 @@ void ComparisonSession::SwapSides()
 
 void ComparisonSession::Redo()
 {
-    if (m_shown && !m_olderRow.empty())
+    // One still running was asked with what changed since: it is replaced too.
+    if (Active() && !m_olderRow.empty())
         Start(m_olderRow, m_newerRow);
 }
 

@@ -850,7 +850,7 @@ TEST_F(CompareWindowTest, IgnoreSwitchesInTheViewMenuCountWhatTheyLetPass)
     WaitForComparison();
     EXPECT_TRUE(menu.granularity[3]->isChecked());
     EXPECT_FALSE(menu.granularity[0]->isChecked());
-    EXPECT_EQ(window.StatusText(), names + U("（+43 −42 个字符，已忽略 1 处）"));
+    EXPECT_EQ(window.StatusText().toStdString(), (names + U("（+43 \u221242 个字符，已忽略 1 处）")).toStdString());
     // The window remembers what the menu shows.
     const WindowMemory memory = RememberWindow(window, {});
     EXPECT_FALSE(memory.compareOptions.ignoreSpace);
