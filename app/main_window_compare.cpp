@@ -8,7 +8,6 @@
 #include "app/activity/writing_calendar.h"
 #include "app/announcer.h"
 #include "app/compare/change_overview.h"
-#include "app/compare/compare_options_menu.h"
 #include "app/compare/comparison_session.h"
 #include "app/find/find_bar.h"
 #include "app/main_window_texts.h"
@@ -96,11 +95,6 @@ void MainWindow::CreateCompareActions()
         m_parts.snapshotView->Comparisons().SetShowFormatChanges(on);
         m_session->Redo();
     });
-    m_parts.compareOptions =
-        new CompareOptionsMenu(*m_parts.viewMenu, [this](const vellum::compare::CompareOptions& options) {
-            m_parts.snapshotView->Comparisons().SetCompareOptions(options);
-            m_session->Redo();
-        }, this);
 
     m_parts.sideBySideAction = WindowAction(this, Text(window_text::kMenuSideBySide), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     m_parts.sideBySideAction->setCheckable(true);
