@@ -146,10 +146,11 @@ TEST_F(SnapshotSaverTest, MenuEntryAndCtrlS)
     QAction* save = m_window->Parts().saver->SaveAction;
     EXPECT_EQ(save->text(), QString::fromUtf8("另存为…"));
     EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    // The last entry on the snapshot; only the page's look (深色页面) follows, after a separator.
+    // The last entry on the snapshot; the page's look (深色页面) follows after a separator, then
+    // the comparison's options after another (5 entries).
     const QList<QAction*> entries = m_window->Parts().viewMenu->actions();
-    ASSERT_GE(entries.size(), 3);
-    EXPECT_EQ(entries[entries.size() - 3], save);
+    ASSERT_GE(entries.size(), 8);
+    EXPECT_EQ(entries[entries.size() - 8], save);
     // Nothing open: greyed in the menu, and Ctrl+S asks for nothing.
     emit m_window->Parts().viewMenu->aboutToShow();
     EXPECT_FALSE(save->isEnabled());
