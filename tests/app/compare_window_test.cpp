@@ -851,6 +851,17 @@ TEST_F(CompareWindowTest, IgnoreSwitchesInTheViewMenuCountWhatTheyLetPass)
     EXPECT_TRUE(menu.granularity[3]->isChecked());
     EXPECT_FALSE(menu.granularity[0]->isChecked());
     EXPECT_EQ(window.StatusText().toStdString(), (names + U("（+43 \u221242 个字符，已忽略 1 处）")).toStdString());
+    // Side by side, the sides stand level though what was let pass differs in length.
+    menu.ignoreSpace->trigger();
+    menu.granularity[0]->trigger();
+    window.Parts().sideBySideAction->trigger();
+    WaitForComparison();
+    EXPECT_EQ(window.StatusText(), names + U("（内容相同，已忽略 2 处）"));
+    window.Parts().sideBySideAction->trigger();
+    WaitForComparison();
+    menu.ignoreSpace->trigger();
+    menu.granularity[3]->trigger();
+    WaitForComparison();
     // The window remembers what the menu shows.
     const WindowMemory memory = RememberWindow(window, {});
     EXPECT_FALSE(memory.compareOptions.ignoreSpace);
