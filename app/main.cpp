@@ -9,6 +9,7 @@
 #include "app/memory/recent_folders.h"
 #include "app/rows/session_rows.h"
 #include "app/view/color_scheme.h"
+#include "app/compare/compare_options_menu.h"
 #include "platform/files.h"
 #include "app/memory/memory_keeper.h"
 #include "app/memory/snapshot_argument.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv)
     window.Parts().viewZoom->SetPercent(memory.zoomPercent, false);
     window.Parts().darkPage->SetEnabled(memory.darkPage);
     window.Parts().sessionRows->SetGrouped(memory.sessionRows);
+    window.Parts().compareOptions->SetOptions(memory.compareOptions);
     window.Parts().recentFolders->SetFolders(memory.recentFolders);
     window.Parts().recentFolders->SetInstalledSample(wenlocke::FindInstalledSample(platform::ProgramFolder()));
     if (memory.geometry.isEmpty() || !window.restoreGeometry(memory.geometry)) {

@@ -4,6 +4,8 @@
 #include "app/client_area_follower.h"
 #include "app/focus_cycle.h"
 #include "app/main_window_layout.h"
+#include "app/compare/compare_options_menu.h"
+#include "app/compare/comparison_session.h"
 #include "app/find/find_bar.h"
 #include "app/main_window_texts.h"
 #include "app/rows/history_span_label.h"
@@ -174,6 +176,12 @@ void MainWindow::CreateControls()
     m_parts.shortcutList = new ShortcutList(*this);
     m_parts.darkPage = new DarkPageOption(*this);
     m_parts.explanationFold = new ExplanationFold(m_parts, *m_messages, this);
+    // The comparison's options at the end of the view's menu, after the page's look.
+    m_parts.compareOptions =
+        new CompareOptionsMenu(*m_parts.viewMenu, [this](const vellum::compare::CompareOptions& options) {
+            m_parts.snapshotView->Comparisons().SetCompareOptions(options);
+            m_session->Redo();
+        }, this);
     AdaptWindowColours(*this);
     m_parts.clientArea = new ClientAreaFollower(*this, [this](QSize client) { ApplyLayout(WorkAreaForClient(client)); });
 }

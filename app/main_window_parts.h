@@ -17,6 +17,7 @@ class ActionList;
 class Announcer;
 class ChangeOverview;
 class ClientAreaFollower;
+class CompareOptionsMenu;
 class DarkPageOption;
 class DataFolderOpener;
 class ExplanationFold;
@@ -114,6 +115,9 @@ struct MainWindowParts {
     QAction* leaveComparisonAction = nullptr;
     // 显示格式修改 in the view's menu: marks text whose formatting alone changed (on by default).
     QAction* showFormatChangesAction = nullptr;
+    // 忽略空白, 忽略全角半角, 忽略格式 and 比较单位 in the view's menu: what comparisons ignore
+    // and the unit they mark changes in (remembered).
+    CompareOptionsMenu* compareOptions = nullptr;
     // 并排比较 (Ctrl+Shift+D) in the view's menu: comparisons show the older snapshot on the left
     // and the newer on the right, scrolled together, instead of one marked document (off by default).
     QAction* sideBySideAction = nullptr;

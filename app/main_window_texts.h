@@ -68,6 +68,16 @@ inline constexpr const char16_t* kCompareMoved = u"，移动 ";
 inline constexpr const char16_t* kCompareMovedEnd = u" 段";
 inline constexpr const char16_t* kCompareFormat = u"，格式 ";
 inline constexpr const char16_t* kCompareFormatEnd = u" 处";
+inline constexpr const char16_t* kCompareIgnored = u"，已忽略 ";
+inline constexpr const char16_t* kCompareIgnoredEnd = u" 处";
+inline constexpr const char16_t* kMenuIgnoreSpace = u"忽略空白";
+inline constexpr const char16_t* kMenuIgnoreWidth = u"忽略全角半角";
+inline constexpr const char16_t* kMenuIgnoreFormat = u"忽略格式";
+inline constexpr const char16_t* kMenuGranularity = u"比较单位";
+inline constexpr const char16_t* kMenuByStandard = u"默认（汉字逐字，外文按词）";
+inline constexpr const char16_t* kMenuByChar = u"按字";
+inline constexpr const char16_t* kMenuByWord = u"按词";
+inline constexpr const char16_t* kMenuByParagraph = u"按段";
 inline constexpr const char16_t* kMenuShowFormatChanges = u"显示格式修改";
 // The two snapshots side by side: the entry, and the names the left view and the bands between
 // the two sides give a screen reader.

@@ -55,6 +55,7 @@ ChangeFigures Compare(FigureSnapshot* older, FigureSnapshot& newer)
     figures.deletedItems = summary.deletedItems;
     figures.same = summary.same;
     figures.formatOnly = older && (summary.same || summary.formatOnly);
+    figures.spaceOnly = older && summary.spaceOnly;
     figures.partial = summary.Partial();
     figures.oldest = !older;
     return figures;

@@ -37,6 +37,7 @@ struct ChangeFigures {
     bool unreadable = false;   // this snapshot could not be read at all
     bool unknownSize = false;  // the one before could not be read: a change of unknown size
     bool oldest = false;       // nothing before it: INSERTED is its size
+    bool spaceOnly = false;    // text changed in spaces and tabs alone
     friend bool operator==(const ChangeFigures&, const ChangeFigures&) = default;
 };
 

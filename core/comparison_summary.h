@@ -25,6 +25,8 @@ struct ComparisonSummary {
     bool same = false;
     // Formatting changed and nothing else did: no text and no item.
     bool formatOnly = false;
+    // Text changed, but only in spaces and tabs (nothing else, formatting aside).
+    bool spaceOnly = false;
     // A snapshot was read only in part; what was read is compared.
     bool olderPartial = false;
     bool newerPartial = false;
@@ -41,6 +43,10 @@ struct ComparisonSummary {
     uint64_t deletedItems = 0;
     uint64_t movedParagraphs = 0; // paragraphs that left one place for another
     uint64_t formatChanges = 0;   // runs of equal text whose formatting alone changed
+    // What the comparison's options let pass: differences in the text they made equal, and
+    // formatting changes not listed.
+    uint64_t ignoredChanges = 0;
+    uint64_t ignoredFormatChanges = 0;
     // The hunk (counted from 0 as the comparison lists them) holding the LocateQuery asked for;
     // none when none does or none was asked.
     std::optional<size_t> located;

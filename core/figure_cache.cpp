@@ -15,8 +15,8 @@ namespace wenlocke {
 namespace {
 
 // Version 1 counted a save that changed formatting alone as unchanged ("same"); version 2 did
-// not count non-text items.
-constexpr std::string_view kHeader = "wenlocke change figures 3\n";
+// not count non-text items; version 3 did not tell a change of spaces alone.
+constexpr std::string_view kHeader = "wenlocke change figures 4\n";
 constexpr std::string_view kAnyVersion = "wenlocke change figures ";
 constexpr std::string_view kEnd = "end ";
 constexpr int kFieldsPerEntry = 13;
@@ -27,12 +27,13 @@ constexpr uint64_t kPartial = 4;
 constexpr uint64_t kUnreadable = 8;
 constexpr uint64_t kUnknownSize = 16;
 constexpr uint64_t kOldest = 32;
-constexpr uint64_t kAllFlags = 63;
+constexpr uint64_t kSpaceOnly = 64;
+constexpr uint64_t kAllFlags = 127;
 
 uint64_t FlagsOf(const ChangeFigures& f)
 {
     return (f.same ? kSame : 0) | (f.formatOnly ? kFormatOnly : 0) | (f.partial ? kPartial : 0) |
-           (f.unreadable ? kUnreadable : 0) | (f.unknownSize ? kUnknownSize : 0) | (f.oldest ? kOldest : 0);
+           (f.unreadable ? kUnreadable : 0) | (f.unknownSize ? kUnknownSize : 0) | (f.oldest ? kOldest : 0) | (f.spaceOnly ? kSpaceOnly : 0);
 }
 
 // From the numbers of an entry: characters, items, flags.
@@ -48,7 +49,8 @@ ChangeFigures FiguresOf(const std::vector<int64_t>& n, size_t at)
             bool(flags & kPartial),
             bool(flags & kUnreadable),
             bool(flags & kUnknownSize),
-            bool(flags & kOldest)};
+            bool(flags & kOldest),
+            bool(flags & kSpaceOnly)};
 }
 
 void AppendKey(std::string& out, const FileKey& key)

@@ -19,6 +19,8 @@ std::string FiguresOnly(const ChangeFigures& f)
         return "共 " + GroupedNumber(f.inserted) + " 字";
     if (f.formatOnly)
         return "仅格式";
+    if (f.spaceOnly)
+        return "仅空白";
     if (f.same)
         return "无变化";
     const std::string chars = "+" + GroupedNumber(f.inserted) + " \u2212" + GroupedNumber(f.deleted);
@@ -38,6 +40,8 @@ std::string WordsOnly(const ChangeFigures& f)
         return "最早的版本，共 " + GroupedNumber(f.inserted) + " 字";
     if (f.formatOnly)
         return "与上一个版本相比仅格式有变化";
+    if (f.spaceOnly)
+        return "与上一个版本相比仅空白有变化（插入 " + GroupedNumber(f.inserted) + " 字，删除 " + GroupedNumber(f.deleted) + " 字）";
     if (f.same)
         return "与上一个版本相比无变化";
     const std::string chars = "插入 " + GroupedNumber(f.inserted) + " 字，删除 " + GroupedNumber(f.deleted) + " 字";

@@ -103,6 +103,9 @@ void SnapshotComparison::Summarize()
     m_summary.deletedItems = c.DeletedItems();
     m_summary.movedParagraphs = c.MovedParagraphs();
     m_summary.formatChanges = c.formatChanges.size();
+    m_summary.spaceOnly = !m_changes.empty() && c.SpacesOnly();
+    m_summary.ignoredChanges = c.ignored.size();
+    m_summary.ignoredFormatChanges = c.ignoredFormatChanges;
 }
 
 ShownComparison SnapshotComparison::BuildShown(const ComparisonOptions& options)

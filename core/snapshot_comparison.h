@@ -20,8 +20,8 @@
 namespace wenlocke {
 
 struct ComparisonRequest {
-    // Passed to the engine: cost bounds, the cancel flag (also checked between the two reads) and
-    // the differ benchmarks swap.
+    // Passed to the engine: cost bounds, the cancel flag (also checked between the two reads), the
+    // differ benchmarks swap and the options (what is ignored, the unit of a change).
     vellum::compare::CompareLimits limits;
     std::optional<LocateQuery> locate;
 };

@@ -1,4 +1,5 @@
-// wenlocke-cli diff OLD NEW [--json | --context N] [--formatting]: reads two snapshots as the
+// wenlocke-cli diff OLD NEW [--json | --context N] [--formatting] [--ignore-space] [--ignore-width]
+// [--ignore-format] [--by char|word|paragraph]: reads two snapshots as the
 // view does and prints what changed from the older to the newer: the newer text with deleted runs as [-…-]
 // and inserted runs as {+…+} (the text's own \ [ ] { } escaped), with --formatting each run whose
 // formatting alone changed as {~…~} followed by what changed (<bold,size>), with --context only the
@@ -14,6 +15,8 @@
 // web page with the marks of the view and the list of changes (core/comparison_export.h). With
 // --pdf it writes the comparison as the view shows it, on A4 pages headed by the notebook folder's
 // name and the two saves (core/printed_pages.h).
+// The --ignore switches and --by are the comparison's options, as the window's view menu sets
+// them: what they let pass is counted on stderr ("ignored: …") and in the JSON ("ignored").
 #include "core/comparison_export.h"
 #include "core/json_string.h"
 #include "core/printed_pages.h"
@@ -43,7 +46,32 @@ struct DiffArgs {
     std::optional<ComparisonExport> file; // --rtf, --html: the comparison as a file to hand over
     bool pdf = false;                     // --pdf: the comparison as printed pages
     std::optional<std::string> out;       // -o: where that file goes
+    vellum::compare::CompareOptions options;
+    bool granularityGiven = false;
 };
+
+// The unit --by names, or nothing.
+std::optional<vellum::compare::Granularity> ParseGranularity(const std::string& text)
+{
+    using vellum::compare::Granularity;
+    if (text == "char")
+        return Granularity::Character;
+    if (text == "word")
+        return Granularity::Word;
+    if (text == "paragraph")
+        return Granularity::Paragraph;
+    return std::nullopt;
+}
+
+// An --ignore switch given once: the option it sets, or null.
+bool* IgnoreSwitch(const std::string& arg, vellum::compare::CompareOptions& options)
+{
+    bool* target = arg == "--ignore-space"    ? &options.ignoreSpace
+                   : arg == "--ignore-width"  ? &options.ignoreWidth
+                   : arg == "--ignore-format" ? &options.ignoreFormat
+                                              : nullptr;
+    return target && !*target ? target : nullptr;
+}
 
 // A paragraph count: decimal digits only, at most a million.
 std::optional<uint32_t> ParseCount(const std::string& text)
@@ -54,7 +82,8 @@ std::optional<uint32_t> ParseCount(const std::string& text)
     return value <= 1'000'000 ? std::optional<uint32_t>(value) : std::nullopt;
 }
 
-constexpr const char* kUsage = "diff OLD NEW [--json | --context N | --rtf | --html | --pdf] [--formatting] [-o OUT]";
+constexpr const char* kUsage = "diff OLD NEW [--json | --context N | --rtf | --html | --pdf] [--formatting] [-o OUT] "
+                                "[--ignore-space] [--ignore-width] [--ignore-format] [--by char|word|paragraph]";
 
 // The arguments, or in PROBLEM the first one that could not be taken or what is missing.
 std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args, std::string& problem)
@@ -69,6 +98,15 @@ std::optional<DiffArgs> ParseArgs(const std::vector<std::string>& args, std::str
             parsed.formatting = true;
         } else if (arg == "--pdf" && !parsed.pdf && !parsed.file) {
             parsed.pdf = true;
+        } else if (bool* option = IgnoreSwitch(arg, parsed.options)) {
+            *option = true;
+        } else if (arg == "--by" && !parsed.granularityGiven && i + 1 < args.size()) {
+            parsed.granularityGiven = true;
+            const auto granularity = ParseGranularity(args[++i]);
+            if (!granularity)
+                problem = CannotTake(args[i], "--by 取 char、word 或 paragraph");
+            else
+                parsed.options.granularity = *granularity;
         } else if ((arg == "--rtf" || arg == "--html") && !parsed.file && !parsed.pdf) {
             parsed.file = arg == "--rtf" ? ComparisonExport::RevisionRtf : ComparisonExport::Html;
         } else if (arg == "-o" && !parsed.out && i + 1 < args.size()) {
@@ -120,6 +158,11 @@ bool ReportRead(const SnapshotComparison& comparison, const DiffArgs& args)
                          files[side]->c_str());
     }
     return true;
+}
+
+bool Ignores(const vellum::compare::CompareOptions& options)
+{
+    return options.FoldsText() || options.ignoreFormat;
 }
 
 std::string PlaceJson(const vellum::compare::ItemPlace& place)
@@ -178,6 +221,10 @@ std::string ChangesJson(const SnapshotComparison& compared)
         }
         out += "\n]";
     }
+    // Only when a switch let something pass, so that a plain comparison prints what it always did.
+    if (Ignores(comparison.options))
+        out += ", \"ignored\": " + std::to_string(summary.ignoredChanges) +
+               ", \"ignoredFormatChanges\": " + std::to_string(summary.ignoredFormatChanges);
     out += "}\n";
     return out;
 }
@@ -244,7 +291,9 @@ int RunDiff(const std::vector<std::string>& args)
     const auto parsed = ParseArgs(args, problem);
     if (!parsed)
         return UsageError("diff", problem, kUsage);
-    SnapshotComparison compared(parsed->older, parsed->newer);
+    ComparisonRequest request;
+    request.limits.options = parsed->options;
+    SnapshotComparison compared(parsed->older, parsed->newer, request);
     if (!ReportRead(compared, *parsed))
         return kExitUsage;
     const vellum::compare::Comparison& comparison = *compared.Details();
@@ -266,6 +315,10 @@ int RunDiff(const std::vector<std::string>& args)
         std::fprintf(stderr, "wenlocke-cli diff: non-text items: %s\n", nonText.c_str());
     if (parsed->formatting && !parsed->json)
         std::fprintf(stderr, "wenlocke-cli diff: formatting changes: %zu\n", comparison.formatChanges.size());
+    if (Ignores(parsed->options) && !parsed->json)
+        std::fprintf(stderr, "wenlocke-cli diff: ignored: %llu changes, %llu formatting changes\n",
+                     static_cast<unsigned long long>(summary.ignoredChanges),
+                     static_cast<unsigned long long>(summary.ignoredFormatChanges));
     return status;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/change_sentence.h"
 #include "core/comparison_summary.h"
+#include "vellum/compare/compare_options.h"
 #include "vellum/compare/comparison_sides.h"
 #include "vellum/control/comparison_view.h"
 
@@ -36,6 +37,8 @@ public:
     virtual void SelectChange(int index) {}
     // Whether comparisons started from now on mark text whose formatting alone changed.
     virtual void SetShowFormatChanges(bool show) {}
+    // What comparisons started from now on ignore and the unit they mark changes in.
+    virtual void SetCompareOptions(const vellum::compare::CompareOptions& options) {}
     // Whether comparisons started from now on show the two snapshots side by side (the older on
     // the left) instead of one marked document.
     virtual void SetSideBySide(bool on) {}

@@ -29,6 +29,15 @@ QString FormatCount(const ComparisonSummary& summary)
            Text(window_text::kCompareFormatEnd);
 }
 
+// "，已忽略 N 处" when the comparison's options let differences pass, else nothing.
+QString IgnoredCount(const ComparisonSummary& summary)
+{
+    const uint64_t ignored = summary.ignoredChanges + summary.ignoredFormatChanges;
+    if (ignored == 0)
+        return {};
+    return Text(window_text::kCompareIgnored) + QString::number(ignored) + Text(window_text::kCompareIgnoredEnd);
+}
+
 // The characters as wenlocke-cli diff --json counts them, then the non-text items it lists as
 // changes of their own, when there are any, then formatting changes and moved paragraphs; BRIEF
 // leaves the words out but the counts in.
@@ -45,6 +54,7 @@ QString ChangeCounts(const ComparisonSummary& summary, bool brief)
     if (summary.movedParagraphs > 0)
         counts += Text(window_text::kCompareMoved) + QString::number(summary.movedParagraphs) +
                   Text(window_text::kCompareMovedEnd);
+    counts += IgnoredCount(summary);
     if (summary.Partial())
         counts += brief ? Text(window_text::kCompareShortPartial) : Text(window_text::kComparePartial);
     return counts;
@@ -58,7 +68,7 @@ ComparisonLabel ShownLabel(const std::string& older, const std::string& newer, c
         label.state = Text(window_text::kCompareFailed);
     } else if (summary.same || summary.formatOnly) {
         // Formatting alone changed: 内容相同 with the count of its places.
-        label.state = Text(window_text::kCompareSame) + FormatCount(summary);
+        label.state = Text(window_text::kCompareSame) + FormatCount(summary) + IgnoredCount(summary);
     } else {
         label.state = ChangeCounts(summary, false);
         label.shortState = ChangeCounts(summary, true);
@@ -99,7 +109,8 @@ void ComparisonSession::SwapSides()
 
 void ComparisonSession::Redo()
 {
-    if (m_shown && !m_olderRow.empty())
+    // One still running was asked with what changed since: it is replaced too.
+    if (Active() && !m_olderRow.empty())
         Start(m_olderRow, m_newerRow);
 }
 

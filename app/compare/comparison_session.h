@@ -55,7 +55,8 @@ public:
     void Start(std::string olderRow, std::string newerRow);
     // The same two again, the newer as the old side.
     void SwapSides();
-    // The comparison shown made again (formatting changes shown or not), from its first change.
+    // The comparison shown or running made again (formatting changes shown or not, other
+    // options), from its first change.
     void Redo();
     // The comparisons from now on stand side by side or not; the one shown is made again in the
     // new form, keeping its selected change, or else the paragraph at the top of the view.

@@ -1,4 +1,5 @@
 #include "app/memory/window_memory.h"
+#include "app/compare/compare_options_menu.h"
 
 #include "app/main_window.h"
 #include "app/memory/recent_folders.h"
@@ -90,6 +91,10 @@ std::optional<WindowMemory> ReadWindowMemory(const QString& path, QString* reaso
     memory.zoomPercent = ClampZoomPercent(file.value(QStringLiteral("view/zoom"), 100).toInt());
     memory.darkPage = file.value(QStringLiteral("view/darkPage"), false).toBool();
     memory.sessionRows = file.value(QStringLiteral("view/sessions"), false).toBool();
+    memory.compareOptions.ignoreSpace = file.value(QStringLiteral("compare/ignoreSpace"), false).toBool();
+    memory.compareOptions.ignoreWidth = file.value(QStringLiteral("compare/ignoreWidth"), false).toBool();
+    memory.compareOptions.ignoreFormat = file.value(QStringLiteral("compare/ignoreFormat"), false).toBool();
+    memory.compareOptions.granularity = GranularityNamed(file.value(QStringLiteral("compare/granularity")).toString());
     return memory;
 }
 
@@ -116,6 +121,11 @@ bool WriteWindowMemory(const QString& path, const WindowMemory& memory)
         file.setValue(QStringLiteral("view/zoom"), memory.zoomPercent);
         file.setValue(QStringLiteral("view/darkPage"), memory.darkPage);
         file.setValue(QStringLiteral("view/sessions"), memory.sessionRows);
+        file.setValue(QStringLiteral("compare/ignoreSpace"), memory.compareOptions.ignoreSpace);
+        file.setValue(QStringLiteral("compare/ignoreWidth"), memory.compareOptions.ignoreWidth);
+        file.setValue(QStringLiteral("compare/ignoreFormat"), memory.compareOptions.ignoreFormat);
+        file.setValue(QStringLiteral("compare/granularity"),
+                      QString::fromLatin1(GranularityName(memory.compareOptions.granularity)));
         file.sync();
         if (file.status() != QSettings::NoError)
             return false;
@@ -158,6 +168,7 @@ WindowMemory RememberWindow(const MainWindow& window, const WindowMemory& earlie
     memory.zoomPercent = window.Parts().viewZoom->Percent();
     memory.darkPage = window.Parts().darkPage->Enabled();
     memory.sessionRows = window.Parts().sessionRows->Grouped();
+    memory.compareOptions = window.Parts().compareOptions->Options();
     return memory;
 }
 

@@ -1,10 +1,13 @@
 // What the window remembers from one run to the next, in $XDG_CONFIG_HOME/wenlocke/wenlocke.conf
 // (~/.config/… without the variable): the last data folder and the ones opened before it, the
 // window's geometry and state, the group, notebook and snapshot rows chosen last, where that
-// snapshot was scrolled to, the view's zoom and whether its page is dark. The file
+// snapshot was scrolled to, the view's zoom, whether its page is dark and the comparison's
+// options (what it ignores, its unit). The file
 // carries a mark of its own; a file without it, or one Qt cannot read, is not used and is
 // replaced by the next save, and a line on stderr says so.
 #pragma once
+
+#include "vellum/compare/compare_options.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +32,7 @@ struct WindowMemory {
     int zoomPercent = 100;
     bool darkPage = false;
     bool sessionRows = false; // 按会话分组
+    vellum::compare::CompareOptions compareOptions;
 
     bool operator==(const WindowMemory&) const = default;
 };

@@ -37,7 +37,7 @@ std::optional<ChangeFigures> FiguresOf(const QModelIndex& index)
 // Counted sizes show a bar; words (无变化, 仅格式, 无法读取...) show none.
 bool HasBar(const ChangeFigures& f)
 {
-    return !f.unreadable && !f.unknownSize && !f.same && !f.formatOnly;
+    return !f.unreadable && !f.unknownSize && !f.same && !f.formatOnly && !f.spaceOnly;
 }
 
 // One character for the figures that are words, where the words do not fit.
@@ -47,7 +47,7 @@ QString ShortMark(const ChangeFigures& f)
         return QStringLiteral("\u00d7");
     if (f.unknownSize)
         return QStringLiteral("?");
-    if (f.formatOnly)
+    if (f.formatOnly || f.spaceOnly)
         return QStringLiteral("\u2248");
     return QStringLiteral("=");
 }

@@ -140,6 +140,7 @@ struct VellumSnapshotView::ComparisonJob {
     std::function<void(const ComparisonSummary&)> done;
     bool showFormatChanges = true;
     bool sideBySide = false;
+    compare::CompareOptions compareOptions;
     std::atomic<bool> cancel{false};
     // The comparison document (side by side, the newer side; the older one beside it), its style
     // sheet (the window's, with the snapshot's styles and the marked copies added) and where its
@@ -165,6 +166,7 @@ private:
     {
         ComparisonRequest request;
         request.limits.cancel = &cancel;
+        request.limits.options = compareOptions;
         SnapshotComparison comparison(olderPath, newerPath, request);
         if (comparison.Summary().Compared() && !cancel) {
             compare::ComparisonOptions options;
@@ -185,6 +187,7 @@ void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std:
     job->newerPath = newerPath;
     job->showFormatChanges = m_showFormatChanges;
     job->sideBySide = m_sideBySide;
+    job->compareOptions = m_compareOptions;
     job->done = std::move(done);
     // A newer comparison, or the view's end, stops the worker: the comparison sees the flag.
     m_worker.Start([this, job](std::stop_token stop, const BackgroundJob::Poster& post) {

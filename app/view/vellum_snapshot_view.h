@@ -44,6 +44,7 @@ public:
                         std::function<void(const ComparisonSummary&)> done) override;
     void SelectChange(int index) override;
     void SetShowFormatChanges(bool show) override { m_showFormatChanges = show; }
+    void SetCompareOptions(const vellum::compare::CompareOptions& options) override { m_compareOptions = options; }
     void SetSideBySide(bool on) override { m_sideBySide = on; }
     bool SideBySideShown() const override;
     QWidget* OlderSideWidget() const override;
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<SideBySideView> m_sides;
     bool m_showFormatChanges = true;
     bool m_sideBySide = false;
+    vellum::compare::CompareOptions m_compareOptions;
 };
 
 std::unique_ptr<SnapshotView> MakeVellumSnapshotView(QWidget* parent);

@@ -4,8 +4,10 @@
 #include "app/main_window.h"
 
 #include "app/compare/change_overview.h"
+#include "app/compare/compare_options_menu.h"
 #include "app/compare/comparison_label.h"
 #include "app/find/find_bar.h"
+#include "app/memory/window_memory.h"
 #include "app/rows/figure_row_delegate.h"
 
 #include "app/view/vellum_snapshot_view.h"
@@ -34,6 +36,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace wenlocke {
 namespace {
@@ -796,6 +800,73 @@ TEST_F(CompareWindowTest, ReviewIsHeard)
     // Leaving the view gives it back its own description.
     window.Parts().snapshotList->setFocus();
     EXPECT_EQ(view->accessibleDescription(), QString());
+}
+
+// The comparison's options in the view's menu: each entry checked hands the options to the
+// comparison shown, which is made again; what they let pass is counted in the label.
+TEST_F(CompareWindowTest, IgnoreSwitchesInTheViewMenuCountWhatTheyLetPass)
+{
+    MainWindow& window = *m_window;
+    // The copy of the third revision with a full-width comma made half-width and a space doubled.
+    const fs::path copy = m_dir / "data3" / "3002" / "20240321110000.txt";
+    std::string bytes;
+    {
+        std::ifstream in(copy, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string comma = platform::Utf8ToCodePage("臺灣好，", platform::kCodePageGbk);
+    ASSERT_NE(bytes.find(comma), std::string::npos);
+    bytes.replace(bytes.find(comma), comma.size(), platform::Utf8ToCodePage("臺灣好,", platform::kCodePageGbk));
+    bytes.replace(bytes.find("quick red"), 9, "quick  red");
+    std::ofstream(copy, std::ios::binary) << bytes;
+
+    CompareOptionsMenu& menu = *window.Parts().compareOptions;
+    const QList<QAction*> entries = window.Parts().viewMenu->actions();
+    for (QAction* entry : {menu.ignoreSpace, menu.ignoreWidth, menu.ignoreFormat}) {
+        EXPECT_TRUE(entries.contains(entry));
+        EXPECT_FALSE(entry->isChecked());
+    }
+    EXPECT_EQ(menu.ignoreSpace->text(), U("忽略空白"));
+    EXPECT_EQ(menu.ignoreWidth->text(), U("忽略全角半角"));
+    EXPECT_EQ(menu.ignoreFormat->text(), U("忽略格式"));
+    EXPECT_EQ(menu.granularity[3]->text(), U("按段"));
+    EXPECT_TRUE(menu.granularity[0]->isChecked());
+
+    window.Parts().snapshotList->setCurrentRow(2);
+    window.CompareWithRow(3);
+    WaitForComparison();
+    const QString names = U("旧：") + Row(2) + U("  新：") + Row(3);
+    EXPECT_EQ(window.StatusText(), names + U("（+2 −1 个字符）"));
+    menu.ignoreSpace->trigger();
+    WaitForComparison();
+    EXPECT_EQ(window.StatusText(), names + U("（+1 −1 个字符，已忽略 1 处）"));
+    menu.ignoreWidth->trigger();
+    WaitForComparison();
+    EXPECT_EQ(window.StatusText(), names + U("（内容相同，已忽略 2 处）"));
+    EXPECT_EQ(window.Parts().changeCounter->text(), QString());
+    // By paragraph, the one changed paragraph is let pass as one.
+    menu.ignoreSpace->trigger();
+    menu.granularity[3]->trigger();
+    WaitForComparison();
+    EXPECT_TRUE(menu.granularity[3]->isChecked());
+    EXPECT_FALSE(menu.granularity[0]->isChecked());
+    EXPECT_EQ(window.StatusText().toStdString(), (names + U("（+43 \u221242 个字符，已忽略 1 处）")).toStdString());
+    // Side by side, the sides stand level though what was let pass differs in length.
+    menu.ignoreSpace->trigger();
+    menu.granularity[0]->trigger();
+    window.Parts().sideBySideAction->trigger();
+    WaitForComparison();
+    EXPECT_EQ(window.StatusText(), names + U("（内容相同，已忽略 2 处）"));
+    window.Parts().sideBySideAction->trigger();
+    WaitForComparison();
+    menu.ignoreSpace->trigger();
+    menu.granularity[3]->trigger();
+    WaitForComparison();
+    // The window remembers what the menu shows.
+    const WindowMemory memory = RememberWindow(window, {});
+    EXPECT_FALSE(memory.compareOptions.ignoreSpace);
+    EXPECT_TRUE(memory.compareOptions.ignoreWidth);
+    EXPECT_EQ(memory.compareOptions.granularity, vellum::compare::Granularity::Paragraph);
 }
 
 } // namespace

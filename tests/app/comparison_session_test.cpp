@@ -115,6 +115,38 @@ TEST_F(ComparisonSessionTest, FailedAndSameComparisonsSayWhat)
     EXPECT_EQ(m_session.CurrentChange(), -1);
 }
 
+// What the comparison's options let pass is counted in the label, changed or not, in its short
+// form too.
+TEST_F(ComparisonSessionTest, LabelCountsWhatWasIgnored)
+{
+    const struct {
+        uint64_t inserted;
+        uint64_t ignored;
+        uint64_t ignoredFormat;
+        const char* state;
+        const char* shortState;
+    } cases[] = {
+        {0, 2, 0, "内容相同，已忽略 2 处", ""},
+        {0, 1, 3, "内容相同，已忽略 4 处", ""},
+        {5, 1, 0, "+5 −0 个字符，已忽略 1 处", "+5 −0，已忽略 1 处"},
+        {5, 0, 0, "+5 −0 个字符", "+5 −0"},
+    };
+    for (const auto& c : cases) {
+        m_session.Start("a", "b");
+        ComparisonSummary summary;
+        summary.shown = true;
+        summary.same = c.inserted == 0;
+        summary.inserted = c.inserted;
+        summary.changes = c.inserted == 0 ? 0 : 1;
+        summary.ignoredChanges = c.ignored;
+        summary.ignoredFormatChanges = c.ignoredFormat;
+        m_display.Finish(summary);
+        ASSERT_TRUE(m_session.Label());
+        EXPECT_EQ(m_session.Label()->state, QString::fromUtf8(c.state));
+        EXPECT_EQ(m_session.Label()->shortState, QString::fromUtf8(c.shortState));
+    }
+}
+
 // Swapping compares the newer snapshot as the old side: both paths change places.
 TEST_F(ComparisonSessionTest, SwapSidesComparesTheOtherWayRound)
 {

@@ -5,6 +5,8 @@
 #include "app/main_window.h"
 #include "app/view/snapshot_printer.h"
 
+#include "app/compare/compare_options_menu.h"
+
 #include "app/view/vellum_snapshot_view.h"
 #include "vellum/control/qt/vellum_widget.h"
 #include "vellum/control/copy_formats.h"
@@ -87,9 +89,10 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.Parts().selectAllAction->Category, "RVE Edit");
     // 全选 and 复制 first; the comparison entries with their window-wide keys after a separator,
     // 查找这段文字的历史 right after 与上一个版本比较, 显示格式修改, 并排比较, 写作日历… and
-    // 按会话分组 after them; then 另存为… and 打印… after another, and the page's look (深色页面)
-    // after a third.
-    ASSERT_EQ(window.Parts().viewMenu->actions().size(), 18);
+    // 按会话分组 after them; then 另存为… and 打印… after another, the page's look (深色页面)
+    // after a third and the comparison's options (忽略空白, 忽略全角半角, 忽略格式, 比较单位) after
+    // a fourth.
+    ASSERT_EQ(window.Parts().viewMenu->actions().size(), 23);
     EXPECT_EQ(window.Parts().viewMenu->actions()[0], window.Parts().selectAllEntry);
     EXPECT_EQ(window.Parts().viewMenu->actions()[1], window.Parts().copyEntry);
     EXPECT_TRUE(window.Parts().viewMenu->actions()[2]->isSeparator());
@@ -116,6 +119,11 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.Parts().viewMenu->actions()[15], window.Parts().printer->PrintAction);
     EXPECT_TRUE(window.Parts().viewMenu->actions()[16]->isSeparator());
     EXPECT_EQ(window.Parts().viewMenu->actions()[17], window.Parts().darkPage->Action);
+    EXPECT_TRUE(window.Parts().viewMenu->actions()[18]->isSeparator());
+    EXPECT_EQ(window.Parts().viewMenu->actions()[19], window.Parts().compareOptions->ignoreSpace);
+    EXPECT_EQ(window.Parts().viewMenu->actions()[20], window.Parts().compareOptions->ignoreWidth);
+    EXPECT_EQ(window.Parts().viewMenu->actions()[21], window.Parts().compareOptions->ignoreFormat);
+    EXPECT_EQ(window.Parts().viewMenu->actions()[22]->text(), QString::fromUtf8("比较单位"));
     EXPECT_EQ(window.Parts().selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
     EXPECT_EQ(window.Parts().copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.

@@ -77,6 +77,42 @@ TEST(WindowMemoryTest, ScrollPlaceAndZoomRoundTripAndOddValuesAreBounded)
     }
 }
 
+// The comparison's options come back as they were written; a unit the file does not name is the
+// standard one.
+TEST(WindowMemoryTest, CompareOptionsRoundTrip)
+{
+    platform::testing::TempFolder folder;
+    const std::string path = folder / "wenlocke.conf";
+    using vellum::compare::Granularity;
+    const struct {
+        std::string lines; // the [compare] group as a file may hold it
+        bool space;
+        bool width;
+        bool format;
+        Granularity granularity;
+    } cases[] = {
+        {"ignoreSpace=true\nignoreWidth=false\nignoreFormat=true\ngranularity=word", true, false, true, Granularity::Word},
+        {"ignoreWidth=true\ngranularity=char", false, true, false, Granularity::Character},
+        {"granularity=paragraph", false, false, false, Granularity::Paragraph},
+        {"granularity=sentence", false, false, false, Granularity::Standard},
+        {"", false, false, false, Granularity::Standard},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(path, "[wenlocke]\nformat=1\n[compare]\n" + c.lines + "\n");
+        QString reason;
+        const std::optional<WindowMemory> read = ReadWindowMemory(QString::fromStdString(path), &reason);
+        ASSERT_TRUE(read) << c.lines << " " << reason.toStdString();
+        EXPECT_EQ(read->compareOptions.ignoreSpace, c.space) << c.lines;
+        EXPECT_EQ(read->compareOptions.ignoreWidth, c.width) << c.lines;
+        EXPECT_EQ(read->compareOptions.ignoreFormat, c.format) << c.lines;
+        EXPECT_EQ(read->compareOptions.granularity, c.granularity) << c.lines;
+        ASSERT_TRUE(WriteWindowMemory(QString::fromStdString(path), *read));
+        const std::optional<WindowMemory> again = ReadWindowMemory(QString::fromStdString(path), &reason);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->compareOptions, read->compareOptions) << c.lines;
+    }
+}
+
 TEST(WindowMemoryTest, MissingFileIsAnEmptyMemory)
 {
     platform::testing::TempFolder folder;

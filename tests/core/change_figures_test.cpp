@@ -76,6 +76,8 @@ TEST(ChangeFigures, RowTextForPairs)
         {"unchanged", {hello, hello}, "无变化", "与上一个版本相比无变化"},
         {"format only", {hello, Snapshot({"Hello world", "second line"}, 1)}, "仅格式", "与上一个版本相比仅格式有变化"},
         {"one word", {whole, Snapshot({"Hello there world"})}, "+6 \u22120", "与上一个版本相比插入 6 字，删除 0 字"},
+        {"spaces alone", {hello, Snapshot({"Hello  world", "second\tline"})}, "仅空白",
+         "与上一个版本相比仅空白有变化（插入 2 字，删除 1 字）"},
         {"big deletion", {Snapshot({kLong, "kept"}), Snapshot({"kept"})}, "+0 \u22122,001",
          "与上一个版本相比插入 0 字，删除 2,001 字"},
         // The line stands in a paragraph of its own: its line break is one character more.
@@ -147,6 +149,7 @@ TEST(FigureCache, FileRoundTripAndRefusals)
     entries[SomeKey(1)] = {120, 3, 2, 1, false, false, true, false, false, false};
     entries[SomeKey(2)] = {0, 0, 0, 0, true, true, false, false, false, false};
     entries[{FileKey{}, SomeKey(3).newer}] = {1234, 0, 0, 0, false, false, false, false, false, true};
+    entries[SomeKey(4)] = {2, 1, 0, 0, false, false, false, false, false, false, true};
     const std::string text = FormatFigureCache(entries);
     std::string reason;
     const auto back = ParseFigureCache(text, reason);
@@ -190,7 +193,7 @@ TEST(FigureCache, EarlierVersionIsDroppedQuietly)
     std::ifstream in(file, std::ios::binary);
     std::string header;
     std::getline(in, header);
-    EXPECT_EQ(header, "wenlocke change figures 3");
+    EXPECT_EQ(header, "wenlocke change figures 4");
 }
 
 TEST(FigureCache, FolderFromEnvironment)

@@ -227,4 +227,72 @@ TEST(CliDiff, FormattingIsMarkedInTheText)
     EXPECT_EQ(plain.out, "kept as it was\nnow a heading");
 }
 
+// The comparison's options on small pairs: what each switch lets pass, counted on stderr and in
+// the JSON, and the unit each --by marks; one golden file lists every run.
+TEST(CliDiffGolden, IgnoreSwitchesAndUnits)
+{
+    // One paragraph per line, as GBK text.
+    const auto snapshot = [](const std::vector<const char*>& lines) {
+        std::string rvf = "-8 1 0\n";
+        for (const char* line : lines)
+            rvf += "0 1 0 0 0 0\n" + platform::Utf8ToCodePage(line, platform::kCodePageGbk) + "\n";
+        return rvf;
+    };
+    // The same text, its second paragraph in STYLENO (1 is bold).
+    const auto styled = [](int32_t styleNo) {
+        vellum::writer_test::WriterDoc doc;
+        doc.Text("plain text", 0, 0);
+        doc.Text("now bold", 0, styleNo);
+        return doc.Write();
+    };
+    const struct {
+        const char* name;
+        std::string older;
+        std::string newer;
+        std::vector<const char*> runs;
+    } pairs[] = {
+        {"spaces", snapshot({"标点 与 空格", "a b"}), snapshot({"标点与空格", "a  b c"}),
+         {"", "--ignore-space", "--ignore-space --json"}},
+        {"widths", snapshot({"你好，世界；ＡＢＣ１２３。"}), snapshot({"你好,世界;ABC123."}),
+         {"", "--ignore-width", "--ignore-width --ignore-space --json"}},
+        {"format", styled(0), styled(1), {"--formatting", "--formatting --ignore-format", "--ignore-format --json"}},
+        {"units", snapshot({"我们今天去公园 colour"}), snapshot({"我们明天去公园 color"}),
+         {"", "--by char", "--by word", "--by paragraph"}},
+    };
+    std::string report;
+    for (const auto& pair : pairs) {
+        TempFile older(pair.older);
+        TempFile newer(pair.newer);
+        for (const char* switches : pair.runs) {
+            const auto run = RunCli("diff " + std::string(switches) + (*switches ? " " : "") + Quoted(older.path) +
+                                    " " + Quoted(newer.path));
+            report += "== " + std::string(pair.name) + ": diff " + switches + "\n" + run.out + "\n-- stderr\n" +
+                      run.err + "-- exit " + std::to_string(run.exitCode) + "\n";
+        }
+    }
+    wenlocke::testing::ExpectGoldenFile("compare/expected/diff_switches.txt", report);
+}
+
+// Switches given twice, a unit --by does not name and a --by without one are usage errors.
+TEST(CliDiff, OptionUsageErrors)
+{
+    const struct {
+        const char* args;
+        const char* named; // the argument the message names
+    } cases[] = {
+        {"diff A B --ignore-space --ignore-space", "\"--ignore-space\""},
+        {"diff A B --ignore-width --ignore-width", "\"--ignore-width\""},
+        {"diff A B --ignore-format --ignore-format", "\"--ignore-format\""},
+        {"diff A B --by sentence", "\"sentence\""},
+        {"diff A B --by", "\"--by\""},
+        {"diff A B --by char --by word", "\"--by\""},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunCli(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << c.args << ": " << run.err;
+        EXPECT_NE(run.err.find("usage: wenlocke-cli diff OLD NEW"), std::string::npos) << c.args;
+    }
+}
+
 } // namespace

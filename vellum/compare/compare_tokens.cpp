@@ -1,6 +1,7 @@
 #include "vellum/compare/compare_tokens.h"
 
 #include "platform/utf16.h"
+#include "platform/word_break.h"
 
 #include <clocale>
 #include <cwctype>
@@ -83,7 +84,37 @@ TokenClass TokenClassOf(char32_t codePoint)
     return TokenClass::Single;
 }
 
-void Tokenize(std::u16string_view text, uint32_t base, std::vector<TextToken>& out)
+namespace {
+
+void Push(std::vector<TextToken>& out, uint32_t base, size_t begin, size_t end)
+{
+    out.push_back({base + static_cast<uint32_t>(begin), static_cast<uint32_t>(end - begin)});
+}
+
+void EachCharacter(std::u16string_view text, uint32_t base, size_t begin, size_t end, std::vector<TextToken>& out)
+{
+    for (size_t pos = begin; pos < end;) {
+        const size_t units = platform::Utf16CharLength(text, pos);
+        Push(out, base, pos, pos + units);
+        pos += units;
+    }
+}
+
+// The dictionary's words whole; what it cuts between them (spaces, punctuation) character by
+// character, as the standard cut has it.
+void TokenizeWords(std::u16string_view text, uint32_t base, std::vector<TextToken>& out)
+{
+    const std::vector<uint32_t> bounds = platform::WordBoundaries(text);
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        size_t units = 0;
+        if (TokenClassOf(platform::CodePointAt(text, bounds[k], units)) == TokenClass::Single)
+            EachCharacter(text, base, bounds[k], bounds[k + 1], out);
+        else
+            Push(out, base, bounds[k], bounds[k + 1]);
+    }
+}
+
+void TokenizeStandard(std::u16string_view text, uint32_t base, std::vector<TextToken>& out)
 {
     size_t pos = 0;
     while (pos < text.size()) {
@@ -98,9 +129,63 @@ void Tokenize(std::u16string_view text, uint32_t base, std::vector<TextToken>& o
                 end += next;
             }
         }
-        out.push_back({base + static_cast<uint32_t>(pos), static_cast<uint32_t>(end - pos)});
+        Push(out, base, pos, end);
         pos = end;
     }
+}
+
+} // namespace
+
+void Tokenize(std::u16string_view text, uint32_t base, std::vector<TextToken>& out, Granularity granularity)
+{
+    switch (granularity) {
+    case Granularity::Standard:
+        TokenizeStandard(text, base, out);
+        return;
+    case Granularity::Character:
+        EachCharacter(text, base, 0, text.size(), out);
+        return;
+    case Granularity::Word:
+        TokenizeWords(text, base, out);
+        return;
+    case Granularity::Paragraph:
+        if (!text.empty())
+            Push(out, base, 0, text.size());
+        return;
+    }
+}
+
+void TokenNumbers::Add(std::u16string_view text, uint32_t base, std::vector<TextToken>& tokens, std::vector<uint32_t>& ids)
+{
+    m_cut.clear();
+    Tokenize(text, base, m_cut, m_options.granularity);
+    for (const TextToken& token : m_cut) {
+        const std::u16string_view piece = text.substr(token.start - base, token.length);
+        if (!m_options.FoldsText()) {
+            tokens.push_back(token);
+            ids.push_back(m_ids.emplace(piece, static_cast<uint32_t>(m_ids.size())).first->second);
+            continue;
+        }
+        m_scratch.clear();
+        AppendFolded(piece, m_options, m_scratch);
+        if (m_scratch.empty())
+            continue;
+        tokens.push_back(token);
+        ids.push_back(IdOf(piece));
+    }
+}
+
+uint32_t TokenNumbers::IdOf(std::u16string_view token)
+{
+    if (!m_options.FoldsText())
+        return m_ids.emplace(token, static_cast<uint32_t>(m_ids.size())).first->second;
+    m_scratch.clear();
+    AppendFolded(token, m_options, m_scratch);
+    if (const auto found = m_ids.find(m_scratch); found != m_ids.end())
+        return found->second;
+    const auto id = static_cast<uint32_t>(m_ids.size());
+    m_ids.emplace(m_scratch == token ? token : std::u16string_view(m_folded.emplace_back(m_scratch)), id);
+    return id;
 }
 
 } // namespace vellum::compare

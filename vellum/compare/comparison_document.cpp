@@ -33,6 +33,8 @@ using Mark = RunMark;
 enum class BreakSide : uint8_t { Both, Older, Newer };
 // A dotted underline in amber marks text whose formatting alone changed.
 constexpr platform::Color kFormatUnderline = 0x000090E0;
+// The line standing for a fold: grey, readable on white (about 5:1).
+constexpr platform::Color kFoldedColor = 0x00707070;
 
 // A deleted non-text item comes back as a word in brackets, since it cannot be struck out.
 struct DeletedItemWord {
@@ -79,9 +81,12 @@ public:
         m_styles.moveStarts.clear();
         m_styles.deletedBreaks.clear();
         m_styles.insertedBreaks.clear();
+        m_styles.folds.clear();
     }
 
     void ShowFormatChanges(bool show) { m_showFormat = show; }
+    // Only the changes: FOLDS are shown as one line each.
+    void Fold(std::vector<UnchangedFold> folds) { m_folds = std::move(folds); }
     // A nested builder fills cell ROW, COL of the table at item TABLE of the comparison.
     void InCell(int32_t table, int32_t row, int32_t col) { m_cell = {table, row, col, 0}; }
 
@@ -94,6 +99,9 @@ public:
         for (size_t itemNo = 0; itemNo < items.size(); ++itemNo) {
             const SourceItem& item = items[itemNo];
             const TCustomRVItemInfo& source = *m_c.newer.Data().ItemAt(static_cast<int32_t>(itemNo));
+            const Folded folded = FoldedAt(static_cast<uint32_t>(itemNo));
+            if (folded == Folded::Inside)
+                continue;
             if (itemNo > 0 && !source.ContinuesParagraph()) {
                 DeletionsAt(item.start - 1); // before the line feed: at the end of the line above
                 PendBreak(InsertedText(item.start - 1) ? BreakSide::Newer : BreakSide::Both);
@@ -102,7 +110,9 @@ public:
             m_lineParaNo = source.ParaNo;
             if (!m_pendingLine && m_target.CountItems() == 0)
                 m_pendingLine = true;
-            if (item.IsText())
+            if (folded == Folded::Start)
+                EmitFoldLine();
+            else if (item.IsText())
                 CopyTextItem(static_cast<int32_t>(itemNo), item, source);
             else if (m_nextTable < m_c.tables.size() && m_c.tables[m_nextTable].newItem == static_cast<int32_t>(itemNo))
                 CopyMatchedTable(item, source, m_c.tables[m_nextTable++]);
@@ -116,6 +126,37 @@ public:
     }
 
 private:
+    enum class Folded : uint8_t { No, Start, Inside };
+
+    // Whether newer item ITEMNO is folded away, and whether it is the first of its fold. Items
+    // come in order, so the fold is found by stepping on from the last one.
+    Folded FoldedAt(uint32_t itemNo)
+    {
+        const auto& lines = m_c.newer.Lines();
+        while (m_nextFold < m_folds.size() &&
+               lines[m_folds[m_nextFold].firstLine + m_folds[m_nextFold].lines - 1].endItem <= itemNo)
+            ++m_nextFold;
+        if (m_nextFold == m_folds.size() || itemNo < lines[m_folds[m_nextFold].firstLine].firstItem)
+            return Folded::No;
+        // A table compared cell by cell inside the fold is passed by.
+        if (m_nextTable < m_c.tables.size() && m_c.tables[m_nextTable].newItem == static_cast<int32_t>(itemNo))
+            ++m_nextTable;
+        return itemNo == lines[m_folds[m_nextFold].firstLine].firstItem ? Folded::Start : Folded::Inside;
+    }
+
+    // The one line a fold is shown as, in the grey of the text style 0's folded copy.
+    void EmitFoldLine()
+    {
+        const UnchangedFold& fold = m_folds[m_nextFold];
+        if (m_foldStyle < 0)
+            m_foldStyle = AddMarkedStyle(m_style, 0, RunMark::Folded);
+        m_styles.folds.push_back({m_target.CountItems(), fold});
+        auto line = CreateItemByStyleNo(&m_target, 0);
+        line->StyleNo = m_foldStyle;
+        line->SetUnicodeText(true);
+        Emit(std::move(line), Utf16ToBytes(FoldLineText(fold.lines)));
+    }
+
     // Emits ITEM with the flags its place needs: the first of a line takes the line's flags,
     // the others continue it.
     void Emit(std::unique_ptr<TCustomRVItemInfo> item, std::string_view text)
@@ -183,7 +224,8 @@ private:
         case Mark::Inserted: return m_styles.inserted;
         case Mark::MovedAway: return m_styles.movedAway;
         case Mark::Format: return m_styles.formatChanged;
-        case Mark::Moved: break;
+        case Mark::Moved:
+        case Mark::Folded: break;
         }
         return m_styles.moved;
     }
@@ -501,7 +543,7 @@ private:
                 std::shared_ptr<const Comparison> nested =
                     k < match.cellComparisons.size() ? match.cellComparisons[k] : nullptr;
                 if (!nested)
-                    nested = CompareDocuments(*older.Cells(pair.oldRow, c), *newer.Cells(pair.newRow, c));
+                    nested = CompareDocuments(*older.Cells(pair.oldRow, c), *newer.Cells(pair.newRow, c), OptionsOnly(m_c.options));
                 ComparisonBuilder builder(*nested, m_style, cell, m_styles, true);
                 builder.InCell(m_cell.table, r, c);
                 builder.ShowFormatChanges(m_showFormat);
@@ -664,6 +706,9 @@ private:
     size_t m_nextTable = 0;
     size_t m_nextFormat = 0;
     bool m_showFormat = true;
+    std::vector<UnchangedFold> m_folds;
+    size_t m_nextFold = 0;
+    int32_t m_foldStyle = -1;
     Mark m_putBackMark = Mark::Deleted;
     bool m_nested = false;
     ComparisonStyles::CellItem m_cell{-1, -1, -1, 0}; // the cell being filled, table -1 outside tables
@@ -682,7 +727,23 @@ std::vector<MarkedChange> BuildComparisonDocument(const Comparison& comparison, 
     ComparisonStyles own;
     ComparisonBuilder builder(comparison, style, target, styles ? *styles : own);
     builder.ShowFormatChanges(options.showFormatChanges);
+    if (options.foldContext) {
+        std::vector<UnchangedFold> folds = UnchangedFolds(comparison, *options.foldContext);
+        std::erase_if(folds, [&](const UnchangedFold& fold) {
+            return std::find(options.openedFolds.begin(), options.openedFolds.end(), fold.firstLine) !=
+                   options.openedFolds.end();
+        });
+        builder.Fold(std::move(folds));
+    }
     return builder.Run();
+}
+
+std::u16string FoldLineText(uint32_t lines)
+{
+    std::u16string count;
+    for (const char c : std::to_string(lines))
+        count += static_cast<char16_t>(c);
+    return u"\u2026 未修改的 " + count + u" 段 \u2026";
 }
 
 namespace {
@@ -842,7 +903,10 @@ int32_t AddMarkedStyle(TRVStyle& style, int32_t styleNo, RunMark mark)
 {
     TFontInfo& copy = style.TextStyles().Add();
     copy.Assign(style.TextStyles()[styleNo]);
-    if (mark == Mark::Format) {
+    if (mark == Mark::Folded) {
+        copy.Color = kFoldedColor;
+        copy.Style.Include(fsItalic);
+    } else if (mark == Mark::Format) {
         copy.Style.Include(fsUnderline);
         copy.UnderlineType = rvutDotted;
         copy.UnderlineColor = kFormatUnderline;

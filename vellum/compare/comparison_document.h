@@ -7,9 +7,11 @@
 #pragma once
 
 #include "vellum/compare/snapshot_compare.h"
+#include "vellum/compare/unchanged_folds.h"
 #include "vellum/layout/selection.h"
 #include "platform/color.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,11 +95,26 @@ struct ComparisonStyles {
     // The copies for text whose formatting alone changed (a dotted underline), by original text
     // style; none are made when the builder is told not to show such changes.
     std::vector<int32_t> formatChanged;
+    // Only the changes: the lines standing for folded stretches, each its item and its fold, in
+    // item order.
+    struct FoldLine {
+        int32_t itemNo = 0;
+        UnchangedFold fold;
+    };
+    std::vector<FoldLine> folds;
 };
 
 struct ComparisonOptions {
     bool showFormatChanges = true;
+    // Only the changes: the unchanged stretches folded, this many paragraphs kept beside each
+    // change (unchanged_folds.h); nothing shows every paragraph.
+    std::optional<uint32_t> foldContext;
+    // The folds the reader opened, by their first line: shown whole.
+    std::vector<uint32_t> openedFolds;
 };
+
+// The text of the line standing for a fold of LINES paragraphs: … 未修改的 37 段 …
+std::u16string FoldLineText(uint32_t lines);
 
 // Fills TARGET (emptied first) from COMPARISON, whose sources must still be alive. STYLE is the
 // sheet TARGET is shown with, holding the newer document's text styles; the marked copies are
@@ -125,7 +142,8 @@ bool IsDeletedStyle(const ComparisonStyles& styles, int32_t styleNo);
 
 // How a run of a comparison is marked: text deleted or inserted, a moved paragraph's old or new
 // place, or text whose formatting alone changed.
-enum class RunMark : uint8_t { Deleted, Inserted, MovedAway, Moved, Format };
+// A fold's line (only the changes) is a grey copy of its own.
+enum class RunMark : uint8_t { Deleted, Inserted, MovedAway, Moved, Format, Folded };
 // Appends to STYLE a copy of its text style STYLENO marked as MARK; returns the copy's number.
 int32_t AddMarkedStyle(TRVStyle& style, int32_t styleNo, RunMark mark);
 

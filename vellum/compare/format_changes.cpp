@@ -99,16 +99,31 @@ public:
             return {};
         uint32_t oldPos = 0;
         uint32_t newPos = 0;
-        for (const Hunk& hunk : m_c.hunks) {
-            Equal(oldPos, newPos, hunk.newBegin - newPos);
-            oldPos = hunk.oldEnd;
-            newPos = hunk.newEnd;
+        for (const Hunk& hunk : Stops()) {
+            if (hunk.newBegin >= newPos && hunk.oldBegin >= oldPos)
+                Equal(oldPos, newPos, hunk.newBegin - newPos);
+            oldPos = std::max(oldPos, hunk.oldEnd);
+            newPos = std::max(newPos, hunk.newEnd);
         }
         Equal(oldPos, newPos, static_cast<uint32_t>(m_c.newer.Text().size()) - newPos);
         return std::move(m_out);
     }
 
 private:
+    // Where the text stops being equal character for character: the hunks and, under options
+    // that fold text, the differences they let pass, in text order.
+    std::vector<Hunk> Stops() const
+    {
+        std::vector<Hunk> stops = m_c.hunks;
+        if (m_c.ignored.empty())
+            return stops;
+        stops.insert(stops.end(), m_c.ignored.begin(), m_c.ignored.end());
+        std::sort(stops.begin(), stops.end(), [](const Hunk& a, const Hunk& b) {
+            return a.newBegin != b.newBegin ? a.newBegin < b.newBegin : a.oldBegin < b.oldBegin;
+        });
+        return stops;
+    }
+
     // Walks an equal stretch item by item on both sides.
     void Equal(uint32_t oldPos, uint32_t newPos, uint32_t length)
     {

@@ -257,7 +257,7 @@ private:
                     std::shared_ptr<const Comparison> nested =
                         k < match.cellComparisons.size() ? match.cellComparisons[k] : nullptr;
                     if (!nested)
-                        nested = CompareDocuments(*older.Cells(pair.oldRow, col), *newer.Cells(pair.newRow, col));
+                        nested = CompareDocuments(*older.Cells(pair.oldRow, col), *newer.Cells(pair.newRow, col), OptionsOnly(m_c.options));
                     SideBuilder(*nested, m_older, m_marks, *cell, false, nullptr).Run();
                     cell->AddEmptyItemIfNone();
                 } else {

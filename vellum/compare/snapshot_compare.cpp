@@ -4,6 +4,7 @@
 #include "vellum/compare/line_runs.h"
 #include "vellum/compare/moves.h"
 #include "vellum/compare/myers_diff.h"
+#include "vellum/compare/token_diff.h"
 #include "vellum/document/custom_rv_data.h"
 #include "vellum/document/marker_item_info.h"
 #include "vellum/table/table_item_info.h"
@@ -23,7 +24,8 @@ namespace {
 // Numbers for lines: equal lines (same text, same non-text items) get the same number.
 class LineIds {
 public:
-    LineIds(const CompareSource& older, const CompareSource& newer) : m_sides{&older, &newer}
+    LineIds(const CompareSource& older, const CompareSource& newer, const CompareOptions& options)
+        : m_sides{&older, &newer}, m_options(options)
     {
         const size_t lines = older.Lines().size() + newer.Lines().size();
         // Room for every line, most of which repeat on the other side; the table grows before
@@ -64,12 +66,26 @@ private:
         uint32_t line;
     };
 
+    // A line's text as the comparison weighs it: as it stands, or folded into SCRATCH.
+    std::u16string_view LineText(int side, uint32_t line, std::u16string& scratch) const
+    {
+        const CompareSource& source = *m_sides[side];
+        const SourceLine& l = source.Lines()[line];
+        const std::u16string_view text = std::u16string_view(source.Text()).substr(l.start, l.end - l.start);
+        if (!m_options.FoldsText())
+            return text;
+        scratch.clear();
+        AppendFolded(text, m_options, scratch);
+        return scratch;
+    }
+
     uint64_t Hash(int side, uint32_t line) const
     {
         const CompareSource& source = *m_sides[side];
         const SourceLine& l = source.Lines()[line];
+        const std::u16string_view text = LineText(side, line, m_scratch[0]);
         // XXH3 hashes a document's text several times faster than the standard library's hash.
-        uint64_t hash = XXH3_64bits(source.Text().data() + l.start, (l.end - l.start) * sizeof(char16_t));
+        uint64_t hash = XXH3_64bits(text.data(), text.size() * sizeof(char16_t));
         for (uint32_t item = l.firstItem; item < l.endItem; ++item)
             if (!source.Items()[item].IsText())
                 hash = hash * 1000003u + source.Items()[item].keyId + 1;
@@ -82,9 +98,7 @@ private:
         const CompareSource& sb = *m_sides[b.side];
         const SourceLine& la = sa.Lines()[a.line];
         const SourceLine& lb = sb.Lines()[b.line];
-        const std::u16string_view ta = std::u16string_view(sa.Text()).substr(la.start, la.end - la.start);
-        const std::u16string_view tb = std::u16string_view(sb.Text()).substr(lb.start, lb.end - lb.start);
-        if (ta != tb)
+        if (LineText(a.side, a.line, m_scratch[0]) != LineText(b.side, b.line, m_scratch[1]))
             return false;
         // Same text: the non-text items stand at the same places, so compare their keys in order.
         uint32_t ib = lb.firstItem;
@@ -160,6 +174,8 @@ private:
         uint32_t id = kNoId;
     };
     const CompareSource* m_sides[2];
+    CompareOptions m_options;
+    mutable std::u16string m_scratch[2];  // folded lines
     std::vector<Slot> m_slots;            // by hash: the first number with that hash
     int m_shift = 60;                     // 64 less the bits of a slot's index
     size_t m_used = 0;                    // slots holding a number
@@ -179,13 +195,13 @@ struct RunToken {
 // per non-text item.
 class RunTokens {
 public:
-    void Collect(const CompareSource& source, uint32_t first, uint32_t last, std::unordered_map<std::u16string_view, uint32_t>& ids)
+    void Collect(const CompareSource& source, uint32_t first, uint32_t last, TokenNumbers& ids)
     {
         const std::u16string_view text = source.Text();
         for (uint32_t line = first; line < last; ++line) {
             const SourceLine& l = source.Lines()[line];
             if (line > first)
-                Add(text, {l.start - 1, l.start}, ids);
+                Add({l.start - 1, l.start}, ids.IdOf(text.substr(l.start - 1, 1)));
             uint32_t runStart = l.start;
             for (uint32_t itemNo = l.firstItem; itemNo < l.endItem; ++itemNo) {
                 const SourceItem& item = source.Items()[itemNo];
@@ -209,27 +225,27 @@ public:
     const std::vector<uint32_t>& Ids() const { return m_ids; }
 
 private:
-    void AddText(std::u16string_view text, uint32_t begin, uint32_t end, std::unordered_map<std::u16string_view, uint32_t>& ids)
+    void AddText(std::u16string_view text, uint32_t begin, uint32_t end, TokenNumbers& ids)
     {
         if (begin >= end)
             return;
         m_scratch.clear();
-        Tokenize(text.substr(begin, end - begin), begin, m_scratch);
-        for (const TextToken& token : m_scratch)
-            Add(text, {token.start, token.start + token.length}, ids);
+        m_scratchIds.clear();
+        ids.Add(text.substr(begin, end - begin), begin, m_scratch, m_scratchIds);
+        for (size_t k = 0; k < m_scratch.size(); ++k)
+            Add({m_scratch[k].start, m_scratch[k].start + m_scratch[k].length}, m_scratchIds[k]);
     }
 
-    void Add(std::u16string_view text, RunToken token, std::unordered_map<std::u16string_view, uint32_t>& ids)
+    void Add(RunToken token, uint32_t id)
     {
         m_tokens.push_back(token);
-        const auto key = text.substr(token.start, token.end - token.start);
-        const auto [it, added] = ids.emplace(key, static_cast<uint32_t>(ids.size()));
-        m_ids.push_back(it->second);
+        m_ids.push_back(id);
     }
 
     std::vector<RunToken> m_tokens;
     std::vector<uint32_t> m_ids;
     std::vector<TextToken> m_scratch;
+    std::vector<uint32_t> m_scratchIds;
 };
 
 constexpr uint32_t kMaxTokenRunChars = 1'000'000;
@@ -279,7 +295,7 @@ public:
 
     void Run()
     {
-        LineIds lineIds(m_c.older, m_c.newer);
+        LineIds lineIds(m_c.older, m_c.newer, m_limits.options);
         const std::vector<uint32_t> oldIds = lineIds.Number(0);
         const std::vector<uint32_t> newIds = lineIds.Number(1);
         auto runs = Diff(oldIds, newIds);
@@ -419,7 +435,7 @@ private:
             Add({oldBegin, oldEnd, newBegin, newEnd});
             return;
         }
-        std::unordered_map<std::u16string_view, uint32_t> ids;
+        TokenNumbers ids(m_limits.options);
         RunTokens a;
         RunTokens b;
         a.Collect(m_c.older, oldFirst, oldLast, ids);
@@ -519,7 +535,7 @@ private:
         limits.maxCost = m_limits.maxCost;
         limits.cancel = m_limits.cancel;
         TableMatch match;
-        if (CompareTables(m_c.older, m_c.newer, oldItem, newItem, limits, match, m_limits.differ))
+        if (CompareTables(m_c.older, m_c.newer, oldItem, newItem, limits, match, m_limits.differ, m_limits.options))
             m_c.tables.push_back(std::move(match));
         else
             Add({a.start, a.end, b.start, b.end});
@@ -647,7 +663,7 @@ void CompareCells(const Comparison& comparison, TableMatch& table, std::vector<F
         for (size_t c = 0; c < cols; ++c) {
             const auto col = static_cast<int32_t>(c);
             std::shared_ptr<const Comparison> cell =
-                CompareDocuments(*older->Cells(pair.oldRow, col), *newer->Cells(pair.newRow, col));
+                CompareDocuments(*older->Cells(pair.oldRow, col), *newer->Cells(pair.newRow, col), OptionsOnly(comparison.options));
             const auto start = placed(comparison.newer, *grid, static_cast<size_t>(pair.newRow) * cols + c, cell->newer);
             const auto oldStart = placed(comparison.older, *oldGrid, static_cast<size_t>(pair.oldRow) * cols + c, cell->older);
             if (start && oldStart) {
@@ -703,7 +719,46 @@ void AddFormattedTables(Comparison& comparison, const std::vector<std::pair<int3
                          [](const TableMatch& a, const TableMatch& b) { return a.newItem < b.newItem; });
 }
 
+// The differences inside the stretches the options made equal, found as a comparison without
+// them finds them; a stretch too different to diff counts as one.
+void FindIgnored(Comparison& comparison, const CompareLimits& limits)
+{
+    comparison.ignored.clear();
+    if (!comparison.options.FoldsText())
+        return;
+    DiffLimits diffLimits;
+    diffLimits.maxCost = limits.maxCost;
+    diffLimits.cancel = limits.cancel;
+    const std::u16string_view oldText = comparison.older.Text();
+    const std::u16string_view newText = comparison.newer.Text();
+    uint32_t oldPos = 0;
+    uint32_t newPos = 0;
+    const auto gap = [&](uint32_t oldEnd, uint32_t newEnd) {
+        if (oldEnd < oldPos || newEnd < newPos ||
+            oldText.substr(oldPos, oldEnd - oldPos) == newText.substr(newPos, newEnd - newPos))
+            return;
+        const auto inside = DiffTokens(comparison.older, oldPos, oldEnd, comparison.newer, newPos, newEnd, limits.differ, diffLimits);
+        if (inside)
+            comparison.ignored.insert(comparison.ignored.end(), inside->begin(), inside->end());
+        else
+            comparison.ignored.push_back({oldPos, oldEnd, newPos, newEnd});
+    };
+    for (const Hunk& hunk : comparison.hunks) {
+        gap(hunk.oldBegin, hunk.newBegin);
+        oldPos = std::max(oldPos, hunk.oldEnd);
+        newPos = std::max(newPos, hunk.newEnd);
+    }
+    gap(static_cast<uint32_t>(oldText.size()), static_cast<uint32_t>(newText.size()));
+}
+
 } // namespace
+
+CompareLimits OptionsOnly(const CompareOptions& options)
+{
+    CompareLimits limits;
+    limits.options = options;
+    return limits;
+}
 
 void CleanUpSemantic(const std::u16string& newText, std::vector<Hunk>& hunks, std::vector<uint32_t>* moveIds)
 {
@@ -733,6 +788,25 @@ void CleanUpSemantic(const std::u16string& newText, std::vector<Hunk>& hunks, st
     hunks = std::move(out);
     if (moveIds)
         *moveIds = std::move(outIds);
+}
+
+bool Comparison::SpacesOnly() const
+{
+    CompareOptions spaces;
+    spaces.ignoreSpace = true;
+    std::u16string a;
+    std::u16string b;
+    const auto spaceOnly = [&](const Hunk& hunk) {
+        if (older.VisibleLength(hunk.oldBegin, hunk.oldEnd) != hunk.oldEnd - hunk.oldBegin ||
+            newer.VisibleLength(hunk.newBegin, hunk.newEnd) != hunk.newEnd - hunk.newBegin)
+            return false;
+        a.clear();
+        b.clear();
+        AppendFolded(std::u16string_view(older.Text()).substr(hunk.oldBegin, hunk.oldEnd - hunk.oldBegin), spaces, a);
+        AppendFolded(std::u16string_view(newer.Text()).substr(hunk.newBegin, hunk.newEnd - hunk.newBegin), spaces, b);
+        return a == b;
+    };
+    return !hunks.empty() && std::all_of(hunks.begin(), hunks.end(), spaceOnly);
 }
 
 uint64_t Comparison::DeletedChars() const
@@ -804,6 +878,9 @@ void CompareSources(Comparison& comparison, const CompareLimits& limits)
     comparison.moveEdits.clear();
     comparison.moveCount = 0;
     comparison.formatChanges.clear();
+    comparison.options = limits.options;
+    comparison.ignored.clear();
+    comparison.ignoredFormatChanges = 0;
     Comparer(comparison, limits).Run();
     if (comparison.cancelled) {
         comparison.hunks.clear();
@@ -817,6 +894,7 @@ void CompareSources(Comparison& comparison, const CompareLimits& limits)
     NumberMoves(comparison);
     if (comparison.moveCount > 0)
         comparison.moveEdits = MoveEdits(comparison.older, comparison.newer, comparison.hunks, comparison.moveIds);
+    FindIgnored(comparison, limits);
     std::vector<std::pair<int32_t, int32_t>> equalTables;
     comparison.formatChanges = FindFormatChanges(comparison, &equalTables);
     std::vector<FormatChange> inCells;
@@ -827,6 +905,10 @@ void CompareSources(Comparison& comparison, const CompareLimits& limits)
         comparison.formatChanges.insert(comparison.formatChanges.end(), inCells.begin(), inCells.end());
         std::stable_sort(comparison.formatChanges.begin(), comparison.formatChanges.end(),
                          [](const FormatChange& a, const FormatChange& b) { return a.newBegin < b.newBegin; });
+    }
+    if (comparison.options.ignoreFormat) {
+        comparison.ignoredFormatChanges = comparison.formatChanges.size();
+        comparison.formatChanges.clear();
     }
 }
 

@@ -5,6 +5,7 @@
 // the keys of non-text items.
 #pragma once
 
+#include "vellum/compare/compare_options.h"
 #include "vellum/compare/compare_source.h"
 #include "vellum/compare/format_changes.h"
 #include "vellum/compare/hunk.h"
@@ -31,6 +32,8 @@ struct CompareLimits {
     using Differ = std::optional<std::vector<EditRun>> (*)(std::span<const uint32_t>, std::span<const uint32_t>,
                                                            const DiffLimits&, DiffStop*);
     Differ differ = DiffIds;
+    // What counts as no change and what a change is cut into; carried down to every token.
+    CompareOptions options;
 };
 
 struct Comparison {
@@ -51,8 +54,16 @@ struct Comparison {
     std::vector<Hunk> moveEdits;
     // Runs of equal text whose formatting changed, in text order.
     std::vector<FormatChange> formatChanges;
+    // The options compared under, and what they let pass: the differences inside the stretches
+    // they made equal (in text order, between HUNKS), and the formatting changes not listed.
+    CompareOptions options;
+    std::vector<Hunk> ignored;
+    uint64_t ignoredFormatChanges = 0;
 
     bool Same() const { return hunks.empty(); }
+    // Text changed, and nothing but spaces and tabs: each hunk holds no item and its two sides
+    // are equal once spaces are dropped.
+    bool SpacesOnly() const;
     // Characters deleted and inserted, as the reader sees them (marks of non-text items left out;
     // a line break is one character, the line feed of the text, and a table counts its cells' text).
     uint64_t DeletedChars() const;
@@ -71,6 +82,9 @@ struct Comparison {
 
 std::unique_ptr<Comparison> CompareDocuments(const TCustomRVData& older, const TCustomRVData& newer,
                                              const CompareLimits& limits = {});
+
+// Limits as they stand with OPTIONS: what a comparison nested in another (a table's cell) takes.
+CompareLimits OptionsOnly(const CompareOptions& options);
 
 // The same over two sources already built (tests and benchmarks build them once).
 void CompareSources(Comparison& comparison, const CompareLimits& limits);

@@ -49,8 +49,9 @@ std::u16string_view Span(const CompareSource& source, uint32_t begin, uint32_t e
 class TableComparer {
 public:
     TableComparer(const CompareSource& older, const CompareSource& newer, const TableGrid& a, const TableGrid& b,
-                  const DiffLimits& limits, IdDiffer differ, TableMatch& out)
-        : m_older(older), m_newer(newer), m_a(a), m_b(b), m_limits(limits), m_differ(differ), m_out(out)
+                  const DiffLimits& limits, IdDiffer differ, const CompareOptions& options, TableMatch& out)
+        : m_older(older), m_newer(newer), m_a(a), m_b(b), m_limits(limits), m_differ(differ), m_options(options),
+          m_out(out)
     {
     }
 
@@ -249,7 +250,7 @@ private:
         const std::u16string_view newText = Span(m_newer, newBegin, newEnd);
         if (oldText == newText)
             return;
-        auto inside = DiffTokens(m_older, oldBegin, oldEnd, m_newer, newBegin, newEnd, m_differ, m_limits);
+        auto inside = DiffTokens(m_older, oldBegin, oldEnd, m_newer, newBegin, newEnd, m_differ, m_limits, m_options);
         std::vector<Hunk> hunks;
         if (!inside) {
             hunks.push_back({oldBegin, oldEnd, newBegin, newEnd});
@@ -266,6 +267,7 @@ private:
     const TableGrid& m_b;
     const DiffLimits& m_limits;
     IdDiffer m_differ;
+    const CompareOptions& m_options;
     TableMatch& m_out;
     int32_t m_nextOldRow = 0;
     int32_t m_nextNewRow = 0;
@@ -326,7 +328,7 @@ std::optional<TableGrid> GridOf(const CompareSource& source, int32_t itemNo)
 }
 
 bool CompareTables(const CompareSource& older, const CompareSource& newer, int32_t oldItem, int32_t newItem,
-                   const DiffLimits& limits, TableMatch& out, IdDiffer differ)
+                   const DiffLimits& limits, TableMatch& out, IdDiffer differ, const CompareOptions& options)
 {
     const auto a = GridOf(older, oldItem);
     const auto b = GridOf(newer, newItem);
@@ -335,7 +337,7 @@ bool CompareTables(const CompareSource& older, const CompareSource& newer, int32
     out = TableMatch{};
     out.oldItem = oldItem;
     out.newItem = newItem;
-    return TableComparer(older, newer, *a, *b, limits, differ, out).Run();
+    return TableComparer(older, newer, *a, *b, limits, differ, options, out).Run();
 }
 
 } // namespace vellum::compare

@@ -70,7 +70,9 @@ struct TableMatch {
 // Compares the tables; false when they cannot be paired (a span, a different shape, or no row
 // in common), and then the caller replaces the table whole.
 // DIFFER diffs the rows and the cells' tokens (benchmarks put another algorithm in its place).
+// OPTIONS weigh the cells' tokens as the whole comparison weighs its own.
 bool CompareTables(const CompareSource& older, const CompareSource& newer, int32_t oldItem, int32_t newItem,
-                   const DiffLimits& limits, TableMatch& out, IdDiffer differ = DiffIds);
+                   const DiffLimits& limits, TableMatch& out, IdDiffer differ = DiffIds,
+                   const CompareOptions& options = {});
 
 } // namespace vellum::compare

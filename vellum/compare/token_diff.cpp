@@ -3,30 +3,24 @@
 #include "vellum/compare/compare_tokens.h"
 
 #include <string_view>
-#include <unordered_map>
 
 namespace vellum::compare {
 
 std::optional<std::vector<Hunk>> DiffTokens(const CompareSource& older, uint32_t oldBegin, uint32_t oldEnd,
                                             const CompareSource& newer, uint32_t newBegin, uint32_t newEnd,
-                                            IdDiffer differ, const DiffLimits& limits)
+                                            IdDiffer differ, const DiffLimits& limits, const CompareOptions& options)
 {
     const std::u16string_view oldText = std::u16string_view(older.Text()).substr(oldBegin, oldEnd - oldBegin);
     const std::u16string_view newText = std::u16string_view(newer.Text()).substr(newBegin, newEnd - newBegin);
     std::vector<TextToken> a;
     std::vector<TextToken> b;
-    Tokenize(oldText, oldBegin, a);
-    Tokenize(newText, newBegin, b);
-    // Equal tokens get one id on both sides.
-    std::unordered_map<std::u16string_view, uint32_t> ids;
-    const auto idsOf = [&ids](std::u16string_view text, uint32_t base, const std::vector<TextToken>& tokens) {
-        std::vector<uint32_t> out;
-        out.reserve(tokens.size());
-        for (const TextToken& t : tokens)
-            out.push_back(ids.emplace(text.substr(t.start - base, t.length), static_cast<uint32_t>(ids.size())).first->second);
-        return out;
-    };
-    const auto runs = differ(idsOf(oldText, oldBegin, a), idsOf(newText, newBegin, b), limits, nullptr);
+    std::vector<uint32_t> aIds;
+    std::vector<uint32_t> bIds;
+    // Equal tokens get one number on both sides.
+    TokenNumbers numbers(options);
+    numbers.Add(oldText, oldBegin, a, aIds);
+    numbers.Add(newText, newBegin, b, bIds);
+    const auto runs = differ(aIds, bIds, limits, nullptr);
     if (!runs)
         return std::nullopt;
     std::vector<Hunk> hunks;

@@ -2,6 +2,7 @@
 // characters): what the table and move comparisons do within a cell or a moved paragraph.
 #pragma once
 
+#include "vellum/compare/compare_options.h"
 #include "vellum/compare/compare_source.h"
 #include "vellum/compare/hunk.h"
 #include "vellum/compare/myers_diff.h"
@@ -18,9 +19,11 @@ using IdDiffer = std::optional<std::vector<EditRun>> (*)(std::span<const uint32_
                                                          const DiffLimits&, DiffStop*);
 
 // OLDER's [oldBegin, oldEnd) against NEWER's [newBegin, newEnd), one hunk for each deleted run
-// of tokens and the inserted run right after it; nothing when DIFFER gave up.
+// of tokens and the inserted run right after it; nothing when DIFFER gave up. Tokens are cut
+// and weighed as OPTIONS say.
 std::optional<std::vector<Hunk>> DiffTokens(const CompareSource& older, uint32_t oldBegin, uint32_t oldEnd,
                                             const CompareSource& newer, uint32_t newBegin, uint32_t newEnd,
-                                            IdDiffer differ, const DiffLimits& limits);
+                                            IdDiffer differ, const DiffLimits& limits,
+                                            const CompareOptions& options = {});
 
 } // namespace vellum::compare

@@ -9,10 +9,10 @@
 namespace vellum::compare {
 namespace {
 
-std::string Joined(std::u16string_view text)
+std::string Joined(std::u16string_view text, Granularity granularity = Granularity::Standard)
 {
     std::vector<TextToken> tokens;
-    Tokenize(text, 0, tokens);
+    Tokenize(text, 0, tokens, granularity);
     std::string out;
     for (const TextToken& token : tokens) {
         if (!out.empty())
@@ -49,6 +49,47 @@ TEST(CompareTokens, Table)
 {
     for (const TokenCase& c : kCases)
         EXPECT_EQ(Joined(c.text), c.tokens) << platform::ToUtf8(c.text);
+}
+
+TEST(CompareTokens, Granularities)
+{
+    const struct {
+        Granularity granularity;
+        const char16_t* text;
+        const char* tokens;
+    } cases[] = {
+        {Granularity::Character, u"", ""},
+        {Granularity::Character, u"ab 中😀", "a|b| |中|\U0001F600"},
+        {Granularity::Word, u"我们今天去公园。", "我们|今天|去|公园|。"},
+        {Granularity::Word, u"中文English混排 123", "中文|English|混|排| |123"}, // 混排 is no word of the dictionary
+        {Granularity::Word, u"don't  stop", "don't| | |stop"},
+        {Granularity::Word, u"，，", "，|，"},
+        {Granularity::Paragraph, u"", ""},
+        {Granularity::Paragraph, u"one two, 三", "one two, 三"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Joined(c.text, c.granularity), c.tokens) << platform::ToUtf8(c.text);
+}
+
+// Tokens equal once folded share a number; a space that folds to nothing is left out.
+TEST(CompareTokens, NumbersUnderOptions)
+{
+    CompareOptions options;
+    options.ignoreSpace = true;
+    options.ignoreWidth = true;
+    TokenNumbers numbers(options);
+    const std::u16string older = u"a，b c";
+    const std::u16string newer = u"ａ,b\u3000 c";
+    std::vector<TextToken> a;
+    std::vector<TextToken> b;
+    std::vector<uint32_t> aIds;
+    std::vector<uint32_t> bIds;
+    numbers.Add(older, 0, a, aIds);
+    numbers.Add(newer, 0, b, bIds);
+    EXPECT_EQ(aIds, (std::vector<uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(bIds, (std::vector<uint32_t>{0, 1, 2, 3}));
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b[3].start, 5u); // "c", after the two spaces left out
 }
 
 TEST(CompareTokens, LoneSurrogatesStandAlone)
