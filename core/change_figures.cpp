@@ -1,5 +1,6 @@
 #include "core/change_figures.h"
 
+#include "core/figure_cache.h"
 #include "core/snapshot_comparison.h"
 #include "platform/files.h"
 #include "vellum/rvf/rv_memory_stream.h"
@@ -63,8 +64,17 @@ ChangeFigures Compare(FigureSnapshot* older, FigureSnapshot& newer)
 
 } // namespace
 
-FigureSnapshot::FigureSnapshot(std::string path) : m_path(std::move(path))
+FigureSnapshot::FigureSnapshot(std::string path, const FigureCache* known) : m_path(std::move(path))
 {
+    std::error_code error;
+    const uintmax_t size = known ? std::filesystem::file_size(m_path, error) : 0;
+    if (known && !error) {
+        if (const std::optional<FileKey> key = known->KnownKey(size, ModificationTime(m_path))) {
+            m_key = *key;
+            m_unread = true;
+            return;
+        }
+    }
     if (ReadBytes(m_path, m_bytes))
         m_key = KeyOfBytes(m_path, m_bytes);
 }
@@ -76,6 +86,9 @@ void FigureSnapshot::Parse()
     if (m_parsed)
         return;
     m_parsed = true;
+    // A file changed since its size and time were looked at is taken as it is now.
+    if (m_unread)
+        m_key = ReadBytes(m_path, m_bytes) ? KeyOfBytes(m_path, m_bytes) : FileKey{};
     if (!m_key.valid)
         return;
     auto doc = std::make_unique<SnapshotDocument>();

@@ -41,12 +41,16 @@ struct ChangeFigures {
     friend bool operator==(const ChangeFigures&, const ChangeFigures&) = default;
 };
 
+class FigureCache;
+
 // One snapshot read for comparing: its bytes' key and, parsed only when a comparison needs it,
 // the document. A file that is not RVF at all (nothing could be read from it) counts as
 // unreadable, like one that cannot be opened.
 class FigureSnapshot {
 public:
-    explicit FigureSnapshot(std::string path);
+    // KNOWN (may be null) may know the key of the file's size and time: the file is then read
+    // only when a comparison needs its document.
+    explicit FigureSnapshot(std::string path, const FigureCache* known = nullptr);
     ~FigureSnapshot();
 
     const std::string& Path() const { return m_path; }
@@ -65,6 +69,7 @@ private:
     std::unique_ptr<SnapshotDocument> m_doc;
     bool m_parsed = false;
     bool m_partial = false;
+    bool m_unread = false; // the key came from the cache; the bytes are read on first use
 };
 
 // The figures of NEWER against OLDER (null for the oldest snapshot). Neighbours with the same

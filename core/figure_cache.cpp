@@ -191,6 +191,7 @@ bool FigureCache::Load(std::string& complaint)
 {
     std::lock_guard lock(m_mutex);
     m_entries.clear();
+    m_known.clear();
     m_changed = false;
     if (m_file.empty() || !platform::FileExists(m_file))
         return true;
@@ -216,7 +217,32 @@ bool FigureCache::Load(std::string& complaint)
         return false;
     }
     m_entries = std::move(*entries);
+    for (const auto& [key, figures] : m_entries) {
+        Know(key.older);
+        Know(key.newer);
+    }
     return true;
+}
+
+void FigureCache::Know(const FileKey& key)
+{
+    if (!key.valid)
+        return;
+    const auto [at, added] = m_known.try_emplace({key.size, key.mtimeNs}, key.hash);
+    if (!added && at->second != key.hash)
+        at->second.reset();
+}
+
+std::optional<FileKey> FigureCache::KnownKey(uint64_t size, int64_t mtimeNs) const
+{
+    constexpr int64_t kSecond = 1'000'000'000;
+    if (mtimeNs % kSecond == 0)
+        return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    const auto found = m_known.find({size, mtimeNs});
+    if (found == m_known.end() || !found->second)
+        return std::nullopt;
+    return FileKey{size, mtimeNs, *found->second, true};
 }
 
 std::optional<ChangeFigures> FigureCache::Find(const PairKey& key) const
@@ -234,6 +260,8 @@ void FigureCache::Put(const PairKey& key, const ChangeFigures& figures)
     auto& entry = m_entries[key];
     m_changed = m_changed || !(entry == figures);
     entry = figures;
+    Know(key.older);
+    Know(key.newer);
 }
 
 bool FigureCache::Save()

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace wenlocke {
 
@@ -53,6 +54,11 @@ public:
     // for stderr in COMPLAINT ("已忽略缓存文件 PATH：REASON"); the cache then starts empty.
     bool Load(std::string& complaint);
     std::optional<ChangeFigures> Find(const PairKey& key) const;
+    // The key an entry holds for a file of SIZE bytes changed at MTIMENS, when exactly one
+    // content is known for them: a file whose size and time are unchanged need not be read to be
+    // known, as build tools trust them. Times in whole seconds (a file system that keeps no
+    // finer ones) are never trusted: a file rewritten within the second would keep its time.
+    std::optional<FileKey> KnownKey(uint64_t size, int64_t mtimeNs) const;
     void Put(const PairKey& key, const ChangeFigures& figures);
     // Writes the entries when some were added since the last load or save. False when the
     // folder or the file cannot be written: the figures stay uncached.
@@ -62,7 +68,12 @@ private:
     std::string m_file;
     mutable std::mutex m_mutex;
     std::map<PairKey, ChangeFigures> m_entries;
+    // Each file's size and time to its content's hash, from the entries' keys; nothing where two
+    // contents share them.
+    std::map<std::pair<uint64_t, int64_t>, std::optional<uint64_t>> m_known;
     bool m_changed = false;
+
+    void Know(const FileKey& key);
 };
 
 } // namespace wenlocke

@@ -23,7 +23,7 @@ FigureSnapshot& FigureWalker::Snapshot(size_t index, size_t other)
     }
     // The snapshot the same comparison needs stays.
     const int slot = m_keptRow[0] == other ? 1 : 0;
-    m_kept[slot] = std::make_unique<FigureSnapshot>(m_files[index].path);
+    m_kept[slot] = std::make_unique<FigureSnapshot>(m_files[index].path, m_cache);
     m_keptRow[slot] = index;
     return *m_kept[slot];
 }
@@ -44,8 +44,10 @@ ChangeFigures FigureWalker::Row(size_t index)
             return *cached;
     }
     const ChangeFigures figures = FigurePair(older, newer);
+    // Reading a file the cache knew by its size and time gives its key anew.
+    const PairKey read{older ? older->Key() : FileKey{}, newer.Key()};
     if (m_cache && newer.Key().valid && (!older || older->Key().valid))
-        m_cache->Put(key, figures);
+        m_cache->Put(read, figures);
     return figures;
 }
 

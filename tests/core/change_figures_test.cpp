@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -250,6 +251,37 @@ TEST(FigureCache, KeyedByBothFiles)
     EXPECT_TRUE(damaged.Save());
     FigureCache rebuilt(cacheFile);
     EXPECT_TRUE(rebuilt.Load(complaint));
+}
+
+// A snapshot rewritten with bytes of the same size and given its old time back is taken on
+// trust, as build tools take files: the planted figures come back. With a time in whole seconds
+// (a file system that keeps no finer ones) the file is read again and counted as it is.
+TEST(FigureCache, UnchangedSizeAndTimeAreTrustedUnlessTimesAreWholeSeconds)
+{
+    struct Case {
+        const char* name;
+        std::chrono::nanoseconds fraction;
+        uint64_t inserted;
+    };
+    const Case cases[] = {
+        {"a time with nanoseconds is trusted", std::chrono::nanoseconds(123456789), 77},
+        {"a time in whole seconds is not", std::chrono::nanoseconds(0), 4},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::vector<std::string> paths = {folder.Put("20240101000000.txt", Snapshot({"one"})),
+                                                folder.Put("20240101000001.txt", Snapshot({"one", "two"}))};
+        const auto time = fs::file_time_type(std::chrono::floor<std::chrono::seconds>(fs::last_write_time(paths[1]).time_since_epoch()) -
+                                             std::chrono::seconds(60) + c.fraction);
+        fs::last_write_time(paths[1], time);
+        const std::vector<RowFile> files = Files(paths);
+        FigureCache cache("");
+        FigureWalker(files, &cache).Row(1);
+        cache.Put({KeyOfFile(paths[0]), KeyOfFile(paths[1])}, {77, 0, 0, 0, false, false, false, false, false, false});
+        folder.Put("20240101000001.txt", Snapshot({"one", "owt"}));
+        fs::last_write_time(paths[1], time);
+        EXPECT_EQ(FigureWalker(files, &cache).Row(1).inserted, c.inserted) << c.name;
+    }
 }
 
 } // namespace
