@@ -16,7 +16,6 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStyle>
 #include <QImage>
 #include <QLabel>
@@ -26,6 +25,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 
@@ -250,16 +255,55 @@ bool WaitFor(Predicate wanted)
     return wanted();
 }
 
+// A private session bus for one test: dbus-daemon started with posix_spawn rather than QProcess,
+// whose vforked child runs instrumented code on this process's memory and, under ThreadSanitizer,
+// leaves the window thread's lock bookkeeping broken for every later test.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"),
+                        const_cast<char*>("--nofork"), const_cast<char*>("--print-address"), nullptr};
+        if (posix_spawnp(&m_pid, "dbus-daemon", &actions, nullptr, argv, environ) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        pollfd ready{out[0], POLLIN, 0};
+        char line[512] = {};
+        if (m_pid && poll(&ready, 1, 5000) == 1 && read(out[0], line, sizeof line - 1) > 0)
+            m_address = QString::fromUtf8(line).trimmed();
+        close(out[0]);
+    }
+    ~PrivateBus()
+    {
+        if (m_pid) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+    // Empty when dbus-daemon could not be started.
+    const QString& Address() const { return m_address; }
+
+private:
+    pid_t m_pid = 0;
+    QString m_address;
+};
+
 // The portal's signal as it arrives on a session bus: a private dbus-daemon stands in for the
 // desktop's bus and a second connection, owning the portal's name, sends SettingChanged.
 TEST_F(SchemeTest, SignalFromThePortalOnTheBus)
 {
-    QProcess daemon;
-    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                 QStringLiteral("--print-address")});
-    ASSERT_TRUE(daemon.waitForStarted(5000)) << "dbus-daemon is not installed";
-    ASSERT_TRUE(daemon.waitForReadyRead(5000));
-    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    const PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon is not installed";
+    const QString address = bus.Address();
     {
         QDBusConnection portal = QDBusConnection::connectToBus(address, QStringLiteral("test-portal"));
         QDBusConnection program = QDBusConnection::connectToBus(address, QStringLiteral("test-program"));
@@ -282,8 +326,6 @@ TEST_F(SchemeTest, SignalFromThePortalOnTheBus)
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("test-portal"));
     QDBusConnection::disconnectFromBus(QStringLiteral("test-program"));
-    daemon.terminate();
-    daemon.waitForFinished(5000);
 }
 
 TEST(DarkPageTest, OptionIsInTheViewMenuAndReachesTheView)
