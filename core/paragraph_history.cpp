@@ -82,9 +82,13 @@ std::vector<ParagraphAge> ParagraphAges(const ParagraphStore& store, size_t at)
     return ages;
 }
 
-std::vector<uint32_t> LinesDeletedWhole(const vellum::compare::Comparison& comparison)
+namespace {
+
+// Calls VISIT(hunk, line) for each line of the older side that a hunk deletes whole: a hunk that
+// inserts nothing and is no end of a move. In the order of the hunks.
+template <typename Visit>
+void VisitLinesDeletedWhole(const vellum::compare::Comparison& comparison, Visit visit)
 {
-    std::vector<uint32_t> lines;
     const auto& older = comparison.older.Lines();
     size_t line = 0;
     for (size_t h = 0; h < comparison.hunks.size(); ++h) {
@@ -96,12 +100,30 @@ std::vector<uint32_t> LinesDeletedWhole(const vellum::compare::Comparison& compa
             ++line;
         for (size_t l = line; l < older.size() && older[l].start < hunk.oldEnd; ++l) {
             if (older[l].start >= hunk.oldBegin && older[l].end <= hunk.oldEnd && older[l].start < older[l].end)
-                lines.push_back(static_cast<uint32_t>(l));
+                visit(h, static_cast<uint32_t>(l));
         }
     }
+}
+
+} // namespace
+
+std::vector<uint32_t> LinesDeletedWhole(const vellum::compare::Comparison& comparison)
+{
+    std::vector<uint32_t> lines;
+    VisitLinesDeletedWhole(comparison, [&](size_t, uint32_t line) { lines.push_back(line); });
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     return lines;
+}
+
+std::optional<size_t> HunkDeletingLine(const vellum::compare::Comparison& comparison, uint32_t line)
+{
+    std::optional<size_t> found;
+    VisitLinesDeletedWhole(comparison, [&](size_t hunk, uint32_t deleted) {
+        if (deleted == line && !found)
+            found = hunk;
+    });
+    return found;
 }
 
 DeletionJudge CompareFilesJudge(ParagraphStore& store, const std::vector<std::string>& paths)
