@@ -35,9 +35,11 @@ QString Utf16(const std::u16string& text)
 }
 
 // The notebook's lost paragraphs, its store brought up to date on the way (and kept in the
-// cache for the next time); PROGRESS hears of each snapshot read. Empty when STOP came first.
+// cache for the next time); PROGRESS hears of each snapshot read, COMPARING once the saves that
+// removed text are compared. Empty when STOP came first.
 std::vector<LostTextRow> FindLostText(const std::string& folder, const std::vector<std::string>& rowTexts,
-                                      const StoreProgress& progress, std::stop_token stop)
+                                      const StoreProgress& progress, const std::function<void()>& comparing,
+                                      std::stop_token stop)
 {
     const std::vector<RowFile> files = SnapshotRowFiles(folder, rowTexts);
     const std::string cacheFolder = FigureCacheFolder();
@@ -46,6 +48,7 @@ std::vector<LostTextRow> FindLostText(const std::string& folder, const std::vect
     ParagraphStore store = LoadParagraphStore(file, complaint);
     if (!store.Update(files, SearchThreads(), progress, stop))
         return {};
+    comparing();
     // The store keeps a snapshot for each row that has a file of its own.
     std::vector<int> rowOf;
     for (size_t row = 0; row < files.size(); ++row)
@@ -165,7 +168,6 @@ void LostTextWindow::Open()
 
 void LostTextWindow::RowsChanged()
 {
-    m_stale = true;
     if (isVisible())
         Start();
     else
@@ -174,19 +176,18 @@ void LostTextWindow::RowsChanged()
 
 void LostTextWindow::closeEvent(QCloseEvent* event)
 {
-    // Work not finished is dropped; the store keeps what was read for the next time.
-    if (m_busy) {
-        m_worker.Cancel();
-        m_busy = false;
-        m_stale = true;
-    }
+    // Work not finished is dropped; opening again starts it anew.
+    m_worker.Cancel();
+    m_busy = false;
     QDialog::closeEvent(event);
 }
 
+// Each time anew: saves made since the last time are read into the store and counted.
 void LostTextWindow::Start()
 {
-    if (!m_stale && !m_busy)
-        return;
+    // A comparison or a copy asked for rows that are about to go is not wanted any more.
+    m_opener.Cancel();
+    m_copier.Cancel();
     m_rows.clear();
     m_list->clear();
     const std::string folder = m_main.snapshotFolder();
@@ -199,7 +200,6 @@ void LostTextWindow::Start()
         return;
     }
     m_busy = true;
-    m_stale = false;
     m_progress->setRange(0, 0);
     m_progress->show();
     m_status->setText(QStringLiteral("计算中…"));
@@ -212,7 +212,10 @@ void LostTextWindow::Start()
                 post([this, done, total] { ShowProgress(done, total); });
             shown = step;
         };
-        std::vector<LostTextRow> rows = FindLostText(folder, rowTexts, progress, stop);
+        const auto comparing = [&] {
+            post([this] { m_status->setText(QStringLiteral("计算中…正在比较删除前后的版本")); });
+        };
+        std::vector<LostTextRow> rows = FindLostText(folder, rowTexts, progress, comparing, stop);
         if (!stop.stop_requested())
             post([this, rows = std::move(rows)]() mutable { Received(std::move(rows)); });
     });

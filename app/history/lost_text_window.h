@@ -57,9 +57,9 @@ public:
     explicit LostTextWindow(LostTextParts parts);
     ~LostTextWindow() override;
 
-    // Shows the window and works out the listed notebook's lost text anew.
+    // Shows the window and works out the listed notebook's lost text anew (new saves since).
     void Open();
-    // Another notebook is listed: worked out again while shown, else when next opened.
+    // Another notebook is listed: worked out again while shown.
     void RowsChanged();
     // Compares the save the paragraph of list row ROW was last seen in with the one that removed
     // it, the deletion selected.
@@ -93,7 +93,6 @@ private:
     QAction* m_openAction = nullptr;
     std::vector<LostTextRow> m_rows;
     bool m_busy = false;
-    bool m_stale = true;
     // Last, so that they are destroyed first: the work ends before what it delivers to goes.
     BackgroundJob m_opener;
     BackgroundJob m_copier;

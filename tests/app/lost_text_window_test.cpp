@@ -41,6 +41,10 @@ protected:
         QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
         LostTextWindow& lost = *m_window->Parts().lostText;
         EXPECT_TRUE(lost.isVisible());
+        // The window shows at once and works it out meanwhile.
+        EXPECT_TRUE(lost.Busy());
+        EXPECT_EQ(lost.Status()->text(), U("计算中…"));
+        EXPECT_TRUE(lost.Progress()->isVisible());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !lost.Busy(); }, 20000));
         return lost;
     }
