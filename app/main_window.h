@@ -125,6 +125,8 @@ private:
     void CreatePopupMenu();
     void CreateFindControls();
     void CreateWritingViews();
+    // 修改列表… at the end of the view's menu.
+    void CreateChangeList();
     // Where the view shows on screen, which tool windows stand aside from.
     QRect ViewArea() const;
     // Opens row NEWER and compares row OLDER with it (only opens it when OLDER is -1).
