@@ -113,6 +113,7 @@ std::u16string CellPlace(const ChangeWords& words)
     return place;
 }
 
+// A text change is 插入, 删除 or 修改 by what it holds, and 表格 inside a table compared cell by cell.
 std::u16string KindWord(const ChangeWords& words)
 {
     switch (words.kind) {
