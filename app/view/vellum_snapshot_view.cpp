@@ -251,6 +251,7 @@ void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
                             std::move(shown.sides.newer.lineItems), std::move(shown.sides.blocks));
         }
         Attach(shown);
+        m_shownWhole = !job.foldContext;
         if (!job.sideBySide && job.foldContext != m_foldContext)
             BuildAgain();
     }
@@ -277,11 +278,29 @@ compare::ComparisonOptions VellumSnapshotView::ShownOptions() const
 
 void VellumSnapshotView::BuildAgain()
 {
-    ShownComparison shown = m_kept->BuildShown(ShownOptions());
+    const bool whole = !m_foldContext;
+    ShownComparison shown = whole && m_whole.document ? std::exchange(m_whole, {}) : m_kept->BuildShown(ShownOptions());
     if (!shown.document)
         return;
-    m_edit->ClearDocument();
+    if (m_shownWhole && !whole)
+        KeepWhole();
+    else
+        m_edit->ClearDocument();
     Attach(shown);
+    m_shownWhole = whole;
+}
+
+// The view keeps using the whole document's sheet until the folded one is attached; the sheet
+// lives on in m_whole.
+void VellumSnapshotView::KeepWhole()
+{
+    m_whole.document = std::move(m_compareDoc);
+    m_edit->ReleaseDocument(m_whole.document->Data);
+    m_whole.styles = m_comparison->Marks();
+    m_whole.changes.clear();
+    for (int index = 0; index < m_comparison->ChangeCount(); ++index)
+        m_whole.changes.push_back(m_comparison->Change(index));
+    m_whole.words = m_changeWords;
 }
 
 bool VellumSnapshotView::SetFoldContext(std::optional<uint32_t> context)
@@ -533,6 +552,7 @@ void VellumSnapshotView::EndComparison()
     m_changeWords.clear();
     m_openedFolds.clear();
     m_kept.reset();
+    m_shownWhole = false;
     m_keptOlderPath.clear();
     if (!m_compareDoc)
         return;
@@ -540,6 +560,7 @@ void VellumSnapshotView::EndComparison()
     m_olderSideDoc.reset();
     m_comparison->Detach();
     m_compareDoc.reset();
+    m_whole = {};
 }
 
 TCustomRVFormattedData* VellumSnapshotView::FindDocument()

@@ -92,6 +92,8 @@ private:
     void Attach(ShownComparison& shown);
     // The comparison kept, built inline again with the folds as they are now.
     void BuildAgain();
+    // Keeps the whole comparison shown in m_whole, leaving the view empty.
+    void KeepWhole();
     vellum::compare::ComparisonOptions ShownOptions() const;
 
     std::unique_ptr<vellum::TRVStyle> m_style;
@@ -107,6 +109,11 @@ private:
     // the reader opened in the comparison shown, by their first line.
     std::optional<uint32_t> m_foldContext;
     std::vector<uint32_t> m_openedFolds;
+    // While the comparison is shown folded: the whole one, taken back from the view when the
+    // folds came on, so that turning them off shows it without building it again; and whether
+    // the document shown is the whole one.
+    ShownComparison m_whole;
+    bool m_shownWhole = false;
     // What each change of the comparison shown says to a listener.
     std::vector<ChangeWords> m_changeWords;
     // The comparison being read and compared on its own thread.
