@@ -414,7 +414,9 @@ ComparisonDisplay::Anchor VellumSnapshotView::TopAnchor() const
         anchor.inComparison = true;
         anchor.olderOffset = m_sides->OlderTopOffset();
         anchor.newerOffset = compare::ComparisonSides(data, {}).OffsetOfItem(compare::Side::Newer, anchor.itemNo);
-    } else if (anchor.itemNo >= 0 && m_comparison->Attached()) {
+    } else if (anchor.itemNo >= 0 && m_comparison->Attached() && m_comparison->Marks().folds.empty()) {
+        // A fold's line stands for paragraphs whose text it does not hold: with folds, the
+        // paragraph is found again by its text alone.
         const compare::ComparisonSides sides(data, m_comparison->Marks());
         anchor.inComparison = true;
         anchor.olderOffset = sides.OffsetOfItem(compare::Side::Older, anchor.itemNo);
@@ -430,7 +432,7 @@ int32_t VellumSnapshotView::AnchorItem(const Anchor& anchor) const
     const TVellumRVData& data = m_edit->RVData();
     if (anchor.showSide && m_sides->Shown())
         return compare::ComparisonSides(data, {}).ItemAtOffset(compare::Side::Newer, anchor.offset);
-    if (anchor.showSide && m_comparison->Attached())
+    if (anchor.showSide && m_comparison->Attached() && m_comparison->Marks().folds.empty())
         return compare::ComparisonSides(data, m_comparison->Marks()).ItemAtOffset(*anchor.showSide, anchor.offset);
     int32_t best = -1;
     for (int32_t itemNo = 0; itemNo < data.CountItems(); ++itemNo) {

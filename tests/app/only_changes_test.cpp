@@ -205,6 +205,38 @@ TEST_F(OnlyChangesTest, ReturnOrClickOpensOneFold)
     EXPECT_EQ(FoldLines(), kAllFolds);
 }
 
+// Review with the folds on: Down compares the next save, and the paragraph at the top of the view
+// (beside a change in both comparisons) stays at the top, found by its text.
+TEST_F(OnlyChangesTest, ReviewKeepsTheTopParagraphWhileFolded)
+{
+    // The third save changes paragraphs 6 and 25, so that 4 is shown beside a change in both.
+    WriteSnapshot(fs::path(m_folder.Path()) / "data3" / "1001" / "20240312190533.txt", [](int n) {
+        return n == 6 || n == 25 ? std::string("Paragraph ") + (n == 6 ? "06" : "25") + " keeps kiwis." : NewerParagraph(n);
+    });
+    m_window->resize(800, 330);
+    m_window->Parts().onlyChangesAction->setChecked(true);
+    CompareTheTwo();
+    const int32_t top = [&] {
+        for (int32_t itemNo = 0; itemNo < Data().CountItems(); ++itemNo)
+            if (ItemUtf8(itemNo) == "Paragraph 04 keeps apples.")
+                return itemNo;
+        return -1;
+    }();
+    ASSERT_GE(top, 0);
+    Data().LayOutItem(top, Data().GetClientHeight());
+    Data().ScrollToY(Data().DrawItems()[Data().ItemToDrawPosition({top, 1}).drawItemNo].Top);
+    ASSERT_GT(Data().GetVScrollPos(), 0) << "the view must be shorter than the document";
+    ASSERT_EQ(View().TopAnchor().text, "Paragraph 04 keeps apples.");
+    m_window->Parts().snapshotList->setFocus();
+    QTest::keyClick(m_window->Parts().snapshotList, Qt::Key_Down);
+    for (int i = 0; i < 500 && m_window->ComparisonRunning(); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(m_window->Comparing());
+    EXPECT_EQ(FoldLines(), (std::vector<std::string>{"\u2026 未修改的 3 段 \u2026", "\u2026 未修改的 14 段 \u2026",
+                                                     "\u2026 未修改的 3 段 \u2026"}));
+    EXPECT_EQ(View().TopAnchor().text, "Paragraph 04 keeps apples.");
+}
+
 // 复制旧内容 copies the older side of the change at the caret, or else of the one selected, in
 // the formats copying gives; 复制全部旧内容 copies a row's whole snapshot. The data folder's files
 // stay as they were.
