@@ -182,6 +182,7 @@ void MainWindow::CreateControls()
             m_parts.snapshotView->Comparisons().SetCompareOptions(options);
             m_session->Redo();
         }, this);
+    CreateRestoreActions();
     CreateChangeList();
     CreateHistoryViews();
     AdaptWindowColours(*this);

@@ -33,6 +33,7 @@ struct WindowMemory {
     bool darkPage = false;
     bool sessionRows = false; // 按会话分组
     vellum::compare::CompareOptions compareOptions;
+    bool onlyChanges = false; // 只看修改
 
     bool operator==(const WindowMemory&) const = default;
 };
