@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace wenlocke {
 namespace {
@@ -186,14 +187,25 @@ std::string SnapshotPath(const std::string& snapshotDir, std::string_view rowTex
 
 std::vector<RowFile> SnapshotRowFiles(const std::string& snapshotDir, const std::vector<std::string>& rows)
 {
+    // The folder read once rather than each row's file looked up: ten thousand rows are ten
+    // thousand calls. A folder that may be entered but not listed is asked row by row.
+    const std::optional<std::vector<std::string>> names = platform::FolderNames(snapshotDir);
+    const std::unordered_set<std::string_view> listed = names ? std::unordered_set<std::string_view>(names->begin(), names->end())
+                                                              : std::unordered_set<std::string_view>();
+    const auto taken = [&](const std::string& path) {
+        if (path.empty() || !names)
+            return platform::PathTaken(path);
+        return listed.contains(std::string_view(path).substr(path.rfind('/') + 1));
+    };
     std::vector<RowFile> files;
+    files.reserve(rows.size());
     std::set<std::string> seen;
     for (const std::string& row : rows) {
         RowFile file{platform::CodePageToUtf8(StampFromRowText(row), platform::kCodePageGbk),
                      SnapshotPath(snapshotDir, row), RowSkip::None};
         if (!seen.insert(file.stamp).second)
             file.skip = RowSkip::DuplicateStamp;
-        else if (!platform::PathTaken(file.path))
+        else if (!taken(file.path))
             file.skip = RowSkip::NoFile;
         files.push_back(std::move(file));
     }

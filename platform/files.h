@@ -82,6 +82,11 @@ WriteResult WriteUserFile(const std::string& path, std::string_view bytes, bool 
 // Returns an empty list when the folder cannot be read.
 std::vector<FolderEntry> EnumerateFolder(const std::string& folder);
 
+// The names in FOLDER, "." and ".." left out, as the file system lists them, none looked up (a
+// dangling link is listed too); nothing when the folder cannot be listed. One read of the folder
+// where asking for each name would cost a call each.
+std::optional<std::vector<std::string>> FolderNames(const std::string& folder);
+
 // FileExists is true for anything that is not a folder; FolderExists only for folders
 // (symbolic links followed).
 bool FileExists(const std::string& path);

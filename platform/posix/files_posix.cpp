@@ -173,6 +173,21 @@ std::vector<FolderEntry> EnumerateFolder(const std::string& folder)
     return entries;
 }
 
+std::optional<std::vector<std::string>> FolderNames(const std::string& folder)
+{
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat info {};
