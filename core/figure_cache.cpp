@@ -65,10 +65,11 @@ std::string Checksum(std::string_view text)
     return std::to_string(XXH3_64bits(text.data(), text.size()));
 }
 
-// Whole decimal numbers separated by single spaces, nothing else; empty on any other byte.
-std::optional<std::vector<int64_t>> Numbers(std::string_view line)
+// Whole decimal numbers separated by single spaces, nothing else, into NUMBERS (whose room is
+// used again line after line); false on any other byte.
+bool ReadNumbers(std::string_view line, std::vector<int64_t>& numbers)
 {
-    std::vector<int64_t> numbers;
+    numbers.clear();
     size_t pos = 0;
     while (pos <= line.size()) {
         const size_t end = std::min(line.find(' ', pos), line.size());
@@ -78,10 +79,18 @@ std::optional<std::vector<int64_t>> Numbers(std::string_view line)
         const auto [ptr, error] = std::from_chars(line.data() + pos + (negative ? 1 : 0), line.data() + end, value);
         if (error != std::errc() || ptr != line.data() + end || end == pos + (negative ? 1 : 0) ||
             (negative && value > uint64_t(INT64_MAX)))
-            return std::nullopt;
+            return false;
         numbers.push_back(negative ? -int64_t(value) : int64_t(value));
         pos = end + 1;
     }
+    return true;
+}
+
+std::optional<std::vector<int64_t>> Numbers(std::string_view line)
+{
+    std::vector<int64_t> numbers;
+    if (!ReadNumbers(line, numbers))
+        return std::nullopt;
     return numbers;
 }
 
@@ -92,17 +101,17 @@ std::optional<FileKey> KeyFrom(const std::vector<int64_t>& n, size_t at)
     return FileKey{uint64_t(n[at + 1]), n[at + 2], uint64_t(n[at + 3]), n[at] == 1};
 }
 
-// One entry line into ENTRIES; false when it is not one this program writes.
-bool ParseEntry(std::string_view line, std::map<PairKey, ChangeFigures>& entries)
+// One entry line into ENTRIES, with N as room for its numbers; false when it is not one this
+// program writes. The file lists its entries in order, so each goes in at the end at once.
+bool ParseEntry(std::string_view line, std::vector<int64_t>& n, std::map<PairKey, ChangeFigures>& entries)
 {
-    const auto n = Numbers(line);
-    if (!n || n->size() != kFieldsPerEntry || uint64_t((*n)[12]) > kAllFlags)
+    if (!ReadNumbers(line, n) || n.size() != kFieldsPerEntry || uint64_t(n[12]) > kAllFlags)
         return false;
-    const auto older = KeyFrom(*n, 0);
-    const auto newer = KeyFrom(*n, 4);
+    const auto older = KeyFrom(n, 0);
+    const auto newer = KeyFrom(n, 4);
     if (!older || !newer)
         return false;
-    entries[{*older, *newer}] = FiguresOf(*n, 8);
+    entries.insert_or_assign(entries.end(), PairKey{*older, *newer}, FiguresOf(n, 8));
     return true;
 }
 
@@ -170,10 +179,11 @@ std::optional<std::map<PairKey, ChangeFigures>> ParseFigureCache(std::string_vie
         return std::nullopt;
     }
     std::map<PairKey, ChangeFigures> entries;
+    std::vector<int64_t> numbers;
     size_t lines = 0;
     for (size_t pos = kHeader.size(); pos < body.size(); ++lines) {
         const size_t end = body.find('\n', pos);
-        if (!ParseEntry(body.substr(pos, end - pos), entries)) {
+        if (!ParseEntry(body.substr(pos, end - pos), numbers, entries)) {
             reason = "第 " + std::to_string(lines + 2) + " 行无法识别";
             return std::nullopt;
         }
