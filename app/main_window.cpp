@@ -11,6 +11,7 @@
 #include "app/rows/history_span_label.h"
 #include "app/memory/open_folder.h"
 #include "app/search/selection_history.h"
+#include "app/rows/row_marks.h"
 #include "app/rows/snapshot_figures.h"
 #include "app/view/snapshot_printer.h"
 #include "app/view/snapshot_saver.h"
@@ -182,6 +183,12 @@ void MainWindow::CreateControls()
             m_parts.snapshotView->Comparisons().SetCompareOptions(options);
             m_session->Redo();
         }, this);
+    // 只看有星标 after them, at the very end.
+    m_parts.rowMarks = new RowMarks({*this, *m_parts.snapshotList, *m_parts.snapshotMenu, *m_parts.viewMenu, *m_parts.sessionRows,
+                                     *m_messages, [this] { return m_notebookId; }},
+                                    this);
+    connect(this, &MainWindow::RowsChanged, m_parts.rowMarks, &RowMarks::RowsChanged);
+    m_session->SetRowMarks([this](const std::string& row) { return MarkText(m_parts.rowMarks->MarkOfRowText(row)); });
     AdaptWindowColours(*this);
     m_parts.clientArea = new ClientAreaFollower(*this, [this](QSize client) { ApplyLayout(WorkAreaForClient(client)); });
 }

@@ -102,6 +102,7 @@ void MainWindow::NotebookListClick()
         m_parts.snapshotList->clear();
         SnapshotChoice choice = ChooseSnapshotFolder(m_dataDir, notebook->Id);
         m_snapshotDir = std::move(choice.SnapshotDir);
+        m_notebookId = GbkToQString(notebook->Id).toStdString();
         AddTextRows(*m_parts.snapshotList, choice.Rows);
         m_parts.figures->Start(m_snapshotDir, choice.Rows);
     });
@@ -149,6 +150,7 @@ void MainWindow::OpenDataFolder(const std::string& folder)
     m_parts.notebookList->clear();
     m_parts.snapshotList->clear();
     m_snapshotDir.clear();
+    m_notebookId.clear();
     m_parts.snapshotView->ClearDocument();
     m_parts.snapshotView->RefreshEditors();
     SetStatusText(QString());

@@ -26,6 +26,7 @@ class FocusCycle;
 class HistorySearch;
 class HistorySpanLabel;
 class RecentFolders;
+class RowMarks;
 class ShortcutList;
 class SnapshotFigures;
 class SnapshotPrinter;
@@ -86,6 +87,8 @@ struct MainWindowParts {
     QAction* writingCalendarAction = nullptr;
     SessionRows* sessionRows = nullptr;
     QAction* sessionRowsAction = nullptr;
+    // Stars and notes on the snapshot rows: 加星标 (Ctrl+B), 添加备注… (F2), 只看有星标 (Ctrl+Shift+B).
+    RowMarks* rowMarks = nullptr;
     // Ctrl+Tab/F6 focus moves, Escape in the view and the focus ring.
     FocusCycle* focusCycle = nullptr;
     // Lays the window out for its real client area, with or without a resize event.

@@ -5,7 +5,6 @@
 // whole, never trusted in part, and kept beside the new one when the marks are next written.
 #pragma once
 
-#include <compare>
 #include <map>
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "app/rows/figure_row_delegate.h"
 
+#include "app/rows/row_marks.h"
 #include "app/rows/session_rows.h"
 #include "app/rows/snapshot_figures.h"
 #include "core/figure_text.h"
@@ -120,13 +121,13 @@ void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& giv
     if (index.data(SessionRows::kSessionMemberRole).toBool())
         option.rect.setLeft(option.rect.left() + kMemberIndent);
     const QString shownText = PaintRowText(painter, option, index);
+    const QFontMetrics metrics(option.font);
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int right = std::min(option.rect.right(), view ? view->viewport()->width() - 1 : option.rect.right()) - kMargin;
+    const int textEnd = PaintMark(painter, option, index, option.rect.left() + kGap + metrics.horizontalAdvance(shownText), right);
     const std::optional<ChangeFigures> figures = FiguresOf(index);
     if (!figures)
         return;
-    const QFontMetrics metrics(option.font);
-    const int textEnd = option.rect.left() + kGap + metrics.horizontalAdvance(shownText);
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const int right = std::min(option.rect.right(), view ? view->viewport()->width() - 1 : option.rect.right()) - kMargin;
     const int room = right - textEnd - kGap;
     QString text = QString::fromStdString(FigureText(*figures));
     Bar bar = BarFor(*figures, kBarMax);
@@ -154,6 +155,27 @@ void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& giv
     painter->drawText(QRect(textX, option.rect.top(), textWidth + kMargin, option.rect.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, text);
     painter->restore();
+}
+
+// The mark (★ and the note) in the row's own text colour, so that it reads in greyscale and on a
+// dark palette alike; a long note is cut to the room there is. Returns where the mark ends.
+int FigureRowDelegate::PaintMark(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                 int textEnd, int right) const
+{
+    const QString mark = index.data(RowMarks::kMarkRole).toString();
+    if (mark.isEmpty() || right - textEnd - kGap <= 0)
+        return textEnd;
+    const QFontMetrics metrics(option.font);
+    const QString shown = metrics.elidedText(mark, Qt::ElideRight, right - textEnd - kGap);
+    const int width = metrics.horizontalAdvance(shown);
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(QRect(textEnd + kGap, option.rect.top(), width + kMargin, option.rect.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter->restore();
+    return textEnd + kGap + width;
 }
 
 // A session's row shows the session's text in place of its stamp, drawn as the row would be.

@@ -1,0 +1,161 @@
+// Stars and notes on the snapshot rows: the keys and the row menu mark the row they act on, the
+// row shows its mark and a screen reader hears it, 只看有星标 lists only starred rows, the
+// comparison label names a marked save, and the marks outlive the window in the user's data.
+#include "app/rows/row_marks.h"
+
+#include "app/rows/snapshot_figures.h"
+#include "app/shortcut_list.h"
+#include "tests/app/window_test_util.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTest>
+
+#include <filesystem>
+
+namespace wenlocke {
+namespace {
+
+QString U(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+class RowMarksTest : public testing::SampleWindowTest {
+protected:
+    // Notebook 1002, its figures all in; ROW chosen (opened).
+    void ChooseNotebook1002(int row)
+    {
+        Choose(0, 1, row);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->Parts().figures->Busy(), 20000);
+        QApplication::processEvents();
+    }
+    QListWidget& List() const { return *m_window->Parts().snapshotList; }
+    RowMarks& Marks() const { return *m_window->Parts().rowMarks; }
+    QString Shown(int row) const { return List().item(row)->data(RowMarks::kMarkRole).toString(); }
+    QString Description(int row) const { return List().item(row)->data(Qt::AccessibleDescriptionRole).toString(); }
+    std::vector<int> VisibleRows() const
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < List().count(); ++row)
+            if (!List().isRowHidden(row))
+                rows.push_back(row);
+        return rows;
+    }
+};
+
+TEST_F(RowMarksTest, KeysMarkTheRowWhichShowsAndSaysIt)
+{
+    ChooseNotebook1002(3);
+    ASSERT_EQ(List().count(), 11);
+    m_window->Parts().rowMarks->StarAction->trigger();
+    EXPECT_EQ(Shown(3), U("★"));
+    EXPECT_EQ(Description(3), U("与上一个版本相比无变化，已加星标"));
+
+    QString asked = U("?");
+    Marks().AskNote = [&](const QString& current) {
+        asked = current;
+        return std::optional<QString>(U("  定稿\n"));
+    };
+    Marks().NoteAction->trigger();
+    EXPECT_EQ(asked, U(""));
+    EXPECT_EQ(Shown(3), U("★ 定稿"));
+    EXPECT_EQ(Description(3), U("与上一个版本相比无变化，已加星标，备注：定稿"));
+    // Cancelled: the note stays.
+    Marks().AskNote = [&](const QString& current) {
+        asked = current;
+        return std::optional<QString>();
+    };
+    Marks().NoteAction->trigger();
+    EXPECT_EQ(asked, U("定稿"));
+    EXPECT_EQ(Shown(3), U("★ 定稿"));
+
+    // The row menu's entries act on the menu's row, not the chosen one.
+    Marks().AskNote = [](const QString&) { return std::optional<QString>(U("删了一段")); };
+    Marks().SetMenuRow(1);
+    Marks().NoteAction->trigger();
+    Marks().SetMenuRow(-1);
+    EXPECT_EQ(Shown(1), U("删了一段"));
+    EXPECT_EQ(Description(1), U("与上一个版本相比插入 0 字，删除 40 字，备注：删了一段"));
+    EXPECT_EQ(Shown(3), U("★ 定稿"));
+    Marks().SetMenuRow(5);
+    Marks().StarAction->trigger();
+    Marks().SetMenuRow(-1);
+    EXPECT_EQ(Shown(5), U("★"));
+    // Unstarred, a noted row keeps its note; an unmarked row has no mark and its figures' words.
+    Marks().StarAction->trigger();
+    EXPECT_EQ(Shown(3), U("定稿"));
+    EXPECT_EQ(Description(3), U("与上一个版本相比无变化，备注：定稿"));
+    EXPECT_FALSE(List().item(0)->data(RowMarks::kMarkRole).isValid());
+    EXPECT_EQ(Description(0), U("最早的版本，共 157 字"));
+
+    // The comparison label names the marked save.
+    m_window->CompareRowWithPrevious(4);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->ComparisonRunning(), 20000);
+    EXPECT_TRUE(m_window->StatusText().contains(List().item(3)->text() + U(" 定稿  新：") + List().item(4)->text()))
+        << m_window->StatusText().toStdString();
+    m_window->LeaveComparison();
+
+    // Another window on the same data reads them back from the user's data, not the data folder.
+    m_window.reset();
+    m_window = testing::ShowWindow(m_folder.Path(), m_sink);
+    ChooseNotebook1002(0);
+    EXPECT_EQ(Shown(1), U("删了一段"));
+    EXPECT_EQ(Shown(3), U("定稿"));
+    EXPECT_EQ(Shown(5), U("★"));
+    EXPECT_TRUE(std::filesystem::exists(m_cache.Path() + "/wenlocke/marks.txt"));
+    EXPECT_TRUE(m_sink.messages.empty());
+    EXPECT_TRUE(m_sink.errors.empty());
+
+    // The keys are in the F1 table.
+    std::vector<QString> listed;
+    for (const ShortcutRow& row : WindowShortcuts(*m_window))
+        listed.push_back(row.keys + U(" ") + row.what);
+    for (const char* expected : {"Ctrl+B 加星标", "F2 添加备注…", "Ctrl+Shift+B 只看有星标"})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), U(expected)), listed.end()) << expected;
+}
+
+TEST_F(RowMarksTest, OnlyStarredRowsAreListedWhileFiltering)
+{
+    ChooseNotebook1002(2);
+    Marks().StarAction->trigger();
+    Marks().ToggleStar(7);
+    Marks().SetNote(9, U("只有备注"));
+    Marks().OnlyStarredAction->trigger();
+    EXPECT_TRUE(Marks().OnlyStarred());
+    EXPECT_EQ(VisibleRows(), (std::vector<int>{2, 7}));
+    // Unstarred while filtering: the row goes.
+    Marks().ToggleStar(7);
+    EXPECT_EQ(VisibleRows(), (std::vector<int>{2}));
+    // Another notebook and back: the filter holds.
+    Choose(0, 0);
+    EXPECT_EQ(VisibleRows(), (std::vector<int>{}));
+    Choose(0, 1);
+    EXPECT_EQ(VisibleRows(), (std::vector<int>{2}));
+    // Grouping into sessions lays its folding again; the filter stays over it.
+    m_window->Parts().sessionRowsAction->trigger();
+    EXPECT_EQ(VisibleRows(), (std::vector<int>{2}));
+    m_window->Parts().sessionRowsAction->trigger();
+    Marks().OnlyStarredAction->trigger();
+    EXPECT_EQ(int(VisibleRows().size()), List().count());
+}
+
+// A damaged marks file is told once, not trusted, and kept aside when marks are next written.
+TEST_F(RowMarksTest, DamagedFileIsToldAndKeptAside)
+{
+    m_window.reset();
+    const std::string file = m_cache.Path() + "/wenlocke/marks.txt";
+    std::filesystem::create_directories(m_cache.Path() + "/wenlocke");
+    m_cache.Write("wenlocke/marks.txt", "wenlocke marks 1\n1002 20240312230010 1 x\nend 1 0\n");
+    m_window = testing::ShowWindow(m_folder.Path(), m_sink);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sink.messages.size(), size_t(1), 5000);
+    EXPECT_EQ(m_sink.messages[0], U("已忽略标记文件 ") + QString::fromStdString(file) + U("：校验和不符"));
+    ChooseNotebook1002(3);
+    EXPECT_FALSE(List().item(3)->data(RowMarks::kMarkRole).isValid());
+    Marks().StarAction->trigger();
+    EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
+    EXPECT_EQ(Shown(3), U("★"));
+}
+
+} // namespace
+} // namespace wenlocke
