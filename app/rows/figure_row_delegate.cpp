@@ -95,6 +95,17 @@ void DrawFootBar(QPainter& painter, const QRect& row, const ChangeFigures& figur
               QRect(left + bar.inserted, y, bar.deleted, kFootBarHeight));
 }
 
+// The mark cut to WIDTH: the note shortened while some of it is left, else one sign (★, or ✎
+// for a note alone); the whole note is in the tooltip and the accessible description.
+QString FitMark(const QString& mark, const QFontMetrics& metrics, int width)
+{
+    const QString shown = metrics.elidedText(mark, Qt::ElideRight, width);
+    const bool star = mark.startsWith(u'★');
+    if (shown == mark || shown.size() > (star ? 3 : 1))
+        return shown;
+    return star ? QStringLiteral("★") : QStringLiteral("✎");
+}
+
 } // namespace
 
 int FigureBarLength(uint64_t count, int maximum)
@@ -166,8 +177,10 @@ int FigureRowDelegate::PaintMark(QPainter* painter, const QStyleOptionViewItem& 
     if (mark.isEmpty() || right - textEnd - kGap <= 0)
         return textEnd;
     const QFontMetrics metrics(option.font);
-    const QString shown = metrics.elidedText(mark, Qt::ElideRight, right - textEnd - kGap);
+    const QString shown = FitMark(mark, metrics, right - textEnd - kGap);
     const int width = metrics.horizontalAdvance(shown);
+    if (width > right - textEnd - kGap)
+        return textEnd;
     painter->save();
     const bool selected = option.state & QStyle::State_Selected;
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));

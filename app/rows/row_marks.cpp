@@ -58,6 +58,19 @@ QString RowDescription(const QListWidgetItem& item)
     return parts.join(QStringLiteral("，"));
 }
 
+QString RowToolTip(const QListWidgetItem& item)
+{
+    QStringList lines;
+    const QVariant figures = item.data(SnapshotFigures::kFiguresRole);
+    if (figures.canConvert<ChangeFigures>())
+        lines << QString::fromStdString(FigureText(figures.value<ChangeFigures>()))
+              << QString::fromStdString(FigureWords(figures.value<ChangeFigures>()));
+    const QString mark = item.data(RowMarks::kMarkRole).toString();
+    if (!mark.isEmpty())
+        lines << mark;
+    return lines.join(u'\n');
+}
+
 RowMarks::RowMarks(RowMarksParts parts, QObject* parent)
     : QObject(parent), m_parts(std::move(parts)), m_marks(MarksFile(MarksFolder()))
 {
@@ -180,6 +193,7 @@ void RowMarks::ShowMark(int row)
     const QString text = MarkText(MarkOf(row));
     item->setData(kMarkRole, text.isEmpty() ? QVariant() : QVariant(text));
     item->setData(Qt::AccessibleDescriptionRole, RowDescription(*item));
+    item->setData(Qt::ToolTipRole, RowToolTip(*item));
 }
 
 void RowMarks::Filter()

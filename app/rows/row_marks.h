@@ -30,6 +30,8 @@ class SessionRows;
 QString MarkText(const SnapshotMark& mark);
 // What a screen reader hears of ITEM: its figures' words, then 已加星标 and the note.
 QString RowDescription(const QListWidgetItem& item);
+// ITEM's tooltip: its figures, then their words, then its mark, a line each.
+QString RowToolTip(const QListWidgetItem& item);
 
 struct RowMarksParts {
     QWidget& window;        // owns the actions (window-wide keys)

@@ -174,8 +174,7 @@ void SnapshotFigures::Received(size_t row, const ChangeFigures& figures)
         return;
     item->setData(kFiguresRole, QVariant::fromValue(figures));
     item->setData(Qt::AccessibleDescriptionRole, RowDescription(*item));
-    item->setData(Qt::ToolTipRole, QString::fromStdString(FigureText(figures)) + '\n' +
-                                       QString::fromStdString(FigureWords(figures)));
+    item->setData(Qt::ToolTipRole, RowToolTip(*item));
     ++m_doneCount;
     if (!Busy())
         emit Idle();

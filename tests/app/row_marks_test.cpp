@@ -77,6 +77,7 @@ TEST_F(RowMarksTest, KeysMarkTheRowWhichShowsAndSaysIt)
     Marks().SetMenuRow(-1);
     EXPECT_EQ(Shown(1), U("删了一段"));
     EXPECT_EQ(Description(1), U("与上一个版本相比插入 0 字，删除 40 字，备注：删了一段"));
+    EXPECT_EQ(List().item(1)->data(Qt::ToolTipRole).toString(), U("+0 −40\n与上一个版本相比插入 0 字，删除 40 字\n删了一段"));
     EXPECT_EQ(Shown(3), U("★ 定稿"));
     Marks().SetMenuRow(5);
     Marks().StarAction->trigger();
@@ -103,6 +104,8 @@ TEST_F(RowMarksTest, KeysMarkTheRowWhichShowsAndSaysIt)
     EXPECT_EQ(Shown(1), U("删了一段"));
     EXPECT_EQ(Shown(3), U("定稿"));
     EXPECT_EQ(Shown(5), U("★"));
+    if (const char* folder = std::getenv("WENLOCKE_FIND_SHOTS"))
+        m_window->grab().save(QString::fromUtf8(folder) + U("/marks.png"), "PNG");
     EXPECT_TRUE(std::filesystem::exists(m_cache.Path() + "/wenlocke/marks.txt"));
     EXPECT_TRUE(m_sink.messages.empty());
     EXPECT_TRUE(m_sink.errors.empty());
