@@ -87,6 +87,7 @@ RowMarks::RowMarks(RowMarksParts parts, QObject* parent)
     m_parts.rowMenu.addSeparator();
     m_parts.rowMenu.addAction(StarAction);
     m_parts.rowMenu.addAction(NoteAction);
+    m_parts.viewMenu.addSeparator();
     m_parts.viewMenu.addAction(OnlyStarredAction);
     connect(StarAction, &QAction::triggered, this, [this] { ToggleStar(ActedRow()); });
     connect(NoteAction, &QAction::triggered, this, [this] {
