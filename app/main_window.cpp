@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "core/settings.h"
+
 #include "app/main_window_accessibility.h"
 #include "app/client_area_follower.h"
 #include "app/focus_cycle.h"
@@ -185,7 +187,8 @@ void MainWindow::CreateControls()
         }, this);
     // 只看有星标 after them, at the very end.
     m_parts.rowMarks = new RowMarks({*this, *m_parts.snapshotList, *m_parts.snapshotMenu, *m_parts.viewMenu, *m_parts.sessionRows,
-                                     *m_messages, [this] { return m_notebookId; }},
+                                     *m_messages, [this] { return m_notebookId; },
+                                     [this] { return ParseInteger32(ReadHistorySettings(m_dataDir).Count); }},
                                     this);
     connect(this, &MainWindow::RowsChanged, m_parts.rowMarks, &RowMarks::RowsChanged);
     m_session->SetRowMarks([this](const std::string& row) { return MarkText(m_parts.rowMarks->MarkOfRowText(row)); });

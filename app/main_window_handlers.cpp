@@ -8,6 +8,7 @@
 #include "app/search/history_search.h"
 #include "app/main_window_texts.h"
 #include "app/rows/list_rows.h"
+#include "app/rows/row_marks.h"
 #include "app/rows/snapshot_figures.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -184,6 +185,9 @@ void MainWindow::ConfirmButtonClick()
         const ConfirmResult result = ConfirmHistorySettings(
             m_dataDir, QStringToGbk(m_parts.intervalEdit->text()), QStringToGbk(m_parts.countEdit->text()));
         m_messages->ShowMessage(QString::fromUtf8(ConfirmMessage(result)));
+        // Another count flags other starred rows as soon dropped.
+        if (result == ConfirmResult::Saved)
+            m_parts.rowMarks->RowsChanged();
     });
 }
 

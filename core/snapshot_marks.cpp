@@ -153,6 +153,11 @@ std::string ClippedNote(std::string_view text)
     return note.substr(0, note.find_last_not_of(' ') + 1);
 }
 
+bool DroppedSoon(size_t rowFromNewest, std::optional<int32_t> keptCount)
+{
+    return keptCount && *keptCount > 0 && rowFromNewest + kSoonDroppedSaves >= size_t(*keptCount);
+}
+
 std::string MarksFolder(std::string_view xdgDataHome, std::string_view home)
 {
     // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.

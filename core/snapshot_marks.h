@@ -38,6 +38,13 @@ bool IsMarkStamp(std::string_view stamp);
 // go, and it is cut to kMaxNoteBytes without splitting a UTF-8 sequence.
 std::string ClippedNote(std::string_view text);
 
+// How many saves ahead a starred snapshot is flagged as soon to be dropped (将被清理).
+constexpr size_t kSoonDroppedSaves = 5;
+// Whether the editor's count of kept snapshots, KEPTCOUNT (nothing when unset or no count),
+// drops the snapshot ROWFROMNEWEST (0 for the newest) within kSoonDroppedSaves more saves: it
+// goes once KEPTCOUNT snapshots are newer than it, so after KEPTCOUNT - ROWFROMNEWEST saves.
+bool DroppedSoon(size_t rowFromNewest, std::optional<int32_t> keptCount);
+
 // The marks' folder from XDGDATAHOME and HOME as the environment gives them (either may be
 // empty); empty when neither names one.
 std::string MarksFolder(std::string_view xdgDataHome, std::string_view home);

@@ -2,11 +2,12 @@
 // first, with how much it changed from the one saved before it, counted as `diff` counts the
 // pair: "20240316095844  +120 −3", with items (pictures, tables, lines) "+1 −1 项", or 无变化,
 // 仅格式, 共 1,234 字 for the oldest, 无法读取; a starred row ends in "  ★", a noted one in the
-// note. A marked snapshot no longer in the folder is listed where its stamp falls, as
+// note, and a starred one that the history settings' count drops within a few saves in 将被清理.
+// A marked snapshot no longer in the folder is listed where its stamp falls, as
 // "20240301120000  已不在文件夹中  ★ 定稿", so a mark is never silently lost. With --json one object:
 // {"snapshots": [{"snapshot", "inserted", "deleted", "insertedItems", "deletedItems", "same",
-// "formatOnly", "partial", "unreadable", "star", "note"}]}, a gone one {"snapshot", "gone": true,
-// "star", "note"}. With --sessions the saves grouped into writing sessions instead (a save joins
+// "formatOnly", "partial", "unreadable", "star", "note", "dropSoon"}]}, a gone one {"snapshot",
+// "gone": true, "star", "note", "dropSoon"}. With --sessions the saves grouped into writing sessions instead (a save joins
 // the one before it when at most --gap minutes apart, 30 unless given), oldest first:
 // "20240321090000 – 20240321093000  2 次保存  +140 −17", or as JSON {"notebook", "gapMinutes",
 // "sessions": [{"first", "last", "saves", "inserted", "deleted"}]}. The figures go through the
@@ -15,6 +16,7 @@
 #include "core/figure_text.h"
 #include "core/json_string.h"
 #include "core/notebook_figures.h"
+#include "core/settings.h"
 #include "core/shown_name.h"
 #include "core/snapshot_marks.h"
 #include "core/snapshot_search.h"
@@ -89,35 +91,37 @@ const char* Bool(bool value)
     return value ? "true" : "false";
 }
 
-std::string JsonMark(const SnapshotMark& mark)
+std::string JsonMark(const SnapshotMark& mark, bool dropSoon)
 {
-    return ", \"star\": " + std::string(Bool(mark.star)) + ", \"note\": " + JsonString(mark.note) + "}";
+    return ", \"star\": " + std::string(Bool(mark.star)) + ", \"note\": " + JsonString(mark.note) +
+           ", \"dropSoon\": " + Bool(dropSoon) + "}";
 }
 
-std::string JsonEntry(const std::string& stamp, const ChangeFigures& f, const SnapshotMark& mark)
+std::string JsonEntry(const std::string& stamp, const ChangeFigures& f, const SnapshotMark& mark, bool dropSoon)
 {
     return "{\"snapshot\": " + JsonString(stamp) + ", \"inserted\": " + std::to_string(f.inserted) +
            ", \"deleted\": " + std::to_string(f.deleted) + ", \"insertedItems\": " + std::to_string(f.insertedItems) +
            ", \"deletedItems\": " + std::to_string(f.deletedItems) + ", \"same\": " + Bool(f.same) +
            ", \"formatOnly\": " + Bool(f.formatOnly) + ", \"partial\": " + Bool(f.partial) +
-           ", \"unreadable\": " + Bool(f.unreadable) + JsonMark(mark);
+           ", \"unreadable\": " + Bool(f.unreadable) + JsonMark(mark, dropSoon);
 }
 
-// "  ★ note" after a row's figures; nothing for an unmarked row.
-std::string MarkText(const SnapshotMark& mark)
+// "  ★ note" after a row's figures, and "  将被清理" for a starred one the count drops soon;
+// nothing for an unmarked row.
+std::string MarkText(const SnapshotMark& mark, bool dropSoon)
 {
     std::string text = mark.star ? "  \u2605" : "";
     if (!mark.note.empty())
         text += (mark.star ? " " : "  ") + mark.note;
-    return text;
+    return text + (dropSoon ? "  将被清理" : "");
 }
 
 // A marked snapshot whose file is gone, in either form.
 std::string GoneEntry(bool json, const std::string& stamp, const SnapshotMark& mark)
 {
     if (json)
-        return "{\"snapshot\": " + JsonString(stamp) + ", \"gone\": true" + JsonMark(mark);
-    return stamp + "  已不在文件夹中" + MarkText(mark) + "\n";
+        return "{\"snapshot\": " + JsonString(stamp) + ", \"gone\": true" + JsonMark(mark, false);
+    return stamp + "  已不在文件夹中" + MarkText(mark, false) + "\n";
 }
 
 std::map<std::string, SnapshotMark> LoadMarks(const std::string& notebook)
@@ -206,6 +210,7 @@ int RunLog(const std::vector<std::string>& args)
         return kExitOk;
     }
     std::map<std::string, SnapshotMark> marks = LoadMarks(notebook->notebook);
+    const std::optional<int32_t> keptCount = ParseInteger32(ReadHistorySettings(parsed->dataDir).Count);
     std::string out = parsed->json ? "{\"snapshots\": [" : "";
     size_t entries = 0;
     const auto add = [&](std::string entry) {
@@ -228,7 +233,9 @@ int RunLog(const std::vector<std::string>& args)
             marks.erase(found);
         // A stamp is a file's name, which may be any bytes.
         const std::string stamp = ShownName(notebook->stamps[row]);
-        add(parsed->json ? JsonEntry(stamp, figures, mark) : stamp + "  " + FigureText(figures) + MarkText(mark) + "\n");
+        const bool dropSoon = mark.star && DroppedSoon(notebook->stamps.size() - 1 - row, keptCount);
+        add(parsed->json ? JsonEntry(stamp, figures, mark, dropSoon)
+                         : stamp + "  " + FigureText(figures) + MarkText(mark, dropSoon) + "\n");
     }
     addGoneAfter(std::string());
     if (parsed->json)

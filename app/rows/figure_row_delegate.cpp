@@ -95,15 +95,18 @@ void DrawFootBar(QPainter& painter, const QRect& row, const ChangeFigures& figur
               QRect(left + bar.inserted, y, bar.deleted, kFootBarHeight));
 }
 
-// The mark cut to WIDTH: the note shortened while some of it is left, else one sign (★, or ✎
-// for a note alone); the whole note is in the tooltip and the accessible description.
+// The mark cut to WIDTH: the note shortened while some of it is left, else one sign (★, ★! for
+// one soon dropped, ✎ for a note alone); the whole mark is in the tooltip and the accessible
+// description.
 QString FitMark(const QString& mark, const QFontMetrics& metrics, int width)
 {
     const QString shown = metrics.elidedText(mark, Qt::ElideRight, width);
     const bool star = mark.startsWith(u'★');
     if (shown == mark || shown.size() > (star ? 3 : 1))
         return shown;
-    return star ? QStringLiteral("★") : QStringLiteral("✎");
+    if (!star)
+        return QStringLiteral("✎");
+    return mark.endsWith(QStringLiteral("将被清理")) ? QStringLiteral("★!") : QStringLiteral("★");
 }
 
 } // namespace

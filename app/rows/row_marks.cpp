@@ -35,12 +35,25 @@ std::optional<QString> AskNoteInDialog(QWidget& window, const QString& current)
 
 } // namespace
 
-QString MarkText(const SnapshotMark& mark)
+QString MarkText(const SnapshotMark& mark, bool dropSoon)
 {
     const QString note = QString::fromStdString(mark.note);
     if (!mark.star)
         return note;
-    return note.isEmpty() ? QStringLiteral("★") : QStringLiteral("★ ") + note;
+    const QString flag = dropSoon ? QStringLiteral(" · 将被清理") : QString();
+    return note.isEmpty() ? QStringLiteral("★") + flag : QStringLiteral("★ ") + note + flag;
+}
+
+QString MarkWords(const SnapshotMark& mark, bool dropSoon)
+{
+    QStringList words;
+    if (mark.star)
+        words << QStringLiteral("已加星标");
+    if (mark.star && dropSoon)
+        words << QStringLiteral("将被清理");
+    if (!mark.note.empty())
+        words << QStringLiteral("备注：") + QString::fromStdString(mark.note);
+    return words.join(QStringLiteral("，"));
 }
 
 QString RowDescription(const QListWidgetItem& item)
@@ -49,12 +62,9 @@ QString RowDescription(const QListWidgetItem& item)
     const QVariant figures = item.data(SnapshotFigures::kFiguresRole);
     if (figures.canConvert<ChangeFigures>())
         parts << QString::fromStdString(FigureWords(figures.value<ChangeFigures>()));
-    const QString mark = item.data(RowMarks::kMarkRole).toString();
-    if (mark.startsWith(u'★'))
-        parts << QStringLiteral("已加星标");
-    const QString note = mark.startsWith(u'★') ? mark.mid(2) : mark;
-    if (!note.isEmpty())
-        parts << QStringLiteral("备注：") + note;
+    const QString words = item.data(RowMarks::kMarkWordsRole).toString();
+    if (!words.isEmpty())
+        parts << words;
     return parts.join(QStringLiteral("，"));
 }
 
@@ -181,6 +191,7 @@ int RowMarks::ActedRow() const
 
 void RowMarks::RowsChanged()
 {
+    m_keptCount = m_parts.keptCount();
     for (int row = 0; row < m_parts.list.count(); ++row)
         ShowMark(row);
     Filter();
@@ -191,8 +202,11 @@ void RowMarks::ShowMark(int row)
     QListWidgetItem* item = m_parts.list.item(row);
     if (!item)
         return;
-    const QString text = MarkText(MarkOf(row));
+    const SnapshotMark mark = MarkOf(row);
+    const bool dropSoon = mark.star && DroppedSoon(size_t(m_parts.list.count() - 1 - row), m_keptCount);
+    const QString text = MarkText(mark, dropSoon);
     item->setData(kMarkRole, text.isEmpty() ? QVariant() : QVariant(text));
+    item->setData(kMarkWordsRole, text.isEmpty() ? QVariant() : QVariant(MarkWords(mark, dropSoon)));
     item->setData(Qt::AccessibleDescriptionRole, RowDescription(*item));
     item->setData(Qt::ToolTipRole, RowToolTip(*item));
 }

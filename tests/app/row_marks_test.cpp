@@ -1,5 +1,6 @@
 // Stars and notes on the snapshot rows: the keys and the row menu mark the row they act on, the
-// row shows its mark and a screen reader hears it, 只看有星标 lists only starred rows, the
+// row shows its mark and a screen reader hears it, a starred row the count drops soon is flagged,
+// 只看有星标 lists only starred rows, the
 // comparison label names a marked save, and the marks outlive the window in the user's data.
 #include "app/rows/row_marks.h"
 
@@ -8,6 +9,7 @@
 #include "tests/app/window_test_util.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -109,6 +111,17 @@ TEST_F(RowMarksTest, KeysMarkTheRowWhichShowsAndSaysIt)
     EXPECT_TRUE(std::filesystem::exists(m_cache.Path() + "/wenlocke/marks.txt"));
     EXPECT_TRUE(m_sink.messages.empty());
     EXPECT_TRUE(m_sink.errors.empty());
+
+    // Ten kept: the starred row with five newer goes within five saves and is flagged, a noted
+    // row is not; with eleven it goes in six, not flagged.
+    m_window->Parts().countEdit->setText(U("10"));
+    m_window->ConfirmButtonClick();
+    EXPECT_EQ(Shown(5), U("★ · 将被清理"));
+    EXPECT_TRUE(Description(5).endsWith(U("，已加星标，将被清理"))) << Description(5).toStdString();
+    EXPECT_EQ(Shown(1), U("删了一段"));
+    m_window->Parts().countEdit->setText(U("11"));
+    m_window->ConfirmButtonClick();
+    EXPECT_EQ(Shown(5), U("★"));
 
     // The keys are in the F1 table.
     std::vector<QString> listed;

@@ -154,6 +154,22 @@ TEST(SnapshotMarksTest, NotesAreClipped)
         EXPECT_EQ(ClippedNote(c.given), c.note) << c.given;
 }
 
+// With 40 kept, the snapshot with 35 newer than it goes after 5 more saves, with 34 after 6.
+TEST(SnapshotMarksTest, DroppedSoonCountsTheSavesLeft)
+{
+    const struct {
+        size_t rowFromNewest;
+        std::optional<int32_t> kept;
+        bool soon;
+    } cases[] = {
+        {0, 40, false}, {34, 40, false}, {35, 40, true}, {39, 40, true}, {60, 40, true},
+        {0, 5, true},   {0, 6, false},   {3, 1, true},   {3, 0, false},  {3, -2, false},
+        {3, std::nullopt, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DroppedSoon(c.rowFromNewest, c.kept), c.soon) << c.rowFromNewest << " of " << c.kept.value_or(-99);
+}
+
 TEST(SnapshotMarksTest, FolderFollowsXdgDataHome)
 {
     const struct {

@@ -215,10 +215,11 @@ TEST_F(CliLogTest, StampsThatAreNoStampsArePrintedEscaped)
     EXPECT_EQ(json.exitCode, 0) << json.err;
     EXPECT_EQ(json.out, "{\"snapshots\": [\n  {\"snapshot\": \"2024\\\\x0D\\\\xC4\\\\xE3\\\\x1B\\\\\\\\abcde\", "
                         "\"inserted\": 290, \"deleted\": 0, \"insertedItems\": 0, \"deletedItems\": 0, \"same\": false, "
-                        "\"formatOnly\": false, \"partial\": false, \"unreadable\": false, \"star\": false, \"note\": \"\"}\n]}\n");
+                        "\"formatOnly\": false, \"partial\": false, \"unreadable\": false, \"star\": false, \"note\": \"\", \"dropSoon\": false}\n]}\n");
 }
 
-// Stars and notes set as the window sets them show on their rows; the marks of snapshots gone
+// Stars and notes set as the window sets them show on their rows, a starred one the count drops
+// soon flagged; the marks of snapshots gone
 // from the folder are listed where their stamps fall; a damaged marks file is named on stderr
 // and the rows show no marks.
 TEST_F(CliLogTest, MarksShowOnTheirRowsAndGoneOnesStayListed)
@@ -226,6 +227,8 @@ TEST_F(CliLogTest, MarksShowOnTheirRowsAndGoneOnesStayListed)
     platform::testing::TempFolder folder;
     folder.Write("groups.txt", "g,Group,2024-01-01\r\n");
     folder.Write("items.txt", "g,n1,One,2024-01-01\r\n");
+    // Five kept: the newest goes after five more saves, soon enough to be flagged when starred.
+    folder.Write("lishi.ini", "[load]\r\nmeige_time=5\r\nzuiduo_file=5\r\n");
     std::ifstream in(kSample + "/data3/1001/20240311081502.txt", std::ios::binary);
     std::stringstream snapshot;
     snapshot << in.rdbuf();
@@ -249,7 +252,7 @@ TEST_F(CliLogTest, MarksShowOnTheirRowsAndGoneOnesStayListed)
     EXPECT_EQ(text.exitCode, 0) << text.err;
     EXPECT_EQ(text.err, "");
     EXPECT_EQ(text.out, "20240105000000  已不在文件夹中  x\n"
-                        "20240104000000  无变化  ★ 定稿\n"
+                        "20240104000000  无变化  ★ 定稿  将被清理\n"
                         "20240103000000  已不在文件夹中  ★\n"
                         "20240102000000  共 290 字  初稿 \"一\"\n"
                         "20240101000000  已不在文件夹中  ★ 最早的草稿\n");
@@ -257,14 +260,14 @@ TEST_F(CliLogTest, MarksShowOnTheirRowsAndGoneOnesStayListed)
     EXPECT_EQ(json.exitCode, 0) << json.err;
     EXPECT_EQ(json.out,
               "{\"snapshots\": [\n"
-              "  {\"snapshot\": \"20240105000000\", \"gone\": true, \"star\": false, \"note\": \"x\"},\n"
+              "  {\"snapshot\": \"20240105000000\", \"gone\": true, \"star\": false, \"note\": \"x\", \"dropSoon\": false},\n"
               "  {\"snapshot\": \"20240104000000\", \"inserted\": 0, \"deleted\": 0, \"insertedItems\": 0, \"deletedItems\": 0, "
-              "\"same\": true, \"formatOnly\": false, \"partial\": false, \"unreadable\": false, \"star\": true, \"note\": \"定稿\"},\n"
-              "  {\"snapshot\": \"20240103000000\", \"gone\": true, \"star\": true, \"note\": \"\"},\n"
+              "\"same\": true, \"formatOnly\": false, \"partial\": false, \"unreadable\": false, \"star\": true, \"note\": \"定稿\", \"dropSoon\": true},\n"
+              "  {\"snapshot\": \"20240103000000\", \"gone\": true, \"star\": true, \"note\": \"\", \"dropSoon\": false},\n"
               "  {\"snapshot\": \"20240102000000\", \"inserted\": 290, \"deleted\": 0, \"insertedItems\": 0, \"deletedItems\": 0, "
               "\"same\": false, \"formatOnly\": false, \"partial\": false, \"unreadable\": false, \"star\": false, "
-              "\"note\": \"初稿 \\\"一\\\"\"},\n"
-              "  {\"snapshot\": \"20240101000000\", \"gone\": true, \"star\": true, \"note\": \"最早的草稿\"}\n"
+              "\"note\": \"初稿 \\\"一\\\"\", \"dropSoon\": false},\n"
+              "  {\"snapshot\": \"20240101000000\", \"gone\": true, \"star\": true, \"note\": \"最早的草稿\", \"dropSoon\": false}\n"
               "]}\n");
 
     std::ofstream(file, std::ios::binary | std::ios::app) << "x";
