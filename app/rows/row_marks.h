@@ -69,6 +69,8 @@ public:
     SnapshotMark MarkOf(int row) const;
     // The same for the row whose stored text is ROWTEXT.
     SnapshotMark MarkOfRowText(const std::string& rowText) const;
+    // The mark of NOTEBOOK's snapshot STAMP, whether or not the list shows it.
+    SnapshotMark Find(const std::string& notebook, const std::string& stamp) const { return m_marks.Find(notebook, stamp); }
     void ToggleStar(int row);
     void SetNote(int row, const QString& note);
     bool OnlyStarred() const;

@@ -1,10 +1,11 @@
 // Stars and notes on the snapshot rows: the keys and the row menu mark the row they act on, the
 // row shows its mark and a screen reader hears it, a starred row the count drops soon is flagged,
-// 只看有星标 lists only starred rows, the
-// comparison label names a marked save, and the marks outlive the window in the user's data.
+// 只看有星标 lists only starred rows, the comparison label and the history search name a marked
+// save, and the marks outlive the window in the user's data.
 #include "app/rows/row_marks.h"
 
 #include "app/rows/snapshot_figures.h"
+#include "app/search/history_search.h"
 #include "app/shortcut_list.h"
 #include "tests/app/window_test_util.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -111,6 +113,19 @@ TEST_F(RowMarksTest, KeysMarkTheRowWhichShowsAndSaysIt)
     EXPECT_TRUE(std::filesystem::exists(m_cache.Path() + "/wenlocke/marks.txt"));
     EXPECT_TRUE(m_sink.messages.empty());
     EXPECT_TRUE(m_sink.errors.empty());
+
+    // The history search lists a snapshot whose note holds the text, its mark after its time.
+    HistorySearch& search = *m_window->Parts().historySearch;
+    search.SearchFor(U("一段"));
+    QTRY_VERIFY_WITH_TIMEOUT(!search.Running(), 20000);
+    std::vector<QString> found;
+    for (int notebook = 0; notebook < search.Results()->topLevelItemCount(); ++notebook)
+        for (int row = 0; row < search.Results()->topLevelItem(notebook)->childCount(); ++row) {
+            const QTreeWidgetItem& result = *search.Results()->topLevelItem(notebook)->child(row);
+            found.push_back(result.text(0) + U(" | ") + result.text(2) + U(" | ") + result.text(3));
+        }
+    EXPECT_EQ(found, std::vector<QString>{U("2024-03-11 22:30:40 删了一段 | 0 | 备注：删了一段")});
+    search.close();
 
     // Ten kept: the starred row with five newer goes within five saves and is flagged, a noted
     // row is not; with eleven it goes in six, not flagged.
