@@ -185,7 +185,8 @@ void MainWindow::CreateControls()
             m_parts.snapshotView->Comparisons().SetCompareOptions(options);
             m_session->Redo();
         }, this);
-    // 只看有星标 after them, at the very end.
+    CreateHistoryViews();
+    // 只看有星标 after 消失的段落…, at the very end.
     m_parts.rowMarks = new RowMarks({*this, *m_parts.snapshotList, *m_parts.snapshotMenu, *m_parts.viewMenu, *m_parts.sessionRows,
                                      *m_messages, [this] { return m_notebookId; },
                                      [this] { return ParseInteger32(ReadHistorySettings(m_dataDir).Count); }},

@@ -81,6 +81,9 @@ public:
     // Comparing snapshots (the actions are described in main_window_parts.h).
     void CompareWithPrevious();
     void CompareWithRow(int row);
+    // Opens row NEWER compared with row OLDER and, once shown, selects its hunk HUNK (counted from
+    // 0 as the comparison lists them).
+    void CompareRowsShowing(int older, int newer, int hunk);
     // Opens snapshot row ROW compared with the row before it and, once shown, selects the change
     // holding NEWERTEXTOFFSET (UTF-16 units of the newer snapshot's plain text, one line feed
     // per paragraph), or the first change after it, or the first change.
@@ -127,6 +130,8 @@ private:
     void CreatePopupMenu();
     void CreateFindControls();
     void CreateWritingViews();
+    // The views of the notebook's whole history, last in the view's menu.
+    void CreateHistoryViews();
     // Where the view shows on screen, which tool windows stand aside from.
     QRect ViewArea() const;
     // Opens row NEWER and compares row OLDER with it (only opens it when OLDER is -1).

@@ -10,6 +10,7 @@
 #include "app/compare/change_overview.h"
 #include "app/compare/comparison_session.h"
 #include "app/find/find_bar.h"
+#include "app/history/lost_text_window.h"
 #include "app/main_window_texts.h"
 #include "app/rows/figure_row_delegate.h"
 #include "app/rows/list_rows.h"
@@ -281,6 +282,24 @@ void MainWindow::CreateWritingViews()
     m_parts.sessionRows = new SessionRows(*m_parts.snapshotList, *m_parts.sessionRowsAction, this);
     connect(this, &MainWindow::RowsChanged, m_parts.sessionRows, &SessionRows::Regroup);
     m_parts.viewMenu->addAction(m_parts.sessionRowsAction);
+}
+
+void MainWindow::CompareRowsShowing(int older, int newer, int hunk)
+{
+    CompareRows(older, newer);
+    m_session->SelectOnceShown({ChangeToSelect::By::Hunk, hunk});
+}
+
+void MainWindow::CreateHistoryViews()
+{
+    m_parts.lostText = new LostTextWindow({this, m_parts.snapshotList, [this] { return m_snapshotDir; },
+                                           [this](int older, int newer, int hunk) { CompareRowsShowing(older, newer, hunk); },
+                                           [this] { return ViewArea(); }});
+    connect(this, &MainWindow::RowsChanged, m_parts.lostText, &LostTextWindow::RowsChanged);
+    m_parts.lostTextAction = WindowAction(this, Text(window_text::kMenuLostText), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    connect(m_parts.lostTextAction, &QAction::triggered, m_parts.lostText, &LostTextWindow::Open);
+    m_parts.viewMenu->addSeparator();
+    m_parts.viewMenu->addAction(m_parts.lostTextAction);
 }
 
 void MainWindow::CompareRowWithPrevious(int row, uint32_t newerTextOffset)

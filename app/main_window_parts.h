@@ -25,6 +25,7 @@ class FindBar;
 class FocusCycle;
 class HistorySearch;
 class HistorySpanLabel;
+class LostTextWindow;
 class RecentFolders;
 class RowMarks;
 class ShortcutList;
@@ -89,6 +90,10 @@ struct MainWindowParts {
     QAction* sessionRowsAction = nullptr;
     // Stars and notes on the snapshot rows: 加星标 (Ctrl+B), 添加备注… (F2), 只看有星标 (Ctrl+Shift+B).
     RowMarks* rowMarks = nullptr;
+    // 消失的段落… (Ctrl+Shift+L, last in the view's menu): the paragraphs the notebook's saves
+    // deleted whole and never held again.
+    LostTextWindow* lostText = nullptr;
+    QAction* lostTextAction = nullptr;
     // Ctrl+Tab/F6 focus moves, Escape in the view and the focus ring.
     FocusCycle* focusCycle = nullptr;
     // Lays the window out for its real client area, with or without a resize event.

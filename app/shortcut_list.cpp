@@ -51,7 +51,16 @@ constexpr ControlKey kControlKeys[] = {
     {u"Ctrl+Up / Ctrl+Down", u"移动当前行但不打开它", u"快照列表"},
     {u"Right / Left", u"展开或折叠会话（按会话分组时）", u"快照列表"},
     {u"Tab / Shift+Tab", u"在设置的输入框和按钮之间移动", u"设置"},
+    {u"Enter", u"比较删除这段文字的那次保存", u"消失的段落"},
+    {u"Ctrl+C", u"复制原来的段落（带格式）", u"消失的段落"},
 };
+
+// The window's own actions: not those of its tool windows, whose keys work only there.
+bool OwnAction(const QAction& action, const MainWindow& window)
+{
+    const auto* owner = qobject_cast<const QWidget*>(action.parent());
+    return !owner || owner->window() == &window;
+}
 
 QString KeysOf(const QList<QKeySequence>& keys)
 {
@@ -121,7 +130,7 @@ std::vector<ShortcutRow> WindowShortcuts(const MainWindow& window)
 {
     RowCollector rows;
     for (const QAction* action : window.findChildren<QAction*>()) {
-        if (action->shortcuts().isEmpty())
+        if (action->shortcuts().isEmpty() || !OwnAction(*action, window))
             continue;
         const QString caption = CaptionOf(*action);
         // The edit actions keep their English captions for the actions' own use; their menu

@@ -35,6 +35,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,9 +109,15 @@ std::string ManyRowsFolder()
         std::ofstream(root / "items.txt") << "g1,F40,forty,2024-01-01\r\ng1,N10000,many,2024-01-01\r\n";
         std::ofstream(root / "lishi.ini") << "";
         const std::string small = "-8 1 0\n0 1 0 0 0 0\n";
-        for (int i = 0; i < kManyRows; ++i)
-            std::ofstream(root / "data3/N10000" / (Stamp(i) + ".txt"), std::ios::binary)
-                << small << "line " << i % 7 << "\n";
+        // Each file gets a time of its own, as saves minutes apart have. Written in one burst,
+        // files of one size would share the clock's tick, and such files are read again to be
+        // told apart, which a real history never asks for.
+        const auto firstSave = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+        for (int i = 0; i < kManyRows; ++i) {
+            const fs::path file = root / "data3/N10000" / (Stamp(i) + ".txt");
+            std::ofstream(file, std::ios::binary) << small << "line " << i % 7 << "\n";
+            fs::last_write_time(file, firstSave + std::chrono::minutes(52 * i) + std::chrono::nanoseconds(1 + i * 7919 % 999'999'999));
+        }
         FortyFiles();
         return root.string() + "/";
     }();

@@ -8,19 +8,13 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
-#include <chrono>
-#include <filesystem>
-#include <system_error>
 
 namespace wenlocke {
 
 int64_t ModificationTime(const std::string& path)
 {
-    std::error_code error;
-    const auto time = std::filesystem::last_write_time(path, error);
-    if (error)
-        return 0;
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+    const std::optional<platform::FileStamp> stamp = platform::StampOfFile(path);
+    return stamp ? stamp->mtimeNs : 0;
 }
 
 FileKey KeyOfBytes(const std::string& path, std::string_view bytes)
@@ -66,10 +60,9 @@ ChangeFigures Compare(FigureSnapshot* older, FigureSnapshot& newer)
 
 FigureSnapshot::FigureSnapshot(std::string path, const FigureCache* known) : m_path(std::move(path))
 {
-    std::error_code error;
-    const uintmax_t size = known ? std::filesystem::file_size(m_path, error) : 0;
-    if (known && !error) {
-        if (const std::optional<FileKey> key = known->KnownKey(size, ModificationTime(m_path))) {
+    const std::optional<platform::FileStamp> stamp = known ? platform::StampOfFile(m_path) : std::nullopt;
+    if (stamp) {
+        if (const std::optional<FileKey> key = known->KnownKey(stamp->size, stamp->mtimeNs)) {
             m_key = *key;
             m_unread = true;
             return;

@@ -15,8 +15,9 @@ namespace wenlocke {
 namespace {
 
 // Version 1 counted a save that changed formatting alone as unchanged ("same"); version 2 did
-// not count non-text items; version 3 did not tell a change of spaces alone.
-constexpr std::string_view kHeader = "wenlocke change figures 4\n";
+// not count non-text items; version 3 did not tell a change of spaces alone; version 4 kept
+// files' times on the C++ library's file clock, whose epoch is not 1970's.
+constexpr std::string_view kHeader = "wenlocke change figures 5\n";
 constexpr std::string_view kAnyVersion = "wenlocke change figures ";
 constexpr std::string_view kEnd = "end ";
 constexpr int kFieldsPerEntry = 13;

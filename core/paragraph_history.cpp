@@ -53,6 +53,27 @@ bool WhiteSpaceOnly(std::u16string_view text)
     return text.find_first_not_of(u" \t\r\n\u3000") == std::u16string_view::npos;
 }
 
+// Calls VISIT(hunk, line) for each line of the older side that a hunk deletes whole: a hunk that
+// inserts nothing and is no end of a move. In the order of the hunks.
+template <typename Visit>
+void VisitLinesDeletedWhole(const vellum::compare::Comparison& comparison, Visit visit)
+{
+    const auto& older = comparison.older.Lines();
+    size_t line = 0;
+    for (size_t h = 0; h < comparison.hunks.size(); ++h) {
+        const vellum::compare::Hunk& hunk = comparison.hunks[h];
+        if (hunk.newBegin != hunk.newEnd || comparison.MoveIdOf(h) != 0)
+            continue;
+        // Hunks come in text order: the lines before this one are past.
+        while (line < older.size() && older[line].end < hunk.oldBegin)
+            ++line;
+        for (size_t l = line; l < older.size() && older[l].start < hunk.oldEnd; ++l) {
+            if (older[l].start >= hunk.oldBegin && older[l].end <= hunk.oldEnd && older[l].start < older[l].end)
+                visit(h, static_cast<uint32_t>(l));
+        }
+    }
+}
+
 } // namespace
 
 uint64_t CharacterCount(std::u16string_view text)
@@ -85,23 +106,20 @@ std::vector<ParagraphAge> ParagraphAges(const ParagraphStore& store, size_t at)
 std::vector<uint32_t> LinesDeletedWhole(const vellum::compare::Comparison& comparison)
 {
     std::vector<uint32_t> lines;
-    const auto& older = comparison.older.Lines();
-    size_t line = 0;
-    for (size_t h = 0; h < comparison.hunks.size(); ++h) {
-        const vellum::compare::Hunk& hunk = comparison.hunks[h];
-        if (hunk.newBegin != hunk.newEnd || comparison.MoveIdOf(h) != 0)
-            continue;
-        // Hunks come in text order: the lines before this one are past.
-        while (line < older.size() && older[line].end < hunk.oldBegin)
-            ++line;
-        for (size_t l = line; l < older.size() && older[l].start < hunk.oldEnd; ++l) {
-            if (older[l].start >= hunk.oldBegin && older[l].end <= hunk.oldEnd && older[l].start < older[l].end)
-                lines.push_back(static_cast<uint32_t>(l));
-        }
-    }
+    VisitLinesDeletedWhole(comparison, [&](size_t, uint32_t line) { lines.push_back(line); });
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     return lines;
+}
+
+std::optional<size_t> HunkDeletingLine(const vellum::compare::Comparison& comparison, uint32_t line)
+{
+    std::optional<size_t> found;
+    VisitLinesDeletedWhole(comparison, [&](size_t hunk, uint32_t deleted) {
+        if (deleted == line && !found)
+            found = hunk;
+    });
+    return found;
 }
 
 DeletionJudge CompareFilesJudge(ParagraphStore& store, const std::vector<std::string>& paths)

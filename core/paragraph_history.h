@@ -45,6 +45,9 @@ struct LostParagraph {
 // The paragraphs of the snapshot OLDER that a comparison with a newer one shows deleted whole: in a
 // change that inserts nothing and is no end of a move. Indexes of the older side's lines.
 std::vector<uint32_t> LinesDeletedWhole(const vellum::compare::Comparison& comparison);
+// The hunk (counted from 0 as the comparison lists them) that deletes line LINE of the older side
+// whole, so that the comparison can be shown with that deletion selected; none when none does.
+std::optional<size_t> HunkDeletingLine(const vellum::compare::Comparison& comparison, uint32_t line);
 
 // The lines of the snapshot OLDER (an index into the store's snapshots) the comparison with NEWER
 // shows deleted whole; none when it could not be made.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,6 +49,14 @@ void ReadWholeFile(const std::string& path, std::string& bytes);
 
 // True when anything is at PATH, a link not followed: a dangling link is something.
 bool PathTaken(const std::string& path);
+
+// A file's size and last change, links followed, in one look: what says a file is unchanged.
+struct FileStamp {
+    uint64_t size = 0;
+    int64_t mtimeNs = 0; // nanoseconds since 1970
+};
+// Nothing when PATH cannot be looked at.
+std::optional<FileStamp> StampOfFile(const std::string& path);
 
 enum class WriteOutcome { Written, Exists, Failed };
 

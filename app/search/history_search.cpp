@@ -3,6 +3,7 @@
 #include "app/aside_placement.h"
 #include "app/find/find_bar.h"
 #include "app/rows/row_marks.h"
+#include "app/stamp_text.h"
 #include "core/change_locate.h"
 #include "platform/utf8.h"
 
@@ -34,16 +35,6 @@ QString Utf8(const std::string& text)
 QString Utf16(const std::u16string& text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-// "2024-03-13 20:33:48" for a 14-digit stamp.
-QString StampText(const std::string& stamp)
-{
-    if (stamp.size() < 14)
-        return Utf8(stamp);
-    const QString s = Utf8(stamp);
-    return s.mid(0, 4) + '-' + s.mid(4, 2) + '-' + s.mid(6, 2) + ' ' + s.mid(8, 2) + ':' + s.mid(10, 2) + ':' +
-           s.mid(12, 2);
 }
 
 QString NotebookTitle(const SearchNotebook& notebook)

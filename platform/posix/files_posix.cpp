@@ -153,6 +153,14 @@ bool PathTaken(const std::string& path)
     return !path.empty() && lstat(path.c_str(), &info) == 0;
 }
 
+std::optional<FileStamp> StampOfFile(const std::string& path)
+{
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{uint64_t(info.st_size), int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 std::vector<FolderEntry> EnumerateFolder(const std::string& folder)
 {
     std::vector<FolderEntry> entries;

@@ -95,7 +95,7 @@ protected:
         search.Field()->setText(U(text));
         search.Scope()->setCurrentIndex(scope);
         search.Start();
-        QTRY_VERIFY_WITH_TIMEOUT(!search.Running(), 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !search.Running(); }, 20000));
         QApplication::processEvents();
     }
 

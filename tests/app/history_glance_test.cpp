@@ -48,12 +48,12 @@ protected:
         search.Field()->setText(U(text));
         search.Scope()->setCurrentIndex(scope);
         search.Start();
-        QTRY_VERIFY_WITH_TIMEOUT(!search.Running(), 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !search.Running(); }, 20000));
         QApplication::processEvents();
     }
     void WaitForComparison()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->ComparisonRunning(), 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->ComparisonRunning(); }, 20000));
         QApplication::processEvents();
     }
     // Saves WIDGET to the folder WENLOCKE_FIND_SHOTS names, for looking at it by eye.
@@ -110,7 +110,7 @@ TEST_F(HistoryGlanceTest, RowsKeepTheirTextAndGetTheFiguresLogPrints)
         std::vector<QString> texts;
         for (int row = 0; row < list.count(); ++row)
             texts.push_back(list.item(row)->text());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->Parts().figures->Busy(), 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->Parts().figures->Busy(); }, 20000));
         QApplication::processEvents();
         Shoot((std::string("figures_") + n.id + ".png").c_str(), *m_window);
         const std::vector<std::string> logged = LoggedFigures(n.id);
@@ -125,7 +125,7 @@ TEST_F(HistoryGlanceTest, RowsKeepTheirTextAndGetTheFiguresLogPrints)
     }
     // Words for the screen reader: the oldest row names its size, a same save says so.
     Choose(0, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->Parts().figures->Busy(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->Parts().figures->Busy(); }, 20000));
     QApplication::processEvents();
     EXPECT_EQ(m_window->Parts().snapshotList->item(0)->data(Qt::AccessibleDescriptionRole).toString(), U("最早的版本，共 157 字"));
     EXPECT_EQ(m_window->Parts().snapshotList->item(3)->data(Qt::AccessibleDescriptionRole).toString(), U("与上一个版本相比无变化"));
@@ -138,7 +138,7 @@ TEST_F(HistoryGlanceTest, RowsKeepTheirTextAndGetTheFiguresLogPrints)
 TEST_F(HistoryGlanceTest, BarsAreReadableAtTheListsOwnWidth)
 {
     Choose(2, 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->Parts().figures->Busy(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->Parts().figures->Busy(); }, 20000));
     QApplication::processEvents();
     QListWidget& list = *m_window->Parts().snapshotList;
     const QImage rows = list.viewport()->grab().toImage();
@@ -224,7 +224,7 @@ TEST_F(HistoryGlanceTest, SelectionHistoryAndFolderChange)
     EXPECT_TRUE(search.isVisible());
     EXPECT_EQ(search.Field()->text(), U("牛奶"));
     EXPECT_EQ(search.Scope()->currentIndex(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!search.Running(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search.Running(); }, 20000));
     QApplication::processEvents();
     ASSERT_EQ(search.Results()->topLevelItemCount(), 1);
     EXPECT_TRUE(search.Results()->topLevelItem(0)->text(0).startsWith(U("购物清单 (1001)")));

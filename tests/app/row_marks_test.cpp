@@ -31,7 +31,7 @@ protected:
     void ChooseNotebook1002(int row)
     {
         Choose(0, 1, row);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->Parts().figures->Busy(), 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->Parts().figures->Busy(); }, 20000));
         QApplication::processEvents();
     }
     QListWidget& List() const { return *m_window->Parts().snapshotList; }
@@ -96,7 +96,7 @@ TEST_F(RowMarksTest, KeysMarkTheRowWhichShowsAndSaysIt)
 
     // The comparison label names the marked save.
     m_window->CompareRowWithPrevious(4);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->ComparisonRunning(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->ComparisonRunning(); }, 20000));
     EXPECT_TRUE(m_window->StatusText().contains(List().item(3)->text() + U(" 定稿  新：") + List().item(4)->text()))
         << m_window->StatusText().toStdString();
     m_window->LeaveComparison();
@@ -117,7 +117,7 @@ TEST_F(RowMarksTest, KeysMarkTheRowWhichShowsAndSaysIt)
     // The history search lists a snapshot whose note holds the text, its mark after its time.
     HistorySearch& search = *m_window->Parts().historySearch;
     search.SearchFor(U("一段"));
-    QTRY_VERIFY_WITH_TIMEOUT(!search.Running(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search.Running(); }, 20000));
     std::vector<QString> found;
     for (int notebook = 0; notebook < search.Results()->topLevelItemCount(); ++notebook)
         for (int row = 0; row < search.Results()->topLevelItem(notebook)->childCount(); ++row) {
@@ -179,7 +179,8 @@ TEST_F(RowMarksTest, DamagedFileIsToldAndKeptAside)
     std::filesystem::create_directories(m_cache.Path() + "/wenlocke");
     m_cache.Write("wenlocke/marks.txt", "wenlocke marks 1\n1002 20240312230010 1 x\nend 1 0\n");
     m_window = testing::ShowWindow(m_folder.Path(), m_sink);
-    QTRY_COMPARE_WITH_TIMEOUT(m_sink.messages.size(), size_t(1), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_sink.messages.empty(); }, 5000));
+    EXPECT_EQ(m_sink.messages.size(), size_t(1));
     EXPECT_EQ(m_sink.messages[0], U("已忽略标记文件 ") + QString::fromStdString(file) + U("：校验和不符"));
     ChooseNotebook1002(3);
     EXPECT_FALSE(List().item(3)->data(RowMarks::kMarkRole).isValid());

@@ -220,11 +220,12 @@ TEST_F(SnapshotSaverTest, MenuEntryAndCtrlS)
     EXPECT_EQ(save->text(), QString::fromUtf8("另存为…"));
     EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     // 另存为… and 打印… the last entries on the snapshot; the page's look (深色页面) follows after a
-    // separator, then the comparison's options after another (5 entries) and 只看有星标 after a third.
+    // separator, then the comparison's options after another (5 entries), 消失的段落… after a
+    // third and 只看有星标 after a fourth.
     const QList<QAction*> entries = m_window->Parts().viewMenu->actions();
-    ASSERT_GE(entries.size(), 11);
-    EXPECT_EQ(entries[entries.size() - 11], save);
-    EXPECT_EQ(entries[entries.size() - 10], m_window->Parts().printer->PrintAction);
+    ASSERT_GE(entries.size(), 13);
+    EXPECT_EQ(entries[entries.size() - 13], save);
+    EXPECT_EQ(entries[entries.size() - 12], m_window->Parts().printer->PrintAction);
     // Nothing open: greyed in the menu, and Ctrl+S asks for nothing.
     emit m_window->Parts().viewMenu->aboutToShow();
     EXPECT_FALSE(save->isEnabled());

@@ -46,7 +46,7 @@ TEST_F(WritingCalendarTest, DaysAgreeWithTheLogAndOpenTheirWriting)
     QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     WritingCalendar& calendar = *m_window->Parts().writingCalendar;
     ASSERT_TRUE(calendar.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!calendar.Busy(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar.Busy(); }, 20000));
     EXPECT_EQ(calendar.Summary()->text(),
               U("8 个快照，5 天有保存，6 段写作（相隔 30 分钟以上算新的一段），共插入 434 字，删除 131 字。"));
     ActivityChart& chart = *calendar.Chart();
@@ -62,7 +62,7 @@ TEST_F(WritingCalendarTest, DaysAgreeWithTheLogAndOpenTheirWriting)
         QTest::keyClick(&chart, key);
     EXPECT_EQ(chart.accessibleName(), U("写作日历：2024年3月13日（周三）：2 次保存，插入 35 字，删除 59 字"));
     QTest::keyClick(&chart, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->ComparisonRunning(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->ComparisonRunning(); }, 20000));
     ASSERT_TRUE(m_window->Comparing());
     EXPECT_EQ(m_window->Parts().snapshotList->currentRow(), 4);
     EXPECT_TRUE(m_window->StatusText().startsWith(U("旧：") + Row(2) + U("  新：") + Row(4) + U("（")))
@@ -74,10 +74,10 @@ TEST_F(WritingCalendarTest, FollowsTheListedNotebook)
 {
     WritingCalendar& calendar = *m_window->Parts().writingCalendar;
     calendar.Open();
-    QTRY_VERIFY_WITH_TIMEOUT(!calendar.Busy(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar.Busy(); }, 20000));
     m_window->Parts().groupList->setCurrentRow(2);
     m_window->Parts().notebookList->setCurrentRow(2);
-    QTRY_VERIFY_WITH_TIMEOUT(!calendar.Busy(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar.Busy(); }, 20000));
     EXPECT_EQ(calendar.Summary()->text(),
               U("7 个快照，1 天有保存，5 段写作（相隔 30 分钟以上算新的一段），共插入 225 字，删除 96 字。"));
 }
@@ -100,7 +100,7 @@ TEST_F(WritingCalendarTest, SessionsFoldTheListAndCompareAcrossTheirSaves)
     EXPECT_EQ(list.item(6)->data(Qt::AccessibleTextRole).toString(), U("会话 03-15 11:15–11:29 · 2 次保存，已折叠"));
     EXPECT_EQ(Row(6), before) << "the row's own text stays its stamp";
     // The sum log --sessions prints for the burst: +44 −41.
-    QTRY_VERIFY_WITH_TIMEOUT(list.item(6)->data(SessionRows::kSessionFiguresRole).canConvert<ChangeFigures>(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.item(6)->data(SessionRows::kSessionFiguresRole).canConvert<ChangeFigures>(); }, 20000));
     const ChangeFigures sum = list.item(6)->data(SessionRows::kSessionFiguresRole).value<ChangeFigures>();
     EXPECT_EQ(sum.inserted, 44u);
     EXPECT_EQ(sum.deleted, 41u);
@@ -119,7 +119,7 @@ TEST_F(WritingCalendarTest, SessionsFoldTheListAndCompareAcrossTheirSaves)
     EXPECT_TRUE(list.isRowHidden(5));
 
     QTest::keyClick(&list, Qt::Key_D, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->Comparing() && !m_window->ComparisonRunning(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->Comparing() && !m_window->ComparisonRunning(); }, 20000));
     EXPECT_TRUE(m_window->StatusText().startsWith(U("旧：") + Row(4) + U("  新：") + Row(6) + U("（")))
         << m_window->StatusText().toStdString();
 

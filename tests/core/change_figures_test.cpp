@@ -194,7 +194,7 @@ TEST(FigureCache, EarlierVersionIsDroppedQuietly)
     std::ifstream in(file, std::ios::binary);
     std::string header;
     std::getline(in, header);
-    EXPECT_EQ(header, "wenlocke change figures 4");
+    EXPECT_EQ(header, "wenlocke change figures 5");
 }
 
 TEST(FigureCache, FolderFromEnvironment)
