@@ -90,6 +90,16 @@ RowMarks::RowMarks(RowMarksParts parts, QObject* parent)
         QTimer::singleShot(0, this, [this, complaint] { m_parts.messages.ShowMessage(QString::fromStdString(complaint)); });
     }
     AskNote = [this](const QString& current) { return AskNoteInDialog(m_parts.window, current); };
+    CreateActions();
+    connect(&m_parts.sessions, &SessionRows::RowsShown, this, [this] { Filter(); });
+    // The menu's row is forgotten once its entry (triggered after the menu hid) has run.
+    connect(&m_parts.rowMenu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] { m_menuRow = QPersistentModelIndex(); });
+    });
+}
+
+void RowMarks::CreateActions()
+{
     StarAction = WindowAction(m_parts.window, QStringLiteral("加星标"), QKeySequence(Qt::CTRL | Qt::Key_B));
     NoteAction = WindowAction(m_parts.window, QStringLiteral("添加备注…"), QKeySequence(Qt::Key_F2));
     OnlyStarredAction = WindowAction(m_parts.window, QStringLiteral("只看有星标"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
@@ -111,11 +121,6 @@ RowMarks::RowMarks(RowMarksParts parts, QObject* parent)
         // The sessions' folding is laid again first; the filter then hides what it must.
         m_parts.sessions.Regroup();
         Filter();
-    });
-    connect(&m_parts.sessions, &SessionRows::RowsShown, this, [this] { Filter(); });
-    // The menu's row is forgotten once its entry (triggered after the menu hid) has run.
-    connect(&m_parts.rowMenu, &QMenu::aboutToHide, this, [this] {
-        QTimer::singleShot(0, this, [this] { m_menuRow = QPersistentModelIndex(); });
     });
 }
 

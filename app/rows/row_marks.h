@@ -81,6 +81,8 @@ public:
     void RowsChanged();
 
 private:
+    // The three actions, in the row menu and at the end of the view's menu.
+    void CreateActions();
     // The row an action acts on: the menu's row while its menu is open, else the chosen row.
     int ActedRow() const;
     std::string StampOf(int row) const;
