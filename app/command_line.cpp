@@ -45,6 +45,10 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, ProgramOptions
         options->comparePrevious = true;
         return true;
     }
+    if (name == "--new-window") {
+        options->newWindow = true;
+        return true;
+    }
     if (name != "--screenshot" && name != "--select")
         return Fail(error, "unknown option " + name);
     if (*i + 1 >= args.size())
@@ -63,7 +67,8 @@ bool ParseOption(const std::vector<std::string>& args, size_t* i, ProgramOptions
 
 } // namespace
 
-const char kUsage[] = "usage: wenlocke [DATA] [--select G,N,S] [--screenshot PATH [--compare]] [--help] [--version]";
+const char kUsage[] =
+    "usage: wenlocke [DATA] [--select G,N,S] [--new-window] [--screenshot PATH [--compare]] [--help] [--version]";
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args,
                                                   std::string* error)

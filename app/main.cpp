@@ -161,10 +161,13 @@ int main(int argc, char** argv)
     // After the screenshot, which draws every picture whole at once.
     wenlocke::PlayPicturesInBackground();
     const QString memoryPath = wenlocke::WindowMemoryPath();
-    // One window per memory file: a second start hands its argument to the first and ends.
+    // One window per memory file: a second start hands its argument and rows to the first and
+    // ends. A window of its own (--new-window) neither hands over nor listens.
     auto* instance = new wenlocke::InstanceServer(&application);
-    if (wenlocke::HandOverOrListen(*instance, wenlocke::InstanceSocketPath(memoryPath),
-                                   wenlocke::RequestForArgument(options->dataArgument, std::string(), platform::ProgramFolder())))
+    wenlocke::InstanceRequest request =
+        wenlocke::RequestForArgument(options->dataArgument, std::string(), platform::ProgramFolder());
+    request.selectRows = options->selectRows;
+    if (!options->newWindow && wenlocke::HandOverOrListen(*instance, wenlocke::InstanceSocketPath(memoryPath), request))
         return 0;
     colorScheme->Apply(wenlocke::DesktopColorScheme(QApplication::palette()));
     const wenlocke::WindowMemory memory = ReadMemory(memoryPath);
@@ -204,13 +207,15 @@ int main(int argc, char** argv)
     const std::string selectError = wenlocke::SelectRows(window, options->selectRows);
     if (!selectError.empty())
         std::fprintf(stderr, "wenlocke: --select: %s\n", selectError.c_str());
-    auto* keeper = new wenlocke::MemoryKeeper(window, memoryPath, memory);
+    // A window of its own reads the memory but leaves the file to the window it belongs to, so
+    // that the file keeps one writer.
+    wenlocke::MemoryKeeper* keeper = options->newWindow ? nullptr : new wenlocke::MemoryKeeper(window, memoryPath, memory);
     colorScheme->Changed = [&window] { wenlocke::FollowApplicationPalette(window); };
     instance->SetReceiver([&window](const wenlocke::InstanceRequest& request) { wenlocke::ApplyInstanceRequest(window, request); });
     colorScheme->ListenToPortal(QDBusConnection::sessionBus());
     wenlocke::QuitOnTerminationSignals(&application);
     const int status = application.exec();
-    if (!keeper->Save())
+    if (keeper && !keeper->Save())
         std::fprintf(stderr, "wenlocke: 无法保存配置文件 %s\n", memoryPath.toUtf8().constData());
     return status;
 }

@@ -185,6 +185,7 @@ void MainWindow::CreateControls()
             m_parts.snapshotView->Comparisons().SetCompareOptions(options);
             m_session->Redo();
         }, this);
+    CreateChangeList();
     CreateHistoryViews();
     // 只看有星标 after 消失的段落…, at the very end.
     m_parts.rowMarks = new RowMarks({*this, *m_parts.snapshotList, *m_parts.snapshotMenu, *m_parts.viewMenu, *m_parts.sessionRows,

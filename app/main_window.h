@@ -130,6 +130,8 @@ private:
     void CreatePopupMenu();
     void CreateFindControls();
     void CreateWritingViews();
+    // 修改列表… at the end of the view's menu.
+    void CreateChangeList();
     // The views of the notebook's whole history, last in the view's menu.
     void CreateHistoryViews();
     // Where the view shows on screen, which tool windows stand aside from.

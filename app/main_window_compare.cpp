@@ -7,6 +7,7 @@
 #include "vellum/layout/custom_rv_formatted_data.h"
 #include "app/activity/writing_calendar.h"
 #include "app/announcer.h"
+#include "app/compare/change_list.h"
 #include "app/compare/change_overview.h"
 #include "app/compare/comparison_session.h"
 #include "app/find/find_bar.h"
@@ -296,7 +297,7 @@ void MainWindow::CreateHistoryViews()
                                            [this](int older, int newer, int hunk) { CompareRowsShowing(older, newer, hunk); },
                                            [this] { return ViewArea(); }});
     connect(this, &MainWindow::RowsChanged, m_parts.lostText, &LostTextWindow::RowsChanged);
-    m_parts.lostTextAction = WindowAction(this, Text(window_text::kMenuLostText), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    m_parts.lostTextAction = WindowAction(this, Text(window_text::kMenuLostText), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     connect(m_parts.lostTextAction, &QAction::triggered, m_parts.lostText, &LostTextWindow::Open);
     m_parts.viewMenu->addSeparator();
     m_parts.viewMenu->addAction(m_parts.lostTextAction);
@@ -322,6 +323,21 @@ void MainWindow::CompareRowWithPrevious(int row, uint32_t newerTextOffset)
     m_openRow = RowText(*m_parts.snapshotList, row);
     m_session->Start(RowText(*m_parts.snapshotList, previous), m_openRow);
     m_session->SelectOnceShown({ChangeToSelect::By::NewerOffset, newerTextOffset});
+}
+
+// A row of the list is chosen as F7 chooses the next change.
+void MainWindow::CreateChangeList()
+{
+    m_parts.changeList = new ChangeList({this, m_session, &m_parts.snapshotView->Comparisons(),
+                                         [this](int index) {
+                                             SelectChange(index);
+                                             m_parts.actionList->UpdateForFocus();
+                                         },
+                                         [this] { return ViewArea(); }});
+    m_parts.changeListAction = WindowAction(this, Text(window_text::kMenuChangeList), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    connect(m_parts.changeListAction, &QAction::triggered, m_parts.changeList, &ChangeList::Open);
+    m_parts.viewMenu->addSeparator();
+    m_parts.viewMenu->addAction(m_parts.changeListAction);
 }
 
 void MainWindow::CompareWithPreviousShowing(int change)

@@ -15,6 +15,7 @@ namespace wenlocke {
 
 class ActionList;
 class Announcer;
+class ChangeList;
 class ChangeOverview;
 class ClientAreaFollower;
 class CompareOptionsMenu;
@@ -90,7 +91,7 @@ struct MainWindowParts {
     QAction* sessionRowsAction = nullptr;
     // Stars and notes on the snapshot rows: 加星标 (Ctrl+B), 添加备注… (F2), 只看有星标 (Ctrl+Shift+B).
     RowMarks* rowMarks = nullptr;
-    // 消失的段落… (Ctrl+Shift+L, last in the view's menu): the paragraphs the notebook's saves
+    // 消失的段落… (Ctrl+Shift+K, in the view's menu before 只看有星标): the paragraphs the notebook's saves
     // deleted whole and never held again.
     LostTextWindow* lostText = nullptr;
     QAction* lostTextAction = nullptr;
@@ -134,6 +135,10 @@ struct MainWindowParts {
     QLabel* changeCounter = nullptr;
     // The ticks of the changes (and of find's matches) beside the view's scroll bar.
     ChangeOverview* changeOverview = nullptr;
+    // 修改列表… (Ctrl+Shift+L, in the view's menu before 消失的段落…): every change of the comparison in one
+    // list, each chosen as F7 would.
+    ChangeList* changeList = nullptr;
+    QAction* changeListAction = nullptr;
     // 退出 (Ctrl+Q): closes the window, ending the program.
     QAction* quitAction = nullptr;
     // Speaks each step of review (第 3/7 处：删除“…”) to screen readers.

@@ -53,6 +53,7 @@ inline constexpr const char16_t* kMenuCompareWithPrevious = u"与上一个版本
 inline constexpr const char16_t* kMenuCompareWithOpen = u"与当前打开的版本比较";
 inline constexpr const char16_t* kMenuWritingCalendar = u"写作日历…";
 inline constexpr const char16_t* kMenuSessionRows = u"按会话分组";
+inline constexpr const char16_t* kMenuChangeList = u"修改列表…";
 inline constexpr const char16_t* kMenuLostText = u"消失的段落…";
 inline constexpr const char16_t* kMenuNextChange = u"下一处修改";
 inline constexpr const char16_t* kMenuPreviousChange = u"上一处修改";

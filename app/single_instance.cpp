@@ -2,17 +2,22 @@
 
 #include "app/main_window.h"
 #include "app/memory/snapshot_argument.h"
+#include "app/screenshot.h"
+#include "app/view/snapshot_view.h"
 #include "core/data_folder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <cstdio>
 #include <filesystem>
+#include <limits>
 
 namespace wenlocke {
 namespace {
@@ -23,6 +28,8 @@ constexpr int kAnswerMs = 3000;
 // Long enough for another start to connect or listen.
 constexpr int kLockMs = 5000;
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
+// As many as --select takes: group, notebook, snapshot.
+constexpr qsizetype kMaxSelectRows = 3;
 
 const char* KindName(InstanceRequest::Kind kind)
 {
@@ -40,6 +47,33 @@ std::optional<InstanceRequest::Kind> KindNamed(const QString& name)
         if (name == QLatin1String(KindName(kind)))
             return kind;
     return std::nullopt;
+}
+
+QJsonArray RowsArray(const std::vector<int>& rows)
+{
+    QJsonArray array;
+    for (const int row : rows)
+        array.append(row);
+    return array;
+}
+
+// The rows of a request's "select" (none when it has no "select"); nothing when it holds anything
+// but up to three row numbers.
+std::optional<std::vector<int>> RowsOf(const QJsonValue& value)
+{
+    if (value.isUndefined())
+        return std::vector<int>();
+    const QJsonArray array = value.toArray();
+    if (!value.isArray() || array.size() > kMaxSelectRows)
+        return std::nullopt;
+    std::vector<int> rows;
+    for (const QJsonValue& row : array) {
+        const double number = row.toDouble(-1);
+        if (!row.isDouble() || number < 0 || number > std::numeric_limits<int>::max() || number != double(int(number)))
+            return std::nullopt;
+        rows.push_back(int(number));
+    }
+    return rows;
 }
 
 // The snapshot file's data folder opened (unless it is open already), then the file's rows.
@@ -75,6 +109,8 @@ QByteArray EncodeRequest(const InstanceRequest& request)
     QJsonObject object;
     object.insert(QStringLiteral("kind"), QLatin1String(KindName(request.kind)));
     object.insert(QStringLiteral("path"), QString::fromStdString(request.path));
+    if (!request.selectRows.empty())
+        object.insert(QStringLiteral("select"), RowsArray(request.selectRows));
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -86,9 +122,10 @@ std::optional<InstanceRequest> DecodeRequest(const QByteArray& line)
     const QJsonObject object = document.object();
     const std::optional<InstanceRequest::Kind> kind = KindNamed(object.value(QStringLiteral("kind")).toString());
     const QString path = object.value(QStringLiteral("path")).toString();
-    if (!kind || (*kind != InstanceRequest::Kind::Raise && !QDir::isAbsolutePath(path)))
+    std::optional<std::vector<int>> rows = RowsOf(object.value(QStringLiteral("select")));
+    if (!kind || !rows || (*kind != InstanceRequest::Kind::Raise && !QDir::isAbsolutePath(path)))
         return std::nullopt;
-    return InstanceRequest{*kind, *kind == InstanceRequest::Kind::Raise ? std::string() : path.toStdString()};
+    return InstanceRequest{*kind, *kind == InstanceRequest::Kind::Raise ? std::string() : path.toStdString(), std::move(*rows)};
 }
 
 QString InstanceSocketPath(const QString& memoryPath)
@@ -106,10 +143,17 @@ void ApplyInstanceRequest(MainWindow& window, const InstanceRequest& request)
     window.raise();
     window.activateWindow();
     switch (request.kind) {
-    case InstanceRequest::Kind::Raise: return;
-    case InstanceRequest::Kind::Folder: window.OpenChosenFolder(request.path); return;
-    case InstanceRequest::Kind::SnapshotFile: OpenSnapshotFile(window, request.path); return;
+    case InstanceRequest::Kind::Raise: break;
+    case InstanceRequest::Kind::Folder: window.OpenChosenFolder(request.path); break;
+    case InstanceRequest::Kind::SnapshotFile: OpenSnapshotFile(window, request.path); break;
     }
+    if (request.selectRows.empty())
+        return;
+    // Said as the first start says it; the rows that exist stay chosen.
+    const std::string error = SelectRows(window, request.selectRows);
+    if (!error.empty())
+        std::fprintf(stderr, "wenlocke: --select: %s\n", error.c_str());
+    window.Parts().snapshotView->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 InstanceServer::InstanceServer(QObject* parent) : QObject(parent), m_server(new QLocalServer(this))

@@ -1,6 +1,7 @@
 // One window per memory file: a second start by the same user hands its argument (a data folder,
-// a snapshot file, or nothing) to the window already running and ends, so that two windows never
-// overwrite each other's memory. The running window listens on a local socket named after its
+// a snapshot file, or nothing) and the rows it was told to choose to the window already running
+// and ends, so that two windows never overwrite each other's memory. A start with --new-window
+// neither hands over nor listens; it keeps its hands off the memory file instead. The running window listens on a local socket named after its
 // memory file, in $XDG_RUNTIME_DIR (the temporary folder without it); programs started with
 // another configuration folder, as tests start them, are separate instances. A socket left by a
 // window that died is removed by the next start.
@@ -28,6 +29,8 @@ struct InstanceRequest {
     Kind kind = Kind::Raise;
     // Absolute: the data folder (ending in '/') or the snapshot file, in UTF-8.
     std::string path;
+    // --select's rows (group, notebook, snapshot), chosen after the folder or file is open.
+    std::vector<int> selectRows{};
 
     bool operator==(const InstanceRequest&) const = default;
 };
@@ -44,7 +47,8 @@ std::optional<InstanceRequest> DecodeRequest(const QByteArray& line);
 QString InstanceSocketPath(const QString& memoryPath);
 
 // Does for WINDOW what REQUEST asks: brings it to the front and opens the folder, or the
-// snapshot file's data folder with the file's rows chosen.
+// snapshot file's data folder with the file's rows chosen; then chooses the rows asked for, if
+// any, and gives the view the keyboard focus.
 void ApplyInstanceRequest(MainWindow& window, const InstanceRequest& request);
 
 // The first start's side: listens for the starts after it.

@@ -110,7 +110,52 @@ std::u16string CellPlace(const ChangeWords& words)
     std::u16string place = u"表格第 " + Number(words.row + 1) + u" 行";
     if (words.col >= 0)
         place += u"第 " + Number(words.col + 1) + u" 列";
-    return place + u" ";
+    return place;
+}
+
+// A text change is 插入, 删除 or 修改 by what it holds, and 表格 inside a table compared cell by cell.
+std::u16string KindWord(const ChangeWords& words)
+{
+    switch (words.kind) {
+    case ChangeKind::Format:
+        return u"格式";
+    case ChangeKind::Moved:
+        return u"移动";
+    case ChangeKind::Text:
+        break;
+    }
+    if (words.row >= 0)
+        return u"表格";
+    if (!words.deleted.empty() && !words.inserted.empty())
+        return u"修改";
+    return words.deleted.empty() ? u"插入" : u"删除";
+}
+
+// TEXT cut to kListChars, the last of them "…" when it was longer.
+std::u16string Shortened(std::u16string text)
+{
+    if (text.size() <= kListChars)
+        return text;
+    CutTo(text, kListChars - 1);
+    return text + u'\u2026';
+}
+
+// The paragraph of SOURCE that holds OFFSET: the last line starting at or before it.
+int32_t ParagraphAt(const CompareSource& source, uint32_t offset)
+{
+    const std::vector<SourceLine>& lines = source.Lines();
+    const auto after = std::upper_bound(lines.begin(), lines.end(), offset,
+                                        [](uint32_t at, const SourceLine& line) { return at < line.start; });
+    return after == lines.begin() ? -1 : static_cast<int32_t>(after - lines.begin() - 1);
+}
+
+// Text put in from the line feed before a new paragraph on stands in that paragraph, not in the
+// one it follows.
+uint32_t InsertedStart(const CompareSource& newer, const Hunk& hunk)
+{
+    const std::u16string& text = newer.Text();
+    const bool leadingBreak = hunk.newEnd > hunk.newBegin + 1 && hunk.newBegin < text.size() && text[hunk.newBegin] == u'\n';
+    return leadingBreak ? hunk.newBegin + 1 : hunk.newBegin;
 }
 
 // Cuts the cuttable pieces, each to an equal share of what the others leave of the limit.
@@ -149,6 +194,7 @@ std::vector<ChangeWords> DescribeChanges(const Comparison& comparison, const std
         words.col = change.cellCol;
         if (change.kind == ChangeKind::Format) {
             words.format = change.words;
+            words.paragraph = ParagraphAt(comparison.newer, change.newerOffset);
             continue;
         }
         if (hunk >= comparison.hunks.size())
@@ -156,6 +202,7 @@ std::vector<ChangeWords> DescribeChanges(const Comparison& comparison, const std
         const Hunk& h = comparison.hunks[hunk++];
         words.deleted = SpokenText(comparison.older, h.oldBegin, h.oldEnd);
         words.inserted = SpokenText(comparison.newer, h.newBegin, h.newEnd);
+        words.paragraph = ParagraphAt(comparison.newer, InsertedStart(comparison.newer, h));
     }
     return described;
 }
@@ -163,12 +210,26 @@ std::vector<ChangeWords> DescribeChanges(const Comparison& comparison, const std
 std::u16string ChangeSentence(const ChangeWords& words, int number, int count)
 {
     std::vector<Piece> pieces = Body(words);
-    pieces.insert(pieces.begin(), {u"第 " + Number(number) + u"/" + Number(count) + u" 处：" + CellPlace(words)});
+    const std::u16string cell = CellPlace(words);
+    pieces.insert(pieces.begin(), {u"第 " + Number(number) + u"/" + Number(count) + u" 处：" + cell + (cell.empty() ? u"" : u" ")});
     Fit(pieces);
     std::u16string sentence;
     for (const Piece& piece : pieces)
         sentence += piece.text;
     return sentence;
+}
+
+ChangeListRow ListRowOf(const ChangeWords& words)
+{
+    ChangeListRow row{KindWord(words), Shortened(words.deleted), Shortened(words.inserted), {}};
+    if (words.kind == ChangeKind::Format)
+        row.newer = Shortened(words.format);
+    if (words.paragraph >= 0)
+        row.place = u"第 " + Number(words.paragraph + 1) + u" 段";
+    const std::u16string cell = CellPlace(words);
+    if (!cell.empty())
+        row.place += (row.place.empty() ? u"" : u" ") + cell;
+    return row;
 }
 
 } // namespace wenlocke

@@ -28,12 +28,28 @@ struct ChangeWords {
     // or removed whole; else both -1.
     int32_t row = -1;
     int32_t col = -1;
+    // The paragraph of the newer snapshot it stands in (from 0), a table's change the table's;
+    // -1 when not known.
+    int32_t paragraph = -1;
+};
+
+// One change as a list of changes shows it: its kind (插入, 删除, 修改, 移动, 格式, 表格), the
+// older and newer texts cut to kListChars, and where it is (第 3 段, 第 3 段 表格第 2 行第 3 列).
+// A formatting change's words stand as its newer text.
+struct ChangeListRow {
+    std::u16string kind;
+    std::u16string older;
+    std::u16string newer;
+    std::u16string place;
 };
 
 // Longer texts are cut before any sentence is made of them: no sentence says more.
 inline constexpr size_t kKeptChars = 200;
 // A sentence longer than this has its quoted texts shortened, each ending in "…".
 inline constexpr size_t kSentenceLimit = 200;
+
+// A list's text longer than this is cut, ending in "…".
+inline constexpr size_t kListChars = 40;
 
 // The words of each of CHANGES, the marked changes built from COMPARISON (inline or one side of
 // side by side): the changes other than formatting ones stand for the comparison's hunks, in order.
@@ -42,5 +58,7 @@ std::vector<ChangeWords> DescribeChanges(const vellum::compare::Comparison& comp
 
 // 第 NUMBER/COUNT 处： followed by what WORDS say changed.
 std::u16string ChangeSentence(const ChangeWords& words, int number, int count);
+
+ChangeListRow ListRowOf(const ChangeWords& words);
 
 } // namespace wenlocke

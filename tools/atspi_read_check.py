@@ -2,8 +2,9 @@
 # The AT-SPI client of tools/atspi_read_check.sh: reads the running window as a screen reader
 # does (pyatspi) and checks the frame, the names, the view's text against EXPECTED_TEXT (the
 # command line's text of the open snapshot), the caret events that keys raise, lines on screen,
-# words, the find bar's names and counts as they are heard, and review's sentences and counter. Keys and clicks go to the window through xdotool. Prints one line per check; the
-# exit code is the number of failures.
+# words, the find bar's names and counts as they are heard, review's sentences and counter, and the
+# list of changes read as those sentences. Keys and clicks go to the window through xdotool.
+# Prints one line per check; the exit code is the number of failures.
 #
 # usage: atspi_read_check.py WINDOW_ID EXPECTED_TEXT_FILE
 import subprocess
@@ -227,6 +228,21 @@ check(counter == "第 2/%s 处修改" % total, "the counter is renamed 第 2/%s 
 sentence, counter = review_keys("shift+F7", "shift+F7")
 check(sentence is not None and sentence.startswith("已回到最后一处。第 %s/%s 处：" % (total, total)),
       "Shift+F7 coming round is heard with its notice (%s)" % sentence)
+
+# The list of changes (Ctrl+Shift+L): each row's first cell reads as review's sentence with its
+# paragraph, and Enter on a row selects that change as F7 does (the counter is renamed).
+sentence, counter = review_keys("ctrl+shift+l")
+everything = list(descendants(app))
+lists = [o for o in everything if o.name == "修改列表" and o.getRole() in (pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE)]
+if check(len(lists) == 1, "the list of changes is a tree named 修改列表 (%s)" %
+         [(o.getRoleName(), o.name) for o in everything if o.name == "修改列表"]):
+    table = lists[0].queryTable()
+    first = table.getAccessibleAt(0, 0)
+    check(table.nRows == int(total) and first is not None and first.name.startswith("第 1/%s 处：" % total) and "段）" in first.name,
+          "its %s rows read as sentences (%s)" % (table.nRows, first.name if first else None))
+    # Review stands on the last change: Home and Enter go back to the first.
+    sentence, counter = review_keys("Home", "Return")
+    check(counter == "第 1/%s 处修改" % total, "Home and Enter select the first change (%s)" % counter)
 pyatspi.Registry.deregisterEventListener(on_spoken, "object:property-change:accessible-description")
 pyatspi.Registry.deregisterEventListener(on_counted, "object:property-change:accessible-name")
 sys.exit(failures)

@@ -4,7 +4,8 @@
 # and tools/atspi_read_check.py (pyatspi) as the listener. It checks the frame, the names of
 # the lists, the settings fields and the view, the view's text against "wenlocke-cli text",
 # lines on screen, words, the caret events of keys, a selection set by the client, and the find
-# bar's names and counts as they are heard, and each step of review (Ctrl+D, F7) as a sentence.
+# bar's names and counts as they are heard, each step of review (Ctrl+D, F7) as a sentence, and
+# the list of changes (Ctrl+Shift+L) read row by row as those sentences.
 # Opt-in (not a ctest): needs at-spi2-core, python3-pyatspi and dbus.
 #
 # usage: tools/with_xvfb.sh tools/atspi_read_check.sh BIN_DIR

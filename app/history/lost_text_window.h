@@ -1,4 +1,4 @@
-// 消失的段落 (Ctrl+Shift+L, in the view's menu): every paragraph of the listed notebook that a
+// 消失的段落 (Ctrl+Shift+K, in the view's menu): every paragraph of the listed notebook that a
 // save deleted whole and no later save holds again, biggest first, with the save it was last seen
 // in and the save that removed it. The notebook's paragraph store is brought up to date and asked
 // on a worker; the window shows its progress meanwhile and never waits. Return (or a double

@@ -3,6 +3,8 @@
 // portal sends it), the window's fixed-colour labels readable on either chrome, and 深色页面
 // turning only the page's white and black round while the document's other colours stay.
 #include "app/view/color_scheme.h"
+
+#include "app/compare/change_list.h"
 #include "app/main_window.h"
 #include "app/view/vellum_snapshot_view.h"
 #include "recording_view.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -219,7 +222,8 @@ TEST_F(SchemeTest, LightSchemeOnADarkPlatform)
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), DarkPalette().color(QPalette::Window));
 }
 
-// The window follows a switch: its ground and its labels take the new palette's colours.
+// The window follows a switch: its ground, its labels and the list of changes take the new
+// palette's colours.
 TEST_F(SchemeTest, WindowFollowsTheSwitch)
 {
     testing::RecordingSink sink;
@@ -230,8 +234,23 @@ TEST_F(SchemeTest, WindowFollowsTheSwitch)
     MainWindow window(std::move(environment));
     ColorSchemeFollower follower;
     follower.Changed = [&window] { FollowApplicationPalette(window); };
-    for (const ColorScheme scheme : {ColorScheme::Dark, ColorScheme::Light, ColorScheme::Dark}) {
+    // The list of changes, a window of its own with no palette of its own, follows a switch while
+    // it is open, and shows the new palette when it opens after one.
+    ChangeList& list = *window.Parts().changeList;
+    const struct {
+        ColorScheme scheme;
+        bool listOpen;
+    } switches[] = {{ColorScheme::Dark, true}, {ColorScheme::Light, true}, {ColorScheme::Dark, false}, {ColorScheme::Light, false}};
+    for (const auto& [scheme, listOpen] : switches) {
+        if (listOpen)
+            list.Open();
+        else
+            list.close();
         follower.Apply(scheme);
+        // The application's palette reaches the windows by events.
+        QApplication::processEvents();
+        if (!listOpen)
+            list.Open();
         const bool dark = scheme == ColorScheme::Dark;
         const QPalette palette = window.palette();
         EXPECT_EQ(palette.color(QPalette::Window), QApplication::palette().color(QPalette::Button)) << dark;
@@ -241,6 +260,8 @@ TEST_F(SchemeTest, WindowFollowsTheSwitch)
             const int text = label->palette().color(QPalette::WindowText).lightness();
             EXPECT_GT(std::abs(text - ground), 90) << dark << " " << label->text().left(10).toStdString();
         }
+        const QPalette rows = list.Rows()->palette();
+        EXPECT_EQ(rows.color(QPalette::Base).lightness() < rows.color(QPalette::Text).lightness(), dark) << listOpen;
     }
 }
 

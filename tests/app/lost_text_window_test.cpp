@@ -1,4 +1,4 @@
-// 消失的段落 on a copy of the sample: Ctrl+Shift+L lists the paragraphs of the listed notebook
+// 消失的段落 on a copy of the sample: Ctrl+Shift+K lists the paragraphs of the listed notebook
 // that a save deleted whole and no later save holds, biggest first, with the two saves' times;
 // Return compares those two saves with the deletion selected, Ctrl+C puts the old paragraph on
 // the clipboard as text, RTF and the view's own format.
@@ -38,7 +38,7 @@ protected:
     }
     LostTextWindow& OpenLostText()
     {
-        QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
         LostTextWindow& lost = *m_window->Parts().lostText;
         EXPECT_TRUE(lost.isVisible());
         // The window shows at once and works it out meanwhile.

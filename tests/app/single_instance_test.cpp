@@ -1,8 +1,11 @@
-// One window per memory file: what a second start hands over, how it travels, a socket left by a
-// window that died, and the real program handing a snapshot file to the window already running.
+// One window per memory file: what a second start hands over, how it travels, what the window does
+// with it, a socket left by a window that died, and the real program handing a snapshot file and
+// rows to the window already running, or opening a window of its own that leaves the memory alone.
 #include "app/single_instance.h"
 
+#include "app/memory/memory_keeper.h"
 #include "app/memory/window_memory.h"
+#include "app/view/snapshot_view.h"
 #include "tests/platform/temp_folder.h"
 #include "program_process.h"
 #include "window_test_util.h"
@@ -62,6 +65,8 @@ TEST(SingleInstance, RequestsTravelAsOneLine)
         {Kind::Raise, ""},
         {Kind::Folder, "/home/用户/笔记 历史/"},
         {Kind::SnapshotFile, "/tmp/a\nb/\"c\".txt"},
+        {Kind::Folder, "/data/", {2, 2, 1}},
+        {Kind::Raise, "", {0}},
     };
     for (const InstanceRequest& request : requests) {
         const QByteArray line = EncodeRequest(request);
@@ -73,6 +78,9 @@ TEST(SingleInstance, RequestsTravelAsOneLine)
     const char* refused[] = {
         "", "ok\n", "[]\n", "{\"kind\":\"open\",\"path\":\"/tmp\"}\n", "{\"kind\":\"folder\",\"path\":\"tmp\"}\n",
         "{\"kind\":\"file\"}\n", "{\"kind\":\"folder\",\"path\":\"/tmp\"",
+        "{\"kind\":\"raise\",\"select\":[1,2,3,4]}\n", "{\"kind\":\"raise\",\"select\":[-1]}\n",
+        "{\"kind\":\"raise\",\"select\":[1.5]}\n", "{\"kind\":\"raise\",\"select\":\"2,2\"}\n",
+        "{\"kind\":\"raise\",\"select\":[\"2\"]}\n",
     };
     for (const char* line : refused)
         EXPECT_FALSE(DecodeRequest(QByteArray(line))) << line;
@@ -87,6 +95,35 @@ TEST(SingleInstance, SocketNamedAfterTheMemoryFile)
     qputenv("XDG_RUNTIME_DIR", "/run/user/4321");
     EXPECT_TRUE(InstanceSocketPath(QStringLiteral("/x")).startsWith(QStringLiteral("/run/user/4321/wenlocke-")));
     qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// The running window given a request with rows: it opens what the request names, chooses the rows
+// and gives the view the keyboard focus, whatever had it before.
+class ForwardedRowsTest : public testing::SampleWindowTest {};
+
+TEST_F(ForwardedRowsTest, RowsAreChosenAndTheViewFocused)
+{
+    const std::string sample = m_folder.Path() + "/";
+    const struct {
+        InstanceRequest request;
+        int group, notebook, snapshot;
+    } cases[] = {
+        {{Kind::Raise, "", {2, 2, 3}}, 2, 2, 3},
+        {{Kind::Folder, sample, {2, 1, 0}}, 2, 1, 0},
+        // A row that does not exist leaves the rows before it chosen.
+        {{Kind::Raise, "", {2, 2, 99}}, 2, 2, -1},
+        {{Kind::SnapshotFile, sample + "data3/3002/20240321150000.txt", {2, 2, 1}}, 2, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.path + " " + std::to_string(c.request.selectRows.back()));
+        m_window->Parts().groupList->setFocus();
+        ApplyInstanceRequest(*m_window, c.request);
+        EXPECT_EQ(m_window->Parts().groupList->currentRow(), c.group);
+        EXPECT_EQ(m_window->Parts().notebookList->currentRow(), c.notebook);
+        EXPECT_EQ(m_window->Parts().snapshotList->currentRow(), c.snapshot);
+        EXPECT_EQ(QApplication::focusWidget(), m_window->Parts().snapshotView->Widget());
+    }
+    EXPECT_TRUE(m_sink.errors.empty());
 }
 
 // A socket file bound by a process that ended without removing it.
@@ -186,6 +223,60 @@ TEST(SingleInstance, SecondStartHandsItsFileToTheFirst)
     ASSERT_TRUE(memory);
     EXPECT_EQ(memory->snapshotRow.toStdString(), expectedRow);
     EXPECT_EQ(memory->lastFolder.toStdString(), data.string());
+}
+
+// The memory file at MEMORYFILE once its snapshot row is ROW, within twenty seconds.
+std::optional<WindowMemory> WaitForRow(const fs::path& memoryFile, const std::string& row)
+{
+    std::optional<WindowMemory> memory;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(memory && memory->snapshotRow.toStdString() == row) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        QString reason;
+        memory = ReadWindowMemory(QString::fromStdString(memoryFile.string()), &reason);
+    }
+    return memory;
+}
+
+// The real program: a second start's --select reaches the window running, which chooses those
+// rows (its memory says so); a start with --new-window runs beside it and never writes the memory,
+// not even when a signal ends it.
+TEST(SingleInstance, SecondStartHandsItsRowsAndANewWindowLeavesTheMemory)
+{
+    platform::testing::TempFolder folder;
+    const fs::path data = fs::path(folder.Path()) / "data";
+    ASSERT_TRUE(testing::CopySample(data)) << testing::kBuildSampleFirst;
+    const fs::path config = fs::path(folder.Path()) / "config";
+    const fs::path memoryFile = config / "wenlocke" / "wenlocke.conf";
+    const pid_t first = testing::StartProgram(config, {data.string(), "--select", "2,2,1"});
+    ASSERT_GT(first, 0);
+    const bool firstWritten = testing::WaitForFile(memoryFile, std::chrono::seconds(20));
+    const pid_t second = testing::StartProgram(config, {"--select", "2,2,3"});
+    const int secondStatus = testing::WaitForExit(second, std::chrono::seconds(20));
+    if (secondStatus == -1)
+        testing::Terminate(second);
+    const std::optional<WindowMemory> handed = WaitForRow(memoryFile, "2024年03月21日 14点00分00秒 保存的");
+    // With the memory file gone, whatever writes it next is seen.
+    fs::remove(memoryFile);
+    const pid_t own = testing::StartProgram(config, {data.string(), "--new-window", "--select", "2,2,5"});
+    ASSERT_GT(own, 0);
+    // Long enough for it to have handed over and ended, or to have written its memory.
+    const int ownEarly = testing::WaitForExit(own, std::chrono::seconds(2 + MemoryKeeper::kSaveDelayMs / 1000 + 2));
+    const int ownStatus = ownEarly == -1 ? testing::Terminate(own) : ownEarly;
+    // The first window may write again (it was raised), but only the new one chose row 5.
+    QString reason;
+    const std::optional<WindowMemory> after = ReadWindowMemory(QString::fromStdString(memoryFile.string()), &reason);
+    const bool ownWrote = after && after->snapshotRow.toStdString() == "2024年03月21日 16点00分00秒 保存的";
+    const int firstStatus = testing::Terminate(first);
+    ASSERT_TRUE(firstWritten);
+    ASSERT_NE(secondStatus, -1) << "the second start did not end";
+    EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0);
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->snapshotRow.toStdString(), "2024年03月21日 14点00分00秒 保存的");
+    EXPECT_EQ(ownEarly, -1) << "the new window handed over and ended";
+    EXPECT_TRUE(WIFEXITED(ownStatus) && WEXITSTATUS(ownStatus) == 0);
+    EXPECT_FALSE(ownWrote);
+    EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
 }
 
 } // namespace

@@ -219,13 +219,11 @@ TEST_F(SnapshotSaverTest, MenuEntryAndCtrlS)
     QAction* save = m_window->Parts().saver->SaveAction;
     EXPECT_EQ(save->text(), QString::fromUtf8("另存为…"));
     EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    // 另存为… and 打印… the last entries on the snapshot; the page's look (深色页面) follows after a
-    // separator, then the comparison's options after another (5 entries), 消失的段落… after a
-    // third and 只看有星标 after a fourth.
+    // 另存为… and 打印… side by side in the view's menu (their places: CopyActionsTest).
     const QList<QAction*> entries = m_window->Parts().viewMenu->actions();
-    ASSERT_GE(entries.size(), 13);
-    EXPECT_EQ(entries[entries.size() - 13], save);
-    EXPECT_EQ(entries[entries.size() - 12], m_window->Parts().printer->PrintAction);
+    const qsizetype at = entries.indexOf(save);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(entries.value(at + 1), m_window->Parts().printer->PrintAction);
     // Nothing open: greyed in the menu, and Ctrl+S asks for nothing.
     emit m_window->Parts().viewMenu->aboutToShow();
     EXPECT_FALSE(save->isEnabled());

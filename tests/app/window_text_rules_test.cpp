@@ -46,6 +46,7 @@ TEST(ProgramOptions, ParsesDataScreenshotAndRows)
         std::string data;
         std::string screenshot;
         std::vector<int> rows;
+        bool newWindow = false;
     } cases[] = {
         {{}, true, "", "", {}},
         {{"sample"}, true, "sample", "", {}},
@@ -63,6 +64,8 @@ TEST(ProgramOptions, ParsesDataScreenshotAndRows)
         {{"sample", "--screenshot", "a.png", "--select", "-1"}, false, "", "", {}},
         {{"sample", "--screenshot", "a.png", "--select", "1x"}, false, "", "", {}},
         {{"sample", "--verbose"}, false, "", "", {}},
+        {{"--new-window", "sample", "--select", "2,2"}, true, "sample", "", {2, 2}, true},
+        {{"sample", "--new-window=yes"}, false, "", "", {}},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -76,6 +79,7 @@ TEST(ProgramOptions, ParsesDataScreenshotAndRows)
         EXPECT_EQ(options->dataArgument, c.data) << where;
         EXPECT_EQ(options->screenshotPath, c.screenshot) << where;
         EXPECT_EQ(options->selectRows, c.rows) << where;
+        EXPECT_EQ(options->newWindow, c.newWindow) << where;
     }
 }
 

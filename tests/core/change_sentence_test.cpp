@@ -14,9 +14,9 @@ namespace {
 using vellum::compare::ChangeKind;
 
 ChangeWords Words(ChangeKind kind, std::u16string deleted, std::u16string inserted, std::u16string format = {},
-                  int32_t row = -1, int32_t col = -1)
+                  int32_t row = -1, int32_t col = -1, int32_t paragraph = -1)
 {
-    return {kind, std::move(deleted), std::move(inserted), std::move(format), row, col};
+    return {kind, std::move(deleted), std::move(inserted), std::move(format), row, col, paragraph};
 }
 
 std::string Utf8(const std::u16string& text)
@@ -77,6 +77,43 @@ TEST(ChangeSentence, CutKeepsPairsWhole)
     EXPECT_EQ(sentence, u"第 1/1 处：删除“" + kept + u"…”");
 }
 
+// A list of changes: one row per change, its kind, the two texts cut short and its place.
+TEST(ChangeSentence, ListRowOfEachKind)
+{
+    struct Case {
+        const char* name;
+        ChangeWords words;
+        const char* kind;
+        const char* older;
+        const char* newer;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"insert", Words(ChangeKind::Text, u"", u"新词", {}, -1, -1, 0), "插入", "", "新词", "第 1 段"},
+        {"delete", Words(ChangeKind::Text, u"旧词", u"", {}, -1, -1, 4), "删除", "旧词", "", "第 5 段"},
+        {"replace", Words(ChangeKind::Text, u"旧词", u"新词", {}, -1, -1, 11), "修改", "旧词", "新词", "第 12 段"},
+        {"move", Words(ChangeKind::Moved, u"一整段", u"", {}, -1, -1, 2), "移动", "一整段", "", "第 3 段"},
+        {"format", Words(ChangeKind::Format, u"", u"", u"加粗 → 常规", -1, -1, 1), "格式", "", "加粗 → 常规", "第 2 段"},
+        {"table cell", Words(ChangeKind::Text, u"5", u"6", {}, 1, 2, 6), "表格", "5", "6", "第 7 段 表格第 2 行第 3 列"},
+        {"row added", Words(ChangeKind::Text, u"", u"甲 乙", {}, 3, -1, 6), "表格", "", "甲 乙", "第 7 段 表格第 4 行"},
+        {"cell format", Words(ChangeKind::Format, u"", u"", u"常规 → 斜体", 0, 0, 6), "格式", "", "常规 → 斜体",
+         "第 7 段 表格第 1 行第 1 列"},
+        {"place unknown", Words(ChangeKind::Text, u"", u"新词"), "插入", "", "新词", ""},
+        // 39 characters and the ellipsis; 40 stay whole.
+        {"long", Words(ChangeKind::Text, std::u16string(41, u'字'), std::u16string(40, u'文'), {}, -1, -1, 0), "修改",
+         "字字字字字字字字字字字字字字字字字字字字字字字字字字字字字字字字字字字字字字字…",
+         "文文文文文文文文文文文文文文文文文文文文文文文文文文文文文文文文文文文文文文文文", "第 1 段"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChangeListRow row = ListRowOf(c.words);
+        EXPECT_EQ(Utf8(row.kind), c.kind);
+        EXPECT_EQ(Utf8(row.older), c.older);
+        EXPECT_EQ(Utf8(row.newer), c.newer);
+        EXPECT_EQ(Utf8(row.place), c.place);
+    }
+}
+
 TEST(ChangeSentence, WordsOfARealComparison)
 {
     platform::testing::TempFolder folder;
@@ -94,6 +131,9 @@ TEST(ChangeSentence, WordsOfARealComparison)
         ASSERT_EQ(shown.words.size(), 2u);
         EXPECT_EQ(Utf8(ChangeSentence(shown.words[0], 1, 2)), "第 1/2 处：插入“there”");
         EXPECT_EQ(Utf8(ChangeSentence(shown.words[1], 2, 2)), "第 2/2 处：删除“gone paragraph”");
+        // The lost paragraph stood after the second.
+        EXPECT_EQ(shown.words[0].paragraph, 0);
+        EXPECT_EQ(shown.words[1].paragraph, 1);
     }
 }
 

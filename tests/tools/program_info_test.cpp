@@ -45,7 +45,7 @@ TEST(ProgramInfo, HelpAndVersionNeedNoDisplay)
     const Case cases[] = {
         {"wenlocke", "--version", "wenlocke 0.9.0\n"},
         {"wenlocke", "sample --version", "wenlocke 0.9.0\n"},
-        {"wenlocke", "--help", "用法：wenlocke [数据文件夹] [--select 组,记事本,快照] [--screenshot 图片.png [--compare]]\n"},
+        {"wenlocke", "--help", "用法：wenlocke [数据文件夹] [--select 组,记事本,快照] [--new-window] [--screenshot 图片.png [--compare]]\n"},
         {"wenlocke", "--screenshot /tmp/x.png --help", "用法：wenlocke"},
         {"wenlocke-cli", "--version", "wenlocke-cli 0.9.0\n"},
         {"wenlocke-cli", "--help", "usage: wenlocke-cli COMMAND ...\n"},
