@@ -185,6 +185,7 @@ int main(int argc, char** argv)
     window.Parts().sessionRows->SetGrouped(memory.sessionRows);
     window.Parts().rowMarks->SetOnlyStarred(memory.onlyStarred);
     window.Parts().compareOptions->SetOptions(memory.compareOptions);
+    window.Parts().onlyChangesAction->setChecked(memory.onlyChanges);
     window.Parts().recentFolders->SetFolders(memory.recentFolders);
     window.Parts().recentFolders->SetInstalledSample(wenlocke::FindInstalledSample(platform::ProgramFolder()));
     if (memory.geometry.isEmpty() || !window.restoreGeometry(memory.geometry)) {

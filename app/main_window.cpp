@@ -185,6 +185,7 @@ void MainWindow::CreateControls()
             m_parts.snapshotView->Comparisons().SetCompareOptions(options);
             m_session->Redo();
         }, this);
+    CreateRestoreActions();
     CreateChangeList();
     CreateHistoryViews();
     // 只看有星标 after 消失的段落…, at the very end.

@@ -154,6 +154,9 @@ private:
     void OpenSnapshot(const std::string& rowText);
     void SetStatusText(const QString& text);
     void CreateCompareActions();
+    void CreateRestoreActions();
+    void CopyOlderSide();
+    void CopyWholeSnapshot(int row);
     void ShowSnapshotMenu(const QPoint& at);
     void ToggleSessionAt(const QPoint& at);
     // The session's signals: the actions follow whether a comparison runs or is shown.

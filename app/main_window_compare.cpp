@@ -119,6 +119,51 @@ void MainWindow::CreateCompareActions()
     ComparingChanged();
 }
 
+// Only the changes and the old text copied back, at the end of the view's menu after the
+// comparison's options; 复制全部旧内容 in the snapshot rows' menu.
+void MainWindow::CreateRestoreActions()
+{
+    m_parts.onlyChangesAction = WindowAction(this, Text(window_text::kMenuOnlyChanges), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    m_parts.onlyChangesAction->setCheckable(true);
+    m_parts.viewMenu->addAction(m_parts.onlyChangesAction);
+    connect(m_parts.onlyChangesAction, &QAction::toggled, this, [this](bool on) {
+        m_session->SetOnlyChanges(on);
+        RefreshOverview();
+    });
+    m_parts.copyOlderAction = WindowAction(this, Text(window_text::kMenuCopyOlder), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    m_parts.viewMenu->addAction(m_parts.copyOlderAction);
+    connect(m_parts.copyOlderAction, &QAction::triggered, this, [this] { CopyOlderSide(); });
+    m_parts.copyWholeSnapshotAction = m_parts.snapshotMenu->addAction(Text(window_text::kMenuCopyWholeSnapshot));
+    ComparingChanged();
+}
+
+// The change the caret stands in, or else the one review selected.
+void MainWindow::CopyOlderSide()
+{
+    if (!m_session->Shown())
+        return;
+    ComparisonDisplay& display = m_parts.snapshotView->Comparisons();
+    const int atCaret = display.ChangeAtCaret();
+    const int change = atCaret >= 0 ? atCaret : m_session->CurrentChange();
+    bool copied = false;
+    RunHandler([&] { copied = display.CopyOlderSide(change); });
+    if (!copied)
+        QApplication::beep();
+    m_session->ShowNotice(Text(copied ? window_text::kOlderCopied : window_text::kNoOlderText));
+}
+
+void MainWindow::CopyWholeSnapshot(int row)
+{
+    const std::string text = RowText(*m_parts.snapshotList, row);
+    if (text.empty())
+        return;
+    bool copied = false;
+    RunHandler([&] { copied = m_parts.snapshotView->CopySnapshotFile(SnapshotPath(m_snapshotDir, text)); });
+    if (!copied)
+        QApplication::beep();
+    m_session->ShowNotice(Text(copied ? window_text::kOlderCopied : window_text::kSnapshotUnreadable));
+}
+
 bool MainWindow::Comparing() const
 {
     return m_session->Shown();
@@ -156,6 +201,8 @@ void MainWindow::ShowSnapshotMenu(const QPoint& at)
     m_parts.rowMarks->SetMenuRow(row);
     disconnect(m_parts.compareWithOpenAction, &QAction::triggered, this, nullptr);
     connect(m_parts.compareWithOpenAction, &QAction::triggered, this, [this, row] { CompareWithRow(row); });
+    disconnect(m_parts.copyWholeSnapshotAction, &QAction::triggered, this, nullptr);
+    connect(m_parts.copyWholeSnapshotAction, &QAction::triggered, this, [this, row] { CopyWholeSnapshot(row); });
     // The row stays marked while its menu is open, so the menu says which row it acts on.
     const QPersistentModelIndex shown(m_parts.snapshotList->model()->index(row, 0));
     m_parts.snapshotList->model()->setData(shown, true, FigureRowDelegate::kMenuRowRole);
@@ -225,6 +272,10 @@ void MainWindow::ComparingChanged()
     m_parts.leaveComparisonAction->setEnabled(on);
     for (QAction* action : {m_parts.nextChangeAction, m_parts.previousChangeAction, m_parts.swapSidesAction, m_parts.leaveComparisonAction})
         action->setVisible(on);
+    if (m_parts.copyOlderAction) {
+        m_parts.copyOlderAction->setEnabled(comparing);
+        m_parts.copyOlderAction->setVisible(on);
+    }
     ShowChangeCounter();
     PlaceViewParts();
 }

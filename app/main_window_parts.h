@@ -130,7 +130,14 @@ struct MainWindowParts {
     // 并排比较 (Ctrl+Shift+D) in the view's menu: comparisons show the older snapshot on the left
     // and the newer on the right, scrolled together, instead of one marked document (off by default).
     QAction* sideBySideAction = nullptr;
+    // 只看修改 (Ctrl+Shift+O) after them: unchanged stretches of a comparison shown folded, each
+    // one line that Return or a click opens (remembered); and 复制旧内容 (Ctrl+Shift+C) while
+    // comparing: the older side of the change at the caret, or else of the selected one, copied.
+    QAction* onlyChangesAction = nullptr;
+    QAction* copyOlderAction = nullptr;
     QMenu* snapshotMenu = nullptr;
+    // 复制全部旧内容 in a snapshot row's menu: the whole snapshot of that row copied.
+    QAction* copyWholeSnapshotAction = nullptr;
     // 第 2/7 处修改 beside statusLabel, and the short notices after it.
     QLabel* changeCounter = nullptr;
     // The ticks of the changes (and of find's matches) beside the view's scroll bar.

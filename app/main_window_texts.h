@@ -81,6 +81,13 @@ inline constexpr const char16_t* kMenuByChar = u"按字";
 inline constexpr const char16_t* kMenuByWord = u"按词";
 inline constexpr const char16_t* kMenuByParagraph = u"按段";
 inline constexpr const char16_t* kMenuShowFormatChanges = u"显示格式修改";
+// Only the changes, and the old text copied back: a change's older side, a whole snapshot.
+inline constexpr const char16_t* kMenuOnlyChanges = u"只看修改";
+inline constexpr const char16_t* kMenuCopyOlder = u"复制旧内容";
+inline constexpr const char16_t* kMenuCopyWholeSnapshot = u"复制全部旧内容";
+inline constexpr const char16_t* kOlderCopied = u"已复制旧内容";
+inline constexpr const char16_t* kNoOlderText = u"这处修改没有旧内容";
+inline constexpr const char16_t* kSnapshotUnreadable = u"无法读取这个版本";
 // The two snapshots side by side: the entry, and the names the left view and the bands between
 // the two sides give a screen reader.
 inline constexpr const char16_t* kMenuSideBySide = u"并排比较";

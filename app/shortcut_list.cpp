@@ -47,6 +47,7 @@ constexpr ControlKey kControlKeys[] = {
     {u"Esc", u"离开比较或查找栏，再回到历史记录", u"快照内容"},
     {u"Ctrl+滚轮", u"缩放快照内容", u"快照内容"},
     {u"Menu / Shift+F10", u"打开右键菜单", u"快照内容"},
+    {u"Enter", u"展开光标所在的“未修改的 N 段”（只看修改时，单击亦可）", u"快照内容"},
     {u"Menu / Shift+F10", u"打开当前行的右键菜单", u"列表"},
     {u"Ctrl+Up / Ctrl+Down", u"移动当前行但不打开它", u"快照列表"},
     {u"Right / Left", u"展开或折叠会话（按会话分组时）", u"快照列表"},

@@ -75,6 +75,16 @@ public:
     virtual bool ShowAnchor(const Anchor& anchor) { return false; }
     // Where the changes of the comparison shown stand down the document, for the overview.
     virtual std::vector<vellum::OverviewTick> ChangeTicks() const { return {}; }
+    // Only the changes: comparisons shown inline from now on fold every unchanged stretch but
+    // CONTEXT paragraphs beside each change into one line (nothing: every paragraph shown). The
+    // comparison shown inline is built again at once from the comparison kept, without comparing
+    // again; true when it was.
+    virtual bool SetFoldContext(std::optional<uint32_t> context) { return false; }
+    // The change of the comparison shown that holds the caret, or -1.
+    virtual int ChangeAtCaret() const { return -1; }
+    // Puts on the clipboard the older side of change INDEX of the comparison shown, with its
+    // formatting, as copying it from the older snapshot would; false when that side is empty.
+    virtual bool CopyOlderSide(int index) { return false; }
 
 };
 

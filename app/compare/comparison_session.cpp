@@ -141,6 +141,13 @@ void ComparisonSession::SetSideBySide(bool on)
         m_anchor = anchor;
 }
 
+void ComparisonSession::SetOnlyChanges(bool on)
+{
+    const bool rebuilt = m_display.SetFoldContext(on ? std::optional<uint32_t>(kFoldContext) : std::nullopt);
+    if (rebuilt && m_shown && m_currentChange >= 0)
+        m_display.SelectChange(m_currentChange);
+}
+
 void ComparisonSession::End()
 {
     m_select = {};

@@ -45,6 +45,8 @@ class ComparisonSession : public QObject {
     Q_OBJECT
 public:
     static constexpr int kNoticeMilliseconds = 2000;
+    // Only the changes: the paragraphs kept on each side of a change.
+    static constexpr uint32_t kFoldContext = 2;
 
     // PATHOF gives the snapshot file (UTF-8) of a row of the snapshot list.
     ComparisonSession(ComparisonDisplay& display, std::function<std::string(const std::string& row)> pathOf,
@@ -63,6 +65,9 @@ public:
     // The comparisons from now on stand side by side or not; the one shown is made again in the
     // new form, keeping its selected change, or else the paragraph at the top of the view.
     void SetSideBySide(bool on);
+    // Only the changes or every paragraph, in the comparisons from now on and at once in the one
+    // shown inline (built again, not compared again), its selected change selected again.
+    void SetOnlyChanges(bool on);
     // No comparison any more (a snapshot was opened): nothing running, shown or waiting.
     void End();
 

@@ -97,6 +97,7 @@ std::optional<WindowMemory> ReadWindowMemory(const QString& path, QString* reaso
     memory.compareOptions.ignoreWidth = file.value(QStringLiteral("compare/ignoreWidth"), false).toBool();
     memory.compareOptions.ignoreFormat = file.value(QStringLiteral("compare/ignoreFormat"), false).toBool();
     memory.compareOptions.granularity = GranularityNamed(file.value(QStringLiteral("compare/granularity")).toString());
+    memory.onlyChanges = file.value(QStringLiteral("compare/onlyChanges"), false).toBool();
     return memory;
 }
 
@@ -129,6 +130,7 @@ bool WriteWindowMemory(const QString& path, const WindowMemory& memory)
         file.setValue(QStringLiteral("compare/ignoreFormat"), memory.compareOptions.ignoreFormat);
         file.setValue(QStringLiteral("compare/granularity"),
                       QString::fromLatin1(GranularityName(memory.compareOptions.granularity)));
+        file.setValue(QStringLiteral("compare/onlyChanges"), memory.onlyChanges);
         file.sync();
         if (file.status() != QSettings::NoError)
             return false;
@@ -173,6 +175,7 @@ WindowMemory RememberWindow(const MainWindow& window, const WindowMemory& earlie
     memory.sessionRows = window.Parts().sessionRows->Grouped();
     memory.onlyStarred = window.Parts().rowMarks->OnlyStarred();
     memory.compareOptions = window.Parts().compareOptions->Options();
+    memory.onlyChanges = window.Parts().onlyChangesAction->isChecked();
     return memory;
 }
 

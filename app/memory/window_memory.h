@@ -34,6 +34,7 @@ struct WindowMemory {
     bool sessionRows = false; // 按会话分组
     bool onlyStarred = false; // 只看有星标
     vellum::compare::CompareOptions compareOptions;
+    bool onlyChanges = false; // 只看修改
 
     bool operator==(const WindowMemory&) const = default;
 };

@@ -44,6 +44,9 @@ public:
     // Places the selection on the clipboard in the view's formats; without a selection the
     // clipboard keeps what it holds. Throws when memory ran out ("No memory").
     virtual void CopySelection() = 0;
+    // Puts the whole snapshot at PATH (UTF-8) on the clipboard, as copying all of it here would,
+    // without showing it; false when nothing could be read from it.
+    virtual bool CopySnapshotFile(const std::string& path) { return false; }
     // SELECTIONCHANGED runs after every change of the selection; ERROR receives the message of
     // an error the view's own key handling met (the window shows it in its error box).
     virtual void SetListeners(std::function<void()> selectionChanged,

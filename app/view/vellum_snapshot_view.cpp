@@ -2,15 +2,21 @@
 
 #include "core/snapshot_document.h"
 #include "core/snapshot_comparison.h"
+#include "core/snapshot_copy.h"
 #include "core/snapshot_style.h"
 #include "vellum/compare/comparison_sides.h"
 #include "vellum/rvf/rvf_reader.h"
 #include "vellum/table/table_item_info.h"
+#include "platform/qt/qt_clipboard.h"
+
+#include <QKeyEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <stop_token>
+#include <tuple>
 
 namespace wenlocke {
 
@@ -36,6 +42,25 @@ void ConfigureView(TVellumEdit& edit, TRVStyle& style)
     edit.LayoutInSlices = true;
 }
 
+// Return on a fold's line opens it; any other key goes on to the view.
+class FoldKeys : public QObject {
+public:
+    FoldKeys(QObject* parent, std::function<bool()> open) : QObject(parent), m_open(std::move(open)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        return enter && key->modifiers() == Qt::NoModifier && m_open();
+    }
+
+private:
+    std::function<bool()> m_open;
+};
+
 } // namespace
 
 VellumSnapshotView::VellumSnapshotView(QWidget* parent)
@@ -48,6 +73,12 @@ VellumSnapshotView::VellumSnapshotView(QWidget* parent)
     m_widget->resize(kInitialWidth, kInitialHeight);
     m_edit->Loaded();
     m_sides = std::make_unique<SideBySideView>(*m_edit, *m_widget);
+    m_widget->installEventFilter(new FoldKeys(m_widget, [this] { return OpenFoldAtCaret(); }));
+    // A click on a fold's line opens it once the click is over: the document is built again.
+    m_edit->OnRVMouseUp = [this](TCustomVellum&, bool right, platform::Point) {
+        if (!right && !m_comparison->Marks().folds.empty())
+            QTimer::singleShot(0, m_widget.data(), [this] { OpenFoldAtCaret(); });
+    };
 }
 
 VellumSnapshotView::~VellumSnapshotView()
@@ -56,6 +87,7 @@ VellumSnapshotView::~VellumSnapshotView()
     // The window's listeners may be gone already; the document's end must not reach them.
     m_edit->OnSelect = nullptr;
     m_edit->OnLayoutDone = nullptr;
+    m_edit->OnRVMouseUp = nullptr;
     // Destroying the widget moves the focus, and a listener asking Widget() about that event
     // while the widget is only a QWidget any more must get null, not a downcast.
     VellumWidget* widget = m_widget.data();
@@ -141,12 +173,15 @@ struct VellumSnapshotView::ComparisonJob {
     bool showFormatChanges = true;
     bool sideBySide = false;
     compare::CompareOptions compareOptions;
+    std::optional<uint32_t> foldContext;
     std::atomic<bool> cancel{false};
     // The comparison document (side by side, the newer side; the older one beside it), its style
     // sheet (the window's, with the snapshot's styles and the marked copies added) and where its
     // changes stand.
     ShownComparison shown;
     ComparisonSummary summary;
+    // The comparison and the two snapshots it points into, kept for the view once shown.
+    std::unique_ptr<SnapshotComparison> comparison;
 
     void Run()
     {
@@ -155,25 +190,25 @@ struct VellumSnapshotView::ComparisonJob {
         } catch (const std::exception&) {
             // Memory ran out: nothing is shown, and the label says so.
             shown = {};
+            comparison.reset();
             summary.shown = false;
         }
     }
 
 private:
-    // The two snapshots and the comparison pointing into them live only while the comparison
-    // document is built.
     void Build()
     {
         ComparisonRequest request;
         request.limits.cancel = &cancel;
         request.limits.options = compareOptions;
-        SnapshotComparison comparison(olderPath, newerPath, request);
-        if (comparison.Summary().Compared() && !cancel) {
+        comparison = std::make_unique<SnapshotComparison>(olderPath, newerPath, request);
+        if (comparison->Summary().Compared() && !cancel) {
             compare::ComparisonOptions options;
             options.showFormatChanges = showFormatChanges;
-            shown = sideBySide ? comparison.BuildSideBySide(options) : comparison.BuildShown(options);
+            options.foldContext = foldContext;
+            shown = sideBySide ? comparison->BuildSideBySide(options) : comparison->BuildShown(options);
         }
-        summary = comparison.Summary();
+        summary = comparison->Summary();
     }
 };
 
@@ -188,6 +223,7 @@ void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std:
     job->showFormatChanges = m_showFormatChanges;
     job->sideBySide = m_sideBySide;
     job->compareOptions = m_compareOptions;
+    job->foldContext = m_foldContext;
     job->done = std::move(done);
     // A newer comparison, or the view's end, stops the worker: the comparison sees the flag.
     m_worker.Start([this, job](std::stop_token stop, const BackgroundJob::Poster& post) {
@@ -198,25 +234,109 @@ void VellumSnapshotView::ShowComparison(const std::string& olderPath, const std:
     });
 }
 
-// The built document is shown as an opened snapshot is: taken over whole, then laid out.
+// The built document is shown as an opened snapshot is: taken over whole, then laid out. Folding
+// switched while the comparison ran builds it again, folded as the switch says now.
 void VellumSnapshotView::ShowComparisonResult(ComparisonJob& job)
 {
     const ComparisonSummary summary = job.summary;
     auto done = std::move(job.done);
     ShownComparison& shown = job.shown;
     if (shown.document) {
-        m_compareDoc = std::move(shown.document);
+        m_kept = std::move(job.comparison);
+        m_keptOlderPath = job.olderPath;
         // Side by side, the right view takes its half before it lays the newer side out.
         if (shown.olderSide) {
             m_olderSideDoc = std::move(shown.olderSide);
             m_sides->Attach(m_olderSideDoc->Data, m_olderSideDoc->Style, std::move(shown.sides.older),
                             std::move(shown.sides.newer.lineItems), std::move(shown.sides.blocks));
         }
-        m_comparison->Attach(m_compareDoc->Data, m_compareDoc->Style, std::move(shown.styles), std::move(shown.changes));
-        m_changeWords = std::move(shown.words);
+        Attach(shown);
+        m_shownWhole = !job.foldContext;
+        if (!job.sideBySide && job.foldContext != m_foldContext)
+            BuildAgain();
     }
     if (done)
         done(summary);
+}
+
+void VellumSnapshotView::Attach(ShownComparison& shown)
+{
+    // The view leaves the sheet of the document before only once it has the new one.
+    std::unique_ptr<SnapshotDocument> before = std::exchange(m_compareDoc, std::move(shown.document));
+    m_comparison->Attach(m_compareDoc->Data, m_compareDoc->Style, std::move(shown.styles), std::move(shown.changes));
+    m_changeWords = std::move(shown.words);
+}
+
+compare::ComparisonOptions VellumSnapshotView::ShownOptions() const
+{
+    compare::ComparisonOptions options;
+    options.showFormatChanges = m_showFormatChanges;
+    options.foldContext = m_foldContext;
+    options.openedFolds = m_openedFolds;
+    return options;
+}
+
+void VellumSnapshotView::BuildAgain()
+{
+    const bool whole = !m_foldContext;
+    ShownComparison shown = whole && m_whole.document ? std::exchange(m_whole, {}) : m_kept->BuildShown(ShownOptions());
+    if (!shown.document)
+        return;
+    if (m_shownWhole && !whole)
+        KeepWhole();
+    else
+        m_edit->ClearDocument();
+    Attach(shown);
+    m_shownWhole = whole;
+}
+
+// The view keeps using the whole document's sheet until the folded one is attached; the sheet
+// lives on in m_whole.
+void VellumSnapshotView::KeepWhole()
+{
+    m_whole.document = std::move(m_compareDoc);
+    m_edit->ReleaseDocument(m_whole.document->Data);
+    m_whole.styles = m_comparison->Marks();
+    m_whole.changes.clear();
+    for (int index = 0; index < m_comparison->ChangeCount(); ++index)
+        m_whole.changes.push_back(m_comparison->Change(index));
+    m_whole.words = m_changeWords;
+}
+
+bool VellumSnapshotView::SetFoldContext(std::optional<uint32_t> context)
+{
+    const bool changed = context != m_foldContext;
+    m_foldContext = context;
+    m_openedFolds.clear();
+    if (!changed || !m_kept || !m_comparison->Attached() || m_sides->Shown())
+        return false;
+    BuildAgain();
+    return true;
+}
+
+bool VellumSnapshotView::OpenFoldAtCaret()
+{
+    if (!m_kept || !m_comparison->Attached() || m_comparison->Marks().folds.empty())
+        return false;
+    TVellumRVData& data = m_edit->RVData();
+    if (data.SelectionExists(false, true))
+        return false;
+    const int32_t caretItem = data.GetSelectionInItems(true).start.itemNo;
+    const auto& folds = m_comparison->Marks().folds;
+    const auto fold = std::find_if(folds.begin(), folds.end(),
+                                   [caretItem](const compare::ComparisonStyles::FoldLine& line) { return line.itemNo == caretItem; });
+    if (fold == folds.end())
+        return false;
+    // The items before the fold stay as they were: its first paragraph takes the line's item and
+    // the view stays where it stood.
+    const int top = data.GetVScrollPos();
+    m_openedFolds.push_back(fold->fold.firstLine);
+    BuildAgain();
+    TVellumRVData& shown = m_edit->RVData();
+    shown.LayOutDownTo(int64_t(top) + 2 * int64_t(shown.GetClientHeight()));
+    shown.ScrollToY(top);
+    m_edit->RefreshEditors();
+    return true;
 }
 
 void VellumSnapshotView::SelectChange(int index)
@@ -294,7 +414,9 @@ ComparisonDisplay::Anchor VellumSnapshotView::TopAnchor() const
         anchor.inComparison = true;
         anchor.olderOffset = m_sides->OlderTopOffset();
         anchor.newerOffset = compare::ComparisonSides(data, {}).OffsetOfItem(compare::Side::Newer, anchor.itemNo);
-    } else if (anchor.itemNo >= 0 && m_comparison->Attached()) {
+    } else if (anchor.itemNo >= 0 && m_comparison->Attached() && m_comparison->Marks().folds.empty()) {
+        // A fold's line stands for paragraphs whose text it does not hold: with folds, the
+        // paragraph is found again by its text alone.
         const compare::ComparisonSides sides(data, m_comparison->Marks());
         anchor.inComparison = true;
         anchor.olderOffset = sides.OffsetOfItem(compare::Side::Older, anchor.itemNo);
@@ -310,7 +432,7 @@ int32_t VellumSnapshotView::AnchorItem(const Anchor& anchor) const
     const TVellumRVData& data = m_edit->RVData();
     if (anchor.showSide && m_sides->Shown())
         return compare::ComparisonSides(data, {}).ItemAtOffset(compare::Side::Newer, anchor.offset);
-    if (anchor.showSide && m_comparison->Attached())
+    if (anchor.showSide && m_comparison->Attached() && m_comparison->Marks().folds.empty())
         return compare::ComparisonSides(data, m_comparison->Marks()).ItemAtOffset(*anchor.showSide, anchor.offset);
     int32_t best = -1;
     for (int32_t itemNo = 0; itemNo < data.CountItems(); ++itemNo) {
@@ -347,16 +469,100 @@ bool VellumSnapshotView::ShowAnchor(const Anchor& anchor)
     return true;
 }
 
+namespace {
+
+bool Before(ItemPosition a, ItemPosition b)
+{
+    return a.itemNo < b.itemNo || (a.itemNo == b.itemNo && a.offset < b.offset);
+}
+
+// The older text change INDEX of CHANGES took out, as [begin, end) of the comparison's older
+// text: its hunk's, or its formatting change's (changes of each kind stand in their list's order).
+std::pair<uint32_t, uint32_t> OlderRange(const compare::Comparison& comparison,
+                                         const ComparisonView& changes, int index)
+{
+    const bool format = changes.Change(index).kind == compare::ChangeKind::Format;
+    size_t nth = 0;
+    for (int k = 0; k < index; ++k)
+        nth += (changes.Change(k).kind == compare::ChangeKind::Format) == format ? 1 : 0;
+    if (format)
+        return nth < comparison.formatChanges.size()
+                   ? std::pair{comparison.formatChanges[nth].oldBegin, comparison.formatChanges[nth].oldEnd}
+                   : std::pair{0u, 0u};
+    return nth < comparison.hunks.size() ? std::pair{comparison.hunks[nth].oldBegin, comparison.hunks[nth].oldEnd}
+                                         : std::pair{0u, 0u};
+}
+
+} // namespace
+
+int VellumSnapshotView::ChangeAtCaret() const
+{
+    if (!m_comparison->Attached())
+        return -1;
+    const ItemPosition caret = m_edit->RVData().GetSelectionInItems(true).start;
+    if (caret.itemNo < 0)
+        return -1;
+    for (int index = 0; index < m_comparison->ChangeCount(); ++index) {
+        const compare::MarkedChange& change = m_comparison->Change(index);
+        if (!Before(caret, change.start) && !Before(change.end, caret))
+            return index;
+    }
+    return -1;
+}
+
+// A moved paragraph's new place took nothing out: its old side is what its other end took out.
+bool VellumSnapshotView::CopyOlderSide(int index)
+{
+    const compare::Comparison* details = m_kept ? m_kept->Details() : nullptr;
+    if (!details || index < 0 || index >= m_comparison->ChangeCount())
+        return false;
+    auto [begin, end] = OlderRange(*details, *m_comparison, index);
+    const int otherEnd = m_comparison->Change(index).otherEnd;
+    if (begin == end && otherEnd >= 0 && otherEnd < m_comparison->ChangeCount())
+        std::tie(begin, end) = OlderRange(*details, *m_comparison, otherEnd);
+    if (begin == end)
+        return false;
+    const compare::ItemPlace first = details->older.PlaceOf(begin);
+    const compare::ItemPlace last = details->older.PlaceOf(end);
+    if (!m_edit->Canvas())
+        return false;
+    platform::ClipboardContent content;
+    const bool made = CopySnapshotPart(m_keptOlderPath, {first.item, first.offset}, {last.item, last.offset},
+                                       {*m_edit->Canvas(), m_edit->Options()}, content);
+    return Place(made, std::move(content));
+}
+
+bool VellumSnapshotView::CopySnapshotFile(const std::string& path)
+{
+    if (!m_edit->Canvas())
+        return false;
+    platform::ClipboardContent content;
+    const bool made = CopySnapshot(path, {*m_edit->Canvas(), m_edit->Options()}, content);
+    return Place(made, std::move(content));
+}
+
+bool VellumSnapshotView::Place(bool made, platform::ClipboardContent content)
+{
+    if (made)
+        platform::QtClipboard().Place(platform::ClipboardSelection::Clipboard, std::move(content));
+    return made;
+}
+
 void VellumSnapshotView::EndComparison()
 {
     m_worker.Cancel();
     m_changeWords.clear();
+    m_openedFolds.clear();
+    m_kept.reset();
+    m_shownWhole = false;
+    m_keptOlderPath.clear();
     if (!m_compareDoc)
         return;
     m_sides->Detach();
     m_olderSideDoc.reset();
     m_comparison->Detach();
     m_compareDoc.reset();
+    m_whole = {};
 }
 
 TCustomRVFormattedData* VellumSnapshotView::FindDocument()

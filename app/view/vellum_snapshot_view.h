@@ -8,6 +8,7 @@
 #include "app/compare/comparison_display.h"
 #include "app/compare/side_by_side_view.h"
 #include "app/view/snapshot_view.h"
+#include "core/snapshot_comparison.h"
 #include "vellum/compare/comparison_document.h"
 #include "vellum/control/comparison_view.h"
 #include "vellum/control/qt/vellum_widget.h"
@@ -35,6 +36,7 @@ public:
     void SelectAll() override;
     bool SelectionExists() override;
     void CopySelection() override;
+    bool CopySnapshotFile(const std::string& path) override;
     void SetListeners(std::function<void()> selectionChanged,
                       std::function<void(const std::string& message)> error) override;
     void SetPopupListener(std::function<void(const QPoint& at)> popup) override;
@@ -53,6 +55,12 @@ public:
     int ChangeOfHunk(int hunk) const override;
     ChangeWords WordsOfChange(int index) const override;
     std::vector<vellum::OverviewTick> ChangeTicks() const override;
+    bool SetFoldContext(std::optional<uint32_t> context) override;
+    int ChangeAtCaret() const override;
+    bool CopyOlderSide(int index) override;
+    // Opens the fold whose line holds the caret, its paragraphs shown whole where the line stood;
+    // false when the caret stands on no fold's line.
+    bool OpenFoldAtCaret();
     Anchor TopAnchor() const override;
     bool ShowAnchor(const Anchor& anchor) override;
     void SetZoom(double zoom) override;
@@ -73,16 +81,39 @@ public:
 
 private:
     int32_t AnchorItem(const Anchor& anchor) const;
+    // Places CONTENT on the clipboard when MADE, as the view's copy does.
+    bool Place(bool made, platform::ClipboardContent content);
     // Back to the window's style sheet and the plain-text rule of an ordinary snapshot; a
     // comparison still running is cancelled, its thread left to end on its own, so that a new
     // request never waits for an old one.
     void EndComparison();
     void ShowComparisonResult(ComparisonJob& job);
+    // Takes SHOWN over: its document in the view, its marks and changes.
+    void Attach(ShownComparison& shown);
+    // The comparison kept, built inline again with the folds as they are now.
+    void BuildAgain();
+    // Keeps the whole comparison shown in m_whole, leaving the view empty.
+    void KeepWhole();
+    vellum::compare::ComparisonOptions ShownOptions() const;
 
     std::unique_ptr<vellum::TRVStyle> m_style;
     // While a comparison is shown: the emptied document it was built in, whose style sheet (a
     // copy of the newer snapshot's with the marked styles added) the view uses.
     std::unique_ptr<SnapshotDocument> m_compareDoc;
+    // The comparison shown, kept with both snapshots while it is shown, so that folding builds
+    // it again and the old side of a change can be copied without comparing again; and the older
+    // snapshot's file.
+    std::unique_ptr<SnapshotComparison> m_kept;
+    std::string m_keptOlderPath;
+    // Only the changes: the context kept beside each change (nothing when off), and the folds
+    // the reader opened in the comparison shown, by their first line.
+    std::optional<uint32_t> m_foldContext;
+    std::vector<uint32_t> m_openedFolds;
+    // While the comparison is shown folded: the whole one, taken back from the view when the
+    // folds came on, so that turning them off shows it without building it again; and whether
+    // the document shown is the whole one.
+    ShownComparison m_whole;
+    bool m_shownWhole = false;
     // What each change of the comparison shown says to a listener.
     std::vector<ChangeWords> m_changeWords;
     // The comparison being read and compared on its own thread.

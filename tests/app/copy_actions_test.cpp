@@ -91,10 +91,10 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     // 全选 and 复制 first; the comparison entries with their window-wide keys after a separator,
     // 查找这段文字的历史 right after 与上一个版本比较, 显示格式修改, 并排比较, 写作日历… and
     // 按会话分组 after them; then 另存为… and 打印… after another, the page's look (深色页面)
-    // after a third, the comparison's options (忽略空白, 忽略全角半角, 忽略格式, 比较单位) after
-    // a fourth, 修改列表… after a fifth, 消失的段落… after a sixth and 只看有星标 last, after a
-    // seventh.
-    ASSERT_EQ(window.Parts().viewMenu->actions().size(), 29);
+    // after a third, the comparison's options (忽略空白, 忽略全角半角, 忽略格式, 比较单位) with
+    // 只看修改 and 复制旧内容 after a fourth, 修改列表… after a fifth, 消失的段落… after a sixth and
+    // 只看有星标 last, after a seventh.
+    ASSERT_EQ(window.Parts().viewMenu->actions().size(), 31);
     EXPECT_EQ(window.Parts().viewMenu->actions()[0], window.Parts().selectAllEntry);
     EXPECT_EQ(window.Parts().viewMenu->actions()[1], window.Parts().copyEntry);
     EXPECT_TRUE(window.Parts().viewMenu->actions()[2]->isSeparator());
@@ -126,16 +126,26 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.Parts().viewMenu->actions()[20], window.Parts().compareOptions->ignoreWidth);
     EXPECT_EQ(window.Parts().viewMenu->actions()[21], window.Parts().compareOptions->ignoreFormat);
     EXPECT_EQ(window.Parts().viewMenu->actions()[22]->text(), QString::fromUtf8("比较单位"));
-    EXPECT_TRUE(window.Parts().viewMenu->actions()[23]->isSeparator());
-    EXPECT_EQ(window.Parts().viewMenu->actions()[24], window.Parts().changeListAction);
+    EXPECT_EQ(window.Parts().viewMenu->actions()[23], window.Parts().onlyChangesAction);
+    EXPECT_EQ(window.Parts().onlyChangesAction->text(), QString::fromUtf8("只看修改"));
+    EXPECT_EQ(window.Parts().onlyChangesAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    EXPECT_TRUE(window.Parts().onlyChangesAction->isCheckable());
+    EXPECT_FALSE(window.Parts().onlyChangesAction->isChecked());
+    EXPECT_EQ(window.Parts().viewMenu->actions()[24], window.Parts().copyOlderAction);
+    EXPECT_EQ(window.Parts().copyOlderAction->text(), QString::fromUtf8("复制旧内容"));
+    EXPECT_EQ(window.Parts().copyOlderAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    // Only while comparing.
+    EXPECT_FALSE(window.Parts().copyOlderAction->isVisible());
+    EXPECT_TRUE(window.Parts().viewMenu->actions()[25]->isSeparator());
+    EXPECT_EQ(window.Parts().viewMenu->actions()[26], window.Parts().changeListAction);
     EXPECT_EQ(window.Parts().changeListAction->text(), QString::fromUtf8("修改列表…"));
     EXPECT_EQ(window.Parts().changeListAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
-    EXPECT_TRUE(window.Parts().viewMenu->actions()[25]->isSeparator());
-    EXPECT_EQ(window.Parts().viewMenu->actions()[26], window.Parts().lostTextAction);
+    EXPECT_TRUE(window.Parts().viewMenu->actions()[27]->isSeparator());
+    EXPECT_EQ(window.Parts().viewMenu->actions()[28], window.Parts().lostTextAction);
     EXPECT_EQ(window.Parts().lostTextAction->text(), QString::fromUtf8("消失的段落…"));
     EXPECT_EQ(window.Parts().lostTextAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
-    EXPECT_TRUE(window.Parts().viewMenu->actions()[27]->isSeparator());
-    EXPECT_EQ(window.Parts().viewMenu->actions()[28], window.Parts().rowMarks->OnlyStarredAction);
+    EXPECT_TRUE(window.Parts().viewMenu->actions()[29]->isSeparator());
+    EXPECT_EQ(window.Parts().viewMenu->actions()[30], window.Parts().rowMarks->OnlyStarredAction);
     EXPECT_EQ(window.Parts().rowMarks->OnlyStarredAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     EXPECT_EQ(window.Parts().selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
     EXPECT_EQ(window.Parts().copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));

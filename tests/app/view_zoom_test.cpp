@@ -157,7 +157,8 @@ TEST_F(ZoomWindowTest, ShortcutListHoldsEveryKeyOfTheWindow)
         {"Ctrl+A", "全选"},            {"Ctrl+F", "在打开的快照中查找"}, {"F3", "查找下一个"},
         {"Ctrl+D", "与上一个版本比较"}, {"F7", "下一处修改"}, {"Ctrl+=", "放大"},
         {"Ctrl+-", "缩小"},            {"Ctrl+0", "原始大小"},     {"F1", "快捷键"},
-        {"Ctrl+Tab / F6", "焦点移到下一个区域"}, {"Ctrl+Shift+L", "修改列表…"},
+        {"Ctrl+Tab / F6", "焦点移到下一个区域"}, {"Ctrl+Shift+O", "只看修改"}, {"Ctrl+Shift+C", "复制旧内容"},
+        {"Enter", "展开光标所在的“未修改的 N 段”"}, {"Ctrl+Shift+L", "修改列表…"},
     };
     for (const Case& c : cases) {
         const QString keys = QString::fromUtf8(c.keys);

@@ -79,8 +79,8 @@ TEST(WindowMemoryTest, ScrollPlaceAndZoomRoundTripAndOddValuesAreBounded)
     }
 }
 
-// The comparison's options come back as they were written; a unit the file does not name is the
-// standard one.
+// The comparison's options and 只看修改 come back as they were written; a unit the file does
+// not name is the standard one.
 TEST(WindowMemoryTest, CompareOptionsRoundTrip)
 {
     platform::testing::TempFolder folder;
@@ -92,12 +92,13 @@ TEST(WindowMemoryTest, CompareOptionsRoundTrip)
         bool width;
         bool format;
         Granularity granularity;
+        bool onlyChanges;
     } cases[] = {
-        {"ignoreSpace=true\nignoreWidth=false\nignoreFormat=true\ngranularity=word", true, false, true, Granularity::Word},
-        {"ignoreWidth=true\ngranularity=char", false, true, false, Granularity::Character},
-        {"granularity=paragraph", false, false, false, Granularity::Paragraph},
-        {"granularity=sentence", false, false, false, Granularity::Standard},
-        {"", false, false, false, Granularity::Standard},
+        {"ignoreSpace=true\nignoreWidth=false\nignoreFormat=true\ngranularity=word", true, false, true, Granularity::Word, false},
+        {"ignoreWidth=true\ngranularity=char\nonlyChanges=true", false, true, false, Granularity::Character, true},
+        {"granularity=paragraph\nonlyChanges=false", false, false, false, Granularity::Paragraph, false},
+        {"granularity=sentence\nonlyChanges=1", false, false, false, Granularity::Standard, true},
+        {"", false, false, false, Granularity::Standard, false},
     };
     for (const auto& c : cases) {
         WriteBytes(path, "[wenlocke]\nformat=1\n[compare]\n" + c.lines + "\n");
@@ -108,10 +109,12 @@ TEST(WindowMemoryTest, CompareOptionsRoundTrip)
         EXPECT_EQ(read->compareOptions.ignoreWidth, c.width) << c.lines;
         EXPECT_EQ(read->compareOptions.ignoreFormat, c.format) << c.lines;
         EXPECT_EQ(read->compareOptions.granularity, c.granularity) << c.lines;
+        EXPECT_EQ(read->onlyChanges, c.onlyChanges) << c.lines;
         ASSERT_TRUE(WriteWindowMemory(QString::fromStdString(path), *read));
         const std::optional<WindowMemory> again = ReadWindowMemory(QString::fromStdString(path), &reason);
         ASSERT_TRUE(again);
         EXPECT_EQ(again->compareOptions, read->compareOptions) << c.lines;
+        EXPECT_EQ(again->onlyChanges, c.onlyChanges) << c.lines;
     }
 }
 

@@ -202,6 +202,15 @@ bool TCustomVellum::LoadRvfFile(const std::string& path)
     return ok;
 }
 
+void TCustomVellum::ReleaseDocument(TCustomRVData& target)
+{
+    // The layout goes first: it points at the items that leave.
+    ClearTemporal();
+    target.Clear();
+    target.TakeItemsFrom(*FRVData);
+    ClearDocument();
+}
+
 void TCustomVellum::AdoptDocument(TCustomRVData& source)
 {
     PointDocumentAtControl();

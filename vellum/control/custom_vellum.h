@@ -80,6 +80,9 @@ public:
     // from the control (on another thread, say) is shown as a loaded one is. SOURCE's items must
     // use the control's style sheet. Nothing is laid out: FormatDocument follows.
     void AdoptDocument(TCustomRVData& source);
+    // The other way: the document's items go to TARGET (emptied first), which may adopt them back
+    // later without building them again; the control is left as ClearDocument leaves it.
+    void ReleaseDocument(TCustomRVData& target);
     // Lays the whole document out for the current width, keeps the scroll positions within the
     // new ranges and repaints. With LayoutInSlices, only the first screens are laid out now and
     // the rest in slices of a few milliseconds from the window's event loop.

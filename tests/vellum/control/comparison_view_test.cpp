@@ -92,6 +92,25 @@ TEST(ComparisonView, PlainTextCopyLeavesDeletedRunsOut)
     }
 }
 
+// The items a comparison's view releases come back whole when it adopts them again: what the
+// window does to show a comparison without building it twice.
+TEST(ComparisonView, ReleasedItemsAreAdoptedBackWhole)
+{
+    for (const CopyCase& c : kCopyCases) {
+        ShownComparison shown(c.older, c.newer);
+        const int32_t items = shown.shown.control.RVData().CountItems();
+        ExportDoc kept;
+        shown.shown.control.ReleaseDocument(kept.data());
+        EXPECT_EQ(shown.shown.control.RVData().CountItems(), 0) << c.name;
+        EXPECT_EQ(shown.shown.control.RVData().DrawItems().Count(), 0) << c.name;
+        EXPECT_EQ(kept.data().CountItems(), items) << c.name;
+        shown.shown.control.AdoptDocument(kept.data());
+        shown.shown.control.FormatDocument();
+        EXPECT_EQ(kept.data().CountItems(), 0) << c.name;
+        EXPECT_EQ(shown.CopiedText(), c.attached) << c.name;
+    }
+}
+
 TEST(ComparisonView, AttachAndDetachSwapTheStyleSheet)
 {
     ShownComparison shown({u"a"}, {u"b"});
