@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/view/view_zoom.h"
 #include "app/memory/recent_folders.h"
+#include "app/rows/row_marks.h"
 #include "app/rows/session_rows.h"
 #include "app/view/color_scheme.h"
 #include "app/compare/compare_options_menu.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv)
     window.Parts().viewZoom->SetPercent(memory.zoomPercent, false);
     window.Parts().darkPage->SetEnabled(memory.darkPage);
     window.Parts().sessionRows->SetGrouped(memory.sessionRows);
+    window.Parts().rowMarks->SetOnlyStarred(memory.onlyStarred);
     window.Parts().compareOptions->SetOptions(memory.compareOptions);
     window.Parts().onlyChangesAction->setChecked(memory.onlyChanges);
     window.Parts().recentFolders->SetFolders(memory.recentFolders);

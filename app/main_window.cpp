@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "core/settings.h"
+
 #include "app/main_window_accessibility.h"
 #include "app/client_area_follower.h"
 #include "app/focus_cycle.h"
@@ -11,6 +13,7 @@
 #include "app/rows/history_span_label.h"
 #include "app/memory/open_folder.h"
 #include "app/search/selection_history.h"
+#include "app/rows/row_marks.h"
 #include "app/rows/snapshot_figures.h"
 #include "app/view/snapshot_printer.h"
 #include "app/view/snapshot_saver.h"
@@ -185,6 +188,13 @@ void MainWindow::CreateControls()
     CreateRestoreActions();
     CreateChangeList();
     CreateHistoryViews();
+    // 只看有星标 after 消失的段落…, at the very end.
+    m_parts.rowMarks = new RowMarks({*this, *m_parts.snapshotList, *m_parts.snapshotMenu, *m_parts.viewMenu, *m_parts.sessionRows,
+                                     *m_messages, [this] { return m_notebookId; },
+                                     [this] { return ParseInteger32(ReadHistorySettings(m_dataDir).Count); }},
+                                    this);
+    connect(this, &MainWindow::RowsChanged, m_parts.rowMarks, &RowMarks::RowsChanged);
+    m_session->SetRowMarks([this](const std::string& row) { return MarkText(m_parts.rowMarks->MarkOfRowText(row)); });
     AdaptWindowColours(*this);
     m_parts.clientArea = new ClientAreaFollower(*this, [this](QSize client) { ApplyLayout(WorkAreaForClient(client)); });
 }

@@ -68,6 +68,8 @@ public:
     // folder of the notebook chosen last (no trailing '/').
     const std::string& DataFolder() const { return m_dataDir; }
     const std::string& SnapshotFolder() const { return m_snapshotDir; }
+    // The id of the notebook whose rows the snapshot list holds (UTF-8; empty when none).
+    const std::string& NotebookId() const { return m_notebookId; }
     // The window's controls, actions and features.
     const MainWindowParts& Parts() const { return m_parts; }
 
@@ -176,6 +178,7 @@ private:
     MainWindowParts m_parts;
     std::string m_dataDir;
     std::string m_snapshotDir;
+    std::string m_notebookId;
     std::unique_ptr<MessageSink> m_ownMessages;
     MessageSink* m_messages = nullptr;
     std::unique_ptr<SnapshotView> m_view;

@@ -15,6 +15,7 @@
 #include "app/main_window_texts.h"
 #include "app/rows/figure_row_delegate.h"
 #include "app/rows/list_rows.h"
+#include "app/rows/row_marks.h"
 #include "app/rows/session_rows.h"
 
 #include <algorithm>
@@ -197,6 +198,7 @@ void MainWindow::ShowSnapshotMenu(const QPoint& at)
         return;
     const int row = m_parts.snapshotList->row(item);
     m_parts.compareWithOpenAction->setEnabled(!m_openRow.empty() && RowText(*m_parts.snapshotList, row) != m_openRow);
+    m_parts.rowMarks->SetMenuRow(row);
     disconnect(m_parts.compareWithOpenAction, &QAction::triggered, this, nullptr);
     connect(m_parts.compareWithOpenAction, &QAction::triggered, this, [this, row] { CompareWithRow(row); });
     disconnect(m_parts.copyWholeSnapshotAction, &QAction::triggered, this, nullptr);

@@ -5,6 +5,7 @@
 #include "app/announcer.h"
 #include "app/compare/comparison_display.h"
 #include "app/find/find_bar.h"
+#include "app/rows/row_marks.h"
 #include "app/search/history_search.h"
 #include "app/view/snapshot_view.h"
 
@@ -42,7 +43,10 @@ void MainWindow::CreateFindControls()
     m_parts.historySearch = new HistorySearch({this, m_parts.groupList, m_parts.notebookList, m_parts.snapshotList,
                                                m_parts.findBar, [this] { return m_dataDir; },
                                                [this](int change) { CompareWithPreviousShowing(change); },
-                                               [this] { return ViewArea(); }});
+                                               [this] { return ViewArea(); },
+                                               [this](const std::string& notebook, const std::string& stamp) {
+                                                   return m_parts.rowMarks ? m_parts.rowMarks->Find(notebook, stamp) : SnapshotMark();
+                                               }});
     // Results of the folder before would open unrelated rows of another one.
     connect(this, &MainWindow::DataFolderChanged, m_parts.historySearch, &HistorySearch::Clear);
     m_parts.searchButton = new QPushButton(QStringLiteral("搜索历史…"), this);

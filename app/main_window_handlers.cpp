@@ -8,6 +8,7 @@
 #include "app/search/history_search.h"
 #include "app/main_window_texts.h"
 #include "app/rows/list_rows.h"
+#include "app/rows/row_marks.h"
 #include "app/rows/snapshot_figures.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -102,6 +103,7 @@ void MainWindow::NotebookListClick()
         m_parts.snapshotList->clear();
         SnapshotChoice choice = ChooseSnapshotFolder(m_dataDir, notebook->Id);
         m_snapshotDir = std::move(choice.SnapshotDir);
+        m_notebookId = GbkToQString(notebook->Id).toStdString();
         AddTextRows(*m_parts.snapshotList, choice.Rows);
         m_parts.figures->Start(m_snapshotDir, choice.Rows);
     });
@@ -149,6 +151,7 @@ void MainWindow::OpenDataFolder(const std::string& folder)
     m_parts.notebookList->clear();
     m_parts.snapshotList->clear();
     m_snapshotDir.clear();
+    m_notebookId.clear();
     m_parts.snapshotView->ClearDocument();
     m_parts.snapshotView->RefreshEditors();
     SetStatusText(QString());
@@ -182,6 +185,9 @@ void MainWindow::ConfirmButtonClick()
         const ConfirmResult result = ConfirmHistorySettings(
             m_dataDir, QStringToGbk(m_parts.intervalEdit->text()), QStringToGbk(m_parts.countEdit->text()));
         m_messages->ShowMessage(QString::fromUtf8(ConfirmMessage(result)));
+        // Another count flags other starred rows as soon dropped.
+        if (result == ConfirmResult::Saved)
+            m_parts.rowMarks->RowsChanged();
     });
 }
 

@@ -28,6 +28,7 @@ class HistorySearch;
 class HistorySpanLabel;
 class LostTextWindow;
 class RecentFolders;
+class RowMarks;
 class ShortcutList;
 class SnapshotFigures;
 class SnapshotPrinter;
@@ -88,7 +89,9 @@ struct MainWindowParts {
     QAction* writingCalendarAction = nullptr;
     SessionRows* sessionRows = nullptr;
     QAction* sessionRowsAction = nullptr;
-    // 消失的段落… (Ctrl+Shift+K, last in the view's menu): the paragraphs the notebook's saves
+    // Stars and notes on the snapshot rows: 加星标 (Ctrl+B), 添加备注… (F2), 只看有星标 (Ctrl+Shift+B).
+    RowMarks* rowMarks = nullptr;
+    // 消失的段落… (Ctrl+Shift+K, in the view's menu before 只看有星标): the paragraphs the notebook's saves
     // deleted whole and never held again.
     LostTextWindow* lostText = nullptr;
     QAction* lostTextAction = nullptr;

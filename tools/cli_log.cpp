@@ -1,9 +1,13 @@
 // wenlocke-cli log DATADIR --notebook ID [--sessions [--gap MINUTES]] [--json]: one line per snapshot of the notebook, newest
 // first, with how much it changed from the one saved before it, counted as `diff` counts the
 // pair: "20240316095844  +120 −3", with items (pictures, tables, lines) "+1 −1 项", or 无变化,
-// 仅格式, 共 1,234 字 for the oldest, 无法读取. With --json one object: {"snapshots": [{"snapshot",
-// "inserted", "deleted", "insertedItems", "deletedItems", "same", "formatOnly", "partial",
-// "unreadable"}]}. With --sessions the saves grouped into writing sessions instead (a save joins
+// 仅格式, 共 1,234 字 for the oldest, 无法读取; a starred row ends in "  ★", a noted one in the
+// note, and a starred one that the history settings' count drops within a few saves in 将被清理.
+// A marked snapshot no longer in the folder is listed where its stamp falls, as
+// "20240301120000  已不在文件夹中  ★ 定稿", so a mark is never silently lost. With --json one object:
+// {"snapshots": [{"snapshot", "inserted", "deleted", "insertedItems", "deletedItems", "same",
+// "formatOnly", "partial", "unreadable", "star", "note", "dropSoon"}]}, a gone one {"snapshot",
+// "gone": true, "star", "note", "dropSoon"}. With --sessions the saves grouped into writing sessions instead (a save joins
 // the one before it when at most --gap minutes apart, 30 unless given), oldest first:
 // "20240321090000 – 20240321093000  2 次保存  +140 −17", or as JSON {"notebook", "gapMinutes",
 // "sessions": [{"first", "last", "saves", "inserted", "deleted"}]}. The figures go through the
@@ -12,12 +16,16 @@
 #include "core/figure_text.h"
 #include "core/json_string.h"
 #include "core/notebook_figures.h"
+#include "core/settings.h"
 #include "core/shown_name.h"
+#include "core/snapshot_marks.h"
 #include "core/snapshot_search.h"
 #include "core/writing_sessions.h"
 #include "tools/cli_command.h"
 
 #include <cstdio>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -83,13 +91,46 @@ const char* Bool(bool value)
     return value ? "true" : "false";
 }
 
-std::string JsonEntry(const std::string& stamp, const ChangeFigures& f)
+std::string JsonMark(const SnapshotMark& mark, bool dropSoon)
+{
+    return ", \"star\": " + std::string(Bool(mark.star)) + ", \"note\": " + JsonString(mark.note) +
+           ", \"dropSoon\": " + Bool(dropSoon) + "}";
+}
+
+std::string JsonEntry(const std::string& stamp, const ChangeFigures& f, const SnapshotMark& mark, bool dropSoon)
 {
     return "{\"snapshot\": " + JsonString(stamp) + ", \"inserted\": " + std::to_string(f.inserted) +
            ", \"deleted\": " + std::to_string(f.deleted) + ", \"insertedItems\": " + std::to_string(f.insertedItems) +
            ", \"deletedItems\": " + std::to_string(f.deletedItems) + ", \"same\": " + Bool(f.same) +
            ", \"formatOnly\": " + Bool(f.formatOnly) + ", \"partial\": " + Bool(f.partial) +
-           ", \"unreadable\": " + Bool(f.unreadable) + "}";
+           ", \"unreadable\": " + Bool(f.unreadable) + JsonMark(mark, dropSoon);
+}
+
+// "  ★ note" after a row's figures, and "  将被清理" for a starred one the count drops soon;
+// nothing for an unmarked row.
+std::string MarkText(const SnapshotMark& mark, bool dropSoon)
+{
+    std::string text = mark.star ? "  \u2605" : "";
+    if (!mark.note.empty())
+        text += (mark.star ? " " : "  ") + mark.note;
+    return text + (dropSoon ? "  将被清理" : "");
+}
+
+// A marked snapshot whose file is gone, in either form.
+std::string GoneEntry(bool json, const std::string& stamp, const SnapshotMark& mark)
+{
+    if (json)
+        return "{\"snapshot\": " + JsonString(stamp) + ", \"gone\": true" + JsonMark(mark, false);
+    return stamp + "  已不在文件夹中" + MarkText(mark, false) + "\n";
+}
+
+std::map<std::string, SnapshotMark> LoadMarks(const std::string& notebook)
+{
+    SnapshotMarks marks(MarksFile(MarksFolder()));
+    std::string complaint;
+    if (!marks.Load(complaint))
+        std::fprintf(stderr, "wenlocke-cli log: %s\n", complaint.c_str());
+    return marks.OfNotebook(notebook);
 }
 
 std::optional<SearchNotebook> FindNotebook(const LogArgs& args)
@@ -168,18 +209,37 @@ int RunLog(const std::vector<std::string>& args)
         cache->Save();
         return kExitOk;
     }
+    std::map<std::string, SnapshotMark> marks = LoadMarks(notebook->notebook);
+    const std::optional<int32_t> keptCount = ParseInteger32(ReadHistorySettings(parsed->dataDir).Count);
     std::string out = parsed->json ? "{\"snapshots\": [" : "";
+    size_t entries = 0;
+    const auto add = [&](std::string entry) {
+        out += parsed->json ? (entries++ ? ",\n  " : "\n  ") + entry : entry;
+    };
+    // Marks of snapshots that are gone, newer than STAMP, listed where they would stand.
+    const auto addGoneAfter = [&](const std::string& stamp) {
+        while (!marks.empty() && std::prev(marks.end())->first > stamp) {
+            const auto last = std::prev(marks.end());
+            add(GoneEntry(parsed->json, last->first, last->second));
+            marks.erase(last);
+        }
+    };
     for (size_t row = notebook->stamps.size(); row-- > 0;) {
+        addGoneAfter(notebook->stamps[row]);
         const ChangeFigures figures = walker.Row(row);
+        const auto found = marks.find(notebook->stamps[row]);
+        const SnapshotMark mark = found == marks.end() ? SnapshotMark() : found->second;
+        if (found != marks.end())
+            marks.erase(found);
         // A stamp is a file's name, which may be any bytes.
         const std::string stamp = ShownName(notebook->stamps[row]);
-        if (parsed->json)
-            out += std::string(row + 1 == notebook->stamps.size() ? "\n  " : ",\n  ") + JsonEntry(stamp, figures);
-        else
-            out += stamp + "  " + FigureText(figures) + "\n";
+        const bool dropSoon = mark.star && DroppedSoon(notebook->stamps.size() - 1 - row, keptCount);
+        add(parsed->json ? JsonEntry(stamp, figures, mark, dropSoon)
+                         : stamp + "  " + FigureText(figures) + MarkText(mark, dropSoon) + "\n");
     }
+    addGoneAfter(std::string());
     if (parsed->json)
-        out += notebook->stamps.empty() ? "]}\n" : "\n]}\n";
+        out += entries ? "\n]}\n" : "]}\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     cache->Save();
     return kExitOk;

@@ -61,9 +61,9 @@ QString ChangeCounts(const ComparisonSummary& summary, bool brief)
 }
 
 // What the label says once the comparison of OLDER against NEWER found SUMMARY.
-ComparisonLabel ShownLabel(const std::string& older, const std::string& newer, const ComparisonSummary& summary)
+ComparisonLabel ShownLabel(const QString& older, const QString& newer, const ComparisonSummary& summary)
 {
-    ComparisonLabel label{GbkToQString(older), GbkToQString(newer), {}, {}};
+    ComparisonLabel label{older, newer, {}, {}};
     if (!summary.shown) {
         label.state = Text(window_text::kCompareFailed);
     } else if (summary.same || summary.formatOnly) {
@@ -86,13 +86,24 @@ ComparisonSession::ComparisonSession(ComparisonDisplay& display,
     connect(m_noticeTimer, &QTimer::timeout, this, [this] { ShowNotice(QString()); });
 }
 
+void ComparisonSession::SetRowMarks(std::function<QString(const std::string& row)> markOf)
+{
+    m_markOf = std::move(markOf);
+}
+
+QString ComparisonSession::RowName(const std::string& row) const
+{
+    const QString mark = m_markOf ? m_markOf(row) : QString();
+    return GbkToQString(row) + (mark.isEmpty() ? QString() : QStringLiteral(" ") + mark);
+}
+
 void ComparisonSession::Start(std::string olderRow, std::string newerRow)
 {
     m_olderRow = std::move(olderRow);
     m_newerRow = std::move(newerRow);
     m_select = {};
     m_anchor.reset();
-    m_label = ComparisonLabel{GbkToQString(m_olderRow), GbkToQString(m_newerRow), Text(window_text::kCompareRunning), {}};
+    m_label = ComparisonLabel{RowName(m_olderRow), RowName(m_newerRow), Text(window_text::kCompareRunning), {}};
     SetState(true, false);
     emit LabelChanged();
     m_display.ShowComparison(m_pathOf(m_olderRow), m_pathOf(m_newerRow),
@@ -184,7 +195,7 @@ ComparisonDisplay::Anchor ComparisonSession::SharedAnchor(ComparisonDisplay::Anc
 void ComparisonSession::Finished(const ComparisonSummary& summary)
 {
     m_changeCount = summary.shown ? summary.changes : 0;
-    m_label = ShownLabel(m_olderRow, m_newerRow, summary);
+    m_label = ShownLabel(RowName(m_olderRow), RowName(m_newerRow), summary);
     SetState(false, true);
     emit LabelChanged();
     const int first = FirstChange(std::exchange(m_select, {}));

@@ -52,6 +52,8 @@ public:
     ComparisonSession(ComparisonDisplay& display, std::function<std::string(const std::string& row)> pathOf,
                       QObject* parent = nullptr);
 
+    // The label names a side by its row and, where MARKOF gives one, its mark (★ and its note).
+    void SetRowMarks(std::function<QString(const std::string& row)> markOf);
     // Compares the snapshot of OLDERROW (the old side) with that of NEWERROW; a comparison still
     // running is replaced, one shown is left.
     void Start(std::string olderRow, std::string newerRow);
@@ -119,6 +121,7 @@ signals:
     void Spoken(const QString& sentence);
 
 private:
+    QString RowName(const std::string& row) const;
     void Finished(const ComparisonSummary& summary);
     int FirstChange(const ChangeToSelect& change) const;
     void SetState(bool running, bool shown);
@@ -127,6 +130,7 @@ private:
 
     ComparisonDisplay& m_display;
     std::function<std::string(const std::string& row)> m_pathOf;
+    std::function<QString(const std::string& row)> m_markOf;
     bool m_running = false;
     bool m_shown = false;
     int m_changeCount = 0;

@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "app/memory/recent_folders.h"
+#include "app/rows/row_marks.h"
 #include "app/rows/session_rows.h"
 #include "app/view/color_scheme.h"
 #include "app/view/view_zoom.h"
@@ -91,6 +92,7 @@ std::optional<WindowMemory> ReadWindowMemory(const QString& path, QString* reaso
     memory.zoomPercent = ClampZoomPercent(file.value(QStringLiteral("view/zoom"), 100).toInt());
     memory.darkPage = file.value(QStringLiteral("view/darkPage"), false).toBool();
     memory.sessionRows = file.value(QStringLiteral("view/sessions"), false).toBool();
+    memory.onlyStarred = file.value(QStringLiteral("view/onlyStarred"), false).toBool();
     memory.compareOptions.ignoreSpace = file.value(QStringLiteral("compare/ignoreSpace"), false).toBool();
     memory.compareOptions.ignoreWidth = file.value(QStringLiteral("compare/ignoreWidth"), false).toBool();
     memory.compareOptions.ignoreFormat = file.value(QStringLiteral("compare/ignoreFormat"), false).toBool();
@@ -122,6 +124,7 @@ bool WriteWindowMemory(const QString& path, const WindowMemory& memory)
         file.setValue(QStringLiteral("view/zoom"), memory.zoomPercent);
         file.setValue(QStringLiteral("view/darkPage"), memory.darkPage);
         file.setValue(QStringLiteral("view/sessions"), memory.sessionRows);
+        file.setValue(QStringLiteral("view/onlyStarred"), memory.onlyStarred);
         file.setValue(QStringLiteral("compare/ignoreSpace"), memory.compareOptions.ignoreSpace);
         file.setValue(QStringLiteral("compare/ignoreWidth"), memory.compareOptions.ignoreWidth);
         file.setValue(QStringLiteral("compare/ignoreFormat"), memory.compareOptions.ignoreFormat);
@@ -170,6 +173,7 @@ WindowMemory RememberWindow(const MainWindow& window, const WindowMemory& earlie
     memory.zoomPercent = window.Parts().viewZoom->Percent();
     memory.darkPage = window.Parts().darkPage->Enabled();
     memory.sessionRows = window.Parts().sessionRows->Grouped();
+    memory.onlyStarred = window.Parts().rowMarks->OnlyStarred();
     memory.compareOptions = window.Parts().compareOptions->Options();
     memory.onlyChanges = window.Parts().onlyChangesAction->isChecked();
     return memory;

@@ -1,8 +1,8 @@
 // What the window remembers from one run to the next, in $XDG_CONFIG_HOME/wenlocke/wenlocke.conf
 // (~/.config/… without the variable): the last data folder and the ones opened before it, the
 // window's geometry and state, the group, notebook and snapshot rows chosen last, where that
-// snapshot was scrolled to, the view's zoom, whether its page is dark and the comparison's
-// options (what it ignores, its unit). The file
+// snapshot was scrolled to, the view's zoom, whether its page is dark, whether only starred
+// snapshots are listed and the comparison's options (what it ignores, its unit). The file
 // carries a mark of its own; a file without it, or one Qt cannot read, is not used and is
 // replaced by the next save, and a line on stderr says so.
 #pragma once
@@ -32,6 +32,7 @@ struct WindowMemory {
     int zoomPercent = 100;
     bool darkPage = false;
     bool sessionRows = false; // 按会话分组
+    bool onlyStarred = false; // 只看有星标
     vellum::compare::CompareOptions compareOptions;
     bool onlyChanges = false; // 只看修改
 

@@ -1,5 +1,6 @@
 #include "app/rows/figure_row_delegate.h"
 
+#include "app/rows/row_marks.h"
 #include "app/rows/session_rows.h"
 #include "app/rows/snapshot_figures.h"
 #include "core/figure_text.h"
@@ -94,6 +95,20 @@ void DrawFootBar(QPainter& painter, const QRect& row, const ChangeFigures& figur
               QRect(left + bar.inserted, y, bar.deleted, kFootBarHeight));
 }
 
+// The mark cut to WIDTH: the note shortened while some of it is left, else one sign (★, ★! for
+// one soon dropped, ✎ for a note alone); the whole mark is in the tooltip and the accessible
+// description.
+QString FitMark(const QString& mark, const QFontMetrics& metrics, int width)
+{
+    const QString shown = metrics.elidedText(mark, Qt::ElideRight, width);
+    const bool star = mark.startsWith(u'★');
+    if (shown == mark || shown.size() > (star ? 3 : 1))
+        return shown;
+    if (!star)
+        return QStringLiteral("✎");
+    return mark.endsWith(QStringLiteral("将被清理")) ? QStringLiteral("★!") : QStringLiteral("★");
+}
+
 } // namespace
 
 int FigureBarLength(uint64_t count, int maximum)
@@ -120,13 +135,13 @@ void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& giv
     if (index.data(SessionRows::kSessionMemberRole).toBool())
         option.rect.setLeft(option.rect.left() + kMemberIndent);
     const QString shownText = PaintRowText(painter, option, index);
+    const QFontMetrics metrics(option.font);
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int right = std::min(option.rect.right(), view ? view->viewport()->width() - 1 : option.rect.right()) - kMargin;
+    const int textEnd = PaintMark(painter, option, index, option.rect.left() + kGap + metrics.horizontalAdvance(shownText), right);
     const std::optional<ChangeFigures> figures = FiguresOf(index);
     if (!figures)
         return;
-    const QFontMetrics metrics(option.font);
-    const int textEnd = option.rect.left() + kGap + metrics.horizontalAdvance(shownText);
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const int right = std::min(option.rect.right(), view ? view->viewport()->width() - 1 : option.rect.right()) - kMargin;
     const int room = right - textEnd - kGap;
     QString text = QString::fromStdString(FigureText(*figures));
     Bar bar = BarFor(*figures, kBarMax);
@@ -154,6 +169,29 @@ void FigureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& giv
     painter->drawText(QRect(textX, option.rect.top(), textWidth + kMargin, option.rect.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, text);
     painter->restore();
+}
+
+// The mark (★ and the note) in the row's own text colour, so that it reads in greyscale and on a
+// dark palette alike; a long note is cut to the room there is. Returns where the mark ends.
+int FigureRowDelegate::PaintMark(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                 int textEnd, int right) const
+{
+    const QString mark = index.data(RowMarks::kMarkRole).toString();
+    if (mark.isEmpty() || right - textEnd - kGap <= 0)
+        return textEnd;
+    const QFontMetrics metrics(option.font);
+    const QString shown = FitMark(mark, metrics, right - textEnd - kGap);
+    const int width = metrics.horizontalAdvance(shown);
+    if (width > right - textEnd - kGap)
+        return textEnd;
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(QRect(textEnd + kGap, option.rect.top(), width + kMargin, option.rect.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter->restore();
+    return textEnd + kGap + width;
 }
 
 // A session's row shows the session's text in place of its stamp, drawn as the row would be.

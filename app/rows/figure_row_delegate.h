@@ -1,7 +1,8 @@
 // Draws a snapshot row as the list always has, then its change figures: a two-colour bar
 // (inserted, deleted) whose length grows with the logarithm of the change, so one large deletion
 // stands out among small edits, and the figures in grey. Both stand right-aligned after the text
-// where they fit; in a narrower list the bar runs along the row's foot.
+// where they fit; in a narrower list the bar runs along the row's foot. A starred or noted row
+// shows its mark right after its text, before the figures.
 #pragma once
 
 #include "core/change_figures.h"
@@ -29,6 +30,8 @@ public:
 private:
     // Draws the row with its text and returns the text drawn.
     QString PaintRowText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // Draws the row's mark after its text, which ends at TEXTEND, within RIGHT; returns where it ends.
+    int PaintMark(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index, int textEnd, int right) const;
 
     QAbstractItemDelegate* m_rows;
 };

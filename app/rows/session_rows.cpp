@@ -100,8 +100,10 @@ void SessionRows::Regroup()
 {
     Clear();
     m_sessions.clear();
-    if (!m_grouped)
+    if (!m_grouped) {
+        emit RowsShown();
         return;
+    }
     std::vector<std::string> stamps;
     for (const std::string& row : RowTexts(m_list))
         stamps.push_back(StampFromRowText(row));
@@ -111,6 +113,7 @@ void SessionRows::Regroup()
         m_unfolded.insert(RowText(m_list, int(current->lastRow)));
     Show();
     SumFigures();
+    emit RowsShown();
 }
 
 void SessionRows::Clear()
@@ -190,6 +193,7 @@ void SessionRows::SetFolded(const WritingSession& session, bool folded)
     else
         m_unfolded.insert(key);
     ShowSession(session);
+    emit RowsShown();
 }
 
 void SessionRows::ToggleSession(int row)

@@ -49,6 +49,10 @@ public:
     // Sessions, oldest first, as last worked out (empty while not grouped).
     const std::vector<WritingSession>& Sessions() const { return m_sessions; }
 
+signals:
+    // Rows were hidden or shown again (grouped, folded, unfolded, or another notebook's rows).
+    void RowsShown();
+
 private:
     // The session holding ROW, or nullptr.
     const WritingSession* SessionOf(int row) const;

@@ -1,6 +1,7 @@
 #include "app/rows/snapshot_figures.h"
 
 #include "app/rows/figure_row_delegate.h"
+#include "app/rows/row_marks.h"
 #include "core/catalog.h"
 #include "core/figure_text.h"
 #include "core/notebook_figures.h"
@@ -172,9 +173,8 @@ void SnapshotFigures::Received(size_t row, const ChangeFigures& figures)
     if (!item)
         return;
     item->setData(kFiguresRole, QVariant::fromValue(figures));
-    item->setData(Qt::AccessibleDescriptionRole, QString::fromStdString(FigureWords(figures)));
-    item->setData(Qt::ToolTipRole, QString::fromStdString(FigureText(figures)) + '\n' +
-                                       QString::fromStdString(FigureWords(figures)));
+    item->setData(Qt::AccessibleDescriptionRole, RowDescription(*item));
+    item->setData(Qt::ToolTipRole, RowToolTip(*item));
     ++m_doneCount;
     if (!Busy())
         emit Idle();

@@ -2,6 +2,7 @@
 
 #include "app/aside_placement.h"
 #include "app/find/find_bar.h"
+#include "app/rows/row_marks.h"
 #include "app/stamp_text.h"
 #include "core/change_locate.h"
 #include "platform/utf8.h"
@@ -209,31 +210,47 @@ void HistorySearch::Received(const SnapshotResult& result)
     m_unreadable += result.unreadable ? 1 : 0;
     m_progress->setValue(int(m_done));
     m_found[result.notebook][result.snapshot] = std::make_unique<SnapshotResult>(result);
-    if (result.count > 0) {
-        const SearchNotebook& notebook = m_plan.notebooks[result.notebook];
-        QTreeWidgetItem* parent = NotebookItem(result.notebook);
-        auto* row = new QTreeWidgetItem;
-        const QString stamp = StampText(notebook.stamps[result.snapshot]);
-        row->setText(kTimeColumn, result.partial ? stamp + QStringLiteral(" 部分可读") : stamp);
-        // The column grows to show the mark of a snapshot read in part, never to cut it off.
-        const int wanted = 2 * m_results->indentation() + m_results->fontMetrics().horizontalAdvance(row->text(kTimeColumn)) + 16;
-        if (result.partial && m_results->columnWidth(kTimeColumn) < wanted)
-            m_results->setColumnWidth(kTimeColumn, wanted);
-        row->setText(kNotebookColumn, Utf8(notebook.name));
-        row->setText(kCountColumn, QString::number(result.count));
-        row->setText(kContextColumn, Utf16(result.before) + QStringLiteral("【") + Utf16(result.text) +
-                                         QStringLiteral("】") + Utf16(result.after));
-        row->setData(kTimeColumn, kNotebookRole, qulonglong(result.notebook));
-        row->setData(kTimeColumn, kSnapshotRole, qulonglong(result.snapshot));
-        // Newest first within the notebook.
-        int at = 0;
-        while (at < parent->childCount() &&
-               parent->child(at)->data(kTimeColumn, kSnapshotRole).toULongLong() > result.snapshot)
-            ++at;
-        parent->insertChild(at, row);
-    }
+    const SearchNotebook& notebook = m_plan.notebooks[result.notebook];
+    const SnapshotMark mark = m_main.markOf ? m_main.markOf(notebook.notebook, notebook.stamps[result.snapshot]) : SnapshotMark();
+    if (result.count > 0 || NoteMatches(mark))
+        AddResultRow(result, mark);
     UpdateSummary(result.notebook);
     UpdateStatus();
+}
+
+bool HistorySearch::NoteMatches(const SnapshotMark& mark) const
+{
+    return !mark.note.empty() &&
+           Utf8(mark.note).contains(Utf16(m_query), m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+void HistorySearch::AddResultRow(const SnapshotResult& result, const SnapshotMark& mark)
+{
+    const SearchNotebook& notebook = m_plan.notebooks[result.notebook];
+    QTreeWidgetItem* parent = NotebookItem(result.notebook);
+    auto* row = new QTreeWidgetItem;
+    const QString stamp = StampText(notebook.stamps[result.snapshot]);
+    const QString shownMark = MarkText(mark);
+    row->setText(kTimeColumn, (result.partial ? stamp + QStringLiteral(" 部分可读") : stamp) +
+                                  (shownMark.isEmpty() ? QString() : QStringLiteral(" ") + shownMark));
+    // The column grows to show the mark of a snapshot read in part or marked, never to cut it off.
+    const int wanted = 2 * m_results->indentation() + m_results->fontMetrics().horizontalAdvance(row->text(kTimeColumn)) + 16;
+    if ((result.partial || !shownMark.isEmpty()) && m_results->columnWidth(kTimeColumn) < wanted)
+        m_results->setColumnWidth(kTimeColumn, wanted);
+    row->setText(kNotebookColumn, Utf8(notebook.name));
+    row->setText(kCountColumn, QString::number(result.count));
+    if (result.count > 0)
+        row->setText(kContextColumn, Utf16(result.before) + QStringLiteral("【") + Utf16(result.text) +
+                                         QStringLiteral("】") + Utf16(result.after));
+    else
+        row->setText(kContextColumn, QStringLiteral("备注：") + Utf8(mark.note));
+    row->setData(kTimeColumn, kNotebookRole, qulonglong(result.notebook));
+    row->setData(kTimeColumn, kSnapshotRole, qulonglong(result.snapshot));
+    // Newest first within the notebook.
+    int at = 0;
+    while (at < parent->childCount() && parent->child(at)->data(kTimeColumn, kSnapshotRole).toULongLong() > result.snapshot)
+        ++at;
+    parent->insertChild(at, row);
 }
 
 QTreeWidgetItem* HistorySearch::NotebookItem(size_t notebook)

@@ -2,11 +2,13 @@
 // button at the main window's top right), so that none of the main window's controls move. It
 // searches the chosen notebook (当前记事本) or every notebook (全部记事本) on worker threads and
 // lists results as they arrive: under each notebook, with its first/last/gone-since line, the
-// snapshots that hold the text, newest first, with their match count and context. Choosing one
+// snapshots that hold the text, newest first, with their match count and context, and those whose
+// note holds it; a starred or noted snapshot shows its mark after its time. Choosing one
 // opens it in the main window with the find bar showing the same text.
 #pragma once
 
 #include "app/background_job.h"
+#include "core/snapshot_marks.h"
 #include "core/snapshot_search.h"
 
 #include <QDialog>
@@ -48,6 +50,9 @@ struct HistorySearchParts {
     std::function<void(int change)> compareWithPreviousShowing;
     // Where an opened result shows (screen coordinates): the window stands aside from it.
     std::function<QRect()> shownArea;
+    // The star and note of a snapshot, by notebook id and stamp: shown on its result, and a note
+    // holding the text found lists the snapshot too.
+    std::function<SnapshotMark(const std::string& notebook, const std::string& stamp)> markOf;
 };
 
 class HistorySearch : public QDialog {
@@ -89,6 +94,9 @@ protected:
 
 private:
     void Received(const SnapshotResult& result);
+    // Lists RESULT's snapshot, which holds the text or whose note MARK does.
+    void AddResultRow(const SnapshotResult& result, const SnapshotMark& mark);
+    bool NoteMatches(const SnapshotMark& mark) const;
     void Finished();
     bool PlanScope(SearchPlan& plan);
     QTreeWidgetItem* NotebookItem(size_t notebook);

@@ -6,6 +6,7 @@
 #include "app/view/snapshot_printer.h"
 
 #include "app/compare/compare_options_menu.h"
+#include "app/rows/row_marks.h"
 
 #include "app/view/vellum_snapshot_view.h"
 #include "vellum/control/qt/vellum_widget.h"
@@ -91,9 +92,9 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     // 查找这段文字的历史 right after 与上一个版本比较, 显示格式修改, 并排比较, 写作日历… and
     // 按会话分组 after them; then 另存为… and 打印… after another, the page's look (深色页面)
     // after a third, the comparison's options (忽略空白, 忽略全角半角, 忽略格式, 比较单位) with
-    // 只看修改 and 复制旧内容 after a fourth, 修改列表… after a fifth and 消失的段落… last, after a
-    // sixth.
-    ASSERT_EQ(window.Parts().viewMenu->actions().size(), 29);
+    // 只看修改 and 复制旧内容 after a fourth, 修改列表… after a fifth, 消失的段落… after a sixth and
+    // 只看有星标 last, after a seventh.
+    ASSERT_EQ(window.Parts().viewMenu->actions().size(), 31);
     EXPECT_EQ(window.Parts().viewMenu->actions()[0], window.Parts().selectAllEntry);
     EXPECT_EQ(window.Parts().viewMenu->actions()[1], window.Parts().copyEntry);
     EXPECT_TRUE(window.Parts().viewMenu->actions()[2]->isSeparator());
@@ -143,6 +144,9 @@ TEST_F(CopyActionsTest, CaptionsShortcutsAndMenu)
     EXPECT_EQ(window.Parts().viewMenu->actions()[28], window.Parts().lostTextAction);
     EXPECT_EQ(window.Parts().lostTextAction->text(), QString::fromUtf8("消失的段落…"));
     EXPECT_EQ(window.Parts().lostTextAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    EXPECT_TRUE(window.Parts().viewMenu->actions()[29]->isSeparator());
+    EXPECT_EQ(window.Parts().viewMenu->actions()[30], window.Parts().rowMarks->OnlyStarredAction);
+    EXPECT_EQ(window.Parts().rowMarks->OnlyStarredAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     EXPECT_EQ(window.Parts().selectAllEntry->text(), QString::fromUtf8("全选\tCtrl+A"));
     EXPECT_EQ(window.Parts().copyEntry->text(), QString::fromUtf8("复制\tCtrl+C"));
     // The entries carry no live shortcut: one key, one action.

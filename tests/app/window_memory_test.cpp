@@ -32,6 +32,7 @@ TEST(WindowMemoryTest, RoundTrip)
     memory.notebookRow = QString::fromUtf8("购物清单");
     memory.snapshotRow = QString::fromUtf8("2012年01月01日 00点00分00秒 保存的");
     memory.sessionRows = true;
+    memory.onlyStarred = true;
     ASSERT_TRUE(WriteWindowMemory(path, memory));
     QString reason;
     const std::optional<WindowMemory> read = ReadWindowMemory(path, &reason);
@@ -43,6 +44,7 @@ TEST(WindowMemoryTest, RoundTrip)
     EXPECT_EQ(read->notebookRow, memory.notebookRow);
     EXPECT_EQ(read->snapshotRow, memory.snapshotRow);
     EXPECT_TRUE(read->sessionRows);
+    EXPECT_TRUE(read->onlyStarred);
 }
 
 TEST(WindowMemoryTest, ScrollPlaceAndZoomRoundTripAndOddValuesAreBounded)

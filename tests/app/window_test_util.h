@@ -76,13 +76,15 @@ inline std::unique_ptr<MainWindow> ShowWindow(const std::string& data, MessageSi
     return window;
 }
 
-// A window on a fresh copy of the sample, its figure cache in a folder of its own.
+// A window on a fresh copy of the sample, its figure cache and marks in a folder of its own.
 class SampleWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         EnsureApplication();
         setenv("XDG_CACHE_HOME", m_cache.Path().c_str(), 1);
+        // The marks on snapshots too: never the user's own.
+        setenv("XDG_DATA_HOME", m_cache.Path().c_str(), 1);
         ASSERT_TRUE(CopySample(m_folder.Path())) << kBuildSampleFirst;
         m_window = ShowWindow(m_folder.Path(), m_sink);
     }
@@ -90,6 +92,7 @@ protected:
     {
         m_window.reset();
         unsetenv("XDG_CACHE_HOME");
+        unsetenv("XDG_DATA_HOME");
     }
     void Choose(int group, int notebook, int snapshot = -1)
     {

@@ -1,6 +1,7 @@
 // wenlocke-cli log: goldens on every notebook of the sample, the rule that each row's figures are
 // what diff --json says of the same pair, the cache (a second run reads it, a damaged file is
 // refused with one stderr line and rebuilt) and the exit codes.
+#include "core/snapshot_marks.h"
 #include "tests/golden_file.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/tools/cli_run.h"
@@ -32,10 +33,13 @@ protected:
     {
         fs::create_directories(m_cache);
         setenv("XDG_CACHE_HOME", m_cache.c_str(), 1);
+        // Nor any run the user's own marks.
+        setenv("XDG_DATA_HOME", (m_cache / "data").c_str(), 1);
     }
     void TearDown() override
     {
         unsetenv("XDG_CACHE_HOME");
+        unsetenv("XDG_DATA_HOME");
         fs::remove_all(m_cache);
     }
     fs::path m_cache = fs::temp_directory_path() / ("wenlocke-log-cache-" + std::to_string(std::random_device()()));
@@ -211,7 +215,66 @@ TEST_F(CliLogTest, StampsThatAreNoStampsArePrintedEscaped)
     EXPECT_EQ(json.exitCode, 0) << json.err;
     EXPECT_EQ(json.out, "{\"snapshots\": [\n  {\"snapshot\": \"2024\\\\x0D\\\\xC4\\\\xE3\\\\x1B\\\\\\\\abcde\", "
                         "\"inserted\": 290, \"deleted\": 0, \"insertedItems\": 0, \"deletedItems\": 0, \"same\": false, "
-                        "\"formatOnly\": false, \"partial\": false, \"unreadable\": false}\n]}\n");
+                        "\"formatOnly\": false, \"partial\": false, \"unreadable\": false, \"star\": false, \"note\": \"\", \"dropSoon\": false}\n]}\n");
+}
+
+// Stars and notes set as the window sets them show on their rows, a starred one the count drops
+// soon flagged; the marks of snapshots gone
+// from the folder are listed where their stamps fall; a damaged marks file is named on stderr
+// and the rows show no marks.
+TEST_F(CliLogTest, MarksShowOnTheirRowsAndGoneOnesStayListed)
+{
+    platform::testing::TempFolder folder;
+    folder.Write("groups.txt", "g,Group,2024-01-01\r\n");
+    folder.Write("items.txt", "g,n1,One,2024-01-01\r\n");
+    // Five kept: the newest goes after five more saves, soon enough to be flagged when starred.
+    folder.Write("lishi.ini", "[load]\r\nmeige_time=5\r\nzuiduo_file=5\r\n");
+    std::ifstream in(kSample + "/data3/1001/20240311081502.txt", std::ios::binary);
+    std::stringstream snapshot;
+    snapshot << in.rdbuf();
+    for (const char* stamp : {"20240102000000", "20240104000000"})
+        folder.Write("data3/n1/" + std::string(stamp) + ".txt", snapshot.str());
+    const std::string file = (m_cache / "data/wenlocke/marks.txt").string();
+    wenlocke::SnapshotMarks marks(file);
+    for (const auto& [stamp, mark] : std::vector<std::pair<std::string, wenlocke::SnapshotMark>>{
+             {"20240101000000", {true, "最早的草稿"}},
+             {"20240102000000", {false, "初稿 \"一\""}},
+             {"20240103000000", {true, ""}},
+             {"20240104000000", {true, "定稿"}},
+             {"20240105000000", {false, "x"}}})
+        ASSERT_TRUE(marks.Set("n1", stamp, mark));
+    ASSERT_TRUE(marks.Set("n2", "20240104000000", {true, "another notebook's"}));
+    std::string reason;
+    ASSERT_TRUE(marks.Save(reason)) << reason;
+
+    const std::string args = "log " + Quoted(folder.Path()) + " --notebook n1";
+    const auto text = RunCli(args);
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    EXPECT_EQ(text.out, "20240105000000  已不在文件夹中  x\n"
+                        "20240104000000  无变化  ★ 定稿  将被清理\n"
+                        "20240103000000  已不在文件夹中  ★\n"
+                        "20240102000000  共 290 字  初稿 \"一\"\n"
+                        "20240101000000  已不在文件夹中  ★ 最早的草稿\n");
+    const auto json = RunCli(args + " --json");
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out,
+              "{\"snapshots\": [\n"
+              "  {\"snapshot\": \"20240105000000\", \"gone\": true, \"star\": false, \"note\": \"x\", \"dropSoon\": false},\n"
+              "  {\"snapshot\": \"20240104000000\", \"inserted\": 0, \"deleted\": 0, \"insertedItems\": 0, \"deletedItems\": 0, "
+              "\"same\": true, \"formatOnly\": false, \"partial\": false, \"unreadable\": false, \"star\": true, \"note\": \"定稿\", \"dropSoon\": true},\n"
+              "  {\"snapshot\": \"20240103000000\", \"gone\": true, \"star\": true, \"note\": \"\", \"dropSoon\": false},\n"
+              "  {\"snapshot\": \"20240102000000\", \"inserted\": 290, \"deleted\": 0, \"insertedItems\": 0, \"deletedItems\": 0, "
+              "\"same\": false, \"formatOnly\": false, \"partial\": false, \"unreadable\": false, \"star\": false, "
+              "\"note\": \"初稿 \\\"一\\\"\", \"dropSoon\": false},\n"
+              "  {\"snapshot\": \"20240101000000\", \"gone\": true, \"star\": true, \"note\": \"最早的草稿\", \"dropSoon\": false}\n"
+              "]}\n");
+
+    std::ofstream(file, std::ios::binary | std::ios::app) << "x";
+    const auto damaged = RunCli(args);
+    EXPECT_EQ(damaged.exitCode, 0);
+    EXPECT_EQ(damaged.err, "wenlocke-cli log: 已忽略标记文件 " + file + "：文件不完整\n");
+    EXPECT_EQ(damaged.out, "20240104000000  无变化\n20240102000000  共 290 字\n");
 }
 
 TEST_F(CliLogTest, ExitCodes)
