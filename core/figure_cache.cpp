@@ -1,5 +1,7 @@
 #include "core/figure_cache.h"
 
+#include "core/user_folders.h"
+
 #include "platform/files.h"
 
 #define XXH_INLINE_ALL
@@ -7,7 +9,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -115,29 +116,16 @@ bool ParseEntry(std::string_view line, std::vector<int64_t>& n, std::map<PairKey
     return true;
 }
 
-std::string HomeCache(std::string_view home)
-{
-    return home.empty() ? std::string() : std::string(home) + "/.cache/wenlocke/";
-}
-
 } // namespace
 
 std::string FigureCacheFolder(std::string_view xdgCacheHome, std::string_view home)
 {
-    // A relative XDG_CACHE_HOME is invalid and ignored, as the base directory rules say.
-    if (xdgCacheHome.empty() || xdgCacheHome[0] != '/')
-        return HomeCache(home);
-    std::string folder(xdgCacheHome);
-    if (folder.back() != '/')
-        folder += '/';
-    return folder + "wenlocke/";
+    return UserFolder(xdgCacheHome, home, ".cache");
 }
 
 std::string FigureCacheFolder()
 {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    return FigureCacheFolder(xdg ? xdg : "", home ? home : "");
+    return UserFolder("XDG_CACHE_HOME", ".cache");
 }
 
 std::string FigureCacheFile(const std::string& folder, const std::string& snapshotDir)

@@ -1,12 +1,12 @@
 #include "core/snapshot_marks.h"
 
+#include "core/user_folders.h"
 #include "platform/files.h"
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -121,11 +121,6 @@ bool IsContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-std::string HomeData(std::string_view home)
-{
-    return home.empty() ? std::string() : std::string(home) + "/.local/share/wenlocke/";
-}
-
 } // namespace
 
 bool IsMarkStamp(std::string_view stamp)
@@ -160,20 +155,12 @@ bool DroppedSoon(size_t rowFromNewest, std::optional<int32_t> keptCount)
 
 std::string MarksFolder(std::string_view xdgDataHome, std::string_view home)
 {
-    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
-    if (xdgDataHome.empty() || xdgDataHome[0] != '/')
-        return HomeData(home);
-    std::string folder(xdgDataHome);
-    if (folder.back() != '/')
-        folder += '/';
-    return folder + "wenlocke/";
+    return UserFolder(xdgDataHome, home, ".local/share");
 }
 
 std::string MarksFolder()
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    return MarksFolder(xdg ? xdg : "", home ? home : "");
+    return UserFolder("XDG_DATA_HOME", ".local/share");
 }
 
 std::string MarksFile(const std::string& folder)
